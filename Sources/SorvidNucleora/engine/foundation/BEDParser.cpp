@@ -1,0 +1,138 @@
+#include "engine/foundation/BEDParser.h"
+
+#include "engine/foundation/FileStreamingError.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/TextUtil.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace sorvid {
+
+namespace {
+
+constexpr std::int64_t noDigitsKey = 999;
+
+std::int64_t numericKey(const QString& name)
+{
+    std::string digits;
+    for (QChar c : name)
+        if (c.isDigit() && c.unicode() < 128)
+            digits.push_back(char(c.unicode()));
+    if (digits.empty())
+        return noDigitsKey;
+    return parseInt64(digits).value_or(noDigitsKey);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Trims what the reader counts as white space and line breaks at the ends of a line.
+bool isTrimmed(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
+bool BEDParser::chromosomeBefore(const QString& a, const QString& b)
+{
+    const std::int64_t ka = numericKey(a);
+    const std::int64_t kb = numericKey(b);
+    if (ka != kb)
+        return ka < kb;
+    return a != b && QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressFn& progress,
+                              const CancelCheck& isCancelled) const
+{
+    std::vector<BEDRegionRecord> regions;
+    std::unordered_map<std::string, std::int64_t> counts;
+    std::vector<std::string> chromosomeOrder; // first appearance, for a stable sort without hash order
+    std::int64_t totalSpan = 0;
+    std::int64_t candidate = 0;
+
+    FileStreamingReader::scanLines(
+        file, FileStreamingReader::defaultChunkSize, progress, isCancelled,
+        [&](std::string_view line, LineLocation location) {
+            std::string_view trimmed = line;
+            while (!trimmed.empty() && isTrimmed(trimmed.front()))
+                trimmed.remove_prefix(1);
+            while (!trimmed.empty() && isTrimmed(trimmed.back()))
+                trimmed.remove_suffix(1);
+            if (trimmed.empty() || trimmed.starts_with('#') || trimmed.starts_with("track")
+                || trimmed.starts_with("browser"))
+                return;
+            ++candidate;
+
+            std::string_view fields[6];
+            int count = 0;
+            std::size_t i = 0;
+            while (i < line.size() && count < 6) {
+                while (i < line.size() && isBlank(line[i]))
+                    ++i;
+                const std::size_t start = i;
+                while (i < line.size() && !isBlank(line[i]))
+                    ++i;
+                if (i > start)
+                    fields[count++] = line.substr(start, i - start);
+            }
+            if (count < 3)
+                return;
+            const auto start = parseInt64(fields[1]);
+            const auto end = parseInt64(fields[2]);
+            if (!start || !end || *start < 0 || *end < *start)
+                return;
+            const auto span = checkedAdd(totalSpan, *end - *start);
+            if (!span)
+                throw FileStreamingError::invalidFormat(QStringLiteral("die Summe der Regionen ist zu groß"));
+            totalSpan = *span;
+
+            auto [it, inserted] = counts.try_emplace(std::string(fields[0]), 0);
+            if (inserted)
+                chromosomeOrder.push_back(it->first);
+            ++it->second;
+
+            BEDRegionRecord record;
+            record.chromosome = decodeUtf8(fields[0]);
+            record.chromStart = *start;
+            record.chromEnd = *end;
+            record.id = QStringLiteral("%1:%2-%3_%4").arg(record.chromosome).arg(*start).arg(*end).arg(candidate);
+            if (count >= 4)
+                record.name = decodeUtf8(fields[3]);
+            if (count >= 5)
+                record.score = parseFiniteDouble(fields[4]);
+            if (count >= 6)
+                record.strand = decodeUtf8(fields[5]);
+            record.location = location;
+            regions.push_back(std::move(record));
+        });
+
+    std::vector<std::pair<QString, std::int64_t>> chromosomeCounts;
+    chromosomeCounts.reserve(chromosomeOrder.size());
+    for (const std::string& name : chromosomeOrder)
+        chromosomeCounts.emplace_back(decodeUtf8(name), counts[name]);
+    std::stable_sort(chromosomeCounts.begin(), chromosomeCounts.end(),
+                     [](const auto& a, const auto& b) { return chromosomeBefore(a.first, b.first); });
+
+    const auto regionCount = std::int64_t(regions.size());
+    DatasetSummary summary;
+    summary.kind = DNAFileKind::regions;
+    summary.formatName = QStringLiteral("BED");
+    summary.totalRecords = regionCount;
+    summary.chromosomeCounts = std::move(chromosomeCounts);
+    summary.headerAttributes = {
+        {QStringLiteral("Region Count"), QString::number(regionCount)},
+        {QStringLiteral("Total Span"), QString::number(totalSpan) + QStringLiteral(" bp")},
+        {QStringLiteral("Average Span"),
+         QString::number(regionCount > 0 ? totalSpan / regionCount : 0) + QStringLiteral(" bp")},
+        {QStringLiteral("Coordinate System"), QStringLiteral("0-based, half-open [start, end)")},
+    };
+    summary.warnings = {QStringLiteral("warning.bedCoordinatesExplanation")};
+    return LoadedContent{BedContent{std::move(regions), std::move(summary)}};
+}
+
+} // namespace sorvid

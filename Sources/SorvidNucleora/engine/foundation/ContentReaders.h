@@ -1,0 +1,14 @@
+#pragma once
+// The reader for a file, chosen by its lower-cased extension: csv, tsv and txt the chip reader; vcf; fasta,
+// fa, fas and fna; bed; bam (a bai stands for its sibling BAM); anything else the chip reader.
+
+#include "engine/foundation/ContentReader.h"
+
+#include <filesystem>
+
+namespace sorvid {
+
+/// A reader that lives for the whole process; readers keep no state.
+const DNAContentReader& contentReaderFor(const std::filesystem::path& file);
+
+} // namespace sorvid

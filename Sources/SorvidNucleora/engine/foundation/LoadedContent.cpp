@@ -1,0 +1,103 @@
+#include "engine/foundation/LoadedContent.h"
+
+#include "engine/foundation/FileStreamingError.h"
+
+#include <limits>
+
+namespace sorvid {
+
+const DatasetSummary& LoadedContent::summary() const
+{
+    return std::visit([](const auto& content) -> const DatasetSummary& { return content.summary; }, value);
+}
+
+void VariantList::reserve(std::size_t rows)
+{
+    m_rows.reserve(rows);
+    m_arena.reserve(rows * 16);
+}
+
+void VariantList::append(const Fields& fields)
+{
+    const std::string_view slots[slotCount] = {fields.name,
+                                               fields.reference,
+                                               fields.alternative,
+                                               fields.genotype,
+                                               fields.filter.value_or(std::string_view()),
+                                               fields.extraKey,
+                                               fields.extraValue};
+    std::size_t total = 0;
+    for (std::string_view s : slots)
+        total += s.size();
+    if (m_arena.size() + total > std::numeric_limits<std::uint32_t>::max())
+        throw FileStreamingError::invalidFormat(QStringLiteral("zu viele Daten für eine Datei"));
+
+    Row row{};
+    row.position = fields.position;
+    row.offset = fields.location.offset;
+    row.length = fields.location.length;
+    row.text = std::uint32_t(m_arena.size());
+    row.quality = fields.quality.value_or(0.0);
+    for (int i = 0; i < slotCount; ++i) {
+        row.lengths[i] = std::uint32_t(slots[i].size());
+        m_arena.append(slots[i]);
+    }
+    // Files name few chromosomes; the last one used is almost always the next one.
+    std::size_t chrom = m_chromosomes.size();
+    if (!m_rows.empty() && m_chromosomes[m_rows.back().chromosome] == fields.chromosome) {
+        chrom = m_rows.back().chromosome;
+    } else {
+        for (std::size_t i = 0; i < m_chromosomes.size(); ++i)
+            if (m_chromosomes[i] == fields.chromosome) {
+                chrom = i;
+                break;
+            }
+        if (chrom == m_chromosomes.size()) {
+            if (m_chromosomes.size() >= std::numeric_limits<std::uint16_t>::max())
+                throw FileStreamingError::invalidFormat(QStringLiteral("zu viele verschiedene Chromosomen"));
+            m_chromosomes.emplace_back(fields.chromosome);
+        }
+    }
+    row.chromosome = std::uint16_t(chrom);
+    row.flags = std::uint8_t((fields.isNoCall ? noCallFlag : 0) | (fields.quality ? qualityFlag : 0)
+                             | (fields.filter ? filterFlag : 0));
+    m_rows.push_back(row);
+}
+
+std::string_view VariantList::text(std::size_t index, int slot) const
+{
+    const Row& row = m_rows[index];
+    std::size_t start = row.text;
+    for (int i = 0; i < slot; ++i)
+        start += row.lengths[i];
+    return std::string_view(m_arena).substr(start, row.lengths[slot]);
+}
+
+std::string_view VariantList::chromosome(std::size_t index) const
+{
+    return m_chromosomes[m_rows[index].chromosome];
+}
+
+GenomicVariantRecord VariantList::operator[](std::size_t index) const
+{
+    const Row& row = m_rows[index];
+    GenomicVariantRecord record;
+    record.id = std::int64_t(index);
+    record.name = std::string(text(index, 0));
+    record.chromosome = std::string(chromosome(index));
+    record.position = row.position;
+    record.reference = std::string(text(index, 1));
+    record.alternative = std::string(text(index, 2));
+    record.genotype = std::string(text(index, 3));
+    record.isNoCall = row.flags & noCallFlag;
+    if (row.flags & qualityFlag)
+        record.quality = row.quality;
+    if (row.flags & filterFlag)
+        record.filter = std::string(text(index, 4));
+    record.location = {row.offset, row.length};
+    if (row.lengths[5] > 0)
+        record.extraFields.emplace(std::string(text(index, 5)), std::string(text(index, 6)));
+    return record;
+}
+
+} // namespace sorvid

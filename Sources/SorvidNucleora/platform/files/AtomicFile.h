@@ -1,0 +1,27 @@
+#pragma once
+// User documents (profiles, notes, maps, tree) and installed files are replaced whole or not at all.
+// Only a missing file reads as empty: a file that exists but cannot be read is an error, so that a
+// damaged document is reported and never saved over.
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <optional>
+
+namespace sorvid {
+
+/// Writes bytes to a temporary file beside path, flushes it to disk and renames it over path. Throws
+/// Error (with the system's reason) on any failure; the old file is then untouched.
+void writeFileAtomically(const std::filesystem::path& path, const QByteArray& bytes);
+
+/// The whole file; nullopt when it does not exist. Throws Error when it exists but cannot be read, or
+/// is larger than maxBytes.
+std::optional<QByteArray> readWholeFile(const std::filesystem::path& path, std::int64_t maxBytes = 256 << 20);
+
+/// Renames from over to (same file system), replacing to in one step. Throws Error on failure.
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Removes path if it exists. Throws Error when it exists and cannot be removed.
+void removeFileIfExists(const std::filesystem::path& path);
+
+} // namespace sorvid

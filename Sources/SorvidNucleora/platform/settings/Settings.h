@@ -1,0 +1,50 @@
+#pragma once
+// The user defaults: one observable store of small settings ("sorvid_language", window frames and the
+// like), kept as an INI file in the config folder. Use it on the main thread; changed() fires after
+// the new value is stored. Background work that needs a setting is handed its value when it starts.
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <filesystem>
+#include <memory>
+
+namespace sorvid {
+
+class Settings : public QObject {
+    Q_OBJECT
+public:
+    /// The store of this process, in configFolder()/settings.ini.
+    static Settings& shared();
+
+    /// A store in file; for tests.
+    explicit Settings(const std::filesystem::path& file, QObject* parent = nullptr);
+    ~Settings() override;
+
+    QVariant value(const QString& key, const QVariant& fallback = {}) const;
+    QString text(const QString& key) const;
+    bool flag(const QString& key, bool fallback = false) const;
+    bool contains(const QString& key) const;
+
+    /// Stores value (also when it equals the stored one) and writes the file; then changed(key).
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    /// Every key that starts with prefix.
+    QStringList keys(const QString& prefix = {}) const;
+
+    /// Writes pending changes; false when the file could not be written.
+    bool sync();
+
+    std::filesystem::path file() const;
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    std::unique_ptr<QSettings> m_store;
+};
+
+} // namespace sorvid

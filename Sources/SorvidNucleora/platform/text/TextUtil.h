@@ -1,0 +1,28 @@
+#pragma once
+// Text for people: UTF-8 decoding that keeps every character visible, natural order, HTML escaping.
+
+#include <QString>
+
+#include <string_view>
+
+namespace sorvid {
+
+/// Decodes UTF-8, with U+FFFD for every invalid sequence. A byte-order mark is kept as U+FEFF
+/// (QString::fromUtf8 would drop it silently).
+QString decodeUtf8(std::string_view bytes);
+
+/// Natural order for names: case-insensitive, runs of digits compared by value ("kit2" < "kit10"),
+/// ties broken by the exact text so that the order never depends on anything else.
+int naturalCompare(const QString& a, const QString& b);
+inline bool naturalLess(const QString& a, const QString& b)
+{
+    return naturalCompare(a, b) < 0;
+}
+
+/// Escapes &, <, >, " and ' for HTML text and attributes.
+QString htmlEscape(const QString& text);
+
+/// The first `count` user-perceived characters (grapheme clusters) of text.
+QString leftCharacters(const QString& text, qsizetype count);
+
+} // namespace sorvid

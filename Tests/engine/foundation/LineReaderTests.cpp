@@ -1,0 +1,120 @@
+#include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/LineReader.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+
+namespace {
+
+struct Line {
+    std::string text;
+    LineLocation location;
+    bool operator==(const Line&) const = default;
+};
+
+std::vector<Line> scan(const std::filesystem::path& file, std::int64_t chunk = FileStreamingReader::defaultChunkSize,
+                       std::vector<double>* progress = nullptr)
+{
+    std::vector<Line> lines;
+    FileStreamingReader::scanLines(
+        file, chunk,
+        [&](double f) {
+            if (progress)
+                progress->push_back(f);
+        },
+        [] { return false; },
+        [&](std::string_view text, LineLocation at) {
+            lines.push_back({std::string(text), at});
+        });
+    return lines;
+}
+
+} // namespace
+
+TEST(LineReader, LineBreaksAndLocations)
+{
+    test::TempDir dir;
+    struct Case {
+        std::string bytes;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"a\r\n\r\nb", {{"a", {0, 1}}, {"", {3, 0}}, {"b", {5, 1}}}},
+        {"x\r", {{"x", {0, 1}}}},
+        {"a\rb\n", {{"a\rb", {0, 3}}}},
+        {"one\ntwo\n", {{"one", {0, 3}}, {"two", {4, 3}}}},
+        // A byte-order mark belongs to no line; locations stay true.
+        {"\xEF\xBB\xBFrsid\tchr\n1", {{"rsid\tchr", {3, 8}}, {"1", {12, 1}}}},
+        {"\xEF\xBB\xBF", {}},
+        {"", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = dir / ("case" + std::to_string(n++));
+        test::writeFile(file, c.bytes);
+        std::vector<double> progress;
+        EXPECT_EQ(scan(file, 4096, &progress), c.lines) << n;
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), 1.0);
+        for (const Line& line : c.lines)
+            EXPECT_EQ(FileStreamingReader::readLine(file, line.location), QString::fromStdString(line.text));
+    }
+}
+
+TEST(LineReader, LinesAcrossChunksKeepTheirOffsets)
+{
+    test::TempDir dir;
+    std::string bytes;
+    std::vector<Line> expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = "rs" + std::to_string(i) + std::string(std::size_t(i % 97), 'x');
+        expected.push_back({line, {std::int64_t(bytes.size()), std::int32_t(line.size())}});
+        bytes += line + (i % 2 ? "\r\n" : "\n");
+    }
+    const auto file = dir / "big.txt";
+    test::writeFile(file, bytes);
+    std::vector<double> progress;
+    EXPECT_EQ(scan(file, 4096, &progress), expected);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0);
+}
+
+TEST(LineReader, Failures)
+{
+    test::TempDir dir;
+    const auto missing = dir / "missing.txt";
+    EXPECT_THROW(scan(missing), FileStreamingError);
+    try {
+        scan(missing);
+    } catch (const FileStreamingError& e) {
+        EXPECT_EQ(e.kind(), FileStreamingError::Kind::cannotOpenFile);
+        EXPECT_EQ(e.description(), QStringLiteral("Datei konnte nicht geöffnet werden"));
+    }
+    EXPECT_EQ(FileStreamingReader::readLine(missing, {0, 1}), std::nullopt);
+    EXPECT_EQ(FileStreamingReader::readPrefix(missing, 10), std::nullopt);
+
+    const auto file = dir / "a.txt";
+    test::writeFile(file, "a\nb\n");
+    bool handled = false;
+    try {
+        FileStreamingReader::scanLines(
+            file, 1 << 20, noProgress, [] { return true; }, [&](std::string_view, LineLocation) { handled = true; });
+        FAIL() << "cancellation must throw";
+    } catch (const FileStreamingError& e) {
+        EXPECT_TRUE(e.isCancellation());
+    }
+    EXPECT_FALSE(handled);
+
+    // A directory opens but cannot be read: the scan fails instead of looking like an empty file.
+    std::filesystem::create_directories(dir / "folder");
+    EXPECT_THROW(scan(dir / "folder"), FileStreamingError);
+
+    // The handler's error passes through unchanged.
+    EXPECT_THROW(FileStreamingReader::scanLines(
+                     file, 1 << 20, noProgress, [] { return false; },
+                     [](std::string_view, LineLocation) { throw std::logic_error("x"); }),
+                 std::logic_error);
+    EXPECT_EQ(FileStreamingReader::readPrefix(file, 100), QByteArray("a\nb\n"));
+}

@@ -1,0 +1,42 @@
+// The main of every test program: the application's folders go to a private home that is removed at the
+// end, and a QCoreApplication exists so that results can reach the main thread. Widget tests create their
+// own QApplication through SORVID_TEST_WIDGETS.
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#ifdef SORVID_TEST_WIDGETS
+#include <QApplication>
+#endif
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("sorvid-test-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+        const fs::path folder = home / variable;
+        fs::create_directories(folder);
+        ::setenv(variable, folder.c_str(), 1);
+    }
+    ::setenv("SORVID_TEST_HOME", home.c_str(), 1);
+    ::setenv("TMPDIR", home.c_str(), 1);
+    ::setenv("LC_NUMERIC", "de_DE.UTF-8", 0); // numbers must never depend on the C locale
+
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef SORVID_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    const int status = RUN_ALL_TESTS();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return status;
+}

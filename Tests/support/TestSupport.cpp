@@ -1,0 +1,106 @@
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace sorvid::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    const char* base = std::getenv("SORVID_TEST_HOME");
+    m_path =
+        fs::path(base ? base : "/tmp") / ("t-" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString());
+    fs::create_directories(m_path);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+void writeBytes(const fs::path& path, const QByteArray& bytes)
+{
+    fs::create_directories(path.parent_path());
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write test file " + path.string());
+}
+
+void writeFile(const fs::path& path, std::string_view text)
+{
+    writeBytes(path, QByteArray(text.data(), qsizetype(text.size())));
+}
+
+QByteArray readFile(const fs::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read test file " + path.string());
+    return file.readAll();
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool haveTool(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+ToolResult runTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForStarted(10000))
+        return result;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(int(timeout.count()))) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+std::optional<fs::path> publishedData()
+{
+    const char* named = std::getenv("SORVID_PUBLISHED_DATA");
+    fs::path folder = named && *named ? fs::path(named) : fs::path(SORVID_PUBLISHED_DATA_DEFAULT);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return folder;
+    return std::nullopt;
+}
+
+fs::path toolsDir()
+{
+    return fs::path(SORVID_TEST_TOOLS_DIR);
+}
+
+} // namespace sorvid::test

@@ -1,0 +1,39 @@
+# Sourced by ./check and ./run: makes sure the Debian packages that the build and the tests need are there.
+# On Debian it installs the missing ones (through sudo when not root); elsewhere it names them.
+
+SORVID_PACKAGES=(
+  build-essential cmake ninja-build ccache pkgconf clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-gtk-platformtheme libgl-dev libxkbcommon-dev
+  zlib1g-dev libsqlite3-dev libssl-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
+  bootstrap-icons fonts-dejavu-core
+  samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth
+)
+
+sorvid_missing_packages() {
+  local missing=() package
+  for package in "${SORVID_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  echo "${missing[@]:-}"
+}
+
+sorvid_install_packages() {
+  if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "This system has no apt. Sorvid Nucleora needs: Qt 6.4 or later (Widgets, Network, Svg, Xml, PrintSupport," >&2
+    echo "Test), zlib, SQLite 3, OpenSSL, libarchive, GoogleTest, CMake, Ninja; for the tests samtools, bcftools," >&2
+    echo "bedtools, tabix, plink1.9, poppler-utils and Xvfb." >&2
+    return 0
+  fi
+  local missing
+  missing=$(sorvid_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing: $missing"
+  local sudo=""
+  if [ "$(id -u)" != 0 ]; then
+    sudo="sudo"
+  fi
+  # shellcheck disable=SC2086
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
