@@ -1,0 +1,12 @@
+#pragma once
+// The Y-STR header test shared by the scanner's kind detection and the provenance rules.
+
+#include <QString>
+
+namespace sorvid::YSTRParser {
+
+/// True when more than four columns of the header line name Y-STR markers (DYS, DYF, FTY, CDY, YCAII,
+/// Y-GATA, Y-GGAAT, YGATA), after removing quotes and splitting at commas, tabs and semicolons.
+bool looksLikeSTRHeader(const QString& headerLine);
+
+} // namespace sorvid::YSTRParser
