@@ -1,11 +1,17 @@
 #include "engine/content/Localization.h"
+#include "platform/settings/Settings.h"
+#include "views/kit/AppWindows.h"
 #include "views/kit/Cards.h"
+#include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -119,4 +125,95 @@ TEST(Kit, TranslatedLabelsFollowTheLanguage)
     loc.setLanguage(AppLanguage::de);
     EXPECT_EQ(applied, 3); // once at once, then after each change
     delete label;
+}
+
+TEST(AppWindows, OneWindowPerIdTitledAndClosedOnce)
+{
+    int built = 0;
+    int closed = 0;
+    auto open = [&](const QString& suffix) {
+        kit::AppWindows::show(
+            QStringLiteral("about"), "no.title.key", suffix, QSize(300, 200), [&] { ++closed; },
+            [&] {
+                ++built;
+                return new Label(QStringLiteral("content"));
+            });
+    };
+    open(QStringLiteral("Anna"));
+    open(QStringLiteral("Other"));
+    EXPECT_EQ(built, 1);
+    QWidget* window = kit::AppWindows::window(QStringLiteral("about"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("no.title.key \u2013 Anna"));
+
+    kit::closeWindow(window->findChild<Label*>());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("about")), nullptr);
+    kit::AppWindows::close(QStringLiteral("about")); // not open: nothing happens
+    EXPECT_EQ(closed, 1);
+
+    // Reopened, the window comes back with the frame it had when it closed.
+    open({});
+    window = kit::AppWindows::window(QStringLiteral("about"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("no.title.key"));
+    kit::AppWindows::close(QStringLiteral("about"));
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(Settings::shared().contains(QStringLiteral("SorvidWindow.about")));
+
+    Label outside(QStringLiteral("main"));
+    kit::closeWindow(&outside); // not a secondary window: does nothing
+}
+
+TEST(Kit, TablesSortNaturallyAndKeepTiesInOrder)
+{
+    QStandardItemModel model;
+    const char* names[] = {"kit10", "Kit2", "kit1", "kit2"};
+    for (const char* name : names)
+        model.appendRow(new QStandardItem(QString::fromLatin1(name)));
+    SortableTable table;
+    table.setSourceModel(&model);
+    table.sortByColumn(0, Qt::AscendingOrder);
+    QStringList order;
+    for (int r = 0; r < 4; ++r)
+        order << table.model()->index(r, 0).data().toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("kit1"), QStringLiteral("Kit2"), QStringLiteral("kit2"),
+                                  QStringLiteral("kit10")}));
+
+    // Numbers sort by value when the model gives them as the sort role.
+    QStandardItemModel sizes;
+    for (qint64 size : {900LL, 10LL, 12000LL}) {
+        auto* item = new QStandardItem(QString::number(size));
+        item->setData(size, Qt::UserRole);
+        sizes.appendRow(item);
+    }
+    table.setSourceModel(&sizes);
+    table.sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(table.model()->index(0, 0).data().toString(), QStringLiteral("12000"));
+    EXPECT_EQ(table.sourceRow(table.model()->index(0, 0)), 2);
+}
+
+TEST(Kit, GridAndSegments)
+{
+    AdaptiveGrid grid(150, 10);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 5; ++i)
+        tiles.push_back(new StatTile(QStringLiteral("L"), QString::number(i)));
+    grid.setWidgets(tiles);
+    grid.show();
+    grid.resize(640, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columns(), 4);
+    grid.resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columns(), 1);
+
+    SegmentedControl segments;
+    int changedTo = -1;
+    QObject::connect(&segments, &SegmentedControl::changed, [&](int i) { changedTo = i; });
+    segments.setSegments({QStringLiteral("A"), QStringLiteral("B&C")});
+    EXPECT_EQ(segments.current(), 0);
+    segments.setCurrent(1);
+    EXPECT_EQ(changedTo, 1);
+    segments.setSegments({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    EXPECT_EQ(segments.current(), 1);
 }
