@@ -233,7 +233,9 @@ ExplainBox::ExplainBox(const QString& text, QWidget* parent)
     refreshBulb();
     connect(&Theme::current(), &Theme::changed, this, refreshBulb);
     setLayout(hbox({aligned(m_bulb, Qt::AlignTop), grow(m_text)}, 10, margins(explainPadding)));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void ExplainBox::setText(const QString& text)

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
@@ -11,12 +13,64 @@
 
 namespace sorvid::kit {
 
+namespace {
+
+/// One segment: a checkable tool button that paints itself as a pill when chosen.
+class SegmentButton : public QToolButton {
+public:
+    explicit SegmentButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(text().replace(QLatin1String("&&"), QLatin1String("&"))) + 24, fm.height() + 10};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Theme& theme = Theme::current();
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (isChecked()) {
+            QPainterPath pill;
+            pill.addRoundedRect(r, 6, 6);
+            painter.fillPath(pill, theme.controlBackground());
+            painter.setPen(QPen(theme.separator(), 1));
+            painter.drawPath(pill);
+        } else if (underMouse()) {
+            QPainterPath pill;
+            pill.addRoundedRect(r, 6, 6);
+            painter.fillPath(pill, theme.separator());
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(theme.accent(), 1.5));
+            painter.drawRoundedRect(r, 6, 6);
+        }
+        QFont f = font();
+        f.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(f);
+        painter.setPen(isEnabled() ? theme.text() : theme.tertiaryText());
+        QString label = text();
+        label.replace(QLatin1String("&&"), QLatin1String("&"));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, label);
+    }
+};
+
+} // namespace
+
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent)
     , m_group(new QButtonGroup(this))
     , m_layout(new QHBoxLayout(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setContentsMargins(2, 2, 2, 2);
     m_layout->setSpacing(0);
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT changed(id); });
@@ -31,12 +85,8 @@ void SegmentedControl::setSegments(const QStringList& titles)
         delete button;
     }
     for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new QToolButton(this);
+        auto* button = new SegmentButton(this);
         setLiteralText(button, titles[i]);
-        button->setCheckable(true);
-        button->setAutoRaise(false);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setFocusPolicy(Qt::StrongFocus);
         button->setAccessibleName(titles[i]);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_group->addButton(button, i);
@@ -54,6 +104,15 @@ void SegmentedControl::setCurrent(int index)
             Q_EMIT changed(index);
         }
     }
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(track, Theme::current().separator());
 }
 
 int SegmentedControl::current() const

@@ -29,6 +29,9 @@ public:
 Q_SIGNALS:
     void changed(int index);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QButtonGroup* m_group;
     QHBoxLayout* m_layout;

@@ -26,8 +26,13 @@ Label::Label(const QString& text, TextStyle style, QWidget* parent)
 Label* Label::wrap(bool on)
 {
     setWordWrap(on);
-    if (on)
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    if (on) {
+        // Wrapped text takes the height its width needs, from the top-left, never more.
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
     return this;
 }
 
