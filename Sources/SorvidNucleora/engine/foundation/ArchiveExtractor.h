@@ -13,6 +13,24 @@
 
 namespace sorvid::ArchiveExtractor {
 
+/// Why an archive could not be unpacked. Cancellation is TaskCancelled; file-system errors are Error.
+class Failure : public Error {
+public:
+    enum class Kind { unreadable, tooLarge };
+
+    /// The description is reason itself.
+    static Failure unreadable(const QString& reason) { return Failure(Kind::unreadable, reason); }
+    /// "Archive is too large to unpack automatically."
+    static Failure tooLarge();
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Failure(Kind kind, const QString& description);
+
+    Kind m_kind;
+};
+
 /// A ZIP, or a gzip file whose inner extension is a supported data file other than BAM and BAI.
 bool isArchive(const std::filesystem::path& file);
 
