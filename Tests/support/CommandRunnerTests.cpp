@@ -135,7 +135,9 @@ TEST(CommandRunner, CancellationStopsTheWholeGroup)
     const auto pidFile = dir / "pid";
     std::stop_source source;
     std::thread canceller([&] {
-        test::waitUntil([&] { return fs::exists(pidFile); }, std::chrono::seconds(10));
+        // Not test::waitUntil: that one serves main-thread events.
+        for (int i = 0; i < 500 && !fs::exists(pidFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         source.request_stop();
     });
     const std::string script = "sleep 30 & echo $! > '" + pidFile.string() + ".tmp'; mv '" + pidFile.string()

@@ -41,7 +41,8 @@ std::vector<std::filesystem::path> extract(const std::filesystem::path& archive)
 /// The archive's cache folder; creates nothing.
 std::filesystem::path cacheFolder(const std::filesystem::path& archive);
 
-/// The cache root; creates nothing. cacheRootOverride replaces it (tests).
+/// The cache root; does not create it. Empty when the user has no caches folder (then nothing is
+/// removed and extract fails). cacheRootOverride replaces it (tests).
 std::filesystem::path cacheRoot();
 extern std::optional<std::filesystem::path> cacheRootOverride;
 
