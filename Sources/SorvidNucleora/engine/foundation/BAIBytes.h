@@ -10,7 +10,7 @@
 namespace sorvid::BAIBytes {
 
 /// The largest index read: a BAI of a deep whole genome is some tens of MiB.
-constexpr std::int64_t maximumIndexBytes = std::int64_t(1) << 30;
+constexpr std::int64_t maximumIndexBytes = std::int64_t(256) << 20;
 
 /// The whole file, checked to begin with "BAI\1". Throws FileStreamingError::fileNotFound,
 /// ::invalidFormat "Keine gültige BAI-Signatur." (also for fewer than 8 bytes), or Error when it cannot be

@@ -47,7 +47,12 @@ BAIIndex BAIIndex::read(const std::filesystem::path& index)
                 chunk.begin = cursor.u64();
                 chunk.end = cursor.u64();
             }
-            reference.bins[bin] = std::move(chunks);
+            // A bin without chunks answers no look-up; keeping only bins with chunks bounds the memory
+            // by the file's bytes (24 per chunk) rather than by its counts.
+            if (chunks.empty())
+                reference.bins.erase(bin);
+            else
+                reference.bins[bin] = std::move(chunks);
         }
         const std::int32_t intervalCount = std::max(cursor.i32(), 0);
         if (std::int64_t(intervalCount) * 8 > cursor.remaining())

@@ -22,7 +22,7 @@ struct BAIIndex {
     static constexpr int linearWindowShift = 14;
 
     struct Reference {
-        std::map<std::uint32_t, std::vector<BAIChunk>> bins; ///< every bin of the file, pseudo-bin included
+        std::map<std::uint32_t, std::vector<BAIChunk>> bins; ///< every bin with chunks, pseudo-bin included
         std::vector<std::uint64_t> linear; ///< entry i: smallest offset of a record over window i
     };
 
