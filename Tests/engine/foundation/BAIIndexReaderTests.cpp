@@ -1,5 +1,7 @@
 #include "BAMFixtures.h"
 #include "engine/foundation/BAIIndexReader.h"
+#include "engine/foundation/BAMHeaderParser.h"
+#include "engine/foundation/BAMHeaderReader.h"
 #include "engine/foundation/FileStreamingError.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,24 @@ TEST(BAIIndexReader, CountsMatchSamtoolsIdxstats)
         EXPECT_EQ(statistics.unmapped[std::size_t(r)], f[3].toLongLong()) << f[0].toStdString();
     }
     EXPECT_EQ(statistics.mapped[1], 0); // chr2 has no reads and no pseudo-bin
+
+    // The header's references and the reader's counts tell the same.
+    const BAMHeader header = BAMHeaderReader::read(bam);
+    const BamContent content =
+        std::get<BamContent>(BAMHeaderParser().read(bam, noProgress, [] { return false; }).value);
+    ASSERT_EQ(header.references.size(), 4u);
+    std::int64_t unmapped = 0;
+    for (int r = 0; r < 5; ++r) {
+        const QStringList f = lines[r].split(u'\t');
+        unmapped += f[3].toLongLong();
+        if (r == 4)
+            break;
+        EXPECT_EQ(header.references[std::size_t(r)].name, f[0]);
+        EXPECT_EQ(header.references[std::size_t(r)].length, f[1].toLongLong());
+        EXPECT_EQ(content.metadata.mappedReads.at(f[0]), f[2].toLongLong());
+    }
+    EXPECT_EQ(content.metadata.unmappedTotal, unmapped);
+    EXPECT_EQ(content.summary.totalRecords, 600 - 12);
     EXPECT_EQ(statistics.noCoordinate, std::optional<std::uint64_t>(lines[4].split(u'\t')[3].toULongLong()));
     EXPECT_EQ(statistics.noCoordinate, 9u);
 }

@@ -473,3 +473,16 @@ TEST(BAMPileup, DamagedRecordsAndBlocksEndInAnError)
     write(withLength(good), false);
     EXPECT_EQ(BAMPileup::pileup(dir / "c.bam", QStringLiteral("chr1"), 11).depth(), 1);
 }
+
+TEST(BAMPileup, RequestIdentity)
+{
+    const PileupRequest a{"/data/kit.bam", QStringLiteral("chrY"), 2887824, QStringLiteral("A")};
+    PileupRequest b = a;
+    EXPECT_EQ(a.id(), QStringLiteral("/data/kit.bam#chrY#2887824"));
+    EXPECT_EQ(std::hash<PileupRequest>()(a), std::hash<PileupRequest>()(b));
+    b.expectedDerived.reset();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.id(), b.id());
+    b.position = 2887825;
+    EXPECT_NE(a.id(), b.id());
+}
