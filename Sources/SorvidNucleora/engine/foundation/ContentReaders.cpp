@@ -1,15 +1,41 @@
 #include "engine/foundation/ContentReaders.h"
 
+#include "engine/foundation/BAIIndexReader.h"
+#include "engine/foundation/BAMHeaderParser.h"
 #include "engine/foundation/BEDParser.h"
+#include "engine/foundation/FileStreamingError.h"
 
 namespace sorvid {
+
+namespace {
+
+/// An index is read as the BAM it belongs to; without that BAM there is nothing to describe.
+class BAISiblingReader : public DNAContentReader {
+public:
+    LoadedContent read(const std::filesystem::path& file, const ProgressFn& progress,
+                       const CancelCheck& isCancelled) const override
+    {
+        const auto bam = BAIIndexReader::bamURL(file);
+        if (!bam)
+            throw FileStreamingError::fileNotFound();
+        return BAMHeaderParser().read(*bam, progress, isCancelled);
+    }
+};
+
+} // namespace
 
 const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
 {
     static const BEDParser bed;
+    static const BAMHeaderParser bam;
+    static const BAISiblingReader bai;
     const std::string ext = lowerExtension(file);
     if (ext == "bed")
         return bed;
+    if (ext == "bam")
+        return bam;
+    if (ext == "bai")
+        return bai;
     return bed;
 }
 
