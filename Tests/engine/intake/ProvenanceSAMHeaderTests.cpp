@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("engine/foundation/BAMHeaderReader.h")
-#define SORVID_TEST_HAS_BAM_HEADER_READER 1
-#endif
-
 using namespace sorvid;
 using namespace sorvid::test;
 
@@ -96,19 +92,17 @@ TEST(ProvenanceSAMHeader, ProgramsAndBuild)
 
 TEST(ProvenanceSAMHeader, DetectReadsTheHeaderOfABAM)
 {
-#ifndef SORVID_TEST_HAS_BAM_HEADER_READER
-    GTEST_SKIP() << "the BAM header reader is not part of this build";
-#else
     SORVID_REQUIRE_TOOL("samtools");
     TempDir dir;
     writeFile(dir / "reads.sam", "@HD\tVN:1.6\tSO:coordinate\n"
                                  "@SQ\tSN:chrY\tLN:57227415\n"
                                  "@RG\tID:1\tSM:B12345\tLB:unknown-library-Big Y 700\n"
                                  "@PG\tID:bwa\tPN:bwa\tVN:0.7.17\n");
-    const ToolResult made = runTool(QStringLiteral("samtools"),
-                                    {QStringLiteral("view"), QStringLiteral("-b"), QStringLiteral("-o"),
-                                     QString::fromStdString((dir / "37_Anna_Chrom_Autoso_20220101.bam").string()),
-                                     QString::fromStdString((dir / "reads.sam").string())});
+    const ToolResult made =
+        runTool(QStringLiteral("samtools"),
+                {QStringLiteral("view"), QStringLiteral("--no-PG"), QStringLiteral("-b"), QStringLiteral("-o"),
+                 QString::fromStdString((dir / "37_Anna_Chrom_Autoso_20220101.bam").string()),
+                 QString::fromStdString((dir / "reads.sam").string())});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     writeFile(dir / "37_Anna_Chrom_Autoso_20220101.bam.bai", "index bytes are not read");
     for (const char* name : {"37_Anna_Chrom_Autoso_20220101.bam", "37_Anna_Chrom_Autoso_20220101.bam.bai"}) {
@@ -120,5 +114,4 @@ TEST(ProvenanceSAMHeader, DetectReadsTheHeaderOfABAM)
         EXPECT_EQ(p.pipeline, q("bwa 0.7.17")) << name;
         EXPECT_EQ(p.referenceBuild, q("GRCh37 (hg19)")) << name; // from the name; chr1 is not in the header
     }
-#endif
 }

@@ -1,5 +1,6 @@
 #include "engine/intake/ProvenanceDetector.h"
 
+#include "engine/foundation/BAMHeaderReader.h"
 #include "engine/foundation/BuildLabels.h"
 #include "engine/foundation/LineReader.h"
 #include "engine/intake/ProvenanceRules.h"
@@ -11,13 +12,6 @@
 #include <map>
 #include <set>
 #include <system_error>
-
-// The BAM header comes from the shared BGZF header reader of the foundation. Until that reader is part of
-// the build, BAM and BAI files keep what their names tell.
-#if __has_include("engine/foundation/BAMHeaderReader.h")
-#include "engine/foundation/BAMHeaderReader.h"
-#define SORVID_PROVENANCE_HAS_BAM_HEADER_READER 1
-#endif
 
 namespace sorvid::ProvenanceDetector {
 
@@ -196,29 +190,18 @@ void applyReadGroup(const std::map<QString, QString>& rg, FileProvenance& p)
 
 // ---- BAM and BAI -----------------------------------------------------------------------------------
 
-struct SAMHeaderTrace {
-    QString text;
-    std::vector<BAMReferenceSequence> references;
-};
-
 /// The header of the BAM file, or nullopt when it cannot be read within the budget. A file that is no
 /// regular file (a pipe, a folder) is not opened: reading a pipe would stall the scan.
-std::optional<SAMHeaderTrace> readBAMHeader(const std::filesystem::path& bam)
+std::optional<BAMHeader> readBAMHeader(const std::filesystem::path& bam)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(bam, error))
         return std::nullopt;
-#ifdef SORVID_PROVENANCE_HAS_BAM_HEADER_READER
     try {
-        BAMHeader header = BAMHeaderReader::read(bam, bamHeaderBudgetBytes);
-        return SAMHeaderTrace{std::move(header.text), std::move(header.references)};
+        return BAMHeaderReader::read(bam, bamHeaderBudgetBytes);
     } catch (const std::exception&) {
         return std::nullopt; // not BGZF, not a BAM, or cut short: the name's findings stay
     }
-#else
-    (void)bamHeaderBudgetBytes;
-    return std::nullopt;
-#endif
 }
 
 void applyBAMHeader(const std::filesystem::path& bam, FileProvenance& p)
