@@ -73,8 +73,8 @@ TEST(ProvenanceFileName, VendorNamingSchemes)
           .kitNumber = q("IN123456"),
           .createdAt = q("2022-01-01"),
           .referenceBuild = q("GRCh37 (hg19)"),
-          .evidence = {evidence("evidence.kitPrefixIN", q("IN123456")),
-                       named("IN123456_Autosomal_o37_Results_20220101.csv")},
+          .evidence = {named("IN123456_Autosomal_o37_Results_20220101.csv"),
+                       evidence("evidence.kitPrefixIN", q("IN123456"))},
           .confidence = Confidence::high}},
         // The pattern ignores case, the transfer prefix does not.
         {"in123456_Autosomal_o36_Results_20220101.csv",

@@ -1,6 +1,5 @@
 #include "engine/foundation/YSTRHeader.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -31,11 +30,17 @@ bool looksLikeSTRHeader(const QString& headerLine)
 {
     QString line = headerLine;
     line.remove(QLatin1Char('"'));
-    static const QRegularExpression separators(QStringLiteral("[,\\t;]"));
     int markers = 0;
-    for (const QString& column : line.split(separators, Qt::SkipEmptyParts))
-        if (namesMarker(column) && ++markers > minimumMarkerColumnsExclusive)
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool separator = i == line.size() || line.at(i) == QLatin1Char(',') || line.at(i) == QLatin1Char('\t')
+                            || line.at(i) == QLatin1Char(';');
+        if (!separator)
+            continue;
+        if (i > start && namesMarker(line.mid(start, i - start)) && ++markers > minimumMarkerColumnsExclusive)
             return true;
+        start = i + 1;
+    }
     return false;
 }
 

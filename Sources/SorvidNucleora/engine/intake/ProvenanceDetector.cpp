@@ -42,11 +42,17 @@ QString buildFromFileName(const QString& twoDigits)
 
 // ---- File-name rules -------------------------------------------------------------------------------
 
-/// The vendors' naming schemes; name is the file name without its last extension, full the whole name.
-/// Returns whether one of the schemes matched.
-bool applyNamingScheme(const QString& name, FileProvenance& p)
+/// The vendors' naming schemes; name is the file name without its last extension, full the whole name,
+/// noted as evidence when a scheme matches. Returns whether one matched.
+bool applyNamingScheme(const QString& name, const QString& full, FileProvenance& p)
 {
-    if (auto g = match(name, QStringLiteral("^([A-Z]{0,3}\\d{3,8})_BigY_([A-Za-z_]+?)_(\\d{8})$"))) {
+    auto matched = [&](const QString& pattern) {
+        auto groups = match(name, pattern);
+        if (groups)
+            p.add(QStringLiteral("evidence.fileName"), full);
+        return groups;
+    };
+    if (auto g = matched(QStringLiteral("^([A-Z]{0,3}\\d{3,8})_BigY_([A-Za-z_]+?)_(\\d{8})$"))) {
         p.provider = ftdnaProvider;
         p.product = QStringLiteral("Big Y \u00B7 ") + spacesForUnderscores(g->at(1));
         p.kitNumber = g->at(0);
@@ -54,7 +60,7 @@ bool applyNamingScheme(const QString& name, FileProvenance& p)
         p.raise(Confidence::high);
         return true;
     }
-    if (auto g = match(name, QStringLiteral("^(\\d{2})_(.+?)_Chrom_Autoso_(\\d{8})$"))) {
+    if (auto g = matched(QStringLiteral("^(\\d{2})_(.+?)_Chrom_Autoso_(\\d{8})$"))) {
         p.provider = ftdnaProvider;
         p.product = familyFinderProduct;
         p.referenceBuild = buildFromFileName(g->at(0));
@@ -63,7 +69,7 @@ bool applyNamingScheme(const QString& name, FileProvenance& p)
         p.raise(Confidence::high);
         return true;
     }
-    if (auto g = match(name, QStringLiteral("^([A-Z]{0,3}\\d{4,8})_Autosomal_o(\\d{2})_Results_(\\d{8})$"))) {
+    if (auto g = matched(QStringLiteral("^([A-Z]{0,3}\\d{4,8})_Autosomal_o(\\d{2})_Results_(\\d{8})$"))) {
         p.provider = ftdnaProvider;
         p.product = familyFinderProduct;
         p.kitNumber = g->at(0);
@@ -75,7 +81,7 @@ bool applyNamingScheme(const QString& name, FileProvenance& p)
         p.raise(Confidence::high);
         return true;
     }
-    if (auto g = match(name, QStringLiteral("^([A-Z]{0,3}\\d{3,8})_YDNA_DYS_Results_(\\d{8})$"))) {
+    if (auto g = matched(QStringLiteral("^([A-Z]{0,3}\\d{3,8})_YDNA_DYS_Results_(\\d{8})$"))) {
         p.provider = ftdnaProvider;
         p.product = QStringLiteral("Y-STR (DYS)");
         p.kitNumber = g->at(0);
@@ -83,7 +89,7 @@ bool applyNamingScheme(const QString& name, FileProvenance& p)
         p.raise(Confidence::high);
         return true;
     }
-    if (auto g = match(name, QStringLiteral("^SNP_Results_([A-Z]{0,3}\\d{3,8})_(\\d{2})-(\\d{2})-(\\d{4})$"))) {
+    if (auto g = matched(QStringLiteral("^SNP_Results_([A-Z]{0,3}\\d{3,8})_(\\d{2})-(\\d{2})-(\\d{4})$"))) {
         p.provider = ftdnaProvider;
         p.product = ySNPProduct;
         p.kitNumber = g->at(0);
@@ -91,14 +97,14 @@ bool applyNamingScheme(const QString& name, FileProvenance& p)
         p.raise(Confidence::high);
         return true;
     }
-    if (auto g = match(name, QStringLiteral("^([A-Z]{0,3}\\d{3,8})[-_]FASTA$"))) {
+    if (auto g = matched(QStringLiteral("^([A-Z]{0,3}\\d{3,8})[-_]FASTA$"))) {
         p.provider = ftdnaProvider;
         p.product = QStringLiteral("mtDNA (FASTA)");
         p.kitNumber = g->at(0);
         p.raise(Confidence::medium);
         return true;
     }
-    if (auto g = match(name, QStringLiteral("^genome_(.+?)_v(\\d+)_Full_(\\d{8})\\d*$"))) {
+    if (auto g = matched(QStringLiteral("^genome_(.+?)_v(\\d+)_Full_(\\d{8})\\d*$"))) {
         p.provider = QStringLiteral("23andMe");
         p.product = QStringLiteral("23andMe Chip v") + g->at(1);
         p.personName = spacesForUnderscores(g->at(0));
@@ -111,10 +117,8 @@ bool applyNamingScheme(const QString& name, FileProvenance& p)
 
 void applyFileName(const QString& name, const QString& full, FileProvenance& p)
 {
-    if (applyNamingScheme(name, p)) {
-        p.add(QStringLiteral("evidence.fileName"), full);
+    if (applyNamingScheme(name, full, p))
         return;
-    }
     const QString lower = name.toLower();
     std::optional<QString> provider;
     if (lower.contains(QLatin1String("myheritage")))
@@ -250,11 +254,10 @@ void applyBEDRule(const std::filesystem::path& bed, const QStringList& siblingNa
     const auto text = prefixText(bed, textPrefixBytes);
     if (!text)
         return;
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     std::set<QString> chromosomes;
     const QStringList lines = dataLines(*text);
     for (qsizetype i = 0; i < lines.size() && i < bedLinesExamined; ++i) {
-        const QStringList pieces = lines[i].split(blanks, Qt::SkipEmptyParts);
+        const QStringList pieces = splitAtBlanks(lines[i]);
         if (!pieces.isEmpty())
             chromosomes.insert(pieces.front());
     }
@@ -326,6 +329,45 @@ QString detail::trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QRegularExpression detail::caseInsensitive(const QString& pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+}
+
+std::optional<QStringList> detail::captures(const QRegularExpression& expression, const QString& text)
+{
+    if (!expression.isValid())
+        return std::nullopt;
+    const QRegularExpressionMatch found = expression.match(text);
+    if (!found.hasMatch())
+        return std::nullopt;
+    const int groups = expression.captureCount();
+    if (groups == 0)
+        return QStringList{found.captured(0)};
+    QStringList groupTexts;
+    groupTexts.reserve(groups);
+    // A group that took no part in the match gives the empty text.
+    for (int i = 1; i <= groups; ++i)
+        groupTexts.append(found.hasCaptured(i) ? found.captured(i) : QString(QLatin1String("")));
+    return groupTexts;
+}
+
+QStringList detail::splitAtBlanks(const QString& text)
+{
+    QStringList pieces;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool blank = i == text.size() || text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t');
+        if (!blank && start < 0)
+            start = i;
+        if (blank && start >= 0) {
+            pieces.append(text.mid(start, i - start));
+            start = -1;
+        }
+    }
+    return pieces;
+}
+
 // ---- Public operations -----------------------------------------------------------------------------
 
 FileProvenance detect(const std::filesystem::path& file, const QStringList& siblingNames)
@@ -383,20 +425,7 @@ std::optional<QString> formatDate8(const QString& text)
 
 std::optional<QStringList> match(const QString& text, const QString& pattern)
 {
-    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
-    if (!expression.isValid())
-        return std::nullopt;
-    const QRegularExpressionMatch found = expression.match(text);
-    if (!found.hasMatch())
-        return std::nullopt;
-    const int groups = expression.captureCount();
-    if (groups == 0)
-        return QStringList{found.captured(0)};
-    QStringList captured;
-    captured.reserve(groups);
-    for (int i = 1; i <= groups; ++i)
-        captured.append(found.hasCaptured(i) ? found.captured(i) : QString(QLatin1String("")));
-    return captured;
+    return captures(caseInsensitive(pattern), text);
 }
 
 void applySAMHeader(const QString& headerText, const std::vector<BAMReferenceSequence>& references,

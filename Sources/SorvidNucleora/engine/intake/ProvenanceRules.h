@@ -4,6 +4,7 @@
 
 #include "engine/foundation/DataFolderModel.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,16 @@ QStringList dataLines(const QString& text);
 
 /// text without blanks and tabs at either end (other white space stays).
 QString trimBlanks(const QString& text);
+
+/// pattern compiled as match() compiles it (case-insensitive), for matching many lines with one compilation.
+QRegularExpression caseInsensitive(const QString& pattern);
+
+/// match() with a compiled pattern: the groups of the first match (the whole match without groups), or
+/// nullopt; an invalid pattern matches nothing.
+std::optional<QStringList> captures(const QRegularExpression& expression, const QString& text);
+
+/// text split at blanks and tabs, empty pieces dropped.
+QStringList splitAtBlanks(const QString& text);
 
 /// The content rules: comment header (vendor, date, build), table header row, FASTA header, VCF header.
 /// text is the file's prefix as prefixText gives it, ext the lower-cased extension.
