@@ -31,6 +31,7 @@ struct Expectation {
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
     {"base", 130, true},
+    {"additional", 119, true},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
@@ -167,4 +168,33 @@ TEST(TranslationTables, EntriesWithoutFrenchOrDutchAreCompletedByTheSupplement)
     }
     if (checked == 0)
         GTEST_SKIP() << "no table leaves French or Dutch to the supplement";
+}
+
+TEST(TranslationTables, KeysAreCaseSensitive)
+{
+    const char* const kinds[] = {"autosomal", "mitochondrial", "yDNA", "regions", "sequence", "unknown"};
+    for (const char* kind : kinds) {
+        const std::string key = std::string("kind.") + kind;
+        EXPECT_EQ(Localization::tableOf(key), 1) << key;
+        std::string shouted = key;
+        shouted[0] = 'K';
+        for (AppLanguage language : allAppLanguages)
+            EXPECT_EQ(Localization::t(view(shouted), language), QString::fromStdString(shouted));
+    }
+}
+
+TEST(TranslationTables, EmptyStateNamesThePersonColumnAsItIsTitled)
+{
+    for (AppLanguage language : allAppLanguages)
+        EXPECT_TRUE(Localization::t("empty.detail", language).contains(Localization::t("person", language)))
+            << utf8(rawValue(language));
+}
+
+TEST(TranslationTables, FormattedTextsKeepTheirNumberAsDigits)
+{
+    for (AppLanguage language : allAppLanguages) {
+        const QString found = formatText(Localization::t("motifFound", language), {12345});
+        EXPECT_TRUE(found.contains(QStringLiteral("12345"))) << utf8(found);
+        EXPECT_TRUE(Localization::t("recordsFound", language).contains(QStringLiteral("%d")));
+    }
 }
