@@ -32,6 +32,7 @@ struct Expectation {
 const Expectation expectations[] = {
     {"base", 130, true},
     {"additional", 119, true},
+    {"workflow", 36, true},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
