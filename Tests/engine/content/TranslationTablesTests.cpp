@@ -33,6 +33,7 @@ const Expectation expectations[] = {
     {"base", 130, true},
     {"additional", 119, true},
     {"workflow", 36, true},
+    {"round4", 284, true},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
