@@ -173,12 +173,13 @@ void BamWriter::close(const std::filesystem::path& indexPath)
         appendLE(bai, index.last, 8);
         appendLE(bai, index.mapped, 8);
         appendLE(bai, index.unmapped, 8);
-        // Windows without a read start take the offset of the window before them.
-        std::uint64_t previous = 0;
-        for (std::uint64_t& offset : index.linear) {
-            if (offset == ~std::uint64_t(0))
-                offset = previous;
-            previous = offset;
+        // A window that no read overlaps takes the offset of the next window that one does: no read of a query
+        // starting there can lie before it.
+        std::uint64_t next = index.last;
+        for (auto it = index.linear.rbegin(); it != index.linear.rend(); ++it) {
+            if (*it == ~std::uint64_t(0))
+                *it = next;
+            next = *it;
         }
         appendLE(bai, index.linear.size(), 4);
         for (std::uint64_t offset : index.linear)

@@ -49,7 +49,8 @@ public:
 private:
     struct ReferenceIndex {
         std::map<std::uint32_t, std::vector<std::pair<std::uint64_t, std::uint64_t>>> bins;
-        std::vector<std::uint64_t> linear; // one virtual offset a 16 kb window; unset windows hold ~0
+        std::vector<std::uint64_t>
+            linear; // per 16 kb window, the first offset of a read overlapping it; ~0 until one does
         std::uint64_t first = ~std::uint64_t(0), last = 0;
         std::uint64_t mapped = 0, unmapped = 0;
     };

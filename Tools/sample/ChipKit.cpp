@@ -5,8 +5,6 @@
 
 #include <QJsonArray>
 
-#include <cstdio>
-
 namespace sorvid::sample {
 
 namespace {
@@ -43,9 +41,7 @@ Day civilFromDays(std::int64_t z)
 
 std::string twoDigits(int value)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
 struct Layout {
@@ -249,9 +245,12 @@ QJsonObject writeChipKit(const KitContext& kit, bool zipped)
             }
             if (written == noCall)
                 ++noCalls;
-            char rs[24];
-            const int rsLength = std::snprintf(rs, sizeof rs, "rs%llu", (unsigned long long)MarkerSet::rsNumber(m));
-            field(sink, std::string_view(rs, std::size_t(rsLength)), layout);
+            if (layout.quoted)
+                sink << '"';
+            sink << "rs";
+            sink.number(std::int64_t(MarkerSet::rsNumber(m)));
+            if (layout.quoted)
+                sink << '"';
             sink << delimiter;
             field(sink, chromosomeText(c, layout), layout);
             sink << delimiter;

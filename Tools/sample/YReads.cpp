@@ -77,9 +77,8 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
     int placedUnmapped = 0;
     QJsonArray sites;
     auto nextName = [&] {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s_r%06lld", person.name.c_str(), (long long)++readNumber);
-        return std::string(name);
+        const std::string number = std::to_string(++readNumber);
+        return person.name + "_r" + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number;
     };
 
     for (std::size_t m = yFirst; m < yEnd; m += every) {

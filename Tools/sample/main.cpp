@@ -213,7 +213,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("wrote %s: %ju bytes in %s s\n", options.out.c_str(), folderBytes(options.out),
+    std::printf("wrote %s: %s bytes in %s s\n", options.out.c_str(), std::to_string(folderBytes(options.out)).c_str(),
                 formatFixed(seconds, 2).c_str());
     return 0;
 }
