@@ -1,6 +1,7 @@
 // The invented family, judged from outside: the files must be what the outside tools and our own readers
 // accept, and the truth must agree with the pedigree and with the genotypes written.
 
+#include "engine/foundation/BEDParser.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -362,8 +363,10 @@ TEST(Sample, BamAndIndexJudgedBySamtools)
     // Every record reads back, in order, and the bases at the known sites are the person's.
     const test::ToolResult view = test::runTool(str("samtools"), args("view", bam));
     ASSERT_EQ(view.exitCode, 0) << view.err.toStdString();
-    std::map<long long, int> depth;
+    std::map<long long, int> depth, overlapping;
     std::map<long long, std::set<char>> basesAt;
+    int mappedInFirstHalf = 0;
+    constexpr long long halfOfY = 15000000;
     std::set<long long> sites;
     for (const QJsonValue& s : bamTruth[u"sites"].toArray())
         sites.insert((long long)s[u"position"].toDouble());
@@ -403,6 +406,9 @@ TEST(Sample, BamAndIndexJudgedBySamtools)
                 ref += length;
             length = 0;
         }
+        for (auto it = sites.lower_bound(position); it != sites.end() && *it < ref; ++it)
+            ++overlapping[*it];
+        mappedInFirstHalf += position <= halfOfY;
     }
     EXPECT_EQ(records, bamTruth[u"records"].toInt());
     EXPECT_EQ(operations, (std::set<char>{'D', 'I', 'M', 'S'}));
@@ -413,8 +419,11 @@ TEST(Sample, BamAndIndexJudgedBySamtools)
         // The index finds the same reads as the full walk.
         const QString region = QStringLiteral("Y:%1-%1").arg(position);
         const test::ToolResult indexed = test::runTool(str("samtools"), args("view", "-c", "-F", "4", bam, region));
-        EXPECT_GE(indexed.out.trimmed().toInt(), s[u"depth"].toInt()) << position;
+        EXPECT_EQ(indexed.out.trimmed().toInt(), overlapping[position]) << position;
     }
+    const test::ToolResult half =
+        test::runTool(str("samtools"), args("view", "-c", "-F", "4", bam, QStringLiteral("Y:1-%1").arg(halfOfY)));
+    EXPECT_EQ(half.out.trimmed().toInt(), mappedInFirstHalf);
 }
 
 TEST(Sample, VcfBedAndZipJudgedByTheirTools)
@@ -467,6 +476,13 @@ TEST(Sample, VcfBedAndZipJudgedByTheirTools)
         args("merge", "-i", QString::fromStdString((dir / bedTruth[u"path"].toString().toStdString()).string())));
     EXPECT_EQ(merged.exitCode, 0) << merged.err.toStdString();
     EXPECT_EQ(merged.out.count('\n'), bedTruth[u"regions"].toInt());
+    // Our own reader takes the same regions.
+    const BedContent bed = std::get<BedContent>(
+        BEDParser().read(dir / bedTruth[u"path"].toString().toStdString(), noProgress, [] { return false; }).value);
+    EXPECT_EQ(int(bed.regions.size()), bedTruth[u"regions"].toInt());
+    ASSERT_GE(bed.summary.headerAttributes.size(), 2u);
+    EXPECT_EQ(bed.summary.headerAttributes[1].second,
+              QString::number(bedTruth[u"totalSpan"].toInteger()) + QStringLiteral(" bp"));
 
     const QJsonObject zipTruth = file(truth, "Sabine", "chip");
     const QString zip = QString::fromStdString((dir / zipTruth[u"path"].toString().toStdString()).string());
