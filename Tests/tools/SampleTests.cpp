@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -280,18 +281,22 @@ TEST(Sample, GenotypesAgreeWithTheTruth)
     const auto jonas = readKit(dir.path(), truth, "Jonas");
     const auto emma = readKit(dir.path(), truth, "Emma");
     const auto viktor = readKit(dir.path(), truth, "Viktor");
+    const auto lea = readKit(dir.path(), truth, "Lea");
     ASSERT_EQ(double(peter.size()), truth[u"markers"][u"count"].toDouble());
     std::set<std::string> wrong = miscalled(truth, "Peter");
-    for (const char* name : {"Jonas", "Emma", "Viktor"})
+    for (const char* name : {"Jonas", "Emma", "Viktor", "Lea"})
         for (const std::string& rsid : miscalled(truth, name))
             wrong.insert(rsid);
 
     // A parent and child are never opposite homozygotes; a stranger often is.
-    auto opposite = [&](const std::map<std::string, Call>& a, const std::map<std::string, Call>& b) {
+    auto opposite = [&](
+                        const std::map<std::string, Call>& a, const std::map<std::string, Call>& b,
+                        const std::function<bool(const Call&)>& where = [](const Call&) { return true; }) {
         int count = 0;
         for (const auto& [rsid, call] : a) {
             const std::string& other = b.at(rsid).genotype;
-            if (!isAutosome(call.chromosome) || call.genotype.empty() || other.empty() || wrong.count(rsid))
+            if (!isAutosome(call.chromosome) || call.genotype.empty() || other.empty() || wrong.count(rsid)
+                || !where(call))
                 continue;
             if (call.genotype[0] == call.genotype[1] && other[0] == other[1] && call.genotype != other)
                 ++count;
@@ -300,6 +305,13 @@ TEST(Sample, GenotypesAgreeWithTheTruth)
     };
     EXPECT_EQ(opposite(peter, jonas), 0);
     EXPECT_GT(opposite(peter, viktor), 1000);
+
+    // Half siblings share one copy exactly inside their half-identical segments: no opposite homozygotes
+    // there, and many outside.
+    QJsonObject halfPair;
+    const QJsonArray halfIdentical = (*pairOf(pairs, "Jonas", "Lea", halfPair))[u"halfIdentical"].toArray();
+    EXPECT_EQ(opposite(jonas, lea, [&](const Call& call) { return inside(halfIdentical, call); }), 0);
+    EXPECT_GT(opposite(jonas, lea, [&](const Call& call) { return !inside(halfIdentical, call); }), 200);
 
     // Where full siblings share both copies, their genotypes are the same.
     QJsonObject storage;
