@@ -464,6 +464,7 @@ TEST(Sample, VcfBedAndZipJudgedByTheirTools)
             continue;
         ++lines;
         const QList<QByteArray> f = line.split('\t');
+        EXPECT_TRUE(f[5].contains('1')) << "a site without an alternative allele: " << line.toStdString();
         std::string genotype;
         for (char allele : f[5])
             if (allele == '0' || allele == '1')

@@ -10,8 +10,6 @@ namespace sorvid::sample {
 
 namespace {
 
-// The VCF holds every fourth autosomal and X site.
-constexpr std::size_t vcfEvery = 4;
 constexpr int fastaLineLength = 70;
 constexpr std::uint64_t firstMtKit = 200001;
 
@@ -47,7 +45,8 @@ QJsonObject writeVCF(const KitContext& kit)
     for (int c = 0; c < chromosomeCount; ++c)
         for (std::size_t m = kit.markers.begin[std::size_t(c)]; m < kit.markers.begin[std::size_t(c) + 1]; ++m) {
             const std::uint8_t code = kit.codes[m];
-            if (copies(code) == 0 || (c <= chromX && m % vcfEvery != 0))
+            // Like a genome's variant calls, the file lists only the sites where the person differs from the reference.
+            if (copies(code) == 0 || altCount(code) == 0)
                 continue;
             const Marker& marker = kit.markers.markers[m];
             const std::int64_t depth = 15 + std::int64_t(random.below(31));
@@ -75,7 +74,9 @@ QJsonObject writeVCF(const KitContext& kit)
     json[u"path"] = kit.relative(fileName);
     json[u"sites"] = double(sites);
     json[u"perChromosome"] = counts;
-    json[u"genotypes"] = QStringLiteral("the person's true calls: no no-calls, no miscalls");
+    json[u"genotypes"] =
+        QStringLiteral("the person's true calls at every marker where they carry an alternative allele; a "
+                       "marker not listed is homozygous for its reference allele; no no-calls, no miscalls");
     return json;
 }
 
