@@ -12,8 +12,14 @@ namespace sorvid::sample {
 namespace {
 
 constexpr int readLength = 100;
-// Every tenth (real) or twentieth (small) Y marker gets a covered window of 500 bases around it.
+// Every tenth (real) or twentieth (small) Y marker gets a covered window of 500 bases around it, read to a
+// depth of about eight by single-end reads that start 9 to 15 bases apart.
+constexpr std::size_t realMarkerStep = 10, smallMarkerStep = 20;
 constexpr std::int64_t windowHalf = 250;
+constexpr std::int64_t minReadStep = 9, readStepSpread = 7;
+// Reads numbered n % 53 == 7 carry a 2-base deletion, n % 53 == 30 a 3-base insertion, n % 11 == 3 or 8 a clip.
+constexpr std::int64_t indelCycle = 53, deletionRead = 7, insertionRead = 30;
+constexpr std::int64_t clipCycle = 11, clipStartRead = 3, clipEndRead = 8;
 constexpr std::uint8_t mapq = 60;
 constexpr int placedUnmappedReads = 3;
 constexpr int unplacedReads = 5;
@@ -43,7 +49,7 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
     const Person& person = kit.who();
     const MarkerSet& markers = kit.markers;
     const std::size_t yFirst = markers.begin[chromY], yEnd = markers.begin[chromY + 1];
-    const std::size_t every = size == SampleSize::real ? 10 : 20;
+    const std::size_t every = size == SampleSize::real ? realMarkerStep : smallMarkerStep;
 
     // The person's Y in a window: the invented reference, with the person's allele at each marker.
     auto baseAt = [&](std::int64_t position0) {
@@ -94,14 +100,14 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
         int depth = 0;
         const std::int64_t site = marker.position - 1;
         for (std::int64_t start = windowStart; start + readLength + 10 <= windowEnd;
-             start += 9 + std::int64_t(random.below(7))) {
+             start += minReadStep + std::int64_t(random.below(readStepSpread))) {
             Alignment read;
             read.reference = chromY;
             read.position = std::int32_t(start);
             read.mapq = mapq;
             read.name = nextName();
             // Clips, a deletion and an insertion now and then; every read keeps 100 bases.
-            const std::int64_t kind = readNumber % 53;
+            const std::int64_t kind = readNumber % indelCycle;
             std::int64_t ref = start;
             auto aligned = [&](int count) {
                 read.cigar.emplace_back('M', std::uint32_t(count));
@@ -111,24 +117,24 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
                         ++depth;
                 }
             };
-            if (kind == 7) {
+            if (kind == deletionRead) {
                 aligned(48);
                 read.cigar.emplace_back('D', 2);
                 ref += 2;
                 aligned(52);
                 ++deletions;
-            } else if (kind == 30) {
+            } else if (kind == insertionRead) {
                 aligned(47);
                 read.cigar.emplace_back('I', 3);
                 read.bases += randomBases(random, 3);
                 aligned(50);
                 ++insertions;
-            } else if (readNumber % 11 == 3) {
+            } else if (readNumber % clipCycle == clipStartRead) {
                 read.cigar.emplace_back('S', 5);
                 read.bases += randomBases(random, 5);
                 aligned(95);
                 ++softClipped;
-            } else if (readNumber % 11 == 8) {
+            } else if (readNumber % clipCycle == clipEndRead) {
                 aligned(92);
                 read.cigar.emplace_back('S', 8);
                 read.bases += randomBases(random, 8);
