@@ -33,7 +33,8 @@ struct Options {
 void usage()
 {
     std::fputs("usage: sorvid-sample --seed N --size small|real --out DIR [--force]\n"
-               "  Writes an invented family with known truth into DIR, which must be empty unless --force.\n",
+               "  Writes an invented family with known truth into DIR, which must be empty unless --force.\n"
+               "  N is a whole number (default 1); small has 80,000 markers (the default), real 650,000.\n",
                stderr);
 }
 
