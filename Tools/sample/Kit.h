@@ -33,7 +33,7 @@ Day exportDay(int person);
 const char* weekdayName(Day day);
 const char* monthName(int month);
 
-/// The chip kit in the person's layout; Sabine's is zipped.
+/// The chip kit in the person's layout; zipped puts it, named AncestryDNA.txt, alone into a ZIP download.
 QJsonObject writeChipKit(const KitContext& kit, bool zipped);
 
 } // namespace sorvid::sample
