@@ -4,6 +4,7 @@
 #include "engine/content/NextSteps.h"
 #include "engine/intake/GuideTopic.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -271,4 +272,44 @@ TEST(NextSteps, StepsPerTopicAndLanguage)
               QStringLiteral("Compare with a relative’s raw data (“Compare” button) – check a suspected relationship "
                              "right here."));
     EXPECT_TRUE(NextSteps::items("noSuchTopic", AppLanguage::de).isEmpty());
+}
+
+// The shipped tables have every language, so the fallbacks are exercised on small tables that lack some.
+TEST(HelpContent, FallbacksWhenALanguageIsMissing)
+{
+    const auto parse = [](const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); };
+
+    const auto guides = GuideContent::Tables::parse(parse(R"({
+        "base": {"en": {"bam": ["en bam"], "unknown": ["en unknown"]}, "nl": {"unknown": ["nl unknown"]}},
+        "extraTopics": {"en": {"ystr": ["en ystr"]}, "de": {"ystr": ["de ystr"]}}})"));
+    EXPECT_EQ(guides.answers("ystr", AppLanguage::de), QStringList{QStringLiteral("de ystr")});
+    EXPECT_EQ(guides.answers("ystr", AppLanguage::nl), QStringList{QStringLiteral("en ystr")});
+    EXPECT_EQ(guides.answers("bam", AppLanguage::nl), QStringList{QStringLiteral("nl unknown")});
+    EXPECT_EQ(guides.answers("bam", AppLanguage::en), QStringList{QStringLiteral("en bam")});
+    EXPECT_TRUE(guides.answers("bam", AppLanguage::fr).isEmpty());
+
+    const auto steps = NextSteps::Table::parse(parse(R"({
+        "vcf": {"en": ["one", "two"], "fr": ["un"]}, "bed": {"de": ["eins"]}})"));
+    EXPECT_EQ(steps.items("vcf", AppLanguage::fr), QStringList{QStringLiteral("un")});
+    EXPECT_EQ(steps.items("vcf", AppLanguage::nl), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_TRUE(steps.items("bed", AppLanguage::nl).isEmpty());
+    EXPECT_TRUE(steps.items("bam", AppLanguage::en).isEmpty());
+
+    const auto help = HelpContent::Tables::parse(parse(R"({
+        "base": {"fr": [{"icon": "a", "title": "A", "body": "a"}]},
+        "featureSections": {"en": [{"icon": "f", "title": "F", "body": "f"}]},
+        "chromosomeMapSections": {"en": [{"icon": "m", "title": "M", "body": "m"}]},
+        "referenceDataSections": {"fr": [{"icon": "r", "title": "R", "body": "r"}]}})"));
+    QStringList titles;
+    for (const auto& section : help.sections(AppLanguage::fr))
+        titles.append(section.title);
+    // Feature sections fall back to English; chromosome-map sections do not.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("R")}));
+    EXPECT_TRUE(help.chromosomeMapSections(AppLanguage::fr).empty());
+    EXPECT_EQ(help.chromosomeMapSections(AppLanguage::en).size(), 1u);
+
+    Glossary::Entry englishOnly;
+    englishOnly.text[AppLanguage::en] = QStringLiteral("text");
+    EXPECT_EQ(Glossary::explanation(englishOnly, AppLanguage::nl), QStringLiteral("text"));
+    EXPECT_EQ(Glossary::explanation(Glossary::Entry{}, AppLanguage::nl), std::nullopt);
 }

@@ -88,11 +88,14 @@ const Glossary::Entry* Glossary::entry(const QString& term)
 std::optional<QString> Glossary::explanation(const QString& term, AppLanguage language)
 {
     const Entry* found = entry(term);
-    if (!found)
-        return std::nullopt;
-    if (auto it = found->text.find(language); it != found->text.end())
+    return found ? explanation(*found, language) : std::nullopt;
+}
+
+std::optional<QString> Glossary::explanation(const Entry& entry, AppLanguage language)
+{
+    if (auto it = entry.text.find(language); it != entry.text.end())
         return it->second;
-    if (auto it = found->text.find(AppLanguage::en); it != found->text.end())
+    if (auto it = entry.text.find(AppLanguage::en); it != entry.text.end())
         return it->second;
     return std::nullopt;
 }

@@ -31,6 +31,8 @@ public:
 
     /// The explanation of term in language, else in English; nullopt when the term has no entry.
     static std::optional<QString> explanation(const QString& term, AppLanguage language);
+    /// The same for an entry: its text in language, else in English, else nullopt.
+    static std::optional<QString> explanation(const Entry& entry, AppLanguage language);
 
     /// The keys in table order, and the aliases with the key each leads to.
     static const std::vector<QString>& keys();

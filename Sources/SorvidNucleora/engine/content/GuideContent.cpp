@@ -2,21 +2,17 @@
 
 #include "engine/content/TextResource.h"
 
-#include <QHash>
-
 #include <optional>
 
 namespace sorvid::GuideContent {
 
 namespace {
 
-// Per language, per topic raw value, the answers.
-using Tables = std::array<QHash<QString, QStringList>, 4>;
-
-Tables tablesAt(const QJsonObject& byLanguage)
+template <class PerLanguage>
+PerLanguage byLanguage(const QJsonObject& object)
 {
-    Tables tables;
-    for (auto language = byLanguage.begin(); language != byLanguage.end(); ++language) {
+    PerLanguage tables;
+    for (auto language = object.begin(); language != object.end(); ++language) {
         const auto code = appLanguageFromRaw(language.key());
         if (!code)
             continue;
@@ -27,22 +23,8 @@ Tables tablesAt(const QJsonObject& byLanguage)
     return tables;
 }
 
-struct Guides {
-    Tables base; ///< every topic but ystr, per language
-    Tables extraTopics; ///< ystr, per language
-};
-
-const Guides& guides()
-{
-    static const Guides instance = [] {
-        const QJsonObject root = textResource(QStringLiteral("guides"));
-        return Guides{tablesAt(root.value(QStringLiteral("base")).toObject()),
-                      tablesAt(root.value(QStringLiteral("extraTopics")).toObject())};
-    }();
-    return instance;
-}
-
-std::optional<QStringList> lookUp(const Tables& tables, AppLanguage language, const QString& topic)
+template <class PerLanguage>
+std::optional<QStringList> lookUp(const PerLanguage& tables, AppLanguage language, const QString& topic)
 {
     const auto& table = tables[std::size_t(language)];
     if (auto it = table.constFind(topic); it != table.constEnd())
@@ -52,19 +34,32 @@ std::optional<QStringList> lookUp(const Tables& tables, AppLanguage language, co
 
 } // namespace
 
-QStringList answers(std::string_view topic, AppLanguage language)
+Tables Tables::parse(const QJsonObject& root)
+{
+    Tables tables;
+    tables.m_base = byLanguage<PerLanguage>(root.value(QStringLiteral("base")).toObject());
+    tables.m_extraTopics = byLanguage<PerLanguage>(root.value(QStringLiteral("extraTopics")).toObject());
+    return tables;
+}
+
+QStringList Tables::answers(std::string_view topic, AppLanguage language) const
 {
     const QString key = QString::fromUtf8(topic.data(), qsizetype(topic.size()));
-    const Guides& all = guides();
-    if (auto found = lookUp(all.extraTopics, language, key))
+    if (auto found = lookUp(m_extraTopics, language, key))
         return *found;
-    if (auto found = lookUp(all.extraTopics, AppLanguage::en, key))
+    if (auto found = lookUp(m_extraTopics, AppLanguage::en, key))
         return *found;
-    if (auto found = lookUp(all.base, language, key))
+    if (auto found = lookUp(m_base, language, key))
         return *found;
-    if (auto found = lookUp(all.base, language, QStringLiteral("unknown")))
+    if (auto found = lookUp(m_base, language, QStringLiteral("unknown")))
         return *found;
     return {};
+}
+
+QStringList answers(std::string_view topic, AppLanguage language)
+{
+    static const Tables tables = Tables::parse(textResource(QStringLiteral("guides")));
+    return tables.answers(topic, language);
 }
 
 } // namespace sorvid::GuideContent

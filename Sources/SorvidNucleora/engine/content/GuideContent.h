@@ -9,6 +9,8 @@
 
 #include "engine/content/Localization.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <array>
@@ -24,9 +26,25 @@ inline constexpr std::array<std::string_view, 6> questionIcons{
     "questionmark.circle.fill",      "lightbulb.fill",  "gearshape.2.fill", "hand.thumbsup.fill",
     "exclamationmark.triangle.fill", "lock.shield.fill"};
 
-/// The answers for topic in language, from the first of: the extra topics of the language, the extra
-/// topics of English, the language's table for the topic, the language's table for "unknown". Empty only
-/// when all of these lack it.
+/// The answer tables: per language, per topic, the answers. "base" holds every topic but ystr, the
+/// "extraTopics" hold ystr.
+class Tables {
+public:
+    /// From {"base": {language: {topic: [answers]}}, "extraTopics": {…}}; unknown languages are ignored.
+    static Tables parse(const QJsonObject& root);
+
+    /// The answers for topic in language, from the first of: the extra topics of the language, the extra
+    /// topics of English, the language's base table for the topic, the language's base table for
+    /// "unknown". Empty only when all of these lack it.
+    QStringList answers(std::string_view topic, AppLanguage language) const;
+
+private:
+    using PerLanguage = std::array<QHash<QString, QStringList>, 4>;
+    PerLanguage m_base;
+    PerLanguage m_extraTopics;
+};
+
+/// The answers of the application's own tables.
 QStringList answers(std::string_view topic, AppLanguage language);
 
 } // namespace sorvid::GuideContent

@@ -4,19 +4,15 @@
 
 #include <QJsonArray>
 
-#include <array>
-#include <optional>
-
 namespace sorvid::HelpContent {
 
 namespace {
 
-using PerLanguage = std::array<std::optional<std::vector<Section>>, 4>;
-
-PerLanguage sectionsAt(const QJsonObject& byLanguage)
+template <class PerLanguage>
+PerLanguage byLanguage(const QJsonObject& object)
 {
     PerLanguage tables;
-    for (auto language = byLanguage.begin(); language != byLanguage.end(); ++language) {
+    for (auto language = object.begin(); language != object.end(); ++language) {
         const auto code = appLanguageFromRaw(language.key());
         if (!code)
             continue;
@@ -32,48 +28,54 @@ PerLanguage sectionsAt(const QJsonObject& byLanguage)
     return tables;
 }
 
-struct Tables {
-    PerLanguage base;
-    PerLanguage features;
-    PerLanguage chromosomeMap;
-    PerLanguage referenceData;
-};
-
-const Tables& tables()
-{
-    static const Tables instance = [] {
-        const QJsonObject root = textResource(QStringLiteral("help"));
-        return Tables{sectionsAt(root.value(QStringLiteral("base")).toObject()),
-                      sectionsAt(root.value(QStringLiteral("featureSections")).toObject()),
-                      sectionsAt(root.value(QStringLiteral("chromosomeMapSections")).toObject()),
-                      sectionsAt(root.value(QStringLiteral("referenceDataSections")).toObject())};
-    }();
-    return instance;
-}
-
 void append(std::vector<Section>& to, const std::optional<std::vector<Section>>& from)
 {
     if (from)
         to.insert(to.end(), from->begin(), from->end());
 }
 
+const Tables& builtIn()
+{
+    static const Tables tables = Tables::parse(textResource(QStringLiteral("help")));
+    return tables;
+}
+
 } // namespace
+
+Tables Tables::parse(const QJsonObject& root)
+{
+    Tables tables;
+    tables.m_base = byLanguage<PerLanguage>(root.value(QStringLiteral("base")).toObject());
+    tables.m_features = byLanguage<PerLanguage>(root.value(QStringLiteral("featureSections")).toObject());
+    tables.m_chromosomeMap = byLanguage<PerLanguage>(root.value(QStringLiteral("chromosomeMapSections")).toObject());
+    tables.m_referenceData = byLanguage<PerLanguage>(root.value(QStringLiteral("referenceDataSections")).toObject());
+    return tables;
+}
+
+std::vector<Section> Tables::sections(AppLanguage language) const
+{
+    const auto index = std::size_t(language);
+    std::vector<Section> result;
+    append(result, m_base[index]);
+    append(result, m_features[index] ? m_features[index] : m_features[std::size_t(AppLanguage::en)]);
+    append(result, m_chromosomeMap[index]);
+    append(result, m_referenceData[index]);
+    return result;
+}
+
+std::vector<Section> Tables::chromosomeMapSections(AppLanguage language) const
+{
+    return m_chromosomeMap[std::size_t(language)].value_or(std::vector<Section>{});
+}
 
 std::vector<Section> sections(AppLanguage language)
 {
-    const Tables& all = tables();
-    const auto index = std::size_t(language);
-    std::vector<Section> result;
-    append(result, all.base[index]);
-    append(result, all.features[index] ? all.features[index] : all.features[std::size_t(AppLanguage::en)]);
-    append(result, all.chromosomeMap[index]);
-    append(result, all.referenceData[index]);
-    return result;
+    return builtIn().sections(language);
 }
 
 std::vector<Section> chromosomeMapSections(AppLanguage language)
 {
-    return tables().chromosomeMap[std::size_t(language)].value_or(std::vector<Section>{});
+    return builtIn().chromosomeMapSections(language);
 }
 
 } // namespace sorvid::HelpContent

@@ -7,8 +7,11 @@
 
 #include "engine/content/Localization.h"
 
+#include <QJsonObject>
 #include <QString>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace sorvid::HelpContent {
@@ -19,11 +22,29 @@ struct Section {
     QString body; ///< blank lines separate paragraphs; "• " begins a bullet, "1. " a numbered step
 };
 
-/// The sections of language in display order: its base sections; its feature sections (English ones
-/// when the language has none); its chromosome-map and reference-data sections (none when missing).
-std::vector<Section> sections(AppLanguage language);
+class Tables {
+public:
+    /// From {"base", "featureSections", "chromosomeMapSections", "referenceDataSections"}, each
+    /// {language: [{"icon", "title", "body"}]}; unknown languages are ignored.
+    static Tables parse(const QJsonObject& root);
 
-/// The chromosome-map sections of language only; empty when the language has none.
+    /// The sections of language in display order: its base sections; its feature sections (the English
+    /// ones when the language has none); its chromosome-map and its reference-data sections (none when
+    /// the language has none).
+    std::vector<Section> sections(AppLanguage language) const;
+    /// The chromosome-map sections of language alone; empty when the language has none.
+    std::vector<Section> chromosomeMapSections(AppLanguage language) const;
+
+private:
+    using PerLanguage = std::array<std::optional<std::vector<Section>>, 4>;
+    PerLanguage m_base;
+    PerLanguage m_features;
+    PerLanguage m_chromosomeMap;
+    PerLanguage m_referenceData;
+};
+
+/// The same over the application's own tables.
+std::vector<Section> sections(AppLanguage language);
 std::vector<Section> chromosomeMapSections(AppLanguage language);
 
 } // namespace sorvid::HelpContent

@@ -2,48 +2,37 @@
 
 #include "engine/content/TextResource.h"
 
-#include <QHash>
-
-#include <array>
-#include <optional>
-
 namespace sorvid::NextSteps {
 
-namespace {
-
-using PerLanguage = std::array<std::optional<QStringList>, 4>;
-
-const QHash<QString, PerLanguage>& table()
+Table Table::parse(const QJsonObject& root)
 {
-    static const QHash<QString, PerLanguage> instance = [] {
-        QHash<QString, PerLanguage> built;
-        const QJsonObject root = textResource(QStringLiteral("nextsteps"));
-        for (auto topic = root.begin(); topic != root.end(); ++topic) {
-            PerLanguage steps;
-            const QJsonObject languages = topic.value().toObject();
-            for (auto language = languages.begin(); language != languages.end(); ++language)
-                if (auto code = appLanguageFromRaw(language.key()))
-                    steps[std::size_t(*code)] = textList(language.value());
-            built.insert(topic.key(), steps);
-        }
-        return built;
-    }();
-    return instance;
+    Table table;
+    for (auto topic = root.begin(); topic != root.end(); ++topic) {
+        auto& steps = table.m_steps[topic.key()];
+        const QJsonObject languages = topic.value().toObject();
+        for (auto language = languages.begin(); language != languages.end(); ++language)
+            if (auto code = appLanguageFromRaw(language.key()))
+                steps[std::size_t(*code)] = textList(language.value());
+    }
+    return table;
 }
 
-} // namespace
-
-QStringList items(std::string_view topic, AppLanguage language)
+QStringList Table::items(std::string_view topic, AppLanguage language) const
 {
-    const auto& all = table();
-    const auto it = all.constFind(QString::fromUtf8(topic.data(), qsizetype(topic.size())));
-    if (it == all.constEnd())
+    const auto it = m_steps.constFind(QString::fromUtf8(topic.data(), qsizetype(topic.size())));
+    if (it == m_steps.constEnd())
         return {};
     if (const auto& steps = it.value()[std::size_t(language)])
         return *steps;
     if (const auto& steps = it.value()[std::size_t(AppLanguage::en)])
         return *steps;
     return {};
+}
+
+QStringList items(std::string_view topic, AppLanguage language)
+{
+    static const Table table = Table::parse(textResource(QStringLiteral("nextsteps")));
+    return table.items(topic, language);
 }
 
 } // namespace sorvid::NextSteps

@@ -5,14 +5,30 @@
 
 #include "engine/content/Localization.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QStringList>
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 namespace sorvid::NextSteps {
 
-/// The steps of topic in language, else in English; empty when the topic has no steps. The display
-/// numbering is not part of the texts.
+class Table {
+public:
+    /// From {topic: {language: [steps]}}; unknown languages are ignored.
+    static Table parse(const QJsonObject& root);
+
+    /// The steps of topic in language, else in English; empty when the topic has no entry or neither
+    /// language. The display numbering is not part of the texts.
+    QStringList items(std::string_view topic, AppLanguage language) const;
+
+private:
+    QHash<QString, std::array<std::optional<QStringList>, 4>> m_steps;
+};
+
+/// The steps of the application's own table.
 QStringList items(std::string_view topic, AppLanguage language);
 
 } // namespace sorvid::NextSteps
