@@ -127,6 +127,12 @@ TEST(DataFolderModel, EqualityAndHashCoverEveryField)
         EXPECT_NE(hash(a), hash(b)) << i;
     }
 
+    // Paths are equal part by part, and hash so.
+    b = a;
+    b.url = b.id = "/data//Anna/reads.bam";
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hash(a), hash(b));
+
     // An absent text and an empty one are different findings.
     a.provenance.kitNumber.reset();
     b = a;

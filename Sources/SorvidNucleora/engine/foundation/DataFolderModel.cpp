@@ -113,9 +113,10 @@ std::size_t hashOptional(std::size_t seed, const std::optional<T>& value)
     return qHashMulti(seed, 1, *value);
 }
 
+/// hash_value agrees with the paths' own equality, which compares them part by part ("a//b" is "a/b").
 std::size_t hashPath(std::size_t seed, const std::filesystem::path& path)
 {
-    return qHashMulti(seed, sorvid::toQString(path));
+    return qHashMulti(seed, std::filesystem::hash_value(path));
 }
 
 } // namespace
