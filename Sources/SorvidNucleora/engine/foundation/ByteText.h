@@ -46,6 +46,38 @@ void forEachNonEmpty(std::string_view text, char separator, Visit&& visit)
     }
 }
 
+/// Reserves room for the rows of a file once its first lines show how long a line is: the file's size
+/// divided by the average length so far, with a tenth to spare. The estimate comes from the bytes at hand,
+/// never from a count written in the file. Call note() for every row; it reserves once, after sampleRows.
+class RowEstimate {
+public:
+    static constexpr std::int64_t sampleRows = 4096;
+
+    explicit RowEstimate(std::int64_t fileBytes)
+        : m_fileBytes(fileBytes)
+    {
+    }
+
+    /// rowEnd is the file offset just past the row's line; returns the row count to reserve, or 0.
+    std::int64_t note(std::int64_t rowStart, std::int64_t rowEnd)
+    {
+        if (m_rows == 0)
+            m_firstStart = rowStart;
+        if (++m_rows != sampleRows)
+            return 0;
+        const std::int64_t span = rowEnd - m_firstStart;
+        if (span <= 0 || m_fileBytes <= 0)
+            return 0;
+        const double perRow = double(span) / double(m_rows);
+        return std::int64_t(double(m_fileBytes) / perRow * 1.1) + 1;
+    }
+
+private:
+    std::int64_t m_fileBytes;
+    std::int64_t m_rows = 0;
+    std::int64_t m_firstStart = 0;
+};
+
 /// The sort key of a chromosome name in summaries: the name read as a decimal integer (optional sign,
 /// nothing else), or 999 when it is not one.
 constexpr std::int64_t nonNumericChromosomeKey = 999;

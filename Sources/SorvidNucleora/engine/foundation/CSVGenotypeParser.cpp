@@ -258,6 +258,7 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
     bool yDNAFile = nameMarksYDNA(file);
     std::int64_t dataLines = 0;
     auto records = std::make_shared<VariantList>();
+    bytetext::RowEstimate estimate(fileSize(file).value_or(0));
     std::vector<std::vector<QString>> rows;
     std::vector<QString> rawLines;
     std::vector<QString> comments; // the first shownComments comment lines
@@ -390,6 +391,8 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
                 record.extraKey = "On_Haplotree";
                 record.extraValue = *onTree;
             }
+            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
+                records->reserve(std::size_t(reserveRows));
             records->append(record);
             tally.add(record.chromosome);
             noCalls += record.isNoCall;

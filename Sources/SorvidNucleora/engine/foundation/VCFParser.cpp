@@ -131,6 +131,7 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
                               const CancelCheck& isCancelled) const
 {
     auto records = std::make_shared<VariantList>();
+    bytetext::RowEstimate estimate(fileSize(file).value_or(0));
     bytetext::ChromosomeTally tally;
     std::optional<QString> fileFormat, reference, fileDate, source;
     std::int64_t contigLines = 0;
@@ -230,6 +231,8 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
                 record.genotype = genotypeBuffer;
             }
             record.location = location;
+            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
+                records->reserve(std::size_t(reserveRows));
             records->append(record);
             tally.add(chrom);
             noCalls += record.isNoCall;
