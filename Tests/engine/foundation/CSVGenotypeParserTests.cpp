@@ -180,6 +180,9 @@ TEST(CSVGenotypeParser, HeaderCandidate)
         {QStringLiteral("# rsid\tchromosome\tgenotype"), std::nullopt}, // no position
         {QStringLiteral("# This data file was generated"), std::nullopt},
         {QStringLiteral("  rs1,1,2,AA \r"), QStringLiteral("rs1,1,2,AA")}, // any other line is a candidate
+        {QStringLiteral("\uFEFF# rsid\tchromosome\tposition\tgenotype"),
+         QStringLiteral("rsid\tchromosome\tposition\tgenotype")},
+        {QStringLiteral("\uFEFF# This data file was generated"), std::nullopt}, // a comment, also behind a mark
         {QStringLiteral(" \t "), std::nullopt},
         {QStringLiteral("#"), std::nullopt},
     };

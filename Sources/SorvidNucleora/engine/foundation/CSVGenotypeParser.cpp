@@ -27,6 +27,8 @@ constexpr std::size_t shownComments = 3;
 
 constexpr int absent = -1;
 
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Accepted header names of each known column, in priority order.
 constexpr std::array<std::string_view, 6> nameNames{"rsid", "snp_name", "snp", "marker", "snp name", "id"};
 constexpr std::array<std::string_view, 4> chromosomeNames{"chromosome", "chr", "chrom", "contig"};
@@ -97,7 +99,9 @@ void parseCSVLine(std::string_view line, char delimiter, std::vector<std::string
     // The output is never longer than the line, so the reserved scratch never moves under the fields.
     scratch.clear();
     scratch.reserve(line.size());
-    std::vector<std::pair<std::size_t, std::size_t>> spans; // start and end in scratch
+    const auto closeField = [&](std::size_t fieldStart) {
+        fields.push_back(trimBlanks(std::string_view(scratch.data() + fieldStart, scratch.size() - fieldStart)));
+    };
     std::size_t fieldStart = 0;
     bool inQuotes = false;
     bool justClosed = false;
@@ -117,16 +121,13 @@ void parseCSVLine(std::string_view line, char delimiter, std::vector<std::string
         }
         justClosed = false;
         if (c == delimiter && !inQuotes) {
-            spans.emplace_back(fieldStart, scratch.size());
+            closeField(fieldStart);
             fieldStart = scratch.size();
             continue;
         }
         scratch.push_back(c);
     }
-    spans.emplace_back(fieldStart, scratch.size());
-    const std::string_view all(scratch);
-    for (const auto& [start, end] : spans)
-        fields.push_back(trimBlanks(all.substr(start, end - start)));
+    closeField(fieldStart);
 }
 
 /// Upper case, trimmed, without a leading "CHR"; 23 X, 24 Y, 25 XY, 26 and M MT. Writes into out.
@@ -196,6 +197,9 @@ int findIndex(const std::map<std::string, int, std::less<>>& lookup, const std::
 
 std::optional<std::string_view> CSVGenotypeParser::headerCandidateBytes(std::string_view line)
 {
+    // A byte-order mark before the first line would otherwise make a "#" header look like data.
+    if (line.starts_with(utf8ByteOrderMark))
+        line.remove_prefix(utf8ByteOrderMark.size());
     const std::string_view trimmed = trimWhite(line);
     if (trimmed.empty())
         return std::nullopt;

@@ -21,7 +21,8 @@ public:
                        const CancelCheck& isCancelled) const override;
 
     /// The one rule that recognises the header line of a chip raw-data file: the header text to parse
-    /// (a comment's text after its "#" and blanks, any other line trimmed), or nullopt.
+    /// (a comment's text after its "#" and blanks, any other line trimmed), or nullopt. A byte-order mark
+    /// at the start of the line is not part of it.
     static std::optional<QString> headerCandidate(const QString& line);
 
     /// The same rule on the bytes of a line; the result points into line.
