@@ -176,6 +176,8 @@ TEST(CSVGenotypeParser, HeaderCandidate)
         {QStringLiteral("##\t \"RSID\";\"Chr\";\"Pos\";\"Allele1\"  "),
          QStringLiteral("\"RSID\";\"Chr\";\"Pos\";\"Allele1\"")},
         {QStringLiteral("#marker, chrom , position, result"), QStringLiteral("marker, chrom , position, result")},
+        {QStringLiteral("#rsid,             chromosome,position,\"       genotype\""),
+         QStringLiteral("rsid,             chromosome,position,\"       genotype\"")},
         {QStringLiteral("# rsid chromosome position genotype"), std::nullopt}, // blanks do not separate
         {QStringLiteral("# rsid\tchromosome\tgenotype"), std::nullopt}, // no position
         {QStringLiteral("# This data file was generated"), std::nullopt},

@@ -210,7 +210,7 @@ std::optional<std::string_view> CSVGenotypeParser::headerCandidateBytes(std::str
         candidate.remove_prefix(1);
 
     bool found1 = false, found2 = false, found3 = false, found4 = false;
-    // Pieces longer than any accepted name cannot match; they are skipped without copying.
+    // Pieces longer than any accepted name (once trimmed) cannot match; they are skipped without copying.
     constexpr std::size_t longestName = 16;
     char piece[longestName + 1];
     std::size_t start = 0;
@@ -220,14 +220,14 @@ std::optional<std::string_view> CSVGenotypeParser::headerCandidateBytes(std::str
             ++end;
         std::size_t length = 0;
         bool tooLong = false;
-        for (std::size_t i = start; i < end; ++i) {
-            if (candidate[i] == '"')
+        for (char c : trimBlanks(candidate.substr(start, end - start))) {
+            if (c == '"')
                 continue;
             if (length == longestName) {
                 tooLong = true;
                 break;
             }
-            piece[length++] = lowerChar(candidate[i]);
+            piece[length++] = lowerChar(c);
         }
         if (!tooLong) {
             const std::string_view text = trimBlanks(std::string_view(piece, length));
