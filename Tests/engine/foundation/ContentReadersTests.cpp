@@ -2,6 +2,7 @@
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/FASTAParser.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/IntervalSet.h"
 #include "engine/foundation/VCFParser.h"
 #include "engine/foundation/VCFSiteReader.h"
@@ -10,6 +11,8 @@
 #include <QCryptographicHash>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace sorvid;
 
@@ -32,7 +35,7 @@ TEST(ContentReaders, ChosenByExtension)
         EXPECT_EQ(typeid(contentReaderFor(name)), *type) << name;
 }
 
-TEST(ContentReaders, ReadingChangesNoByteOfTheFile)
+TEST(ContentReaders, ReadingReportsProgressHonoursCancelAndChangesNoByte)
 {
     test::TempDir dir;
     const std::vector<std::pair<std::string, std::string>> files = {
@@ -55,8 +58,20 @@ TEST(ContentReaders, ReadingChangesNoByteOfTheFile)
     }
     for (const auto& [name, text] : files) {
         const auto path = dir / name;
-        const LoadedContent content = contentReaderFor(path).read(path, noProgress, [] { return false; });
+        std::vector<double> fractions;
+        const LoadedContent content = contentReaderFor(path).read(
+            path, [&](double f) { fractions.push_back(f); }, [] { return false; });
         EXPECT_GT(content.summary().totalRecords, 0) << name;
+        ASSERT_FALSE(fractions.empty()) << name;
+        EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end())) << name;
+        EXPECT_EQ(fractions.back(), 1.0) << name;
+        // A cancelled read gives the cancellation and no content.
+        try {
+            contentReaderFor(path).read(path, noProgress, [] { return true; });
+            ADD_FAILURE() << name << " read despite cancellation";
+        } catch (const FileStreamingError& error) {
+            EXPECT_EQ(error.kind(), FileStreamingError::Kind::cancelled) << name;
+        }
     }
     EXPECT_EQ(IntervalSet::loadBED(dir / "regions.bed").totalLength(), 150);
     EXPECT_EQ(
