@@ -31,6 +31,7 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef SORVID_TEST_WIDGETS
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

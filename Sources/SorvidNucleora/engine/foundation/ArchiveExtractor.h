@@ -13,6 +13,24 @@
 
 namespace sorvid::ArchiveExtractor {
 
+/// Why an archive could not be unpacked. Cancellation is TaskCancelled; file-system errors are Error.
+class Failure : public Error {
+public:
+    enum class Kind { unreadable, tooLarge };
+
+    /// The description is reason itself.
+    static Failure unreadable(const QString& reason) { return Failure(Kind::unreadable, reason); }
+    /// "Archive is too large to unpack automatically."
+    static Failure tooLarge();
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Failure(Kind kind, const QString& description);
+
+    Kind m_kind;
+};
+
 /// A ZIP, or a gzip file whose inner extension is a supported data file other than BAM and BAI.
 bool isArchive(const std::filesystem::path& file);
 
@@ -23,7 +41,8 @@ std::vector<std::filesystem::path> extract(const std::filesystem::path& archive)
 /// The archive's cache folder; creates nothing.
 std::filesystem::path cacheFolder(const std::filesystem::path& archive);
 
-/// The cache root; creates nothing. cacheRootOverride replaces it (tests).
+/// The cache root; does not create it. Empty when the user has no caches folder (then nothing is
+/// removed and extract fails). cacheRootOverride replaces it (tests).
 std::filesystem::path cacheRoot();
 extern std::optional<std::filesystem::path> cacheRootOverride;
 

@@ -1,0 +1,178 @@
+// unzip: a ZIP archive unpacked in-process. The directory is checked whole before the first byte is
+// written, and the bytes really produced are counted while writing, since announced sizes are only claims.
+
+#include "engine/foundation/ArchiveExtractor.h"
+#include "engine/foundation/ArchiveSteps.h"
+#include "engine/foundation/UnpackedFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/tasks/Cancellation.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/TextUtil.h"
+#include "platform/zip/ZipReader.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+namespace sorvid::ArchiveExtractor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Failure unsafeEntry(const ZipEntry& entry)
+{
+    const QString name = decodeUtf8(entry.name);
+    switch (entry.type) {
+    case ZipEntry::Type::symlink:
+    case ZipEntry::Type::hardlink:
+        return Failure::unreadable(QStringLiteral("The archive holds a link, which is not unpacked: %1").arg(name));
+    case ZipEntry::Type::other:
+        return Failure::unreadable(
+            QStringLiteral("The archive holds an entry that is neither file nor folder: %1").arg(name));
+    case ZipEntry::Type::file:
+    case ZipEntry::Type::folder: break;
+    }
+    return Failure::unreadable(
+        QStringLiteral("The archive holds an entry that would be written outside its folder: %1").arg(name));
+}
+
+/// The entry's place below folder, or the failure that refuses the whole archive.
+fs::path placeOf(const ZipEntry& entry, const fs::path& folder)
+{
+    if (entry.type != ZipEntry::Type::file && entry.type != ZipEntry::Type::folder)
+        throw unsafeEntry(entry);
+    const std::optional<fs::path> relative = safeRelativePath(entry.name);
+    if (!relative)
+        throw unsafeEntry(entry);
+    return folder / *relative;
+}
+
+Failure damagedEntry(const ZipEntry& entry, const Error& error)
+{
+    return Failure::unreadable(QStringLiteral("%1: %2").arg(decodeUtf8(entry.name), error.description()));
+}
+
+/// Creates target and the folders above it up to (not including) folder, each 0700. Nothing in the
+/// cache folder is a link, since links are never unpacked.
+void makeFolders(const fs::path& folder, const fs::path& target)
+{
+    fs::path current = folder;
+    for (const fs::path& part : target.lexically_relative(folder)) {
+        current /= part;
+        if (::mkdir(current.c_str(), S_IRWXU) == 0)
+            continue;
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && ::lstat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        throw Error(QStringLiteral("Cannot create folder %1: %2")
+                        .arg(toQString(current), QString::fromStdString(std::generic_category().message(error))));
+    }
+}
+
+/// The directory pass: every entry safe, and the announced total within the limit.
+void checkDirectory(const fs::path& archive, const fs::path& folder, std::int64_t largestUnpacked)
+{
+    std::int64_t announced = 0;
+    try {
+        ZipReader reader(archive);
+        while (const std::optional<ZipEntry> entry = reader.nextEntry()) {
+            throwIfCancelled();
+            placeOf(*entry, folder);
+            if (entry->type != ZipEntry::Type::file || !entry->announcedSize)
+                continue;
+            // A negative size is a 64-bit figure beyond 2^63: as good as endless.
+            const std::optional<std::int64_t> sum =
+                *entry->announcedSize < 0 ? std::nullopt : checkedAdd(announced, *entry->announcedSize);
+            if (!sum || *sum > largestUnpacked)
+                throw Failure::tooLarge();
+            announced = *sum;
+        }
+    } catch (const Failure&) {
+        throw;
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const Error& error) {
+        throw Failure::unreadable(error.description());
+    }
+}
+
+} // namespace
+
+std::optional<fs::path> safeRelativePath(std::string_view name)
+{
+    if (name.empty() || name.front() == '/')
+        return std::nullopt;
+    fs::path relative;
+    while (!name.empty()) {
+        const std::size_t slash = name.find('/');
+        const std::string_view part = name.substr(0, slash);
+        name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return std::nullopt;
+        relative /= fs::path(std::string(part));
+    }
+    if (relative.empty())
+        return std::nullopt;
+    return relative;
+}
+
+void unzip(const fs::path& archive, const fs::path& folder, std::int64_t largestUnpacked)
+{
+    checkDirectory(archive, folder, largestUnpacked);
+
+    std::optional<ZipReader> reader;
+    try {
+        reader.emplace(archive);
+    } catch (const Error& error) {
+        throw Failure::unreadable(error.description());
+    }
+    const auto buffer = std::make_unique<char[]>(unpackChunkBytes);
+    std::int64_t written = 0;
+    for (;;) {
+        std::optional<ZipEntry> entry;
+        try {
+            entry = reader->nextEntry();
+        } catch (const Error& error) {
+            throw Failure::unreadable(error.description());
+        }
+        if (!entry)
+            break;
+        throwIfCancelled();
+        // Checked again: the second reading of the directory is the one that is written.
+        const fs::path target = placeOf(*entry, folder);
+        if (entry->type == ZipEntry::Type::folder) {
+            makeFolders(folder, target);
+            continue;
+        }
+        makeFolders(folder, target.parent_path());
+        UnpackedFile out(target, UnpackedFile::Mode::createNew);
+        if (out.existed())
+            continue; // a second entry of the same name: the first one stays, as it was written
+        for (;;) {
+            throwIfCancelled();
+            std::size_t got = 0;
+            try {
+                got = reader->read(buffer.get(), unpackChunkBytes);
+            } catch (const Error& error) {
+                throw damagedEntry(*entry, error);
+            }
+            if (got == 0)
+                break;
+            written += std::int64_t(got); // at most 1 MiB past a limit far below 2^63
+            if (written > largestUnpacked)
+                throw Failure::tooLarge();
+            out.write(buffer.get(), got);
+        }
+        if (entry->modifiedAt)
+            out.setModificationTime(*entry->modifiedAt);
+        out.close();
+    }
+}
+
+} // namespace sorvid::ArchiveExtractor

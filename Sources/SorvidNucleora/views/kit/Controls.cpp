@@ -1,0 +1,204 @@
+#include "views/kit/Controls.h"
+
+#include "views/kit/Text.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorvid::kit {
+
+namespace {
+
+/// One segment: a checkable tool button that paints itself as a pill when chosen.
+class SegmentButton : public QToolButton {
+public:
+    explicit SegmentButton(QWidget* parent)
+        : QToolButton(parent)
+    {
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(text().replace(QLatin1String("&&"), QLatin1String("&"))) + 24, fm.height() + 10};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Theme& theme = Theme::current();
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (isChecked()) {
+            QPainterPath pill;
+            pill.addRoundedRect(r, 6, 6);
+            painter.fillPath(pill, theme.controlBackground());
+            painter.setPen(QPen(theme.separator(), 1));
+            painter.drawPath(pill);
+        } else if (underMouse()) {
+            QPainterPath pill;
+            pill.addRoundedRect(r, 6, 6);
+            painter.fillPath(pill, theme.separator());
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(theme.accent(), 1.5));
+            painter.drawRoundedRect(r, 6, 6);
+        }
+        QFont f = font();
+        f.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(f);
+        painter.setPen(isEnabled() ? theme.text() : theme.tertiaryText());
+        QString label = text();
+        label.replace(QLatin1String("&&"), QLatin1String("&"));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, label);
+    }
+};
+
+} // namespace
+
+SegmentedControl::SegmentedControl(QWidget* parent)
+    : QWidget(parent)
+    , m_group(new QButtonGroup(this))
+    , m_layout(new QHBoxLayout(this))
+{
+    m_layout->setContentsMargins(2, 2, 2, 2);
+    m_layout->setSpacing(0);
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT changed(id); });
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void SegmentedControl::setSegments(const QStringList& titles)
+{
+    const int previous = current();
+    for (QAbstractButton* button : m_group->buttons()) {
+        m_group->removeButton(button);
+        delete button;
+    }
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* button = new SegmentButton(this);
+        setLiteralText(button, titles[i]);
+        button->setAccessibleName(titles[i]);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_group->addButton(button, i);
+        m_layout->addWidget(button);
+    }
+    if (!titles.isEmpty())
+        m_group->button(previous >= 0 && previous < titles.size() ? previous : 0)->setChecked(true);
+}
+
+void SegmentedControl::setCurrent(int index)
+{
+    if (QAbstractButton* button = m_group->button(index)) {
+        if (!button->isChecked()) {
+            button->setChecked(true);
+            Q_EMIT changed(index);
+        }
+    }
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(track, Theme::current().separator());
+}
+
+int SegmentedControl::current() const
+{
+    return m_group->checkedId();
+}
+
+int SegmentedControl::count() const
+{
+    return int(m_group->buttons().size());
+}
+
+AdaptiveGrid::AdaptiveGrid(int minimumColumnWidth, int spacing, QWidget* parent)
+    : QWidget(parent)
+    , m_grid(new QGridLayout(this))
+    , m_minimum(minimumColumnWidth)
+{
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(spacing);
+}
+
+void AdaptiveGrid::setWidgets(const std::vector<QWidget*>& widgets)
+{
+    for (QWidget* w : m_widgets) {
+        m_grid->removeWidget(w);
+        w->deleteLater();
+    }
+    m_widgets = widgets;
+    for (QWidget* w : m_widgets)
+        w->setParent(this);
+    m_columns = 0;
+    relayout(width() > 0 ? width() : m_minimum * 3);
+}
+
+void AdaptiveGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout(event->size().width());
+}
+
+void AdaptiveGrid::relayout(int width)
+{
+    const int spacing = m_grid->horizontalSpacing();
+    const int columns = std::max(1, std::min(int(m_widgets.size()), (width + spacing) / (m_minimum + spacing)));
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QWidget* w : m_widgets)
+        m_grid->removeWidget(w);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (std::size_t i = 0; i < m_widgets.size(); ++i)
+        m_grid->addWidget(m_widgets[i], int(i) / columns, int(i) % columns);
+    for (int c = 0; c < columns; ++c)
+        m_grid->setColumnStretch(c, 1);
+    for (QWidget* w : m_widgets)
+        w->show();
+}
+
+Popover::Popover(QWidget* content, QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->addWidget(content);
+}
+
+void Popover::showBeside(QWidget* anchor)
+{
+    adjustSize();
+    const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
+    QRect frame(below, sizeHint());
+    QScreen* screen = anchor->screen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        if (frame.bottom() > available.bottom())
+            frame.moveBottom(anchor->mapToGlobal(QPoint(0, -4)).y());
+        if (frame.right() > available.right())
+            frame.moveRight(available.right());
+        if (frame.left() < available.left())
+            frame.moveLeft(available.left());
+    }
+    setGeometry(frame);
+    show();
+}
+
+} // namespace sorvid::kit

@@ -1,0 +1,68 @@
+#pragma once
+// Small controls the views share: a segmented control, a grid that adapts its columns to the width, and a
+// popover that shows a widget beside its anchor.
+
+#include "views/kit/Theme.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace sorvid::kit {
+
+/// A row of mutually exclusive segments; changed() carries the index chosen by the user or by setCurrent().
+class SegmentedControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedControl(QWidget* parent = nullptr);
+    /// Replaces the segments; the current index is kept when it still exists, else 0.
+    void setSegments(const QStringList& titles);
+    void setCurrent(int index);
+    int current() const;
+    int count() const;
+
+Q_SIGNALS:
+    void changed(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QButtonGroup* m_group;
+    QHBoxLayout* m_layout;
+};
+
+/// Places its widgets in as many equal columns as fit (each at least minimumColumnWidth wide), row by row.
+class AdaptiveGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdaptiveGrid(int minimumColumnWidth = 150, int spacing = 10, QWidget* parent = nullptr);
+    void setWidgets(const std::vector<QWidget*>& widgets);
+    int columns() const { return m_columns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relayout(int width);
+    std::vector<QWidget*> m_widgets;
+    QGridLayout* m_grid;
+    int m_minimum;
+    int m_columns = 0;
+};
+
+/// A frameless panel that opens beside an anchor and closes on a click outside or Escape.
+class Popover : public QFrame {
+    Q_OBJECT
+public:
+    explicit Popover(QWidget* content, QWidget* parent = nullptr);
+    /// Shows below anchor (above it when there is no room below), kept on the anchor's screen.
+    void showBeside(QWidget* anchor);
+};
+
+} // namespace sorvid::kit

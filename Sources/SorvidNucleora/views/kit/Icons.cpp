@@ -1,0 +1,95 @@
+#include "views/kit/Icons.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace sorvid::kit {
+
+namespace {
+
+const QHash<QString, QString>& symbolTable()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> out;
+        QFile file(QStringLiteral(":/icons/symbols.tsv"));
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() >= 2)
+                out.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
+        }
+        return out;
+    }();
+    return table;
+}
+
+QByteArray svgOf(const QString& symbol)
+{
+    static QHash<QString, QByteArray> cache;
+    auto it = cache.find(symbol);
+    if (it != cache.end())
+        return *it;
+    QByteArray svg;
+    const QString file = symbolTable().value(symbol);
+    if (!file.isEmpty()) {
+        QFile f(QStringLiteral(":/icons/%1.svg").arg(file));
+        if (f.open(QIODevice::ReadOnly))
+            svg = f.readAll();
+    }
+    cache.insert(symbol, svg);
+    return svg;
+}
+
+} // namespace
+
+bool hasSymbol(const QString& symbol)
+{
+    return symbolTable().contains(symbol);
+}
+
+QPixmap iconPixmap(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio)
+{
+    QByteArray svg = svgOf(symbol);
+    if (svg.isEmpty())
+        return {};
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    const int pixels = int(size * devicePixelRatio + 0.5);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (color.alpha() < 255)
+            painter.setOpacity(color.alphaF());
+        renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon icon(const QString& symbol, const QColor& color)
+{
+    QIcon out;
+    for (int size : {16, 20, 24, 32, 48})
+        for (qreal ratio : {1.0, 2.0})
+            out.addPixmap(iconPixmap(symbol, color, size, ratio));
+    return out;
+}
+
+QIcon icon(const QString& symbol)
+{
+    const Theme& theme = Theme::current();
+    QIcon out = icon(symbol, theme.text());
+    for (int size : {16, 20, 24, 32})
+        out.addPixmap(iconPixmap(symbol, theme.tertiaryText(), size), QIcon::Disabled);
+    return out;
+}
+
+} // namespace sorvid::kit

@@ -1,0 +1,22 @@
+#pragma once
+// Icons by symbol name ("lightbulb.fill", "person.3"), drawn from the embedded bootstrap icons through the
+// table Resources/icons/symbols.tsv, in the colour asked for, so that they follow the theme.
+
+#include "views/kit/Theme.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace sorvid::kit {
+
+/// The icon of a symbol in a colour; an empty icon for a symbol the table does not know.
+QIcon icon(const QString& symbol, const QColor& color);
+/// The icon in the theme's primary text colour, with a disabled state in the tertiary colour.
+QIcon icon(const QString& symbol);
+QPixmap iconPixmap(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio = 1.0);
+
+/// Whether the table knows the symbol; for the tests.
+bool hasSymbol(const QString& symbol);
+
+} // namespace sorvid::kit

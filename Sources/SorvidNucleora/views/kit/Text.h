@@ -1,0 +1,60 @@
+#pragma once
+// Labels that show plain text and follow the language. Names come from files, so nothing a label, a tool
+// tip or a button shows is ever read as HTML or as a mnemonic.
+
+#include "views/kit/Theme.h"
+
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class QAbstractButton;
+
+namespace sorvid::kit {
+
+/// A label that shows its text as plain text in a text style; wraps when asked.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(const QString& text = {}, TextStyle style = TextStyle::body, QWidget* parent = nullptr);
+
+    Label* wrap(bool on = true);
+    Label* secondary();
+    Label* tinted(Tint tint);
+    Label* selectable();
+    Label* bold();
+    Label* monospaced();
+    Label* elide(Qt::TextElideMode mode);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    QString m_text;
+    TextStyle m_style;
+    Qt::TextElideMode m_elide = Qt::ElideNone;
+    std::optional<Tint> m_tint;
+    bool m_secondary = false;
+};
+
+/// A label whose text is the translation of key, kept current across language changes.
+Label* translated(std::string_view key, TextStyle style = TextStyle::body);
+
+/// Runs apply now and again after every change of language, for as long as owner lives.
+void onLanguageChanged(QObject* owner, std::function<void()> apply);
+
+/// Sets a tool tip that shows text literally.
+void setPlainToolTip(QWidget* widget, const QString& text);
+/// Button text that shows text literally (an "&" is no mnemonic).
+QString literalButtonText(const QString& text);
+void setLiteralText(QAbstractButton* button, const QString& text);
+
+} // namespace sorvid::kit

@@ -1,0 +1,219 @@
+#include "engine/content/Localization.h"
+#include "platform/settings/Settings.h"
+#include "views/kit/AppWindows.h"
+#include "views/kit/Cards.h"
+#include "views/kit/Controls.h"
+#include "views/kit/FlowLayout.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Table.h"
+#include "views/kit/Text.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+using namespace sorvid::kit;
+
+namespace {
+
+/// A widget with a fixed ideal size, to lay out.
+class Block : public QWidget {
+public:
+    Block(int w, int h)
+        : m_size(w, h)
+    {
+    }
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+} // namespace
+
+TEST(FlowLayout, RowsBreakWhereTheNextWidgetNoLongerFits)
+{
+    QWidget host;
+    auto* flow = new FlowLayout(8, 6, &host);
+    for (int i = 0; i < 3; ++i)
+        flow->addWidget(new Block(40, 20));
+    EXPECT_EQ(flow->arrange(136).size(), 1); // 40 + 8 + 40 + 8 + 40 ends exactly at the edge
+    EXPECT_EQ(flow->arrange(135).size(), 2);
+    EXPECT_EQ(flow->sizeHint(), QSize(136, 20)); // without a width: one row
+
+    flow->addWidget(new Block(300, 30)); // wider than the width: alone in its row, not squeezed
+    flow->addWidget(new Block(10, 10));
+    const auto rows = flow->arrange(100);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2].indices, QList<int>{3});
+    EXPECT_EQ(rows[2].width, 300);
+    EXPECT_EQ(flow->heightForWidth(100), 20 + 20 + 30 + 10 + 3 * 6);
+
+    host.resize(100, 200);
+    flow->setGeometry(QRect(0, 0, 100, 200));
+    EXPECT_EQ(flow->itemAt(4)->geometry().topLeft(), QPoint(0, 20 + 6 + 20 + 6 + 30 + 6));
+}
+
+TEST(FlowLayout, SmallerWidgetsSitCentredInTheirRow)
+{
+    QWidget host;
+    auto* flow = new FlowLayout(8, 8, &host);
+    flow->addWidget(new Block(20, 20));
+    flow->addWidget(new Block(20, 30));
+    flow->setGeometry(QRect(0, 0, 200, 100));
+    EXPECT_EQ(flow->itemAt(0)->geometry().top(), 5);
+}
+
+TEST(Kit, NamesFromFilesShowLiterally)
+{
+    const QString name = QStringLiteral("<b>x&y.csv");
+    Label label(name);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.QLabel::text(), name);
+
+    QWidget widget;
+    setPlainToolTip(&widget, name);
+    QTextDocument tip;
+    tip.setHtml(widget.toolTip()); // tool tips are read as rich text; the name must come out whole
+    EXPECT_EQ(tip.toPlainText(), name);
+
+    QPushButton button;
+    setLiteralText(&button, QStringLiteral("A&B"));
+    EXPECT_EQ(button.text(), QStringLiteral("A&&B"));
+}
+
+TEST(Kit, CardsTakeTheirTextsAndTilesTheirHelp)
+{
+    CardBox card(QStringLiteral("Title"), QStringLiteral("person.3"), Tint::blue);
+    card.setContent(new Label(QStringLiteral("content")));
+    card.resize(400, 200);
+    EXPECT_NE(card.content(), nullptr);
+
+    StatTile withHelp(QStringLiteral("Shared"), QStringLiteral("3,412 cM"), QStringLiteral("help"));
+    StatTile withoutHelp(QStringLiteral("Shared"), QStringLiteral("3,412 cM"));
+    EXPECT_FALSE(withHelp.toolTip().isEmpty());
+    EXPECT_TRUE(withoutHelp.toolTip().isEmpty());
+
+    // A chip never wraps: its minimum is its ideal size.
+    TagChip chip(QStringLiteral("R-M269"), Tint::purple);
+    EXPECT_EQ(chip.minimumSizeHint(), chip.sizeHint());
+    EXPECT_GT(chip.sizeHint().width(), QFontMetrics(chip.font()).horizontalAdvance(QStringLiteral("R-M269")));
+}
+
+TEST(Kit, EverySymbolOfTheTableHasItsIcon)
+{
+    for (const char* symbol : {"lightbulb.fill", "person.3", "gearshape", "magnifyingglass", "folder"}) {
+        EXPECT_TRUE(hasSymbol(QString::fromLatin1(symbol))) << symbol;
+        EXPECT_FALSE(iconPixmap(QString::fromLatin1(symbol), Qt::red, 16).isNull()) << symbol;
+    }
+    EXPECT_TRUE(iconPixmap(QStringLiteral("no.such.symbol"), Qt::red, 16).isNull());
+}
+
+TEST(Kit, TranslatedLabelsFollowTheLanguage)
+{
+    Localization& loc = Localization::shared();
+    Label* label = translated("no.such.key");
+    EXPECT_EQ(label->text(), QStringLiteral("no.such.key"));
+    int applied = 0;
+    onLanguageChanged(label, [&] { ++applied; });
+    loc.setLanguage(AppLanguage::fr);
+    loc.setLanguage(AppLanguage::de);
+    EXPECT_EQ(applied, 3); // once at once, then after each change
+    delete label;
+}
+
+TEST(AppWindows, OneWindowPerIdTitledAndClosedOnce)
+{
+    int built = 0;
+    int closed = 0;
+    auto open = [&](const QString& suffix) {
+        kit::AppWindows::show(
+            QStringLiteral("about"), "no.title.key", suffix, QSize(300, 200), [&] { ++closed; },
+            [&] {
+                ++built;
+                return new Label(QStringLiteral("content"));
+            });
+    };
+    open(QStringLiteral("Anna"));
+    open(QStringLiteral("Other"));
+    EXPECT_EQ(built, 1);
+    QWidget* window = kit::AppWindows::window(QStringLiteral("about"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("no.title.key \u2013 Anna"));
+
+    kit::closeWindow(window->findChild<Label*>());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("about")), nullptr);
+    kit::AppWindows::close(QStringLiteral("about")); // not open: nothing happens
+    EXPECT_EQ(closed, 1);
+
+    // Reopened, the window comes back with the frame it had when it closed.
+    open({});
+    window = kit::AppWindows::window(QStringLiteral("about"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("no.title.key"));
+    kit::AppWindows::close(QStringLiteral("about"));
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(Settings::shared().contains(QStringLiteral("SorvidWindow.about")));
+
+    Label outside(QStringLiteral("main"));
+    kit::closeWindow(&outside); // not a secondary window: does nothing
+}
+
+TEST(Kit, TablesSortNaturallyAndKeepTiesInOrder)
+{
+    QStandardItemModel model;
+    const char* names[] = {"kit10", "Kit2", "kit1", "kit2"};
+    for (const char* name : names)
+        model.appendRow(new QStandardItem(QString::fromLatin1(name)));
+    SortableTable table;
+    table.setSourceModel(&model);
+    table.sortByColumn(0, Qt::AscendingOrder);
+    QStringList order;
+    for (int r = 0; r < 4; ++r)
+        order << table.model()->index(r, 0).data().toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("kit1"), QStringLiteral("Kit2"), QStringLiteral("kit2"),
+                                  QStringLiteral("kit10")}));
+
+    // Numbers sort by value when the model gives them as the sort role.
+    QStandardItemModel sizes;
+    for (qint64 size : {900LL, 10LL, 12000LL}) {
+        auto* item = new QStandardItem(QString::number(size));
+        item->setData(size, Qt::UserRole);
+        sizes.appendRow(item);
+    }
+    table.setSourceModel(&sizes);
+    table.sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(table.model()->index(0, 0).data().toString(), QStringLiteral("12000"));
+    EXPECT_EQ(table.sourceRow(table.model()->index(0, 0)), 2);
+}
+
+TEST(Kit, GridAndSegments)
+{
+    AdaptiveGrid grid(150, 10);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 5; ++i)
+        tiles.push_back(new StatTile(QStringLiteral("L"), QString::number(i)));
+    grid.setWidgets(tiles);
+    grid.show();
+    grid.resize(640, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columns(), 4);
+    grid.resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.columns(), 1);
+
+    SegmentedControl segments;
+    int changedTo = -1;
+    QObject::connect(&segments, &SegmentedControl::changed, [&](int i) { changedTo = i; });
+    segments.setSegments({QStringLiteral("A"), QStringLiteral("B&C")});
+    EXPECT_EQ(segments.current(), 0);
+    segments.setCurrent(1);
+    EXPECT_EQ(changedTo, 1);
+    segments.setSegments({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    EXPECT_EQ(segments.current(), 1);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// sorvid-gallery opens every window and state of the application and writes each as a PNG file, in a
+// chosen language and theme, so that the look can be judged picture by picture. Each view registers its
+// pages with SORVID_GALLERY_PAGE; a page builds the widget in the state it shows.
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+
+namespace sorvid::gallery {
+
+struct Context {
+    std::filesystem::path dataFolder; ///< the sample family, when given
+};
+
+struct Page {
+    const char* name;
+    QSize size;
+    std::function<QWidget*(const Context&)> build;
+};
+
+bool registerPage(Page page);
+
+} // namespace sorvid::gallery
+
+#define SORVID_GALLERY_PAGE(name, width, height, function)                                                             \
+    static const bool gallery_##function = ::sorvid::gallery::registerPage({name, QSize(width, height), function})

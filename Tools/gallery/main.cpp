@@ -1,0 +1,92 @@
+#include "Gallery.h"
+#include "engine/content/Localization.h"
+#include "views/kit/Theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QThread>
+
+#include <cstdio>
+#include <vector>
+
+namespace sorvid::gallery {
+
+static std::vector<Page>& pages()
+{
+    static std::vector<Page> list;
+    return list;
+}
+
+bool registerPage(Page page)
+{
+    pages().push_back(std::move(page));
+    return true;
+}
+
+} // namespace sorvid::gallery
+
+int main(int argc, char** argv)
+{
+    using namespace sorvid;
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption(
+        {QStringLiteral("lang"), QStringLiteral("de, en, fr or nl"), QStringLiteral("code"), QStringLiteral("en")});
+    parser.addOption(
+        {QStringLiteral("theme"), QStringLiteral("light or dark"), QStringLiteral("theme"), QStringLiteral("light")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("folder of the pictures"), QStringLiteral("dir"),
+                      QStringLiteral("gallery")});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("the sample family"), QStringLiteral("dir")});
+    parser.addOption(
+        {QStringLiteral("only"), QStringLiteral("pages whose name contains this"), QStringLiteral("text")});
+    parser.process(app);
+
+    const auto language = appLanguageFromRaw(parser.value(QStringLiteral("lang")));
+    if (!language) {
+        std::fputs("unknown language\n", stderr);
+        return 1;
+    }
+    Localization::shared().setLanguage(*language);
+    kit::Theme::current().apply(parser.value(QStringLiteral("theme")) == QLatin1String("dark")
+                                    ? kit::Theme::Mode::dark
+                                    : kit::Theme::Mode::light);
+    const QString out = parser.value(QStringLiteral("out"));
+    QDir().mkpath(out);
+    gallery::Context context;
+    if (parser.isSet(QStringLiteral("data")))
+        context.dataFolder = parser.value(QStringLiteral("data")).toStdString();
+
+    int written = 0;
+    for (const gallery::Page& page : gallery::pages()) {
+        if (parser.isSet(QStringLiteral("only"))
+            && !QString::fromLatin1(page.name).contains(parser.value(QStringLiteral("only"))))
+            continue;
+        QWidget* widget = page.build(context);
+        widget->resize(page.size);
+        widget->show();
+        // Let background work of the page arrive and layouts settle before the picture is taken.
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 400) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                 .arg(out, QString::fromLatin1(page.name), parser.value(QStringLiteral("lang")),
+                                      parser.value(QStringLiteral("theme")));
+        if (!widget->grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
+            return 1;
+        }
+        std::printf("%s\n", file.toUtf8().constData());
+        ++written;
+        widget->close();
+        delete widget;
+    }
+    return written > 0 ? 0 : 1;
+}
