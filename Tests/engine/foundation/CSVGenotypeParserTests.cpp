@@ -1,8 +1,10 @@
+#include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace sorvid;
 
@@ -80,6 +82,14 @@ const std::string commentedCSVLayout = "##fileformat=chip raw data\n"
                                        "rs1000006,XY,2600000,TT\n"
                                        "rs1000007,MT,709,GG\n";
 
+void writeGzip(const std::filesystem::path& path, const std::string& text)
+{
+    gzFile out = gzopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(gzwrite(out, text.data(), unsigned(text.size())), int(text.size()));
+    ASSERT_EQ(gzclose(out), Z_OK);
+}
+
 std::string withCRLF(const std::string& text)
 {
     std::string out;
@@ -104,44 +114,53 @@ TEST(CSVGenotypeParser, EveryVendorLayoutAndEncodingGivesTheSamePerson)
         {"bom-crlf", [](const std::string& t) { return "\xEF\xBB\xBF" + withCRLF(t); }},
     };
     test::TempDir dir;
+    std::vector<std::filesystem::path> files;
     for (const auto& [layoutName, text] : layouts) {
         for (const auto& [encodingName, encode] : encodings) {
-            SCOPED_TRACE(layoutName + " " + encodingName);
-            const auto file = dir / (layoutName + "-" + encodingName + ".txt");
-            test::writeFile(file, encode(text));
-            const LoadedContent content = readChip(file);
-            ASSERT_TRUE(std::holds_alternative<VariantsContent>(content.value));
-            const VariantList& records = *variants(content).records;
-            ASSERT_EQ(records.size(), person.size());
-            for (std::size_t i = 0; i < person.size(); ++i) {
-                const GenomicVariantRecord record = records[i];
-                EXPECT_EQ(record.id, std::int64_t(i));
-                EXPECT_EQ(record.name, person[i].name);
-                EXPECT_EQ(record.chromosome, person[i].chromosome);
-                EXPECT_EQ(record.position, person[i].position);
-                EXPECT_EQ(record.genotype, person[i].genotype);
-                EXPECT_EQ(record.isNoCall, person[i].noCall);
-                EXPECT_TRUE(record.extraFields.empty());
-                // The location re-reads the record's own line, without the CR of a CRLF file.
-                const auto raw = FileStreamingReader::readLine(file, record.location);
-                ASSERT_TRUE(raw);
-                EXPECT_TRUE(raw->startsWith(QString::fromStdString(person[i].name))
-                            || raw->startsWith(QStringLiteral("\"") + QString::fromStdString(person[i].name)))
-                    << raw->toStdString();
-                EXPECT_FALSE(raw->endsWith(QLatin1Char('\r')));
-            }
-            const DatasetSummary& summary = content.summary();
-            EXPECT_EQ(summary.kind, DNAFileKind::autosomal);
-            EXPECT_EQ(summary.totalRecords, 8);
-            EXPECT_EQ(summary.noCallCount, 1);
-            EXPECT_EQ(summary.warnings, std::vector<QString>{});
-            std::vector<QString> order;
-            for (const auto& [chrom, count] : summary.chromosomeCounts)
-                order.push_back(chrom);
-            EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("22"),
-                                                   QStringLiteral("MT"), QStringLiteral("X"), QStringLiteral("XY")}));
-            EXPECT_EQ(summary.chromosomeCounts.front().second, 3);
+            files.push_back(dir / (layoutName + "-" + encodingName + ".txt"));
+            test::writeFile(files.back(), encode(text));
+            // A gzipped kit reaches the reader through its unpacked copy in the extraction cache.
+            const auto archive = dir / (layoutName + "-" + encodingName + "-gzip.txt.gz");
+            writeGzip(archive, encode(text));
+            const auto unpacked = ArchiveExtractor::extract(archive);
+            ASSERT_EQ(unpacked.size(), 1u);
+            files.push_back(unpacked.front());
         }
+    }
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const LoadedContent content = readChip(file);
+        ASSERT_TRUE(std::holds_alternative<VariantsContent>(content.value));
+        const VariantList& records = *variants(content).records;
+        ASSERT_EQ(records.size(), person.size());
+        for (std::size_t i = 0; i < person.size(); ++i) {
+            const GenomicVariantRecord record = records[i];
+            EXPECT_EQ(record.id, std::int64_t(i));
+            EXPECT_EQ(record.name, person[i].name);
+            EXPECT_EQ(record.chromosome, person[i].chromosome);
+            EXPECT_EQ(record.position, person[i].position);
+            EXPECT_EQ(record.genotype, person[i].genotype);
+            EXPECT_EQ(record.isNoCall, person[i].noCall);
+            EXPECT_TRUE(record.extraFields.empty());
+            // The location re-reads the record's own line, without the CR of a CRLF file.
+            const auto raw = FileStreamingReader::readLine(file, record.location);
+            ASSERT_TRUE(raw);
+            EXPECT_TRUE(raw->startsWith(QString::fromStdString(person[i].name))
+                        || raw->startsWith(QStringLiteral("\"") + QString::fromStdString(person[i].name)))
+                << raw->toStdString();
+            EXPECT_FALSE(raw->endsWith(QLatin1Char('\r')));
+        }
+        const DatasetSummary& summary = content.summary();
+        EXPECT_EQ(summary.kind, DNAFileKind::autosomal);
+        EXPECT_EQ(summary.totalRecords, 8);
+        EXPECT_EQ(summary.noCallCount, 1);
+        EXPECT_EQ(summary.warnings, std::vector<QString>{});
+        std::vector<QString> order;
+        for (const auto& [chrom, count] : summary.chromosomeCounts)
+            order.push_back(chrom);
+        EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("22"),
+                                               QStringLiteral("MT"), QStringLiteral("X"), QStringLiteral("XY")}));
+        EXPECT_EQ(summary.chromosomeCounts.front().second, 3);
     }
 }
 
