@@ -29,15 +29,17 @@ std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector
                               std::size_t maxPieces)
 {
     out.clear();
+    // A plain loop: fields are short, and a library search per field costs more than it finds.
+    const char* data = text.data();
+    const std::size_t size = text.size();
     std::size_t start = 0;
-    while (out.size() + 1 < maxPieces) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos)
-            break;
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
+    for (std::size_t i = 0; i < size && out.size() + 1 < maxPieces; ++i) {
+        if (data[i] == separator) {
+            out.emplace_back(data + start, i - start);
+            start = i + 1;
+        }
     }
-    out.push_back(text.substr(start));
+    out.emplace_back(data + start, size - start);
     return out.size();
 }
 

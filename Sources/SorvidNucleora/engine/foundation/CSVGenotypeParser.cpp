@@ -395,9 +395,10 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
                 record.extraKey = "On_Haplotree";
                 record.extraValue = *onTree;
             }
-            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
-                records->reserve(std::size_t(reserveRows));
             records->append(record);
+            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
+                records->reserve(std::size_t(reserveRows),
+                                 records->textBytes() / records->size() * std::size_t(reserveRows));
             tally.add(record.chromosome);
             noCalls += record.isNoCall;
         });

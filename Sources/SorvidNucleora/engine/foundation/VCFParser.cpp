@@ -231,9 +231,10 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
                 record.genotype = genotypeBuffer;
             }
             record.location = location;
-            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
-                records->reserve(std::size_t(reserveRows));
             records->append(record);
+            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
+                records->reserve(std::size_t(reserveRows),
+                                 records->textBytes() / records->size() * std::size_t(reserveRows));
             tally.add(chrom);
             noCalls += record.isNoCall;
         });
