@@ -268,3 +268,34 @@ TEST(VCFParser, DetailsOfOneLine)
     EXPECT_TRUE(short_.info.empty());
     EXPECT_TRUE(short_.format.empty());
 }
+
+TEST(VCFParser, AllelesLongerThanAShortLengthKeepTheirText)
+{
+    test::TempDir dir;
+    const auto file = dir / "deletion.vcf";
+    const std::string longRef = "A" + std::string(70'000, 'C');
+    const std::string longAlt = std::string(66'000, 'G');
+    test::writeFile(file, "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ts\n"
+                          "1\t100\tdel\t"
+                              + longRef
+                              + "\tA\t.\tPASS\t.\tGT\t0/1\n"
+                                "1\t200\tins\tA\t"
+                              + longAlt
+                              + "\t.\tLowQual\t.\tGT\t1/1\n"
+                                "1\t300\tsnv\tC\tT\t9\t.\t.\tGT\t0/0\n");
+    const LoadedContent content = readVcf(file);
+    const VariantList& list = records(content);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].reference, longRef);
+    EXPECT_EQ(list[0].alternative, "A");
+    EXPECT_EQ(list.genotype(0), "0/1 (" + longRef + "/A)");
+    EXPECT_EQ(list[0].filter, "PASS");
+    EXPECT_EQ(list[1].alternative, longAlt);
+    EXPECT_EQ(list[1].filter, "LowQual");
+    EXPECT_EQ(list.name(1), "ins");
+    const GenomicVariantRecord last = list[2];
+    EXPECT_EQ(last.name, "snv");
+    EXPECT_EQ(last.genotype, "0/0 (C/C)");
+    EXPECT_EQ(last.quality, 9.0);
+    EXPECT_EQ(last.filter, std::nullopt);
+}
