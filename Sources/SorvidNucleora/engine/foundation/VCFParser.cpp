@@ -209,12 +209,9 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
 
             std::optional<std::string_view> gt;
             if (count >= 10) {
-                // The last column may carry the rest of the line when there are further samples.
-                std::string_view sample = columns[9];
-                if (const std::size_t tab = sample.find('\t'); tab != std::string_view::npos)
-                    sample = sample.substr(0, tab);
+                // Column 10 is the first sample alone; further samples stay unsplit in the piece after it.
                 if (const auto index = gtIndex(columns[8]))
-                    gt = pieceAt(sample, *index);
+                    gt = pieceAt(columns[9], *index);
             }
             if (gt) {
                 decodeGenotype(*gt, ref, alt, decoded);

@@ -105,10 +105,7 @@ std::map<std::int64_t, VCFSite> VCFSiteReader::read(const std::filesystem::path&
 
             VCFSite site;
             if (count >= 10) {
-                std::string_view sample = columns[9];
-                if (const std::size_t tab = sample.find('\t'); tab != std::string_view::npos)
-                    sample = sample.substr(0, tab);
-                bytetext::splitKeepingEmpty(sample, ':', values);
+                bytetext::splitKeepingEmpty(columns[9], ':', values);
                 std::size_t index = 0;
                 bytetext::forEachNonEmpty(columns[8], ':', [&](std::string_view key) {
                     if (index < values.size()) {
