@@ -59,9 +59,9 @@ QString str(const std::filesystem::path& path)
 TEST(IntervalSet, NormalizeChrom)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"chr1", "1"},           {"Chr1", "1"}, {"CHRX", "X"}, {"chrM", "MT"}, {"M", "MT"},       {"MT", "MT"},
-        {"chrMT", "MT"},         {"x", "X"},    {"chrm", "M"}, {"m", "M"},     {" \tchrY ", "Y"}, {"chr", ""},
-        {"chrUn_gl1", "UN_GL1"},
+        {"chr1", "1"},     {"Chr1", "1"},     {"CHRX", "X"}, {"chrM", "MT"},          {"M", "MT"},
+        {"MT", "MT"},      {"chrMT", "MT"},   {"x", "X"},    {"chrm", "M"},           {"m", "M"},
+        {" \tchrY ", "Y"}, {"chrY\r", "Y\r"}, {"chr", ""},   {"chrUn_gl1", "UN_GL1"},
     };
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(IntervalSet::normalizeChrom(name), expected) << name;

@@ -11,9 +11,10 @@ namespace sorvid {
 
 namespace {
 
+// Blanks and tabs; line breaks (CR, LF, VT, FF) are not trimmed from a name.
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t';
 }
 
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
