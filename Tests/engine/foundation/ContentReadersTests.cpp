@@ -1,3 +1,4 @@
+#include "engine/foundation/BAMHeaderParser.h"
 #include "engine/foundation/BEDParser.h"
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/ContentReaders.h"
@@ -30,6 +31,7 @@ TEST(ContentReaders, ChosenByExtension)
         {"mt.fas", &typeid(FASTAParser)},
         {"mt.FNA", &typeid(FASTAParser)},
         {"regions.bed", &typeid(BEDParser)},
+        {"reads.BAM", &typeid(BAMHeaderParser)},
     };
     for (const auto& [name, type] : cases)
         EXPECT_EQ(typeid(contentReaderFor(name)), *type) << name;

@@ -1,5 +1,5 @@
 #pragma once
-// The one mapping of free build labels ("hg19", "GRCh38.p13", "b37", "Build 37", "T2T") to the three names
+// The one mapping of free build labels ("hg19", "GRCh38.p13", "b37", "hs37d5", "T2T") to the three names
 // the application shows, and the build told from the length of chromosome 1. Marks are matched whole:
 // "b37" inside a checksum or a longer word is no build, and "dbSNP build 151" is no "Build 15".
 

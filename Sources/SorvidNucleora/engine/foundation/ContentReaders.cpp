@@ -1,11 +1,31 @@
 #include "engine/foundation/ContentReaders.h"
 
+#include "engine/foundation/BAIIndexReader.h"
+#include "engine/foundation/BAMHeaderParser.h"
 #include "engine/foundation/BEDParser.h"
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/FASTAParser.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/VCFParser.h"
 
 namespace sorvid {
+
+namespace {
+
+/// An index is read as the BAM it belongs to; without that BAM there is nothing to describe.
+class BAISiblingReader : public DNAContentReader {
+public:
+    LoadedContent read(const std::filesystem::path& file, const ProgressFn& progress,
+                       const CancelCheck& isCancelled) const override
+    {
+        const auto bam = BAIIndexReader::bamURL(file);
+        if (!bam)
+            throw FileStreamingError::fileNotFound();
+        return BAMHeaderParser().read(*bam, progress, isCancelled);
+    }
+};
+
+} // namespace
 
 const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
 {
@@ -13,6 +33,8 @@ const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
     static const VCFParser vcf;
     static const FASTAParser fasta;
     static const BEDParser bed;
+    static const BAMHeaderParser bam;
+    static const BAISiblingReader bai;
     const std::string ext = lowerExtension(file);
     if (ext == "vcf")
         return vcf;
@@ -20,7 +42,10 @@ const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
         return fasta;
     if (ext == "bed")
         return bed;
-    // bam and bai go to the BAM reader once it exists; until then they fall through to the chip reader.
+    if (ext == "bam")
+        return bam;
+    if (ext == "bai")
+        return bai;
     return chip;
 }
 

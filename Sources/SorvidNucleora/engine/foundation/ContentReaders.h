@@ -1,6 +1,7 @@
 #pragma once
 // The reader for a file, chosen by its lower-cased extension: csv, tsv and txt the chip reader; vcf; fasta,
-// fa, fas and fna; bed; bam (a bai stands for its sibling BAM); anything else the chip reader.
+// fa, fas and fna; bed; bam; a bai reads its BAM (BAIIndexReader::bamURL) and fails with
+// FileStreamingError::fileNotFound when there is none; anything else the chip reader.
 
 #include "engine/foundation/ContentReader.h"
 
