@@ -3,7 +3,10 @@
 #include "engine/foundation/BAIIndexReader.h"
 #include "engine/foundation/BAMHeaderParser.h"
 #include "engine/foundation/BEDParser.h"
+#include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/FASTAParser.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/VCFParser.h"
 
 namespace sorvid {
 
@@ -26,17 +29,24 @@ public:
 
 const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
 {
+    static const CSVGenotypeParser chip;
+    static const VCFParser vcf;
+    static const FASTAParser fasta;
     static const BEDParser bed;
     static const BAMHeaderParser bam;
     static const BAISiblingReader bai;
     const std::string ext = lowerExtension(file);
+    if (ext == "vcf")
+        return vcf;
+    if (ext == "fasta" || ext == "fa" || ext == "fas" || ext == "fna")
+        return fasta;
     if (ext == "bed")
         return bed;
     if (ext == "bam")
         return bam;
     if (ext == "bai")
         return bai;
-    return bed;
+    return chip;
 }
 
 } // namespace sorvid

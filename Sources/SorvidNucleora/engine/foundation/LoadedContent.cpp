@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QHash>
 
+#include <algorithm>
 #include <limits>
 
 namespace sorvid {
@@ -16,8 +17,13 @@ const DatasetSummary& LoadedContent::summary() const
 
 void VariantList::reserve(std::size_t rows)
 {
+    reserve(rows, rows * 16);
+}
+
+void VariantList::reserve(std::size_t rows, std::size_t textBytes)
+{
     m_rows.reserve(rows);
-    m_arena.reserve(rows * 16);
+    m_arena.reserve(std::min<std::size_t>(textBytes, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void VariantList::append(const Fields& fields)
@@ -41,9 +47,17 @@ void VariantList::append(const Fields& fields)
     row.length = fields.location.length;
     row.text = std::uint32_t(m_arena.size());
     row.quality = fields.quality.value_or(0.0);
+    bool longText = false;
     for (int i = 0; i < slotCount; ++i) {
-        row.lengths[i] = std::uint32_t(slots[i].size());
+        longText = longText || slots[i].size() > std::numeric_limits<std::uint16_t>::max();
+        row.lengths[i] = std::uint16_t(slots[i].size());
         m_arena.append(slots[i]);
+    }
+    if (longText) {
+        LongLengths lengths{m_rows.size(), {}};
+        for (int i = 0; i < slotCount; ++i)
+            lengths.lengths[i] = std::uint32_t(slots[i].size());
+        m_longLengths.push_back(lengths);
     }
     // Files name few chromosomes; the last one used is almost always the next one.
     std::size_t chrom = m_chromosomes.size();
@@ -63,17 +77,26 @@ void VariantList::append(const Fields& fields)
     }
     row.chromosome = std::uint16_t(chrom);
     row.flags = std::uint8_t((fields.isNoCall ? noCallFlag : 0) | (fields.quality ? qualityFlag : 0)
-                             | (fields.filter ? filterFlag : 0));
+                             | (fields.filter ? filterFlag : 0) | (longText ? longTextFlag : 0));
     m_rows.push_back(row);
+}
+
+std::uint32_t VariantList::slotLength(std::size_t index, int slot) const
+{
+    const Row& row = m_rows[index];
+    if (!(row.flags & longTextFlag))
+        return row.lengths[slot];
+    const auto found = std::lower_bound(m_longLengths.begin(), m_longLengths.end(), index,
+                                        [](const LongLengths& entry, std::size_t value) { return entry.row < value; });
+    return found->lengths[slot];
 }
 
 std::string_view VariantList::text(std::size_t index, int slot) const
 {
-    const Row& row = m_rows[index];
-    std::size_t start = row.text;
+    std::size_t start = m_rows[index].text;
     for (int i = 0; i < slot; ++i)
-        start += row.lengths[i];
-    return std::string_view(m_arena).substr(start, row.lengths[slot]);
+        start += slotLength(index, i);
+    return std::string_view(m_arena).substr(start, slotLength(index, slot));
 }
 
 std::string_view VariantList::chromosome(std::size_t index) const
@@ -98,7 +121,7 @@ GenomicVariantRecord VariantList::operator[](std::size_t index) const
     if (row.flags & filterFlag)
         record.filter = std::string(text(index, 4));
     record.location = {row.offset, row.length};
-    if (row.lengths[5] > 0)
+    if (slotLength(index, 5) > 0)
         record.extraFields.emplace(std::string(text(index, 5)), std::string(text(index, 6)));
     return record;
 }

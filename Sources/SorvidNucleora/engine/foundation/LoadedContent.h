@@ -83,6 +83,10 @@ public:
     };
 
     void reserve(std::size_t rows);
+    /// Reserves rows and textBytes of text at once, when a reader can tell both.
+    void reserve(std::size_t rows, std::size_t textBytes);
+    /// Bytes of text held so far.
+    std::size_t textBytes() const { return m_arena.size(); }
     /// Appends a row; throws FileStreamingError::invalidFormat when the texts outgrow the arena.
     void append(const Fields& fields);
 
@@ -99,25 +103,35 @@ public:
     LineLocation location(std::size_t index) const { return {m_rows[index].offset, m_rows[index].length}; }
 
 private:
-    static constexpr std::uint8_t noCallFlag = 1, qualityFlag = 2, filterFlag = 4;
+    static constexpr std::uint8_t noCallFlag = 1, qualityFlag = 2, filterFlag = 4, longTextFlag = 8;
     static constexpr int slotCount = 7; // name, ref, alt, genotype, filter, extra key, extra value
 
+    // 56 bytes a row: millions of rows are the bulk of a loaded VCF.
     struct Row {
         std::int64_t position;
         std::int64_t offset;
-        std::int32_t length;
-        std::uint32_t text; // start in the arena
         double quality;
-        std::uint32_t lengths[slotCount];
+        std::uint32_t text; // start in the arena
+        std::int32_t length;
+        std::uint16_t lengths[slotCount]; // with longTextFlag, m_longLengths holds them instead
         std::uint16_t chromosome; // index into m_chromosomes
         std::uint8_t flags;
     };
 
+    static_assert(sizeof(Row) == 56, "rows stay compact");
+
+    struct LongLengths {
+        std::size_t row;
+        std::uint32_t lengths[slotCount];
+    };
+
     std::string_view text(std::size_t index, int slot) const;
+    std::uint32_t slotLength(std::size_t index, int slot) const;
 
     std::vector<Row> m_rows;
     std::string m_arena;
     std::vector<std::string> m_chromosomes;
+    std::vector<LongLengths> m_longLengths; // rows with a text longer than 65,535 bytes, in row order
 };
 
 struct BEDRegionRecord {

@@ -1,0 +1,92 @@
+#include "engine/foundation/ByteText.h"
+
+#include "platform/text/Numbers.h"
+#include "platform/text/TextUtil.h"
+
+#include <algorithm>
+
+namespace sorvid::bytetext {
+
+std::string_view trimWhite(std::string_view text)
+{
+    while (!text.empty() && isWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isWhite(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector<std::string_view>& out,
+                              std::size_t maxPieces)
+{
+    out.clear();
+    // A plain loop: fields are short, and a library search per field costs more than it finds.
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size && out.size() + 1 < maxPieces; ++i) {
+        if (data[i] == separator) {
+            out.emplace_back(data + start, i - start);
+            start = i + 1;
+        }
+    }
+    out.emplace_back(data + start, size - start);
+    return out.size();
+}
+
+std::int64_t chromosomeSortKey(std::string_view name)
+{
+    return parseInt64(name).value_or(nonNumericChromosomeKey);
+}
+
+void ChromosomeTally::add(std::string_view name)
+{
+    if (m_last < m_entries.size() && m_entries[m_last].first == name) {
+        ++m_entries[m_last].second;
+        return;
+    }
+    auto found = m_index.find(name);
+    if (found == m_index.end()) {
+        found = m_index.emplace(std::string(name), m_entries.size()).first;
+        m_entries.emplace_back(std::string(name), 0);
+    }
+    m_last = found->second;
+    ++m_entries[m_last].second;
+}
+
+std::int64_t ChromosomeTally::count(std::string_view name) const
+{
+    const auto found = m_index.find(name);
+    return found == m_index.end() ? 0 : m_entries[found->second].second;
+}
+
+std::vector<std::pair<QString, std::int64_t>> ChromosomeTally::sorted() const
+{
+    std::vector<const std::pair<std::string, std::int64_t>*> order;
+    order.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        const std::int64_t ka = chromosomeSortKey(a->first);
+        const std::int64_t kb = chromosomeSortKey(b->first);
+        if (ka != kb)
+            return ka < kb;
+        return a->first < b->first;
+    });
+    std::vector<std::pair<QString, std::int64_t>> out;
+    out.reserve(order.size());
+    for (const auto* entry : order)
+        out.emplace_back(decodeUtf8(entry->first), entry->second);
+    return out;
+}
+
+} // namespace sorvid::bytetext
