@@ -8,6 +8,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 #include "state/analyzer/DataFolderChoice.h"
+#include "state/analyzer/RelatedFiles.h"
 #include "state/analyzer/SiblingBAM.h"
 
 #include <QFileInfo>
@@ -40,25 +41,6 @@ const DNAFileSummary* findFile(const std::vector<DNAFileSummary>& files, const f
 QString parentFolderName(const fs::path& file)
 {
     return toQString(file.parent_path().filename());
-}
-
-// "x.bam" and "x.bai" index each other; "x.bam.bai" is handled by the extension rule of relatedFiles.
-bool sameStemBAMAndBAI(const fs::path& a, const fs::path& b)
-{
-    const std::string ea = lowerExtension(a);
-    const std::string eb = lowerExtension(b);
-    const bool pair = (ea == "bam" && eb == "bai") || (ea == "bai" && eb == "bam");
-    return pair && fs::path(a).replace_extension() == fs::path(b).replace_extension();
-}
-
-std::set<QString> identityKeys(const FileProvenance& provenance)
-{
-    std::set<QString> keys;
-    if (provenance.kitNumber)
-        keys.insert(provenance.kitNumber->toUpper());
-    if (provenance.sampleID)
-        keys.insert(provenance.sampleID->toLower());
-    return keys;
 }
 
 } // namespace
@@ -471,22 +453,7 @@ void DNAFileAnalyzer::updateOverviewForLoaded(const DNAFileSummary& file, const 
 
 std::vector<DNAFileSummary> DNAFileAnalyzer::relatedFiles(const DNAFileSummary& file) const
 {
-    const std::set<QString> keys = identityKeys(file.provenance);
-    std::vector<DNAFileSummary> related;
-    for (const DNAFileSummary& other : m_overview.files) {
-        if (other.url == file.url)
-            continue;
-        bool shares = false;
-        if (!keys.empty())
-            for (const QString& key : identityKeys(other.provenance))
-                shares = shares || keys.count(key);
-        const bool partner = fs::path(other.url).replace_extension() == file.url
-                          || fs::path(file.url).replace_extension() == other.url
-                          || sameStemBAMAndBAI(file.url, other.url);
-        if (shares || partner)
-            related.push_back(other);
-    }
-    return related;
+    return sorvid::relatedFiles(m_overview.files, file);
 }
 
 // ---- Compare mode ----
