@@ -8,9 +8,8 @@
 #include "platform/tasks/Error.h"
 #include "platform/text/TextUtil.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <system_error>
@@ -160,12 +159,29 @@ void sortByOwnerThenName(std::vector<DNAFileSummary>& files)
     });
 }
 
-std::optional<QDateTime> modificationDate(const QFileInfo& info)
+// In UTC straight from the file system: converting through local time would touch the time-zone state
+// that other threads read.
+std::optional<QDateTime> modificationDate(const fs::path& file)
 {
-    const QDateTime date = info.lastModified();
-    if (!date.isValid())
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(file, ec);
+    if (ec)
         return std::nullopt;
-    return date.toUTC();
+    const auto since = std::chrono::file_clock::to_sys(time).time_since_epoch();
+    return QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(since).count(),
+                                          Qt::UTC);
+}
+
+// Size in bytes of a regular file (links followed); nullopt for anything else.
+std::optional<std::int64_t> regularFileSize(const fs::path& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(file, ec)))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec)
+        return std::nullopt;
+    return std::int64_t(size);
 }
 
 // Standardised, with links resolved as far as the path exists.
@@ -222,8 +238,8 @@ TextKeys textKeys(DNAFileKind kind)
 std::optional<DNAFileSummary> summary(const fs::path& file, const std::optional<fs::path>& root,
                                       const QStringList& siblingNames)
 {
-    const QFileInfo info(toQString(file));
-    if (!info.exists() || !info.isFile())
+    const std::optional<std::int64_t> size = regularFileSize(file);
+    if (!size)
         return std::nullopt;
     const std::string ext = lowerExtension(file);
     if (!isSupportedExtension(ext))
@@ -233,8 +249,8 @@ std::optional<DNAFileSummary> summary(const fs::path& file, const std::optional<
     s.id = file;
     s.url = file;
     s.name = fileName(file);
-    s.size = info.size();
-    s.modifiedAt = modificationDate(info);
+    s.size = *size;
+    s.modifiedAt = modificationDate(file);
     s.provenance = ProvenanceDetector::detect(file, siblingNames);
     s.kind = sniffKind(file, ext, s.provenance);
     const TextKeys keys = textKeys(s.kind);
@@ -269,14 +285,13 @@ std::vector<DNAFileSummary> archiveSummaries(const fs::path& archive, const std:
         failure = QString::fromUtf8(e.what());
     }
     if (failure) {
-        const QFileInfo info(toQString(archive));
         DNAFileSummary s;
         s.id = archive;
         s.url = archive;
         s.name = archiveName;
         s.kind = DNAFileKind::unknown;
-        s.size = info.exists() ? info.size() : 0;
-        s.modifiedAt = info.exists() ? modificationDate(info) : std::nullopt;
+        s.size = regularFileSize(archive).value_or(0);
+        s.modifiedAt = modificationDate(archive);
         s.detail = QStringLiteral("ZIP/GZ \u00B7 ") + *failure;
         s.explanationKey = QStringLiteral("archive.failed");
         s.owner = owner;

@@ -11,8 +11,6 @@
 #include "state/analyzer/RelatedFiles.h"
 #include "state/analyzer/SiblingBAM.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -272,8 +270,10 @@ void DNAFileAnalyzer::select(const Path& url)
     publish();
 }
 
-void DNAFileAnalyzer::loadFile(const DNAFileSummary& file)
+void DNAFileAnalyzer::loadFile(const DNAFileSummary& requested)
 {
+    // Callers pass entries of the overview, which this operation replaces: keep a copy.
+    const DNAFileSummary file = requested;
     bool superseded = false;
     if (m_isLoadingFile) {
         if (m_loadingURL == file.url)
@@ -420,8 +420,9 @@ void DNAFileAnalyzer::storeInCache(const LoadedContentPtr& content, const QStrin
     }
 }
 
-void DNAFileAnalyzer::updateOverviewForLoaded(const DNAFileSummary& file, const LoadedContent& content)
+void DNAFileAnalyzer::updateOverviewForLoaded(const DNAFileSummary& loaded, const LoadedContent& content)
 {
+    const DNAFileSummary file = loaded; // may be an entry of the list replaced below
     std::vector<DNAFileSummary> files = m_overview.files;
     auto it = std::find_if(files.begin(), files.end(), [&](const DNAFileSummary& s) { return s.url == file.url; });
     if (it == files.end())
