@@ -1,0 +1,49 @@
+#pragma once
+// FileScanner turns a data folder into the file list the whole application shows: every supported file
+// below it, and the files unpacked from its ZIP and gzip archives, each with kind, provenance, owner,
+// relative folder and text keys. It reads attributes and the first bytes of files only, and it never
+// changes the data folder; archives are unpacked into the extraction cache, which a scan trims.
+// Stateless and synchronous; scan() belongs on a background job, summary() may run anywhere.
+
+#include "engine/foundation/DataFolderModel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace sorvid::FileScanner {
+
+/// The summaries of the folder, sorted by owner, then name (natural, case-insensitive order). nullopt only
+/// when the folder cannot be walked at all; an empty list when nothing was recognised. Hidden entries,
+/// package folders (such as "X.app") and links are not entered.
+std::optional<std::vector<DNAFileSummary>> scan(const std::filesystem::path& directory);
+
+/// The summary of one file; nullopt when it is no readable regular file or its extension is not supported.
+/// root is the data folder (owner and relative folder are taken below it); siblingNames go to the
+/// provenance detector.
+std::optional<DNAFileSummary> summary(const std::filesystem::path& file,
+                                      const std::optional<std::filesystem::path>& root,
+                                      const QStringList& siblingNames);
+
+/// The summaries of the files unpacked from archive, or exactly one entry of kind unknown with the key
+/// "archive.failed" when it cannot be unpacked.
+std::vector<DNAFileSummary> archiveSummaries(const std::filesystem::path& archive,
+                                             const std::optional<std::filesystem::path>& root);
+
+/// The folders between root and the file's parent (links resolved). Without a root, or for a file outside
+/// it, the parent folder's name alone; for a file directly in root, root's own name, or nothing when that
+/// name is "data" in any case.
+QStringList relativeFolders(const std::filesystem::path& file, const std::optional<std::filesystem::path>& root);
+
+struct TextKeys {
+    QString explanation;
+    std::optional<QString> warning;
+};
+
+/// The localisation keys of a kind's explanation and warning.
+TextKeys textKeys(DNAFileKind kind);
+
+} // namespace sorvid::FileScanner

@@ -1,0 +1,60 @@
+#include "state/analyzer/RelatedFiles.h"
+
+#include <set>
+
+namespace sorvid {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<QString> identityKeys(const FileProvenance& provenance)
+{
+    std::set<QString> keys;
+    if (provenance.kitNumber)
+        keys.insert(provenance.kitNumber->toUpper());
+    if (provenance.sampleID)
+        keys.insert(provenance.sampleID->toLower());
+    return keys;
+}
+
+fs::path withoutExtension(const fs::path& path)
+{
+    return fs::path(path).replace_extension();
+}
+
+bool isBAMOrBAI(const fs::path& path)
+{
+    const std::string ext = lowerExtension(path);
+    return ext == "bam" || ext == "bai";
+}
+
+bool arePartners(const fs::path& a, const fs::path& b)
+{
+    if (withoutExtension(a) == b || withoutExtension(b) == a)
+        return true;
+    // "x.bai" indexes "x.bam" as well.
+    return isBAMOrBAI(a) && isBAMOrBAI(b) && lowerExtension(a) != lowerExtension(b)
+        && withoutExtension(a) == withoutExtension(b);
+}
+
+} // namespace
+
+std::vector<DNAFileSummary> relatedFiles(const std::vector<DNAFileSummary>& files, const DNAFileSummary& file)
+{
+    const std::set<QString> keys = identityKeys(file.provenance);
+    std::vector<DNAFileSummary> related;
+    for (const DNAFileSummary& other : files) {
+        if (other.url == file.url)
+            continue;
+        bool shares = false;
+        if (!keys.empty())
+            for (const QString& key : identityKeys(other.provenance))
+                shares = shares || keys.count(key) > 0;
+        if (shares || arePartners(file.url, other.url))
+            related.push_back(other);
+    }
+    return related;
+}
+
+} // namespace sorvid

@@ -1,0 +1,15 @@
+#pragma once
+// The files of a list that belong with one file: the same kit number (compared upper-cased) or sample ID
+// (compared lower-cased; both kinds of key form one set, so a kit number of digits can meet a sample ID),
+// and the BAM/BAI partner ("x.bam" with "x.bam.bai" or "x.bai"). The file itself is never listed.
+
+#include "engine/foundation/DataFolderModel.h"
+
+#include <vector>
+
+namespace sorvid {
+
+/// The related files in list order.
+std::vector<DNAFileSummary> relatedFiles(const std::vector<DNAFileSummary>& files, const DNAFileSummary& file);
+
+} // namespace sorvid
