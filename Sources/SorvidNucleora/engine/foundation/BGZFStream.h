@@ -22,8 +22,8 @@ public:
 
     /// Loads the block that starts at file offset and puts the read position at its start. Throws
     /// FileStreamingError::invalidFormat "BGZF-Block ungültig.", "BGZF-Blockgröße fehlt.", "BGZF-Block
-    /// abgeschnitten.", "Lesefehler in der BGZF-Datei." or the inflater's error (also for a block that
-    /// inflates to more than 64 KiB).
+    /// abgeschnitten." or the inflater's error (also for a block that inflates to more than 64 KiB), and
+    /// the file's read error as ReadOnlyFile gives it.
     void loadBlock(std::uint64_t offset);
 
     /// Moves to a virtual offset: loadBlock(offset >> 16), then the low 16 bits as position. Throws what
