@@ -1,5 +1,6 @@
 #include "engine/intake/ProvenanceDetector.h"
 
+#include "engine/foundation/BAIIndexReader.h"
 #include "engine/foundation/BAMHeaderReader.h"
 #include "engine/foundation/BuildLabels.h"
 #include "engine/foundation/LineReader.h"
@@ -214,31 +215,9 @@ void applyBAMHeader(const std::filesystem::path& bam, FileProvenance& p)
         applySAMHeader(header->text, header->references, p);
 }
 
-/// The BAM file that a BAI indexes: "reads.bam.bai" names "reads.bam", and "reads.bai" names "reads.bam"
-/// too (the other common way to name an index). nullopt when no such regular file exists.
-std::optional<std::filesystem::path> bamBesideIndex(const std::filesystem::path& bai)
-{
-    std::error_code error;
-    std::filesystem::path withoutIndex = bai;
-    withoutIndex.replace_extension();
-    std::vector<std::filesystem::path> candidates;
-    if (lowerExtension(withoutIndex) == "bam") {
-        candidates.push_back(withoutIndex);
-    } else {
-        // Linux tells "reads.BAM" from "reads.bam": try the letter case of the index's own extension first.
-        const bool upperIndex = bai.extension() == ".BAI";
-        candidates.push_back(std::filesystem::path(bai).replace_extension(upperIndex ? ".BAM" : ".bam"));
-        candidates.push_back(std::filesystem::path(bai).replace_extension(upperIndex ? ".bam" : ".BAM"));
-    }
-    for (const std::filesystem::path& candidate : candidates)
-        if (std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-    return std::nullopt;
-}
-
 void applyIndex(const std::filesystem::path& bai, FileProvenance& p)
 {
-    const auto bam = bamBesideIndex(bai);
+    const auto bam = BAIIndexReader::bamURL(bai);
     if (!bam)
         return;
     const QString bamName = toQString(bam->filename());
