@@ -48,6 +48,9 @@ public:
     QByteArray block; ///< its uncompressed data
     qsizetype position = 0; ///< 0-based read position in block
 
+    /// The file's size in bytes when the stream was opened.
+    std::uint64_t fileSize() const { return m_fileSize; }
+
     /// Blocks loaded so far: what a region read costs.
     std::int64_t blocksLoaded() const { return m_blocksLoaded; }
 
