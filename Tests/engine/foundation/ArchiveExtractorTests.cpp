@@ -398,4 +398,18 @@ TEST(ArchiveExtractorKey, KeyFollowsPathSizeAndTime)
     test::writeFile(zip, "three");
     EXPECT_NE(AE::cacheKey(zip), key);
     EXPECT_NE(AE::cacheKey(dir / "other.zip"), AE::cacheKey(dir / "missing.zip"));
+
+    // The digest is taken over "path|size|seconds", the seconds always with a fraction.
+    auto expectedKey = [](const std::string& text) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256).left(12).toHex());
+    };
+    const std::pair<timespec, const char*> times[] = {{{1700000000, 0}, "1700000000.0"},
+                                                      {{1700000000, 500000000}, "1700000000.5"}};
+    for (const auto& [time, seconds] : times) {
+        const timespec both[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, zip.c_str(), both, 0), 0);
+        EXPECT_EQ(AE::cacheKey(zip), expectedKey(zip.lexically_normal().string() + "|5|" + seconds)) << seconds;
+    }
+    EXPECT_EQ(AE::cacheKey(dir / "missing.zip"), expectedKey((dir / "missing.zip").string() + "|0|0.0"));
 }

@@ -48,6 +48,12 @@ TEST(LineReader, LineBreaksAndLocations)
         // A byte-order mark belongs to no line; locations stay true.
         {"\xEF\xBB\xBFrsid\tchr\n1", {{"rsid\tchr", {3, 8}}, {"1", {12, 1}}}},
         {"\xEF\xBB\xBF", {}},
+        // Bad UTF-8 stays in the bytes and the location; decoding replaces it.
+        {"a\xFF"
+         "b\n",
+         {{"a\xFF"
+           "b",
+           {0, 3}}}},
         {"", {}},
     };
     int n = 0;
@@ -107,6 +113,22 @@ TEST(LineReader, Failures)
     }
     EXPECT_FALSE(handled);
 
+    // The job's own cancellation is asked before every read, whatever isCancelled says.
+    {
+        std::stop_source stopped;
+        stopped.request_stop();
+        JobScope job(stopped.get_token());
+        try {
+            FileStreamingReader::scanLines(
+                file, 1 << 20, noProgress, [] { return false; },
+                [&](std::string_view, LineLocation) { handled = true; });
+            FAIL() << "a cancelled job must stop the scan";
+        } catch (const FileStreamingError& e) {
+            EXPECT_EQ(e.kind(), FileStreamingError::Kind::cancelled);
+        }
+        EXPECT_FALSE(handled);
+    }
+
     // A directory opens but cannot be read: the scan fails instead of looking like an empty file.
     std::filesystem::create_directories(dir / "folder");
     EXPECT_THROW(scan(dir / "folder"), FileStreamingError);
@@ -117,4 +139,24 @@ TEST(LineReader, Failures)
                      [](std::string_view, LineLocation) { throw std::logic_error("x"); }),
                  std::logic_error);
     EXPECT_EQ(FileStreamingReader::readPrefix(file, 100), QByteArray("a\nb\n"));
+}
+
+TEST(LineReader, ErrorTextsAndEquality)
+{
+    const std::pair<FileStreamingError, const char*> cases[] = {
+        {FileStreamingError::invalidFormat(QStringLiteral("x")), "Ungültiges Dateiformat: x"},
+        {FileStreamingError::fileNotFound(), "Datei nicht gefunden"},
+        {FileStreamingError::cannotOpenFile(), "Datei konnte nicht geöffnet werden"},
+        {FileStreamingError::cancelled(), "Ladevorgang abgebrochen"},
+        {FileStreamingError::emptyFile(), "Datei ist leer"},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(error.description(), QString::fromUtf8(text));
+    EXPECT_EQ(FileStreamingError::invalidFormat(QStringLiteral("x")),
+              FileStreamingError::invalidFormat(QStringLiteral("x")));
+    EXPECT_FALSE(FileStreamingError::invalidFormat(QStringLiteral("x"))
+                 == FileStreamingError::invalidFormat(QStringLiteral("y")));
+    EXPECT_FALSE(FileStreamingError::cancelled() == FileStreamingError::emptyFile());
+    EXPECT_TRUE(FileStreamingError::cancelled().isCancellation());
+    EXPECT_FALSE(FileStreamingError::emptyFile().isCancellation());
 }

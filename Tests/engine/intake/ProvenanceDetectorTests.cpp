@@ -188,7 +188,8 @@ TEST(ProvenanceDetector, PrefixTextDropsTheByteOrderMarkAndRefusesGzip)
     EXPECT_EQ(bom.evidence, (Evidence{evidence("evidence.fileHeader", q("# MyHeritage DNA raw data."))}));
 
     // A gzip stream is no text, whatever follows its magic.
-    writeBytes(dir / "packed.vcf", QByteArray("\x1F\x8B\x08\x00##source=aengine\n", 24));
+    static const char packed[] = "\x1F\x8B\x08\x00##source=aengine\n";
+    writeBytes(dir / "packed.vcf", QByteArray(packed, sizeof packed - 1));
     EXPECT_EQ(prefixText(dir / "packed.vcf", 65536), std::nullopt);
     EXPECT_EQ(ProvenanceDetector::detect(dir / "packed.vcf", {}), FileProvenance::unknown());
 

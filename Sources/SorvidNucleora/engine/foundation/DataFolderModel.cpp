@@ -4,6 +4,8 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
+#include <QHash>
+
 namespace sorvid {
 
 QString rawValue(DNAFileKind kind)
@@ -100,3 +102,54 @@ std::string lowerExtension(const std::filesystem::path& path)
 }
 
 } // namespace sorvid
+
+namespace {
+
+template <typename T>
+std::size_t hashOptional(std::size_t seed, const std::optional<T>& value)
+{
+    if (!value)
+        return qHashMulti(seed, 0);
+    return qHashMulti(seed, 1, *value);
+}
+
+/// hash_value agrees with the paths' own equality, which compares them part by part ("a//b" is "a/b").
+std::size_t hashPath(std::size_t seed, const std::filesystem::path& path)
+{
+    return qHashMulti(seed, std::filesystem::hash_value(path));
+}
+
+} // namespace
+
+std::size_t std::hash<sorvid::ProvenanceEvidence>::operator()(const sorvid::ProvenanceEvidence& evidence) const
+{
+    return qHashMulti(0, evidence.key, evidence.detail);
+}
+
+std::size_t std::hash<sorvid::FileProvenance>::operator()(const sorvid::FileProvenance& p) const
+{
+    std::size_t seed = 0;
+    for (const std::optional<QString>* text : {&p.provider, &p.product, &p.kitNumber, &p.personName, &p.sampleID,
+                                               &p.createdAt, &p.referenceBuild, &p.pipeline})
+        seed = hashOptional(seed, *text);
+    seed = qHashMulti(seed, p.evidence.size());
+    for (const sorvid::ProvenanceEvidence& evidence : p.evidence)
+        seed = qHashMulti(seed, evidence.key, evidence.detail);
+    return qHashMulti(seed, int(p.confidence));
+}
+
+std::size_t std::hash<sorvid::DNAFileSummary>::operator()(const sorvid::DNAFileSummary& s) const
+{
+    std::size_t seed = hashPath(0, s.id);
+    seed = hashPath(seed, s.url);
+    seed = qHashMulti(seed, s.name, sorvid::rawValue(s.kind), s.size);
+    seed = hashOptional(seed, s.modifiedAt);
+    seed = hashOptional(seed, s.records);
+    seed = qHashMulti(seed, s.detail, s.explanationKey);
+    seed = hashOptional(seed, s.warningKey);
+    seed = qHashMulti(seed, s.isLoaded, s.owner, s.relativeFolder, std::hash<sorvid::FileProvenance>()(s.provenance),
+                      s.isPossibleDuplicate, s.archiveURL.has_value());
+    if (s.archiveURL)
+        seed = hashPath(seed, *s.archiveURL);
+    return seed;
+}

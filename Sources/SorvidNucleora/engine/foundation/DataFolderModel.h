@@ -112,3 +112,18 @@ bool isSupportedExtension(std::string_view lowerExtension);
 std::string lowerExtension(const std::filesystem::path& path);
 
 } // namespace sorvid
+
+// Every field in declaration order; an optional adds 0 when absent, else 1 and its value. Equal values hash
+// equally.
+template <>
+struct std::hash<sorvid::ProvenanceEvidence> {
+    std::size_t operator()(const sorvid::ProvenanceEvidence& evidence) const;
+};
+template <>
+struct std::hash<sorvid::FileProvenance> {
+    std::size_t operator()(const sorvid::FileProvenance& provenance) const;
+};
+template <>
+struct std::hash<sorvid::DNAFileSummary> {
+    std::size_t operator()(const sorvid::DNAFileSummary& summary) const;
+};

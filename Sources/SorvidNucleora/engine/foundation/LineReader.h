@@ -62,3 +62,13 @@ std::optional<QByteArray> readPrefix(const std::filesystem::path& file, std::int
 std::optional<std::int64_t> fileSize(const std::filesystem::path& file);
 
 } // namespace sorvid
+
+/// offset, then length.
+template <>
+struct std::hash<sorvid::LineLocation> {
+    std::size_t operator()(const sorvid::LineLocation& location) const noexcept
+    {
+        std::size_t seed = std::hash<std::int64_t>()(location.offset);
+        return seed ^ (std::hash<std::int32_t>()(location.length) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    }
+};

@@ -2,6 +2,9 @@
 
 #include "engine/foundation/FileStreamingError.h"
 
+#include <QByteArrayView>
+#include <QHash>
+
 #include <limits>
 
 namespace sorvid {
@@ -101,3 +104,75 @@ GenomicVariantRecord VariantList::operator[](std::size_t index) const
 }
 
 } // namespace sorvid
+
+namespace {
+
+/// Zero and negative zero compare equal, so they must hash alike.
+double hashableDouble(double value)
+{
+    return value == 0.0 ? 0.0 : value;
+}
+
+QByteArrayView bytes(const std::string& text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
+std::size_t hashLocation(std::size_t seed, const sorvid::LineLocation& location)
+{
+    return qHashMulti(seed, location.offset, location.length);
+}
+
+template <typename T, typename Hash>
+std::size_t hashOptional(std::size_t seed, const std::optional<T>& value, Hash hashValue)
+{
+    if (!value)
+        return qHashMulti(seed, 0);
+    return hashValue(qHashMulti(seed, 1), *value);
+}
+
+std::size_t hashText(std::size_t seed, const QString& text)
+{
+    return qHashMulti(seed, text);
+}
+
+std::size_t hashNumber(std::size_t seed, double value)
+{
+    return qHashMulti(seed, hashableDouble(value));
+}
+
+} // namespace
+
+std::size_t std::hash<sorvid::GenomicVariantRecord>::operator()(const sorvid::GenomicVariantRecord& r) const
+{
+    std::size_t seed = qHashMulti(0, r.id, bytes(r.name), bytes(r.chromosome), r.position, bytes(r.reference),
+                                  bytes(r.alternative), bytes(r.genotype), r.isNoCall);
+    seed = hashOptional(seed, r.quality, hashNumber);
+    seed =
+        hashOptional(seed, r.filter, [](std::size_t s, const std::string& text) { return qHashMulti(s, bytes(text)); });
+    seed = hashLocation(seed, r.location);
+    seed = qHashMulti(seed, r.extraFields.size());
+    for (const auto& [key, value] : r.extraFields)
+        seed = qHashMulti(seed, bytes(key), bytes(value));
+    return seed;
+}
+
+std::size_t std::hash<sorvid::BEDRegionRecord>::operator()(const sorvid::BEDRegionRecord& r) const
+{
+    std::size_t seed = qHashMulti(0, r.id, r.chromosome, r.chromStart, r.chromEnd);
+    seed = hashOptional(seed, r.name, hashText);
+    seed = hashOptional(seed, r.score, hashNumber);
+    seed = hashOptional(seed, r.strand, hashText);
+    return hashLocation(seed, r.location);
+}
+
+std::size_t std::hash<sorvid::FASTASequenceRecord>::operator()(const sorvid::FASTASequenceRecord& r) const
+{
+    return qHashMulti(0, r.id, r.header, r.name, r.length, hashableDouble(r.gcRatio), r.unknownCount, r.sequencePreview,
+                      r.totalLines);
+}
+
+std::size_t std::hash<sorvid::BAMReferenceSequence>::operator()(const sorvid::BAMReferenceSequence& r) const
+{
+    return qHashMulti(0, r.name, r.length);
+}

@@ -150,6 +150,9 @@ struct BAMReferenceSequence {
     QString name;
     std::int64_t length = 0;
 
+    /// A reference is known by its name; two of one name may still differ in length.
+    const QString& id() const { return name; }
+
     bool operator==(const BAMReferenceSequence&) const = default;
 };
 
@@ -205,3 +208,22 @@ struct LoadedContent {
 using LoadedContentPtr = std::shared_ptr<const LoadedContent>;
 
 } // namespace sorvid
+
+// Every field in declaration order; an optional adds 0 when absent, else 1 and its value; 0.0 and -0.0
+// hash alike. Equal records hash equally.
+template <>
+struct std::hash<sorvid::GenomicVariantRecord> {
+    std::size_t operator()(const sorvid::GenomicVariantRecord& record) const;
+};
+template <>
+struct std::hash<sorvid::BEDRegionRecord> {
+    std::size_t operator()(const sorvid::BEDRegionRecord& record) const;
+};
+template <>
+struct std::hash<sorvid::FASTASequenceRecord> {
+    std::size_t operator()(const sorvid::FASTASequenceRecord& record) const;
+};
+template <>
+struct std::hash<sorvid::BAMReferenceSequence> {
+    std::size_t operator()(const sorvid::BAMReferenceSequence& reference) const;
+};
