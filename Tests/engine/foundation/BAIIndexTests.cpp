@@ -166,4 +166,17 @@ TEST(BGZFStream, DamagedBlocks)
         EXPECT_EQ(stream.read(4), std::nullopt) << c.what;
     }
     EXPECT_THROW(BGZFStream(dir / "missing.bgz"), FileStreamingError);
+
+    // A read error is the system's; read() turns it into no value like every other failure.
+    std::filesystem::create_directory(dir / "folder.bgz");
+    BGZFStream folder(dir / "folder.bgz");
+    try {
+        folder.loadBlock(0);
+        ADD_FAILURE() << "a folder loads";
+    } catch (const FileStreamingError& error) {
+        ADD_FAILURE() << error.description().toStdString();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.description(), QStringLiteral("Cannot read folder.bgz: Is a directory"));
+    }
+    EXPECT_EQ(folder.read(4), std::nullopt);
 }

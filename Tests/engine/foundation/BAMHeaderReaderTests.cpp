@@ -146,4 +146,15 @@ TEST(BAMHeaderReader, DamagedAndHostileHeaders)
     } catch (const FileStreamingError& error) {
         EXPECT_EQ(error.kind(), FileStreamingError::Kind::cannotOpenFile);
     }
+
+    // A file that opens but cannot be read fails with the system's reason, not as a damaged format.
+    std::filesystem::create_directory(dir / "folder.bam");
+    try {
+        BAMHeaderReader::read(dir / "folder.bam");
+        ADD_FAILURE() << "a folder reads";
+    } catch (const FileStreamingError& error) {
+        ADD_FAILURE() << error.description().toStdString();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.description(), QStringLiteral("Cannot read folder.bam: Is a directory"));
+    }
 }

@@ -472,6 +472,21 @@ TEST(BAMPileup, DamagedRecordsAndBlocksEndInAnError)
     // Without the end block the file simply ends at a record boundary.
     write(withLength(good), false);
     EXPECT_EQ(BAMPileup::pileup(dir / "c.bam", QStringLiteral("chr1"), 11).depth(), 1);
+
+    // Cut at a block boundary while the index still reaches into the blocks behind it.
+    const QByteArray secondBlock = test::bgzfBlock(withLength(record(0, 10, 5, 1, 4, 2 + 4)));
+    const qsizetype firstEnd = write(withLength(good));
+    const QByteArray cut = test::readFile(dir / "c.bam").left(firstEnd);
+    const qsizetype secondEnd = firstEnd + secondBlock.size();
+    QByteArray bai = test::readFile(dir / "c.bam.bai");
+    for (int i = 0; i < 8; ++i) // the chunk's end: behind the second record block
+        bai[bai.size() - 12 + i] = char(((std::uint64_t(secondEnd) << 16) >> (8 * i)) & 0xFF);
+    test::writeBytes(dir / "c.bam.bai", bai);
+    test::writeBytes(dir / "c.bam", cut + secondBlock + test::bgzfEnd());
+    EXPECT_EQ(BAMPileup::pileup(dir / "c.bam", QStringLiteral("chr1"), 11).reads.size(), 2u);
+    test::writeBytes(dir / "c.bam", cut);
+    EXPECT_EQ(pileupError(dir / "c.bam", QStringLiteral("chr1"), 11),
+              QStringLiteral("BAM-Datei kürzer als vom .bai-Index angegeben."));
 }
 
 TEST(BAMPileup, RequestIdentity)

@@ -277,8 +277,14 @@ PileupResult pileup(const std::filesystem::path& bam, const QString& chromosome,
         stream.seek(chunk.begin);
         while (stream.virtualOffset() < chunk.end) {
             unsigned char lengthBytes[4];
-            if (!stream.readExactly(lengthBytes, 4))
+            if (!stream.readExactly(lengthBytes, 4)) {
+                // The data ends at a block boundary. When the index still places records behind the end
+                // of the file, the file was cut there, and what was counted would be short.
+                if ((chunk.end >> 16) > stream.fileSize())
+                    throw FileStreamingError::invalidFormat(
+                        QStringLiteral("BAM-Datei kürzer als vom .bai-Index angegeben."));
                 break;
+            }
             const std::uint32_t length = le::u32(lengthBytes);
             if (length < smallestRecord || length > largestRecord)
                 throw FileStreamingError::invalidFormat(QStringLiteral("Ungültige Länge eines BAM-Datensatzes."));

@@ -73,8 +73,10 @@ constexpr std::int64_t maximumPosition = std::int64_t(1) << 29;
 /// Throws FileStreamingError::invalidFormat "Ungültige Position <n>." outside 1 to 2^29, "Chromosom <as
 /// requested> ist nicht in der BAM-Datei.", "Für die BAM-Datei fehlt der .bai-Index.", "Der .bai-Index
 /// passt nicht zur BAM-Datei." when it lists another number of references; the errors of the header
-/// and index readers; and for damaged data inside the chunks read (a cut or damaged block, a record
-/// length or record that cannot be) the errors of BGZFStream and Accumulator. Never returns partial counts.
+/// and index readers; for damaged data inside the chunks read (a cut or damaged block, a record length
+/// or record that cannot be) the errors of BGZFStream and Accumulator; and "BAM-Datei kürzer als vom
+/// .bai-Index angegeben." when the file ends at a block boundary before a chunk does. Never returns
+/// partial counts.
 /// blocksRead, when given, receives the number of BGZF blocks inflated for the records.
 PileupResult pileup(const std::filesystem::path& bam, const QString& chromosome, std::int64_t position,
                     std::int64_t* blocksRead = nullptr);

@@ -46,14 +46,12 @@ QByteArray decompressPrefix(const std::filesystem::path& file, std::int64_t maxC
         if (readPosition >= chunkLength) {
             if (compressedRead >= maxCompressedBytes)
                 return result;
-            const auto got = input.readAt(std::uint64_t(compressedRead), chunk.data(), inputChunk);
-            if (!got)
-                throw FileStreamingError::invalidFormat(QStringLiteral("Lesefehler in der BGZF-Datei."));
-            if (*got == 0)
+            const std::size_t got = input.readAt(std::uint64_t(compressedRead), chunk.data(), inputChunk);
+            if (got == 0)
                 return result;
-            chunkLength = *got;
+            chunkLength = got;
             readPosition = 0;
-            compressedRead += std::int64_t(*got);
+            compressedRead += std::int64_t(got);
         }
 
         const std::size_t unread = chunkLength - readPosition;

@@ -21,8 +21,8 @@ constexpr std::int64_t defaultMaximumPrefix = std::int64_t(64) << 20;
 /// Throws FileStreamingError::cannotOpenFile; ::invalidFormat "zlib inflateInit fehlgeschlagen.", "BGZF-
 /// Daten beschädigt.", "BAM BGZF-Dekomprimierung fehlgeschlagen (zlib <code>)." (damage before any output)
 /// or "BGZF-Vorspann zu groß." when the prefix would pass maximumPrefix bytes without being complete; and
-/// a read error as ::invalidFormat "Lesefehler in der BGZF-Datei.". Damage after some output ends the read
-/// and returns what came before it.
+/// the file's read error as ReadOnlyFile gives it. Damage after some output ends the read and returns what
+/// came before it.
 QByteArray decompressPrefix(const std::filesystem::path& file, std::int64_t maxCompressedBytes,
                             const std::function<bool(const QByteArray&)>& isComplete,
                             std::int64_t maximumPrefix = defaultMaximumPrefix);

@@ -27,10 +27,8 @@ BGZFStream::BGZFStream(const std::filesystem::path& bam)
 void BGZFStream::loadBlock(std::uint64_t offset)
 {
     unsigned char head[blockHeaderSize];
-    const auto got = m_file.readAt(offset, head, blockHeaderSize);
-    if (!got)
-        throw FileStreamingError::invalidFormat(QStringLiteral("Lesefehler in der BGZF-Datei."));
-    if (*got < blockHeaderSize || head[0] != 31 || head[1] != 139)
+    const std::size_t got = m_file.readAt(offset, head, blockHeaderSize);
+    if (got < blockHeaderSize || head[0] != 31 || head[1] != 139)
         throw FileStreamingError::invalidFormat(QStringLiteral("BGZF-Block ungültig."));
     const std::uint16_t extraLength = le::u16(head + 10);
     const std::uint16_t blockSize = le::u16(head + 16);
@@ -39,10 +37,7 @@ void BGZFStream::loadBlock(std::uint64_t offset)
 
     const std::size_t total = std::size_t(blockSize) + 1;
     QByteArray compressed(qsizetype(total), Qt::Uninitialized);
-    const auto whole = m_file.readAt(offset, compressed.data(), total);
-    if (!whole)
-        throw FileStreamingError::invalidFormat(QStringLiteral("Lesefehler in der BGZF-Datei."));
-    if (*whole != total)
+    if (m_file.readAt(offset, compressed.data(), total) != total)
         throw FileStreamingError::invalidFormat(QStringLiteral("BGZF-Block abgeschnitten."));
 
     QByteArray data;
@@ -104,7 +99,7 @@ std::optional<QByteArray> BGZFStream::read(std::int64_t count)
     try {
         if (!readExactly(result.data(), std::size_t(count)))
             return std::nullopt;
-    } catch (const FileStreamingError&) {
+    } catch (const Error&) {
         return std::nullopt;
     }
     return result;

@@ -22,8 +22,8 @@ public:
 
     /// Loads the block that starts at file offset and puts the read position at its start. Throws
     /// FileStreamingError::invalidFormat "BGZF-Block ungültig.", "BGZF-Blockgröße fehlt.", "BGZF-Block
-    /// abgeschnitten.", "Lesefehler in der BGZF-Datei." or the inflater's error (also for a block that
-    /// inflates to more than 64 KiB).
+    /// abgeschnitten." or the inflater's error (also for a block that inflates to more than 64 KiB), and
+    /// the file's read error as ReadOnlyFile gives it.
     void loadBlock(std::uint64_t offset);
 
     /// Moves to a virtual offset: loadBlock(offset >> 16), then the low 16 bits as position. Throws what
@@ -47,6 +47,9 @@ public:
     std::uint64_t nextBlockOffset = 0; ///< file offset just behind it
     QByteArray block; ///< its uncompressed data
     qsizetype position = 0; ///< 0-based read position in block
+
+    /// The file's size in bytes when the stream was opened.
+    std::uint64_t fileSize() const { return m_fileSize; }
 
     /// Blocks loaded so far: what a region read costs.
     std::int64_t blocksLoaded() const { return m_blocksLoaded; }

@@ -1,16 +1,21 @@
 #include "platform/files/ReadOnlyFile.h"
 
+#include "platform/folders/AppFolders.h"
+#include "platform/tasks/Error.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace sorvid {
 
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
-    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    : m_path(path)
+    , m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
 {
 }
 
@@ -20,10 +25,16 @@ ReadOnlyFile::~ReadOnlyFile()
         ::close(m_fd);
 }
 
-std::optional<std::size_t> ReadOnlyFile::readAt(std::uint64_t offset, void* buffer, std::size_t count) const
+std::size_t ReadOnlyFile::readAt(std::uint64_t offset, void* buffer, std::size_t count) const
 {
-    if (m_fd < 0 || offset > std::uint64_t(std::numeric_limits<off_t>::max()))
-        return std::nullopt;
+    auto fail = [&](int error) {
+        return Error(QStringLiteral("Cannot read %1: %2")
+                         .arg(toQString(m_path.filename()), QString::fromUtf8(std::strerror(error))));
+    };
+    if (m_fd < 0)
+        throw fail(EBADF);
+    if (offset > std::uint64_t(std::numeric_limits<off_t>::max()))
+        throw fail(EINVAL);
     auto* into = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -31,7 +42,7 @@ std::optional<std::size_t> ReadOnlyFile::readAt(std::uint64_t offset, void* buff
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            throw fail(errno);
         }
         if (n == 0)
             break;

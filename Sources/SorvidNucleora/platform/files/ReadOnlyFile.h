@@ -21,13 +21,15 @@ public:
     bool isOpen() const { return m_fd >= 0; }
 
     /// Up to count bytes from offset into buffer; fewer only at the end of the file. Retries after
-    /// signals and short reads. nullopt on a read error.
-    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+    /// signals and short reads. A read error throws Error "Cannot read <file name>: <the system's
+    /// reason>", the form of every file error of the system.
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) const;
 
     /// The size in bytes now; nullopt on error.
     std::optional<std::uint64_t> size() const;
 
 private:
+    std::filesystem::path m_path;
     int m_fd = -1;
 };
 
