@@ -5,6 +5,7 @@
 #include "engine/foundation/BAMHeaderReader.h"
 #include "engine/foundation/BGZFStream.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/IntervalSet.h"
 #include "engine/foundation/LittleEndian.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/text/TextUtil.h"
@@ -33,28 +34,6 @@ constexpr std::uint16_t flagSupplementary = 0x800;
 constexpr std::uint16_t flagMateBits = 0xC0;
 
 enum CigarOp { opM = 0, opI = 1, opD = 2, opN = 3, opS = 4, opEqual = 7, opX = 8 };
-
-// Chromosome names as the interval sets compare them: blanks trimmed, a leading "chr" in any case dropped,
-// an exact "M" read as "MT", the rest upper-cased.
-QString normalizedChromosome(const QString& name)
-{
-    qsizetype first = 0;
-    qsizetype last = name.size();
-    auto isBlank = [](QChar c) {
-        return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029) && c != QChar(0x85)
-            && c != u'\v' && c != u'\f';
-    };
-    while (first < last && isBlank(name[first]))
-        ++first;
-    while (last > first && isBlank(name[last - 1]))
-        --last;
-    QString rest = name.mid(first, last - first);
-    if (rest.startsWith(QStringLiteral("chr"), Qt::CaseInsensitive))
-        rest.remove(0, 3);
-    if (rest == QStringLiteral("M"))
-        return QStringLiteral("MT");
-    return rest.toUpper();
-}
 
 FileStreamingError badRecord()
 {
@@ -250,10 +229,10 @@ PileupResult pileup(const std::filesystem::path& bam, const QString& chromosome,
         throw FileStreamingError::invalidFormat(QStringLiteral("Ungültige Position %1.").arg(position));
     const BAMHeader header = BAMHeaderReader::read(bam, BAMHeaderReader::headerBudget);
 
-    const QString wanted = normalizedChromosome(chromosome);
+    const QString wanted = IntervalSet::normalizeChrom(chromosome);
     std::int64_t reference = -1;
     for (std::size_t i = 0; i < header.references.size(); ++i) {
-        if (normalizedChromosome(header.references[i].name) == wanted) {
+        if (IntervalSet::normalizeChrom(header.references[i].name) == wanted) {
             reference = std::int64_t(i);
             break;
         }
