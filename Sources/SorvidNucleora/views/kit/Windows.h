@@ -1,0 +1,26 @@
+#pragma once
+// Windows: the one place that opens each secondary window, always the same way, from every caller. Views
+// of any subject reach the launchers through this interface; the shell implements it (it alone knows every
+// window's content) and installs its implementation at start-up. Launchers are added with their windows.
+
+namespace sorvid {
+class DNAFileAnalyzer;
+}
+
+namespace sorvid::kit {
+
+class Windows {
+public:
+    virtual ~Windows() = default;
+
+    /// The launchers of the installed implementation; tests may install their own.
+    static Windows& shared();
+    static void install(Windows* implementation);
+
+    virtual void about() = 0;
+    virtual void help() = 0;
+    virtual void settings(DNAFileAnalyzer& analyzer) = 0;
+    virtual void onboarding() = 0;
+};
+
+} // namespace sorvid::kit
