@@ -103,8 +103,13 @@ std::vector<Literal> literalsOf(const QString& source, const QString& file)
             line += int(QStringView(source).mid(i, stop - i).count(QLatin1Char('\n')));
             i = stop - 1;
             code.clear();
-        } else if (c == QLatin1Char('\'')) {
-            i += (next == QLatin1Char('\\')) ? 3 : 2; // a character literal such as 'a' or '\n'
+        } else if (c == QLatin1Char('\'') && !(i > 0 && source[i - 1].isLetterOrNumber())) {
+            // A character literal such as 'a', '\n' or '\x41'; after a digit it is a digit separator.
+            qsizetype j = i + 1;
+            j += (j < n && source[j] == QLatin1Char('\\')) ? 2 : 1;
+            while (j < n && source[j] != QLatin1Char('\''))
+                ++j;
+            i = j;
         } else if (c == QLatin1Char('"')) {
             const bool raw = i > 0 && source[i - 1] == QLatin1Char('R') &&
                              (i < 2 || !(source[i - 2].isLetterOrNumber() || source[i - 2] == QLatin1Char('_')));
