@@ -39,11 +39,13 @@ std::string readWholeFile(const std::filesystem::path& file)
     const auto size = input.size();
     if (!input.isOpen() || !size)
         throw FileStreamingError::cannotOpenFile();
+    // A mitogenome file is a few kilobytes; anything beyond this is no mtDNA sequence to align.
+    constexpr std::int64_t largestSequenceFile = std::int64_t(64) << 20;
+    if (*size > largestSequenceFile)
+        throw FileStreamingError::invalidFormat(QStringLiteral("Die Datei ist zu groß für eine mtDNA-Sequenz."));
     std::string bytes(std::size_t(*size), '\0');
-    const auto got = input.readAt(0, bytes.data(), bytes.size());
-    if (!got)
-        throw FileStreamingError::cannotOpenFile();
-    bytes.resize(*got);
+    const std::size_t got = input.readAt(0, bytes.data(), bytes.size());
+    bytes.resize(got);
     return bytes;
 }
 
