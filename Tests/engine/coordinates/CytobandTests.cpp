@@ -1,5 +1,6 @@
 #include "CoordinatesFixtures.h"
 #include "engine/coordinates/CytobandStore.h"
+#include "engine/coordinates/CytobandStripLayout.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -96,4 +97,34 @@ TEST(CytobandStore, DownloadsTheTableOfItsBuild)
     store.download(GenomeBuild::grch38);
     EXPECT_EQ(test::readFile(CytobandStore::fileURL(GenomeBuild::grch38)), table);
     EXPECT_TRUE(store.map(GenomeBuild::grch38)->centromere(22));
+}
+
+TEST(CytobandStrip, PlacesAndShadesBands)
+{
+    const std::pair<const char*, double> shades[] = {{"gneg", 0.08},     {"gpos25", 0.2175}, {"gpos50", 0.355},
+                                                     {"gpos75", 0.4925}, {"gpos100", 0.63},  {"gvar", 0.41},
+                                                     {"stalk", 0.41},    {"gpos", 0.08},     {"gposx", 0.08}};
+    for (const auto& [stain, opacity] : shades) {
+        const auto items =
+            layoutCytobandStrip({{1, 1001, QStringLiteral("p1"), QString::fromLatin1(stain)}}, 300, 3000000, false);
+        EXPECT_NEAR(items[0].opacity, opacity, 1e-12) << stain;
+        EXPECT_FALSE(items[0].centromere);
+    }
+    const std::vector<CytobandMap::Band> bands{
+        {1, 1001, QStringLiteral("p36"), QStringLiteral("gneg")},
+        {1, 600001, QStringLiteral("p35"), QStringLiteral("gpos50")},
+        {1, 300001, QStringLiteral("p11"), QStringLiteral("acen")},
+    };
+    const auto items = layoutCytobandStrip(bands, 300, 3000000, true);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_DOUBLE_EQ(items[0].width, 1.0); // 0.1 raised to the minimum
+    EXPECT_DOUBLE_EQ(items[1].width, 60.0);
+    EXPECT_TRUE(items[1].showsName);
+    EXPECT_DOUBLE_EQ(items[2].width, 30.0);
+    EXPECT_FALSE(items[2].showsName);
+    EXPECT_TRUE(items[2].centromere);
+    EXPECT_DOUBLE_EQ(items[2].opacity, 0.55);
+    EXPECT_EQ(items[2].toolTip, QStringLiteral("p11 · centromere"));
+    EXPECT_FALSE(layoutCytobandStrip(bands, 300, 3000000, false)[1].showsName);
+    EXPECT_TRUE(layoutCytobandStrip(bands, 300, 0, true).empty());
 }
