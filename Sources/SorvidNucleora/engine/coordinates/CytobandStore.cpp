@@ -119,13 +119,14 @@ void CytobandStore::importFile(const fs::path& path, GenomeBuild build)
     install(*bytes, build);
 }
 
-void CytobandStore::download(GenomeBuild build)
+void CytobandStore::download(GenomeBuild build, const ProgressFn& progress)
 {
     HttpRequest request;
     request.url = downloadURL(build);
     request.idleTimeout = downloadTimeout;
     request.expect = ExpectedBody::gzip;
     request.maximumBytes = maximumBytes;
+    request.progress = progress;
     ReferenceDownload::install(request, fileURL(build), QStringLiteral("Download failed."),
                                [&](const fs::path& downloaded) { importFile(downloaded, build); });
 }

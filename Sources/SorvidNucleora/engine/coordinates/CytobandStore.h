@@ -6,6 +6,7 @@
 
 #include "engine/coordinates/CytobandMap.h"
 #include "engine/coordinates/GenomeBuild.h"
+#include "platform/tasks/Cancellation.h"
 
 #include <QUrl>
 
@@ -37,7 +38,7 @@ public:
 
     /// Downloads and installs the table of build. "Download failed." for an HTTP error, a short body or a
     /// web page; transport errors and cancellation pass through.
-    void download(GenomeBuild build);
+    void download(GenomeBuild build, const ProgressFn& progress = {});
     /// Installs a chosen table, gzip or plain. Read errors pass through.
     void importFile(const std::filesystem::path& path, GenomeBuild build);
     /// Deletes the table of build; never fails.

@@ -150,12 +150,14 @@ void GeneticMapStore::install(const fs::path& zip)
     m_cached = std::move(built);
 }
 
-void GeneticMapStore::download()
+void GeneticMapStore::download(const ProgressFn& progress)
 {
     HttpRequest request;
     request.url = downloadURL();
     request.idleTimeout = downloadTimeout;
     request.expect = ExpectedBody::zip;
+    request.maximumBytes = maximumArchiveBytes;
+    request.progress = progress;
     ReferenceDownload::install(request, fileURL(), QStringLiteral("Download fehlgeschlagen."),
                                [&](const fs::path& downloaded) { install(downloaded); });
 }

@@ -7,6 +7,7 @@
 
 #include "engine/coordinates/GeneticMap.h"
 #include "engine/coordinates/GenomeBuild.h"
+#include "platform/tasks/Cancellation.h"
 
 #include <QUrl>
 
@@ -24,6 +25,7 @@ public:
     static constexpr std::int64_t maximumCacheBytes = std::int64_t(512) << 20;
     static constexpr std::int64_t maximumEntryBytes = std::int64_t(256) << 20;
     static constexpr std::int64_t maximumArchiveTextBytes = std::int64_t(2) << 30;
+    static constexpr std::int64_t maximumArchiveBytes = std::int64_t(1) << 30;
     /// Idle time-out of the archive download.
     static constexpr std::chrono::seconds downloadTimeout{300};
 
@@ -49,7 +51,7 @@ public:
 
     /// Downloads the archive and installs it; "Download fehlgeschlagen." for an HTTP error, a short body
     /// or a web page; transport errors and cancellation pass through.
-    void download();
+    void download(const ProgressFn& progress = {});
 
     /// Deletes the cache file and forgets the map; never fails.
     void remove();

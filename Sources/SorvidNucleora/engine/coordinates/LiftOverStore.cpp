@@ -6,7 +6,6 @@
 #include "engine/foundation/ZlibInflate.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
-#include "platform/http/ReferenceHosts.h"
 
 namespace sorvid {
 
@@ -113,12 +112,14 @@ void LiftOverStore::install(GenomeBuild source, const fs::path& path)
     m_cache.erase(source);
 }
 
-void LiftOverStore::download(GenomeBuild source)
+void LiftOverStore::download(GenomeBuild source, const ProgressFn& progress)
 {
     HttpRequest request;
-    request.url = referenceUrl(ReferenceHost::ucsc, GenomeBuilds::chainPath(source));
+    request.url = GenomeBuilds::chainURL(source);
     request.idleTimeout = downloadTimeout;
     request.expect = ExpectedBody::gzip;
+    request.maximumBytes = maximumFileBytes;
+    request.progress = progress;
     ReferenceDownload::install(request, fileURL(source), QStringLiteral("Download fehlgeschlagen."),
                                [&](const fs::path& downloaded) { install(source, downloaded); });
 }

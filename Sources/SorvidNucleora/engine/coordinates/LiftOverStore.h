@@ -7,6 +7,7 @@
 
 #include "engine/coordinates/GenomeBuild.h"
 #include "engine/coordinates/LiftOverChain.h"
+#include "platform/tasks/Cancellation.h"
 
 #include <chrono>
 #include <filesystem>
@@ -48,7 +49,7 @@ public:
 
     /// Downloads the UCSC chain of source and installs it; "Download fehlgeschlagen." for an HTTP error,
     /// a short body or a web page; transport errors and cancellation pass through.
-    void download(GenomeBuild source);
+    void download(GenomeBuild source, const ProgressFn& progress = {});
 
     /// Deletes the file of source; never fails.
     void remove(GenomeBuild source);
