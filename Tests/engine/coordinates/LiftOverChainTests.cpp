@@ -184,6 +184,17 @@ TEST(LiftOverChain, PublishedChainsParseQuicklyAndLiftBothWays)
             break;
     }
     EXPECT_TRUE(checkedReverse);
+    // Published positions: rs3094315 and a base inside SRY, in both builds.
+    const std::tuple<const char*, std::int64_t, const char*, std::int64_t> known[] = {
+        {"1", 752566, "1", 817186},
+        {"chrY", 2655180, "chrY", 2787139},
+    };
+    for (const auto& [from, position37, to, position38] : known) {
+        EXPECT_EQ(forward->lift(std::string_view(from), position37),
+                  (LiftedCoordinate{QString::fromLatin1(to), position38, false}));
+        EXPECT_EQ(backward->lift(std::string_view(to), position38),
+                  (LiftedCoordinate{QString::fromLatin1(from), position37, false}));
+    }
     // Plain names keep their style; mitochondrial positions stay where they are.
     const auto plain = forward->lift(std::string_view("1"), 1000000);
     ASSERT_TRUE(plain);
