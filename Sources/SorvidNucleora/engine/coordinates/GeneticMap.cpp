@@ -169,20 +169,29 @@ std::optional<GeneticMap::PlinkChromosome> GeneticMap::parsePlink(std::string_vi
     return result;
 }
 
+void GeneticMap::add(std::string_view plinkText)
+{
+    auto parsed = parsePlink(plinkText);
+    if (!parsed)
+        return;
+    positions[std::size_t(parsed->chromosome - 1)] = std::move(parsed->positions);
+    centiMorgans[std::size_t(parsed->chromosome - 1)] = std::move(parsed->cM);
+}
+
+void GeneticMap::requireAutosomes() const
+{
+    for (int c = 0; c < 22; ++c)
+        if (positions[std::size_t(c)].empty())
+            throw FileStreamingError::invalidFormat(
+                QStringLiteral("The genetic map is incomplete (chromosomes 1–22 are required)."));
+}
+
 GeneticMap GeneticMap::build(const std::vector<std::string_view>& plinkTexts)
 {
     GeneticMap map;
-    for (std::string_view text : plinkTexts) {
-        auto parsed = parsePlink(text);
-        if (!parsed)
-            continue;
-        map.positions[std::size_t(parsed->chromosome - 1)] = std::move(parsed->positions);
-        map.centiMorgans[std::size_t(parsed->chromosome - 1)] = std::move(parsed->cM);
-    }
-    for (int c = 0; c < 22; ++c)
-        if (map.positions[std::size_t(c)].empty())
-            throw FileStreamingError::invalidFormat(
-                QStringLiteral("The genetic map is incomplete (chromosomes 1–22 are required)."));
+    for (std::string_view text : plinkTexts)
+        map.add(text);
+    map.requireAutosomes();
     return map;
 }
 

@@ -52,6 +52,11 @@ public:
     /// Later texts for a chromosome win; texts that give nothing are ignored. Throws invalidFormat
     /// "The genetic map is incomplete (chromosomes 1–22 are required)." when one of 1 to 22 is missing.
     static GeneticMap build(const std::vector<std::string_view>& plinkTexts);
+
+    /// The steps of build(), for a reader that parses each text as it arrives: add() takes one text (a
+    /// later one for the same chromosome wins), requireAutosomes() throws the incomplete-map error.
+    void add(std::string_view plinkText);
+    void requireAutosomes() const;
 };
 
 } // namespace sorvid

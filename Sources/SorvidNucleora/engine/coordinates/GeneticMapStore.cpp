@@ -102,7 +102,8 @@ GeneticMap GeneticMapStore::readArchive(const fs::path& zip)
     } catch (const Error&) {
         throw noZip();
     }
-    std::vector<std::string> texts;
+    // Each entry is parsed as soon as it is read, so that only one map text is held at a time.
+    GeneticMap map;
     std::int64_t total = 0;
     std::vector<char> buffer(std::size_t(1) << 20);
     for (;;) {
@@ -136,10 +137,10 @@ GeneticMap GeneticMapStore::readArchive(const fs::path& zip)
             throw FileStreamingError::invalidFormat(QStringLiteral("The genetic map %1 in the archive is damaged.")
                                                         .arg(QString::fromStdString(entry->name)));
         }
-        texts.push_back(std::move(text));
+        map.add(text);
     }
-    std::vector<std::string_view> views(texts.begin(), texts.end());
-    return GeneticMap::build(views);
+    map.requireAutosomes();
+    return map;
 }
 
 void GeneticMapStore::install(const fs::path& zip)

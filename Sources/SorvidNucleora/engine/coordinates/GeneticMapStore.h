@@ -20,8 +20,9 @@ namespace sorvid {
 
 class GeneticMapStore {
 public:
-    /// Largest cache file read, archive entry inflated and archive text kept, in bytes. The PLINK maps of
-    /// a build are about 100 MB of text, the cache file some 30 MB.
+    /// Largest cache file read, map entry inflated, map text inflated from one archive in all, and
+    /// archive downloaded, in bytes. The PLINK maps of a build are about 100 MB of text, the cache file
+    /// some 30 MB; the limits stop a damaged or hostile archive from exhausting memory.
     static constexpr std::int64_t maximumCacheBytes = std::int64_t(512) << 20;
     static constexpr std::int64_t maximumEntryBytes = std::int64_t(256) << 20;
     static constexpr std::int64_t maximumArchiveTextBytes = std::int64_t(2) << 30;
