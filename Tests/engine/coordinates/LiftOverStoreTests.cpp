@@ -1,10 +1,14 @@
 #include "CoordinatesFixtures.h"
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "platform/tasks/TaskPool.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace sorvid;
 
@@ -105,6 +109,41 @@ TEST(LiftOverStore, DownloadsTheChainAndKeepsTheOldFileOnEveryFailure)
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator(LiftOverStore::fileURL(GenomeBuild::grch37).parent_path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(LiftOverStore, ACancelledDownloadLeavesTheInstalledChain)
+{
+    test::TestHttpServer server;
+    test::ReferenceHostsOverride hosts(server);
+    test::TempDir dir;
+    LiftOverStore& store = LiftOverStore::shared();
+    const QByteArray installed = test::chainText(chr1Of38);
+    test::writeBytes(dir / "old.chain", installed);
+    store.install(GenomeBuild::grch38, dir / "old.chain");
+
+    QByteArray slow = test::gzipBytes(test::chainText(chr1Of38, 9000));
+    slow += QByteArray(200000, '\0'); // padding keeps the transfer going while it is cancelled
+    server.route("/goldenPath/hg38/liftOver/hg38ToHg19.over.chain.gz",
+                 {.body = slow, .pieces = {1000}, .pause = std::chrono::milliseconds(20)});
+    std::stop_source stop;
+    std::atomic<bool> done = false;
+    QString failure;
+    runInBackground(
+        [&] {
+            failure = failureOf([&] { store.download(GenomeBuild::grch38); });
+            done = true;
+        },
+        stop.get_token());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop.request_stop();
+    ASSERT_TRUE(test::waitUntil([&] { return done.load(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(failure, TaskCancelled().description());
+    EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch38)), installed);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(LiftOverStore::fileURL(GenomeBuild::grch38).parent_path()))
         ++files;
     EXPECT_EQ(files, 1u);
 }
