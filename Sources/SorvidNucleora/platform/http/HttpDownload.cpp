@@ -189,9 +189,9 @@ void fetch(const HttpRequest& request, const std::function<void(std::string_view
     QObject::connect(reply.get(), &QNetworkReply::redirected, &loop, [&] { idle.start(); });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, [&] { loop.quit(); });
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-        fail(std::make_exception_ptr(HttpError(
-            HttpError::Kind::idle, 0,
-            QStringLiteral("The server sent nothing for %1 seconds.").arg(request.idleTimeout.count() / 1000))));
+        fail(std::make_exception_ptr(HttpError(HttpError::Kind::idle, 0,
+                                               QStringLiteral("The server sent nothing for %1 seconds.")
+                                                   .arg((request.idleTimeout.count() + 999) / 1000))));
     });
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (stopped(request))
