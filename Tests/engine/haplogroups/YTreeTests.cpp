@@ -184,3 +184,16 @@ TEST(YTree, EmbeddedBackboneHasTheBranchesOfTheFixture)
         }
     }
 }
+
+TEST(YTree, BackboneLinesKeepEveryFieldInItsPlace)
+{
+    const QString text =
+        YTree::backboneLine(QStringLiteral("R\tM269\nX"), -1, {QStringLiteral("M269\nL23"), {}})
+        + YTree::backboneLine(QStringLiteral("R-L21"), 0, {QStringLiteral("L21"), QStringLiteral("m529")});
+    const YTree tree = YTree::fromBackboneText(text, QStringLiteral("t"));
+    ASSERT_EQ(tree.count(), 2);
+    EXPECT_EQ(tree.name(0), QStringLiteral("R M269 X"));
+    EXPECT_EQ(snpSet(tree, 0), (std::set<std::string>{"M269", "L23"}));
+    EXPECT_EQ(tree.parent(1), 0);
+    EXPECT_EQ(snpSet(tree, 1), (std::set<std::string>{"L21", "M529"}));
+}

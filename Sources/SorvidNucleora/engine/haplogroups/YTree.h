@@ -8,6 +8,7 @@
 // for free and read from any thread.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,10 @@ public:
     /// by tabs. Lines with fewer than three fields are skipped; a parent that is empty or no number makes a
     /// root. Throws FileStreamingError::invalidFormat when a parent is not below its own node's index.
     static YTree fromBackboneText(const QString& text, const QString& sourceName);
+
+    /// One line of a backbone text, ending in a line feed. Tabs and line breaks inside the name or an SNP
+    /// name become spaces (an SNP name is split at them), so that no field can shift the lines after it.
+    static QString backboneLine(const QString& name, std::ptrdiff_t parent, const QStringList& snps);
 
     /// The shared arrays; defined only for the tree's own code.
     struct Storage;

@@ -162,6 +162,29 @@ YTree YTree::fromBackboneText(const QString& text, const QString& sourceName)
 
 namespace {
 
+QString withoutSeparators(QString field)
+{
+    for (QChar& c : field)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x0B)
+            || c == QChar(0x0C) || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
+            c = QLatin1Char(' ');
+    return field;
+}
+
+} // namespace
+
+QString YTree::backboneLine(const QString& name, std::ptrdiff_t parent, const QStringList& snps)
+{
+    QStringList cleaned;
+    for (const QString& snp : snps)
+        for (const QString& part : withoutSeparators(snp).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cleaned.append(part);
+    return withoutSeparators(name) + QLatin1Char('\t') + QString::number(parent) + QLatin1Char('\t')
+         + cleaned.join(QLatin1Char(' ')) + QLatin1Char('\n');
+}
+
+namespace {
+
 // The build embeds the backbone text under this name: the text with up to 42 SNP names a branch when the
 // published YFull tree was at hand, else the committed list of branches with the SNP each is named after.
 const QString backboneResource = QStringLiteral(":/haplogroups/y-backbone.tsv");
