@@ -92,6 +92,18 @@ TEST(YHaplogroupClassifier, BackbonePlacementOfM269AndL21)
     EXPECT_FALSE(result->tmrca);
 }
 
+TEST(YHaplogroupClassifier, EmbeddedBackbonePlacesOnNamedSNPs)
+{
+    if (YTree::backbone().isEmpty())
+        GTEST_SKIP() << "this build embeds no backbone text";
+    const auto result = YHaplogroupClassifier::classify(names({"M269", "L21", "M222"}), YTree::backbone());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->haplogroup, QStringLiteral("R-M222"));
+    EXPECT_EQ(result->treeSource, QStringLiteral("backbone"));
+    EXPECT_EQ(result->path.size(), 18u);
+    EXPECT_EQ(result->path.front().name, QStringLiteral("A1b"));
+}
+
 TEST(YHaplogroupClassifier, MainGroupEndsBeforeDashOrParenthesis)
 {
     for (const auto& [haplogroup, main] : std::initializer_list<std::pair<const char*, const char*>>{

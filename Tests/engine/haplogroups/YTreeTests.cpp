@@ -165,6 +165,8 @@ TEST(YTree, YFullDepthCostsNoCallStack)
     EXPECT_EQ(tree.path(depth).size(), std::size_t(depth + 1));
 }
 
+// Without the generated SNP text the branches named by letters carry no SNP; the others carry at least the
+// one they are named after, which is enough to place a man on them.
 TEST(YTree, EmbeddedBackboneHasTheBranchesOfTheFixture)
 {
     const YTree& embedded = YTree::backbone();
@@ -176,7 +178,6 @@ TEST(YTree, EmbeddedBackboneHasTheBranchesOfTheFixture)
     for (std::ptrdiff_t i = 0; i < fixture.count(); ++i) {
         EXPECT_EQ(embedded.name(i), fixture.name(i)) << i;
         EXPECT_EQ(embedded.parent(i), fixture.parent(i)) << i;
-        EXPECT_GE(embedded.snpCount(i), 1) << i;
         EXPECT_LE(embedded.snpCount(i), 42) << i;
         const qsizetype dash = fixture.name(i).indexOf(QLatin1Char('-'));
         if (dash > 0) {
@@ -196,4 +197,20 @@ TEST(YTree, BackboneLinesKeepEveryFieldInItsPlace)
     EXPECT_EQ(snpSet(tree, 0), (std::set<std::string>{"M269", "L23"}));
     EXPECT_EQ(tree.parent(1), 0);
     EXPECT_EQ(snpSet(tree, 1), (std::set<std::string>{"L21", "M529"}));
+}
+
+TEST(YTree, BranchListNamesParentsAndNamedSNPs)
+{
+    const YTree tree = YTree::fromBranchList(
+        QStringLiteral("# name\\tparent\\tSNP\nA0\t\t\nBT\t\t\nCT\tBT\tm168\r\nR-M269\tCT\tM269\n"),
+        QStringLiteral("t"));
+    ASSERT_EQ(tree.count(), 4);
+    EXPECT_EQ(tree.parent(1), -1);
+    EXPECT_EQ(tree.parent(2), 1);
+    EXPECT_EQ(tree.parent(3), 2);
+    EXPECT_EQ(tree.snpCount(1), 0);
+    EXPECT_EQ(snpSet(tree, 2), (std::set<std::string>{"M168"}));
+    // A parent that is not listed before its child is refused, not made a root.
+    EXPECT_THROW(YTree::fromBranchList(QStringLiteral("CT\tBT\tM168\nBT\t\t\n"), QStringLiteral("t")),
+                 FileStreamingError);
 }

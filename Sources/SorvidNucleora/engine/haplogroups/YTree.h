@@ -88,6 +88,11 @@ public:
     /// root. Throws FileStreamingError::invalidFormat when a parent is not below its own node's index.
     static YTree fromBackboneText(const QString& text, const QString& sourceName);
 
+    /// The committed list of backbone branches: "#" lines are comments; fields name, the name of the parent
+    /// (listed earlier; empty for a root) and the SNP the branch is named after (may be empty). Throws
+    /// FileStreamingError::invalidFormat for a parent that is not listed before its child.
+    static YTree fromBranchList(const QString& list, const QString& sourceName);
+
     /// One line of a backbone text, ending in a line feed. Tabs and line breaks inside the name or an SNP
     /// name become spaces (an SNP name is split at them), so that no field can shift the lines after it.
     static QString backboneLine(const QString& name, std::ptrdiff_t parent, const QStringList& snps);

@@ -6,6 +6,7 @@
 #include "platform/text/Numbers.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -173,6 +174,34 @@ QString withoutSeparators(QString field)
 
 } // namespace
 
+YTree YTree::fromBranchList(const QString& list, const QString& sourceName)
+{
+    YTreeBuilder builder;
+    QHash<QString, std::ptrdiff_t> indexByName;
+    for (QStringView line : QStringView(list).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.front() == QLatin1Char('#'))
+            continue;
+        const auto fields = line.split(QLatin1Char('\t'));
+        const QString parentName = fields.size() > 1 ? fields[1].toString() : QString();
+        std::ptrdiff_t parent = -1;
+        if (!parentName.isEmpty()) {
+            const auto found = indexByName.constFind(parentName);
+            if (found == indexByName.constEnd())
+                throw FileStreamingError::invalidFormat(
+                    QStringLiteral("Der Elternzweig %1 steht nicht vor seinem Kind.").arg(parentName));
+            parent = *found;
+        }
+        const QString name = fields[0].toString();
+        indexByName.insert(name, builder.addNode(name, parent));
+        if (fields.size() > 2)
+            for (QStringView snp : fields[2].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                addUpper(builder, snp);
+    }
+    return builder.build(sourceName);
+}
+
 QString YTree::backboneLine(const QString& name, std::ptrdiff_t parent, const QStringList& snps)
 {
     QStringList cleaned;
@@ -185,23 +214,33 @@ QString YTree::backboneLine(const QString& name, std::ptrdiff_t parent, const QS
 
 namespace {
 
-// The build embeds the backbone text under this name: the text with up to 42 SNP names a branch when the
-// published YFull tree was at hand, else the committed list of branches with the SNP each is named after.
-const QString backboneResource = QStringLiteral(":/haplogroups/y-backbone.tsv");
+// The build embeds the backbone as two resources: the text with up to 42 SNP names a branch that it
+// generates from the published YFull tree (empty when that tree was not at hand), and the committed list
+// of branches with the SNP each is named after, which stands in for it.
+const QString generatedBackbone = QStringLiteral(":/haplogroups/y-backbone.txt");
+const QString branchList = QStringLiteral(":/haplogroups/backbone.tsv");
+
+std::optional<QString> resourceText(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
 
 YTree loadBackbone()
 {
-    QFile file(backboneResource);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("The Y backbone resource is missing; the backbone has no branches.");
-        return YTree();
-    }
+    const QString source = QStringLiteral("backbone");
     try {
-        return YTree::fromBackboneText(QString::fromUtf8(file.readAll()), QStringLiteral("backbone"));
+        if (const auto text = resourceText(generatedBackbone); text && !text->trimmed().isEmpty())
+            return YTree::fromBackboneText(*text, source);
+        if (const auto list = resourceText(branchList))
+            return YTree::fromBranchList(*list, source);
+        qWarning("The Y backbone resources are missing; the backbone has no branches.");
     } catch (const FileStreamingError& error) {
         qWarning("The Y backbone resource is damaged: %s", qUtf8Printable(error.description()));
-        return YTree();
     }
+    return YTree();
 }
 
 } // namespace
