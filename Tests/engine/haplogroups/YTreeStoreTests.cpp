@@ -3,11 +3,10 @@
 #include "engine/haplogroups/YTreeStore.h"
 #include "support/TestSupport.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 using namespace sorvid;
 using sorvid::test::yfullDocument;
@@ -73,18 +72,27 @@ TEST_F(YTreeStoreTest, ImportCopiesAndARejectedImportKeepsTheInstalledTree)
 
 TEST_F(YTreeStoreTest, AFailedWriteLeavesTheOldFileAndTree)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file modes do not bind the super-user";
     test::TempDir dir;
     test::writeBytes(dir / "first.json", treeNamed("FIRST"));
     store().importTree(dir / "first.json");
-    test::writeBytes(dir / "second.json", treeNamed("SECOND"));
-    const auto folder = YTreeStore::fileURL().parent_path();
-    ::chmod(folder.c_str(), 0500);
+    test::writeBytes(dir / "second.json", treeNamed("SECOND-WITH-A-LONGER-NAME", 400));
+
+    // A file-size limit below the new tree makes its write fail, as a full disk would (for any user).
+    const QByteArray second = test::readFile(dir / "second.json");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(second.size() / 2);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     EXPECT_ANY_THROW(store().importTree(dir / "second.json"));
-    ::chmod(folder.c_str(), 0700);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
     EXPECT_EQ(test::readFile(YTreeStore::fileURL()), treeNamed("FIRST"));
     EXPECT_EQ(installedRoot(), QStringLiteral("FIRST"));
+    store().importTree(dir / "second.json");
+    EXPECT_EQ(installedRoot(), QStringLiteral("SECOND-WITH-A-LONGER-NAME"));
 }
 
 TEST_F(YTreeStoreTest, ADownloadedFileIsMovedIntoPlaceAndRemovalForgetsIt)
