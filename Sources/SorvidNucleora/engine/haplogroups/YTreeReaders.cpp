@@ -1,4 +1,4 @@
-// The two builders of a YTree: the YFull JSON document and the backbone text.
+// The builders of a YTree: the YFull JSON document, the backbone text and the committed branch list.
 
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/JsonTape.h"
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace sorvid {
 
