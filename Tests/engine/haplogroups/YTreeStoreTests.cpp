@@ -1,6 +1,7 @@
 #include "YTreeFixtures.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/YTreeStore.h"
+#include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,33 @@ TEST(YTreeStoreStatics, DownloadAddressNamesThePublicTreeOverHTTPS)
     EXPECT_EQ(YTreeStore::downloadURL().scheme(), QStringLiteral("https"));
     EXPECT_EQ(YTreeStore::downloadURL().path(), QStringLiteral("/YFullTeam/YTree/master/current_tree.json"));
     EXPECT_EQ(YTreeStore::fileURL().filename(), "yfull_current_tree.json");
+}
+
+TEST_F(YTreeStoreTest, DownloadsInstallAndFailuresKeepTheInstalledTree)
+{
+    test::TestHttpServer server;
+    test::ReferenceHostsOverride hosts(server);
+    const QByteArray path = "/YFullTeam/YTree/master/current_tree.json";
+
+    server.route(path, {200, treeNamed("FETCHED"), "application/json"});
+    store().download(noProgress);
+    EXPECT_EQ(installedRoot(), QStringLiteral("FETCHED"));
+    const QByteArray installed = test::readFile(YTreeStore::fileURL());
+
+    struct Case {
+        const char* what;
+        test::HttpFixtureResponse response;
+    };
+    const Case failures[] = {
+        {"not found", {404, "missing", "text/plain"}},
+        {"web page", {200, "<!DOCTYPE html><html><body>sign in</body></html>", "text/html"}},
+        {"cut body", {200, treeNamed("CUT"), "application/json", std::int64_t(treeNamed("CUT").size() + 500)}},
+        {"no tree", {200, "{\"id\":\"x\"}", "application/json"}},
+    };
+    for (const Case& c : failures) {
+        server.route(path, c.response);
+        EXPECT_ANY_THROW(store().download(noProgress)) << c.what;
+        EXPECT_EQ(test::readFile(YTreeStore::fileURL()), installed) << c.what;
+        EXPECT_EQ(installedRoot(), QStringLiteral("FETCHED")) << c.what;
+    }
 }

@@ -1,8 +1,11 @@
 #include "engine/haplogroups/YTreeStore.h"
 
+#include "engine/coordinates/ReferenceDownload.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
+#include "platform/http/ReferenceHosts.h"
+#include "platform/tasks/Cancellation.h"
 
 #include <QFileInfo>
 
@@ -12,8 +15,8 @@ namespace sorvid {
 
 namespace {
 const char* const installedFileName = "yfull_current_tree.json";
-// The YFull team's public repository on the code-hosting site that serves raw files.
-const char* const publicTreeURL = "https://raw.githubusercontent.com/YFullTeam/YTree/master/current_tree.json";
+// The YFull team's public repository, on the host of the reference table that serves raw files.
+const char* const publicTreePath = "/YFullTeam/YTree/master/current_tree.json";
 // A tree is about 15 MB; this leaves room for years of growth and refuses a runaway file.
 constexpr std::int64_t maximumTreeBytes = std::int64_t(512) << 20;
 } // namespace
@@ -48,8 +51,22 @@ std::optional<QDateTime> YTreeStore::installedDate()
 
 QUrl YTreeStore::downloadURL()
 {
-    static const QUrl url(QString::fromLatin1(publicTreeURL));
-    return url;
+    return referenceUrl(ReferenceHost::yfull, QString::fromLatin1(publicTreePath));
+}
+
+void YTreeStore::download(const ProgressFn& progress)
+{
+    // The transfer runs without the lock, so that reads and removals are not held up by the network;
+    // the install after it takes the lock as an import does.
+    HttpRequest request;
+    request.url = downloadURL();
+    request.idleTimeout = std::chrono::seconds(120);
+    request.expect = ExpectedBody::table;
+    request.maximumBytes = maximumTreeBytes;
+    request.progress = progress;
+    request.stop = currentStopToken();
+    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download fehlgeschlagen."),
+                               [this](const std::filesystem::path& downloaded) { installDownloaded(downloaded); });
 }
 
 std::optional<YTree> YTreeStore::detailedTree()

@@ -7,6 +7,7 @@
 // One shared instance; its operations run one at a time under its lock and may be called from any thread.
 
 #include "engine/haplogroups/YTree.h"
+#include "platform/tasks/Cancellation.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -31,6 +32,11 @@ public:
     /// The installed tree, parsed on first use and cached; absent when none is installed. Throws the read
     /// or parse error of a damaged file and caches nothing then.
     std::optional<YTree> detailedTree();
+
+    /// Fetches the public tree and installs it as installDownloaded does. Throws the transfer's error, or
+    /// FileStreamingError::invalidFormat "Download fehlgeschlagen." for an HTTP error, a short body or a web
+    /// page; an installed tree stays in place on every failure.
+    void download(const ProgressFn& progress);
 
     /// Installs a copy of the user's file; the file itself is left as it is. Throws the read error or
     /// YTree::yfull's error, and then nothing changes.
