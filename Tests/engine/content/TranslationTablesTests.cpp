@@ -111,8 +111,8 @@ std::vector<Literal> literalsOf(const QString& source, const QString& file)
                 ++j;
             i = j;
         } else if (c == QLatin1Char('"')) {
-            const bool raw = i > 0 && source[i - 1] == QLatin1Char('R') &&
-                             (i < 2 || !(source[i - 2].isLetterOrNumber() || source[i - 2] == QLatin1Char('_')));
+            const bool raw = i > 0 && source[i - 1] == QLatin1Char('R')
+                          && (i < 2 || !(source[i - 2].isLetterOrNumber() || source[i - 2] == QLatin1Char('_')));
             QString text;
             if (raw) {
                 const qsizetype open = source.indexOf(QLatin1Char('('), i);
@@ -318,9 +318,9 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         const QString relative = path.mid(root.size() + 1);
         for (const Literal& literal : literalsOf(QString::fromUtf8(file.readAll()), relative)) {
             const bool atCall = call.match(literal.before + QLatin1Char('"')).hasMatch();
-            const bool shaped = keyShape.match(literal.text).hasMatch() &&
-                                families.contains(literal.text.section(QLatin1Char('.'), 0, 0)) &&
-                                !fileName.match(literal.text).hasMatch();
+            const bool shaped = keyShape.match(literal.text).hasMatch()
+                             && families.contains(literal.text.section(QLatin1Char('.'), 0, 0))
+                             && !fileName.match(literal.text).hasMatch();
             if (!atCall && !shaped)
                 continue;
             if (literal.text.endsWith(QLatin1Char('.')))
@@ -352,7 +352,8 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
 
     for (const auto& [key, where] : used) {
         const int table = Localization::tableOf(utf8(key));
-        EXPECT_TRUE(table >= 0 && table < supplementIndex) << utf8(key) << " (" << utf8(where) << ") stands in no table";
+        EXPECT_TRUE(table >= 0 && table < supplementIndex)
+            << utf8(key) << " (" << utf8(where) << ") stands in no table";
     }
 }
 
