@@ -1,0 +1,60 @@
+#pragma once
+// The first-run tour: six pages that introduce the application, with a step indicator, Back, Next (Return)
+// and Skip. Finishing or skipping stores "sorvid_onboarding_done" as true and closes the window; closing
+// the window otherwise leaves the flag as it was, so the tour comes again at the next start. Every
+// opening starts on the first page. The texts wrap, so the window can be made as small as its minimum.
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <string_view>
+
+class QLabel;
+class QPushButton;
+
+namespace sorvid {
+
+namespace kit {
+class Label;
+}
+
+inline const QString onboardingDoneKey = QStringLiteral("sorvid_onboarding_done");
+
+class OnboardingView : public QWidget {
+    Q_OBJECT
+public:
+    struct Page {
+        std::string_view icon; ///< shown on every page but the first, which shows the logo
+        std::string_view key; ///< the stem of "<key>.title" and "<key>.text"
+    };
+    static constexpr std::array<Page, 6> pages{{{"hand.wave.fill", "tour.1"},
+                                                {"folder.fill.badge.person.crop", "tour.2"},
+                                                {"doc.text.magnifyingglass", "tour.3"},
+                                                {"graduationcap.fill", "tour.4"},
+                                                {"arrow.left.arrow.right.circle.fill", "tour.5"},
+                                                {"lock.shield.fill", "tour.6"}}};
+
+    explicit OnboardingView(QWidget* parent = nullptr);
+
+    int step() const { return m_step; }
+    QString title() const;
+    QPushButton* skipButton() const { return m_skip; }
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* forwardButton() const { return m_forward; }
+
+private:
+    void showStep();
+    void finish();
+
+    int m_step = 0;
+    QWidget* m_indicator;
+    QLabel* m_picture;
+    kit::Label* m_title;
+    kit::Label* m_text;
+    QPushButton* m_skip;
+    QPushButton* m_back;
+    QPushButton* m_forward;
+};
+
+} // namespace sorvid
