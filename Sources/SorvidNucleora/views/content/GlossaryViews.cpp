@@ -31,7 +31,7 @@ std::optional<QString> textIn(const std::map<AppLanguage, QString>& texts, AppLa
 /// Opens the card of term below anchor, or closes the open one.
 void toggleCardOf(QPointer<kit::Popover>& popover, QWidget* anchor, const QString& term)
 {
-    if (popover) {
+    if (popover && popover->isVisible()) {
         popover->close();
         return;
     }

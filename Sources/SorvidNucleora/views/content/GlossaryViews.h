@@ -43,7 +43,7 @@ class GlossaryButton : public QToolButton {
 public:
     explicit GlossaryButton(const QString& term, QWidget* parent = nullptr);
     /// True while the card is open.
-    bool isShowing() const { return m_popover; }
+    bool isShowing() const { return m_popover && m_popover->isVisible(); }
     GlossaryCard* card() const;
 
 private:
@@ -57,7 +57,7 @@ class GlossaryChip : public QAbstractButton {
 public:
     explicit GlossaryChip(const QString& term, QWidget* parent = nullptr);
     QString term() const { return m_term; }
-    bool isShowing() const { return m_popover; }
+    bool isShowing() const { return m_popover && m_popover->isVisible(); }
     GlossaryCard* card() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

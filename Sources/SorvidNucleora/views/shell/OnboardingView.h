@@ -39,6 +39,7 @@ public:
 
     int step() const { return m_step; }
     QString title() const;
+    kit::Label* bodyLabel() const { return m_text; }
     QPushButton* skipButton() const { return m_skip; }
     QPushButton* backButton() const { return m_back; }
     QPushButton* forwardButton() const { return m_forward; }
