@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace sorvid::gallery {
 
@@ -76,6 +79,16 @@ QWidget* settingsSmallest(const Context& context)
 {
     return new SettingsView(galleryAnalyzer(context));
 }
+QWidget* settingsBottom(const Context& context)
+{
+    auto* view = new SettingsView(galleryAnalyzer(context));
+    // Scrolled to its end once laid out.
+    QTimer::singleShot(200, view, [view] {
+        if (auto* scroll = view->findChild<QScrollArea*>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    });
+    return view;
+}
 
 } // namespace
 
@@ -87,5 +100,6 @@ SORVID_GALLERY_PAGE("tour-smallest", 480, 380, tourSmallest);
 SORVID_GALLERY_PAGE("language-flags", 220, 50, flags);
 SORVID_GALLERY_PAGE("settings", 640, 720, settings);
 SORVID_GALLERY_PAGE("settings-smallest", 520, 520, settingsSmallest);
+SORVID_GALLERY_PAGE("settings-end", 640, 720, settingsBottom);
 
 } // namespace sorvid::gallery

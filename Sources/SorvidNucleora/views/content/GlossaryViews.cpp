@@ -6,6 +6,7 @@
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -172,18 +173,25 @@ QSize GlossaryChip::sizeHint() const
     return {fm.horizontalAdvance(text()) + 2 * chipHorizontalInset, fm.height() + 2 * chipVerticalInset + 1};
 }
 
+void GlossaryChip::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 void GlossaryChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const kit::Theme& theme = kit::Theme::current();
     QColor fill = theme.accent();
-    fill.setAlphaF(float(hasFocus() || underMouse() ? chipFillOpacity * 2 : chipFillOpacity));
+    const bool ring = hasFocus() && m_keyboardFocus;
+    fill.setAlphaF(float(ring || underMouse() ? chipFillOpacity * 2 : chipFillOpacity));
     const QRectF r = rect();
     QPainterPath capsule;
     capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
     painter.fillPath(capsule, fill);
-    if (hasFocus()) {
+    if (ring) {
         painter.setPen(QPen(theme.accent(), 1.2));
         painter.drawPath(capsule);
     }

@@ -64,11 +64,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void toggleCard();
     QString m_term;
     QPointer<kit::Popover> m_popover;
+    bool m_keyboardFocus = false; ///< the focus ring shows only when the keyboard brought the focus
 };
 
 /// "Terms:" and one chip per term, wrapping like words.

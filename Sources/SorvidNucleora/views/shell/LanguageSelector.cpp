@@ -5,6 +5,7 @@
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,6 +58,12 @@ QSize LanguageTile::sizeHint() const
     return tileSize;
 }
 
+void LanguageTile::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 void LanguageTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -74,9 +81,9 @@ void LanguageTile::paintEvent(QPaintEvent*)
     } else if (underMouse()) {
         painter.fillPath(tile, theme.separator());
     }
-    if (hasFocus() && !isChecked()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(theme.accent(), 1, Qt::DotLine));
-        painter.drawPath(tile);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius + 1, cornerRadius + 1);
     }
     const QPixmap flag =
         kit::imagePixmap(QStringLiteral("flag-") + rawValue(m_language), flagSize, devicePixelRatioF());

@@ -24,9 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     AppLanguage m_language;
+    bool m_keyboardFocus = false; ///< the focus ring shows only when the keyboard brought the focus
 };
 
 class LanguageSelector : public QWidget {

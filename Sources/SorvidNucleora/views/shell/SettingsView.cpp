@@ -10,6 +10,7 @@
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/PathText.h"
 #include "views/kit/Reveal.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
@@ -58,18 +59,6 @@ kit::FormSection* section(std::string_view key, std::initializer_list<QWidget*> 
     for (QWidget* r : rows)
         s->addRow(r);
     return s;
-}
-
-/// A path the user can select and copy, wrapping where it must.
-kit::Label* pathValue()
-{
-    auto* label = new kit::Label({}, kit::TextStyle::body);
-    label->wrap()->selectable();
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QSizePolicy policy = label->sizePolicy();
-    policy.setHeightForWidth(true);
-    label->setSizePolicy(policy);
-    return label;
 }
 
 } // namespace
@@ -137,7 +126,7 @@ QWidget* SettingsView::languageSection()
 
 QWidget* SettingsView::dataFolderSection()
 {
-    m_dataFolder = pathValue();
+    m_dataFolder = new kit::PathText;
     m_dataFolder->setObjectName(QStringLiteral("settings.dataFolder.path"));
     auto* choose = button("chooseFolder");
     m_revealData = button("settings.showInFinder");
@@ -168,7 +157,7 @@ QString SettingsView::dataFolderText(DNAFileAnalyzer& analyzer)
 
 void SettingsView::showDataFolder()
 {
-    m_dataFolder->setText(dataFolderText(m_analyzer));
+    m_dataFolder->setPath(dataFolderText(m_analyzer));
     m_revealData->setEnabled(m_analyzer.dataDirectory().has_value());
 }
 
@@ -212,10 +201,10 @@ QWidget* SettingsView::updatesSection()
 
 QWidget* SettingsView::storageSection()
 {
-    m_storageFolder = pathValue();
+    m_storageFolder = new kit::PathText;
     m_storageFolder->setObjectName(QStringLiteral("settings.storage.path"));
     // Computed when shown; showing the path does not create the folder.
-    const auto refreshPath = [this] { m_storageFolder->setText(toQString(supportFolderLocation())); };
+    const auto refreshPath = [this] { m_storageFolder->setPath(toQString(supportFolderLocation())); };
     refreshPath();
     auto* reveal = button("settings.showInFinder");
     connect(reveal, &QPushButton::clicked, this, [] {
@@ -238,12 +227,12 @@ QRadioButton* SettingsView::languageChoice(int index) const
 
 QString SettingsView::dataFolderShown() const
 {
-    return m_dataFolder->text();
+    return m_dataFolder->path();
 }
 
 QString SettingsView::storageFolderShown() const
 {
-    return m_storageFolder->text();
+    return m_storageFolder->path();
 }
 
 } // namespace sorvid

@@ -15,7 +15,7 @@ namespace sorvid {
 class DNAFileAnalyzer;
 
 namespace kit {
-class Label;
+class PathText;
 }
 
 class SettingsView : public QWidget {
@@ -50,8 +50,8 @@ private:
     QPushButton* m_tour = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_revealData = nullptr;
-    kit::Label* m_dataFolder = nullptr;
-    kit::Label* m_storageFolder = nullptr;
+    kit::PathText* m_dataFolder = nullptr;
+    kit::PathText* m_storageFolder = nullptr;
     QList<QRadioButton*> m_languages;
 };
 
