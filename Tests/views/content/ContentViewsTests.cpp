@@ -89,6 +89,15 @@ TEST_F(ContentViewsTest, TheGlossaryButtonOpensTheCardByKeyOrAliasAndFollowsTheL
     QTest::mouseClick(byKey, Qt::LeftButton); // pressed again: closes
     EXPECT_FALSE(byKey->isShowing());
 
+    // A press on the button while the card is open reaches the card first: it closes, and the press is not
+    // handed on to the button, which would open the card again.
+    QTest::mouseClick(byKey, Qt::LeftButton);
+    popover = byKey->findChildren<kit::Popover*>().constLast();
+    const QPoint onButton = popover->mapFromGlobal(byKey->mapToGlobal(QPoint(2, 2)));
+    QTest::mousePress(popover, Qt::LeftButton, {}, onButton);
+    EXPECT_FALSE(byKey->isShowing());
+    EXPECT_TRUE(popover->testAttribute(Qt::WA_NoMouseReplay));
+
     QTest::mouseClick(byAlias, Qt::LeftButton);
     ASSERT_TRUE(byAlias->isShowing());
     EXPECT_EQ(byAlias->card()->title(), QStringLiteral("Lecture (read)"));
