@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 using namespace sorvid;
 
 TEST(ProbeScan, ListsTheFolderAsJSON)
@@ -35,4 +38,50 @@ TEST(ProbeScan, ListsTheFolderAsJSON)
         test::runTool(probe, {QStringLiteral("scan"), QString::fromStdString((dir / "missing").string())});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST(ProbeScan, ListsEveryPersonOfTheSampleFamilyWithTheirVendor)
+{
+    test::TempDir dir;
+    const QString family = QString::fromStdString((dir / "family").string());
+    const test::ToolResult written =
+        test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-sample").string()),
+                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("small"),
+                       QStringLiteral("--out"), family});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const QJsonObject truth = QJsonDocument::fromJson(test::readFile(dir / "family/truth.json")).object();
+
+    const test::ToolResult result = test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-probe").string()),
+                                                  {QStringLiteral("scan"), family});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    std::map<QString, QJsonObject> byOwnerAndName;
+    std::set<QString> owners;
+    for (const QJsonValue& value : QJsonDocument::fromJson(result.out).array()) {
+        const QJsonObject entry = value.toObject();
+        owners.insert(entry[u"owner"].toString());
+        byOwnerAndName[entry[u"owner"].toString() + QLatin1Char('/') + entry[u"name"].toString()] = entry;
+    }
+
+    std::set<QString> people;
+    for (const QJsonValue& person : truth[u"people"].toArray()) {
+        const QString name = person[u"name"].toString();
+        people.insert(name);
+        for (const QJsonValue& file : person[u"files"].toArray()) {
+            const QString provider = file[u"provider"].toString();
+            if (provider.isEmpty())
+                continue;
+            // A kit inside an archive is listed as "archive › member".
+            QString listedName = file[u"path"].toString().section(QLatin1Char('/'), -1);
+            if (file[u"member"].isString())
+                listedName += QStringLiteral(" \u203A ") + file[u"member"].toString();
+            const auto found = byOwnerAndName.find(name + QLatin1Char('/') + listedName);
+            ASSERT_NE(found, byOwnerAndName.end()) << name.toStdString() << ": " << listedName.toStdString();
+            EXPECT_TRUE(found->second[u"provider"].toString().contains(provider))
+                << listedName.toStdString() << " gives " << found->second[u"provider"].toString().toStdString()
+                << ", the sample wrote " << provider.toStdString();
+            EXPECT_EQ(found->second[u"kind"].toString(), QStringLiteral("autosomal")) << listedName.toStdString();
+        }
+    }
+    EXPECT_EQ(people.size(), 15u);
+    EXPECT_EQ(owners, people);
 }

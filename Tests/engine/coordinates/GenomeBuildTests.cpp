@@ -32,3 +32,11 @@ TEST(GenomeBuild, FromLabels)
     EXPECT_EQ(genomeBuildFromRaw(QStringLiteral("GRCH37")), std::nullopt);
     EXPECT_EQ(genomeBuildFromRaw(QStringLiteral("grch38")), GenomeBuild::grch38);
 }
+
+TEST(GenomeBuild, ChainAddressesPointAtTheUcscDownloadServer)
+{
+    EXPECT_EQ(GenomeBuilds::chainURL(GenomeBuild::grch37).toString(),
+              QStringLiteral("https://hgdownload.soe.ucsc.edu/goldenPath/hg19/liftOver/hg19ToHg38.over.chain.gz"));
+    EXPECT_EQ(GenomeBuilds::chainURL(GenomeBuild::grch38).toString(),
+              QStringLiteral("https://hgdownload.soe.ucsc.edu/goldenPath/hg38/liftOver/hg38ToHg19.over.chain.gz"));
+}

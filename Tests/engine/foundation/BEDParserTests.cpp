@@ -57,12 +57,24 @@ TEST(BEDParser, ChromosomeOrderAndEmptyFiles)
 {
     test::TempDir dir;
     const auto file = dir / "order.bed";
-    test::writeFile(file, "chr2\t0\t1\nchr10\t0\t1\nchrX\t0\t1\nchr1\t0\t1\nchrM\t0\t1\n1\t0\t1\n");
+    // The key is the number of all the name's numerals; a numeral other than 0-9 leaves the name without one.
+    // Ties go by code point, so U+FFFD sorts before a character beyond U+FFFF.
+    test::writeFile(file, "chr2\t0\t1\nchr10\t0\t1\nchrX\t0\t1\nchr1\t0\t1\nchrM\t0\t1\n1\t0\t1\n"
+                          "GL000192.1\t0\t1\nchrUn_gl000220\t0\t1\nchr1_random\t0\t1\n"
+                          "chr1\u00B2\t0\t1\nchr\U0001D7D9\t0\t1\nchr\uFFFD\t0\t1\n");
     std::vector<QString> order;
     for (const auto& [chrom, count] : readBed(file).summary.chromosomeCounts)
         order.push_back(chrom);
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("chr1"), QStringLiteral("chr2"),
-                                           QStringLiteral("chr10"), QStringLiteral("chrM"), QStringLiteral("chrX")}));
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("chr1"), QStringLiteral("chr1_random"),
+                                           QStringLiteral("chr2"), QStringLiteral("chr10"),
+                                           QStringLiteral("chrUn_gl000220"), QStringLiteral("chr1\u00B2"),
+                                           QStringLiteral("chrM"), QStringLiteral("chrX"), QStringLiteral("chr\uFFFD"),
+                                           QStringLiteral("chr\U0001D7D9"), QStringLiteral("GL000192.1")}));
+
+    // The id is put together as written, also when the name holds what looks like a placeholder.
+    const auto percent = dir / "percent.bed";
+    test::writeFile(percent, "chr%2\t100\t200\n");
+    EXPECT_EQ(readBed(percent).regions.at(0).id, QStringLiteral("chr%2:100-200_1"));
 
     const auto comments = dir / "comments.bed";
     test::writeFile(comments, "# only\n# comments\n");

@@ -197,6 +197,10 @@ TEST(CSVGenotypeParser, HeaderCandidate)
         {QStringLiteral("#marker, chrom , position, result"), QStringLiteral("marker, chrom , position, result")},
         {QStringLiteral("#rsid,             chromosome,position,\"       genotype\""),
          QStringLiteral("rsid,             chromosome,position,\"       genotype\"")},
+        // However wide the padding inside the quotes, the name is what counts.
+        {QStringLiteral("#rsid,chromosome,position,\"                    genotype                    \""),
+         QStringLiteral("rsid,chromosome,position,\"                    genotype                    \"")},
+        {QStringLiteral("#rsid,chromosome,position,\"genotype of the person\""), std::nullopt},
         {QStringLiteral("# rsid chromosome position genotype"), std::nullopt}, // blanks do not separate
         {QStringLiteral("# rsid\tchromosome\tgenotype"), std::nullopt}, // no position
         {QStringLiteral("# This data file was generated"), std::nullopt},

@@ -226,3 +226,40 @@ TEST(FileScanner, GzipArchivesAreUnpackedAndTheirCacheTrimmed)
     EXPECT_TRUE(files->empty());
     EXPECT_FALSE(fs::exists(cache));
 }
+
+TEST(FileScanner, TextKindByProductAndHeader)
+{
+    test::TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string name;
+        std::string text;
+        DNAFileKind kind;
+    };
+    const std::vector<Case> cases{
+        // The product named by the file wins over any header.
+        {"B12345_BigY_Named_Variants_20230101.txt", autosomalHeader, DNAFileKind::yDNA},
+        {"B100211_Autosomal_o37_Results_20230827.csv", "no header here\n", DNAFileKind::autosomal},
+        {"plain.csv", autosomalHeader, DNAFileKind::autosomal},
+        {"ystr.csv", ystrHeader, DNAFileKind::yDNA},
+        {"snps.csv", "SNP Name,Test Result\nM269,+\n", DNAFileKind::yDNA},
+        {"haplo.tsv", "Sample\tHaplogroup\tNotes\nA\tR1b\tx\n", DNAFileKind::yDNA},
+        {"chip.txt", "# generated\n# rsid\tchromosome\tposition\tgenotype\nrs1\t1\t100\tAA\n", DNAFileKind::autosomal},
+        {"comments.csv", "# only comments\n# nothing else\n", DNAFileKind::unknown},
+        {"words.txt", "no header here\n", DNAFileKind::unknown},
+        // A byte-order mark in front of the first line hides no header.
+        {"bom-chip.txt", bom + "# generated\n# rsid\tchromosome\tposition\tgenotype\nrs1\t1\t100\tAA\n",
+         DNAFileKind::autosomal},
+        {"bom-snps.csv", bom + "SNP Name,Test Result\nM269,+\n", DNAFileKind::yDNA},
+        {"bom-plain.csv", bom + autosomalHeader, DNAFileKind::autosomal},
+        // Line breaks of any kind end the comment before the header.
+        {"cr.txt", "# generated\r# rsid\tchromosome\tposition\tgenotype\rrs1\t1\t100\tAA\r", DNAFileKind::autosomal},
+    };
+    for (const Case& c : cases) {
+        test::writeFile(dir / c.name, c.text);
+        const auto s = FileScanner::summary(dir / c.name, dir.path(), {});
+        ASSERT_TRUE(s.has_value()) << c.name;
+        EXPECT_EQ(s->kind, c.kind) << c.name;
+        EXPECT_EQ(s->explanationKey, FileScanner::textKeys(c.kind).explanation) << c.name;
+    }
+}

@@ -4,7 +4,10 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 using namespace sorvid;
 
@@ -29,6 +32,34 @@ TEST(AtomicFile, ReplacesWholeOrReportsTheFailure)
     // A folder in place of the file cannot be read: an error, not an empty document.
     std::filesystem::create_directories(dir / "notes.json");
     EXPECT_THROW(readWholeFile(dir / "notes.json"), Error);
+}
+
+// A write cut short (a full disk; here a file-size limit, which binds every user) must fail and leave the
+// old file whole, never rename a cut file into place.
+TEST(AtomicFile, AShortWriteFailsAndKeepsTheOldFile)
+{
+    test::TempDir dir;
+    const auto file = dir / "tree.json";
+    writeFileAtomically(file, "old");
+    ::chmod(file.c_str(), 0640);
+    const QByteArray large(64 * 1024, 'x');
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_THROW(writeFileAtomically(file, large), Error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(readWholeFile(file), QByteArray("old"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1); // no temporary left
+
+    writeFileAtomically(file, large);
+    EXPECT_EQ(readWholeFile(file), large);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // a replaced file keeps its mode
 }
 
 TEST(AppFolders, AreCreatedPrivate)

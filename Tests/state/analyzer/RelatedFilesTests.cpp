@@ -1,4 +1,5 @@
 #include "state/analyzer/RelatedFiles.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,14 @@ using namespace sorvid;
 
 namespace {
 
-DNAFileSummary fileAt(const char* path, std::optional<QString> kit = {}, std::optional<QString> sample = {})
+// The BAM/BAI pairing looks at the disk, so every listed file exists.
+DNAFileSummary fileAt(const test::TempDir& dir, const char* name, std::optional<QString> kit = {},
+                      std::optional<QString> sample = {})
 {
     DNAFileSummary s;
-    s.id = s.url = path;
-    s.name = QString::fromUtf8(path);
+    s.id = s.url = dir / name;
+    test::writeFile(s.url, "x");
+    s.name = QString::fromUtf8(name);
     s.provenance.kitNumber = std::move(kit);
     s.provenance.sampleID = std::move(sample);
     return s;
@@ -28,25 +32,39 @@ QStringList namesRelatedTo(const std::vector<DNAFileSummary>& files, std::size_t
 
 TEST(RelatedFiles, KitNumbersSampleIDsAndPartners)
 {
+    test::TempDir dir;
     const std::vector<DNAFileSummary> files{
-        fileAt("/d/a.csv", QStringLiteral("b1234")),
-        fileAt("/d/b.vcf", {}, QStringLiteral("Sample-7")),
-        fileAt("/d/c.csv", QStringLiteral("B1234")),
-        fileAt("/d/d.bam", {}, QStringLiteral("sample-7")),
-        fileAt("/d/d.bam.bai"),
-        fileAt("/d/e.csv", QStringLiteral("556677")),
-        fileAt("/d/f.vcf", {}, QStringLiteral("556677")),
-        fileAt("/d/g.bai"),
-        fileAt("/d/g.bam"),
-        fileAt("/d/h.csv"),
+        fileAt(dir, "a.csv", QStringLiteral("b1234")),
+        fileAt(dir, "b.vcf", {}, QStringLiteral("Sample-7")),
+        fileAt(dir, "c.csv", QStringLiteral("B1234")),
+        fileAt(dir, "d.bam", {}, QStringLiteral("sample-7")),
+        fileAt(dir, "d.bam.bai"),
+        fileAt(dir, "e.csv", QStringLiteral("556677")),
+        fileAt(dir, "f.vcf", {}, QStringLiteral("556677")),
+        fileAt(dir, "g.bai"),
+        fileAt(dir, "g.bam"),
+        fileAt(dir, "h.csv"),
+        fileAt(dir, "Kit.BAI"),
+        fileAt(dir, "Kit.BAM"),
     };
-    EXPECT_EQ(namesRelatedTo(files, 0), QStringList{QStringLiteral("/d/c.csv")});
-    EXPECT_EQ(namesRelatedTo(files, 1), QStringList{QStringLiteral("/d/d.bam")});
-    EXPECT_EQ(namesRelatedTo(files, 3), (QStringList{QStringLiteral("/d/b.vcf"), QStringLiteral("/d/d.bam.bai")}));
-    EXPECT_EQ(namesRelatedTo(files, 4), QStringList{QStringLiteral("/d/d.bam")});
-    // A kit number of digits meets the same sample ID.
-    EXPECT_EQ(namesRelatedTo(files, 5), QStringList{QStringLiteral("/d/f.vcf")});
-    EXPECT_EQ(namesRelatedTo(files, 7), QStringList{QStringLiteral("/d/g.bam")});
-    EXPECT_EQ(namesRelatedTo(files, 8), QStringList{QStringLiteral("/d/g.bai")});
-    EXPECT_EQ(namesRelatedTo(files, 9), QStringList{});
+    struct Case {
+        std::size_t index;
+        QStringList related;
+    };
+    const std::vector<Case> cases{
+        {0, {QStringLiteral("c.csv")}},
+        {1, {QStringLiteral("d.bam")}},
+        {3, {QStringLiteral("b.vcf"), QStringLiteral("d.bam.bai")}},
+        {4, {QStringLiteral("d.bam")}},
+        // A kit number of digits meets the same sample ID.
+        {5, {QStringLiteral("f.vcf")}},
+        // "g.bai" indexes "g.bam", in both directions and in any case.
+        {7, {QStringLiteral("g.bam")}},
+        {8, {QStringLiteral("g.bai")}},
+        {9, {}},
+        {10, {QStringLiteral("Kit.BAM")}},
+        {11, {QStringLiteral("Kit.BAI")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(namesRelatedTo(files, c.index), c.related) << files[c.index].name.toStdString();
 }

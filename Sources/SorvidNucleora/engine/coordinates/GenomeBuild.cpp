@@ -1,6 +1,7 @@
 #include "engine/coordinates/GenomeBuild.h"
 
 #include "engine/foundation/BuildLabels.h"
+#include "platform/http/ReferenceHosts.h"
 
 #include <QStringList>
 
@@ -54,6 +55,11 @@ QString GenomeBuilds::chainPath(GenomeBuild build)
 {
     return build == GenomeBuild::grch37 ? QStringLiteral("/goldenPath/hg19/liftOver/hg19ToHg38.over.chain.gz")
                                         : QStringLiteral("/goldenPath/hg38/liftOver/hg38ToHg19.over.chain.gz");
+}
+
+QUrl GenomeBuilds::chainURL(GenomeBuild build)
+{
+    return referenceUrl(ReferenceHost::ucsc, chainPath(build));
 }
 
 } // namespace sorvid

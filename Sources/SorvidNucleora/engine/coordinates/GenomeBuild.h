@@ -4,6 +4,7 @@
 // so that no position is looked up in the wrong coordinates.
 
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <optional>
@@ -27,6 +28,9 @@ std::optional<GenomeBuild> from(const std::optional<QString>& label);
 
 /// Path of the lift-over chain whose source is build, on the chain host.
 QString chainPath(GenomeBuild build);
+
+/// The HTTPS address of that chain on the UCSC download server (see platform/http/ReferenceHosts.h).
+QUrl chainURL(GenomeBuild build);
 
 } // namespace GenomeBuilds
 

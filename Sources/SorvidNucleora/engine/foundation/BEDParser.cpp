@@ -13,12 +13,18 @@ namespace {
 
 constexpr std::int64_t noDigitsKey = 999;
 
+/// The number made of every character of the name that is a number. A numeral other than 0 to 9 ("²",
+/// "Ⅻ", a full-width digit) does not read as a decimal integer, so such a name has no key either.
 std::int64_t numericKey(const QString& name)
 {
     std::string digits;
-    for (QChar c : name)
-        if (c.isDigit() && c.unicode() < 128)
-            digits.push_back(char(c.unicode()));
+    for (const uint c : name.toUcs4()) {
+        if (!QChar::isNumber(char32_t(c)))
+            continue;
+        if (c < uint('0') || c > uint('9'))
+            return noDigitsKey;
+        digits.push_back(char(c));
+    }
     if (digits.empty())
         return noDigitsKey;
     return parseInt64(digits).value_or(noDigitsKey);
@@ -43,7 +49,11 @@ bool BEDParser::chromosomeBefore(const QString& a, const QString& b)
     const std::int64_t kb = numericKey(b);
     if (ka != kb)
         return ka < kb;
-    return a != b && QString::compare(a, b, Qt::CaseSensitive) < 0;
+    // Code points, not UTF-16 units: a character beyond U+FFFF sorts after U+E000 to U+FFFF.
+    if (a == b)
+        return false;
+    const QList<uint> pa = a.toUcs4(), pb = b.toUcs4();
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
 }
 
 LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressFn& progress,
@@ -100,7 +110,9 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
             record.chromosome = decodeUtf8(fields[0]);
             record.chromStart = *start;
             record.chromEnd = *end;
-            record.id = QStringLiteral("%1:%2-%3_%4").arg(record.chromosome).arg(*start).arg(*end).arg(candidate);
+            // Put together piece by piece: a chromosome name may itself hold "%2".
+            record.id = record.chromosome + QLatin1Char(':') + QString::number(*start) + QLatin1Char('-')
+                      + QString::number(*end) + QLatin1Char('_') + QString::number(candidate);
             if (count >= 4)
                 record.name = decodeUtf8(fields[3]);
             if (count >= 5)

@@ -210,27 +210,35 @@ std::optional<std::string_view> CSVGenotypeParser::headerCandidateBytes(std::str
         candidate.remove_prefix(1);
 
     bool found1 = false, found2 = false, found3 = false, found4 = false;
-    // Pieces longer than any accepted name (once trimmed) cannot match; they are skipped without copying.
+    // A piece longer than any accepted name, once its quotes are gone and its blanks trimmed, cannot match;
+    // it is dropped without copying. Blanks inside the quotes ("  genotype") are trimmed like any others.
     constexpr std::size_t longestName = 16;
-    char piece[longestName + 1];
+    char piece[longestName];
     std::size_t start = 0;
     while (start <= candidate.size()) {
         std::size_t end = start;
         while (end < candidate.size() && candidate[end] != '\t' && candidate[end] != ',' && candidate[end] != ';')
             ++end;
         std::size_t length = 0;
+        std::size_t pendingBlanks = 0; // blanks after the last other character, kept only if more follows
         bool tooLong = false;
-        for (char c : trimBlanks(candidate.substr(start, end - start))) {
+        for (char c : candidate.substr(start, end - start)) {
             if (c == '"')
                 continue;
-            if (length == longestName) {
+            if (c == ' ' || c == '\t') {
+                pendingBlanks += length > 0;
+                continue;
+            }
+            if (length + pendingBlanks + 1 > longestName) {
                 tooLong = true;
                 break;
             }
+            for (; pendingBlanks > 0; --pendingBlanks)
+                piece[length++] = ' ';
             piece[length++] = lowerChar(c);
         }
         if (!tooLong) {
-            const std::string_view text = trimBlanks(std::string_view(piece, length));
+            const std::string_view text(piece, length);
             found1 = found1 || contains(headerSet1, text);
             found2 = found2 || contains(headerSet2, text);
             found3 = found3 || contains(headerSet3, text);

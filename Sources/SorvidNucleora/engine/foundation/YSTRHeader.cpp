@@ -13,6 +13,8 @@ constexpr int minimumMarkerColumnsExclusive = 4;
 
 constexpr std::array<const char*, 8> markerPrefixes{"DYS", "DYF", "FTY", "CDY", "YCAII", "Y-GATA", "Y-GGAAT", "YGATA"};
 
+} // namespace
+
 bool namesMarker(QString column)
 {
     column.remove(QLatin1Char(' '));
@@ -23,8 +25,6 @@ bool namesMarker(QString column)
             return true;
     return false;
 }
-
-} // namespace
 
 bool looksLikeSTRHeader(const QString& headerLine)
 {

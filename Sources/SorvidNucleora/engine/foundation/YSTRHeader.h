@@ -9,4 +9,8 @@ namespace sorvid::YSTRParser {
 /// Y-GATA, Y-GGAAT, YGATA), after removing quotes and splitting at commas, tabs and semicolons.
 bool looksLikeSTRHeader(const QString& headerLine);
 
+/// Whether one cell names a Y-STR marker: after upper-casing and removing blanks it begins with one of the
+/// marker prefixes above.
+bool namesMarker(QString cell);
+
 } // namespace sorvid::YSTRParser

@@ -4,7 +4,10 @@
 #include "platform/tasks/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,19 +18,71 @@ namespace sorvid {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromUtf8(std::strerror(error));
+}
+
+/// The mode a new file gets from the process's umask, as open() would give it (0666 masked).
+mode_t defaultFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
 void writeFileAtomically(const fs::path& path, const QByteArray& bytes)
 {
-    QSaveFile file(toQString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(toQString(path.filename()), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(toQString(path.filename()), reason));
+    // Written with the system calls rather than QSaveFile: Qt 6.4's QSaveFile commits after a short write
+    // (a full disk, a file-size limit) and renames the cut file over the good one.
+    const QString name = toQString(path.filename());
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(name, systemReason(errno)));
+    auto fail = [&](const char* pattern, int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw Error(QString::fromLatin1(pattern).arg(name, systemReason(error)));
+    };
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : defaultFileMode();
+    if (::fchmod(fd, mode) != 0)
+        fail("Cannot write %1: %2", errno);
+    const char* next = bytes.constData();
+    std::size_t remaining = std::size_t(bytes.size());
+    while (remaining > 0) {
+        const ssize_t written = ::write(fd, next, remaining);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail("Cannot write %1: %2", written < 0 ? errno : ENOSPC);
+        next += written;
+        remaining -= std::size_t(written);
     }
-    // commit() flushes and fsyncs before the rename; its result is the only proof that the data is there.
-    if (!file.commit())
-        throw Error(QStringLiteral("Cannot save %1: %2").arg(toQString(path.filename()), file.errorString()));
+    // Flushed to disk before the rename: only then may the new file take the old one's place.
+    if (::fsync(fd) != 0)
+        fail("Cannot save %1: %2", errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw Error(QStringLiteral("Cannot save %1: %2").arg(name, systemReason(error)));
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw Error(QStringLiteral("Cannot save %1: %2").arg(name, systemReason(error)));
+    }
+    // The rename itself reaches the disk with the folder; a failure here leaves a complete file either way.
+    const int folder = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 std::optional<QByteArray> readWholeFile(const fs::path& path, std::int64_t maxBytes)

@@ -1,6 +1,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 
 #include "engine/foundation/ArchiveExtractor.h"
+#include "engine/foundation/BAIIndexReader.h"
 #include "engine/foundation/ContentReaders.h"
 #include "engine/intake/FileScanner.h"
 #include "platform/folders/AppFolders.h"
@@ -9,7 +10,6 @@
 #include "platform/text/TextUtil.h"
 #include "state/analyzer/DataFolderChoice.h"
 #include "state/analyzer/RelatedFiles.h"
-#include "state/analyzer/SiblingBAM.h"
 
 #include <algorithm>
 #include <limits>
@@ -303,7 +303,7 @@ void DNAFileAnalyzer::loadFile(const DNAFileSummary& requested)
 
     Path target = file.url;
     if (lowerExtension(file.url) == "bai") {
-        const std::optional<Path> bam = siblingBAM(file.url);
+        const std::optional<Path> bam = BAIIndexReader::bamURL(file.url);
         if (!bam) {
             setErrorMessage(baiAloneKey);
             forgetSuperseded();

@@ -1,5 +1,7 @@
 #include "state/analyzer/RelatedFiles.h"
 
+#include "engine/foundation/BAIIndexReader.h"
+
 #include <set>
 
 namespace sorvid {
@@ -23,19 +25,20 @@ fs::path withoutExtension(const fs::path& path)
     return fs::path(path).replace_extension();
 }
 
-bool isBAMOrBAI(const fs::path& path)
+// The index names the BAM it belongs to through the one lookup that the readers use as well, so "x.bai"
+// pairs with "x.bam" here exactly when loading "x.bai" reads "x.bam".
+bool indexes(const fs::path& index, const fs::path& bam)
 {
-    const std::string ext = lowerExtension(path);
-    return ext == "bam" || ext == "bai";
+    if (lowerExtension(index) != "bai" || lowerExtension(bam) != "bam")
+        return false;
+    return BAIIndexReader::bamURL(index) == bam;
 }
 
 bool arePartners(const fs::path& a, const fs::path& b)
 {
     if (withoutExtension(a) == b || withoutExtension(b) == a)
         return true;
-    // "x.bai" indexes "x.bam" as well.
-    return isBAMOrBAI(a) && isBAMOrBAI(b) && lowerExtension(a) != lowerExtension(b)
-        && withoutExtension(a) == withoutExtension(b);
+    return indexes(a, b) || indexes(b, a);
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "engine/coordinates/GzipLineSplitter.h"
+
+#include "engine/foundation/FileStreamingError.h"
+
+#include <cstring>
+
+namespace sorvid {
+
+namespace {
+
+FileStreamingError lineTooLong()
+{
+    return FileStreamingError::invalidFormat(
+        QStringLiteral("A line is longer than %1 MiB.").arg(GzipLineSplitter::maximumLineBytes >> 20));
+}
+
+} // namespace
+
+GzipLineSplitter::GzipLineSplitter(bool gzip, LineHandler onLine)
+    : m_gzip(gzip)
+    , m_buffer(gzip ? bufferBytes : 0)
+    , m_onLine(std::move(onLine))
+{
+}
+
+GzipLineSplitter::~GzipLineSplitter()
+{
+    if (m_active)
+        inflateEnd(&m_stream);
+}
+
+void GzipLineSplitter::feed(std::string_view chunk)
+{
+    if (!m_gzip) {
+        split(chunk);
+        return;
+    }
+    if (!m_active) {
+        // Window bits 15 + 16: the gzip wrapper only; zlib and raw deflate data are refused.
+        if (inflateInit2(&m_stream, 15 + 16) != Z_OK)
+            throw FileStreamingError::invalidFormat(QStringLiteral("zlib inflateInit failed."));
+        m_active = true;
+    }
+    if (chunk.empty())
+        return;
+    m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+    // Chunks come from network reads and 1 MiB file reads; guard the 32-bit counter all the same.
+    std::size_t left = chunk.size();
+    while (left > 0 || m_stream.avail_in > 0) {
+        if (m_stream.avail_in == 0) {
+            const std::size_t piece = std::min<std::size_t>(left, 1u << 30);
+            m_stream.avail_in = uInt(piece);
+            left -= piece;
+        }
+        m_memberOpen = true;
+        m_stream.next_out = m_buffer.data();
+        m_stream.avail_out = uInt(m_buffer.size());
+        const uInt inputBefore = m_stream.avail_in;
+        const int result = inflate(&m_stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            throw FileStreamingError::invalidFormat(QStringLiteral("zlib error %1").arg(result));
+        const std::size_t produced = m_buffer.size() - m_stream.avail_out;
+        if (produced > 0)
+            split(std::string_view(reinterpret_cast<const char*>(m_buffer.data()), produced));
+        if (result == Z_STREAM_END) {
+            m_memberOpen = false;
+            if (inflateReset(&m_stream) != Z_OK)
+                throw FileStreamingError::invalidFormat(QStringLiteral("zlib inflateReset failed."));
+            continue;
+        }
+        if (produced == 0 && m_stream.avail_in == inputBefore) {
+            // No progress: either more input is needed, or zlib refuses what it has.
+            if (m_stream.avail_in == 0 && left == 0)
+                break;
+            if (m_stream.avail_in > 0)
+                throw FileStreamingError::invalidFormat(QStringLiteral("zlib error %1").arg(result));
+        }
+    }
+}
+
+void GzipLineSplitter::finish()
+{
+    if (m_gzip && m_memberOpen)
+        throw FileStreamingError::invalidFormat(QStringLiteral("The gzip data ends before its end."));
+    if (!m_pending.empty()) {
+        const std::string last = std::move(m_pending);
+        m_pending.clear();
+        m_onLine(last);
+    }
+}
+
+void GzipLineSplitter::emit(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    m_onLine(line);
+}
+
+void GzipLineSplitter::split(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+        if (!found) {
+            if (m_pending.size() + bytes.size() > maximumLineBytes)
+                throw lineTooLong();
+            m_pending.append(bytes);
+            return;
+        }
+        const std::size_t length = std::size_t(static_cast<const char*>(found) - bytes.data());
+        if (m_pending.empty()) {
+            if (length > maximumLineBytes)
+                throw lineTooLong();
+            emit(bytes.substr(0, length));
+        } else {
+            if (m_pending.size() + length > maximumLineBytes)
+                throw lineTooLong();
+            m_pending.append(bytes.substr(0, length));
+            emit(m_pending);
+            m_pending.clear();
+        }
+        bytes.remove_prefix(length + 1);
+    }
+}
+
+} // namespace sorvid

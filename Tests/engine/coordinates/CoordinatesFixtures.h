@@ -1,0 +1,89 @@
+#pragma once
+// Small reference files for the coordinate stores: chains, PLINK maps in a ZIP archive, cytoband tables,
+// and gzip of any bytes.
+
+#include "support/TestZip.h"
+
+#include <QByteArray>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+namespace sorvid::test {
+
+/// A chain whose source chromosome 1 has the given length: positions 1001 to 1010 go to 5001 to 5010.
+inline QByteArray chainText(std::int64_t sourceChr1Length, std::int64_t offset = 4000)
+{
+    return "chain 1000 chr1 " + QByteArray::number(sourceChr1Length) + " + 1000 1010 chr1 248956422 + "
+         + QByteArray::number(1000 + offset) + " " + QByteArray::number(1010 + offset) + " 1\n10\n";
+}
+
+inline QByteArray gzipBytes(const QByteArray& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+/// A PLINK map of chromosome: points every 1000 bases from 1000 on, 0.001 cM per base after the first.
+inline QByteArray plinkMap(const std::string& chromosome, int points, double cMPerPoint = 1.0)
+{
+    QByteArray text;
+    for (int i = 0; i < points; ++i)
+        text += QByteArray::fromStdString(chromosome) + " rs" + QByteArray::number(i) + " "
+              + QByteArray::number(i * cMPerPoint, 'f', 4) + " " + QByteArray::number(1000 * (i + 1)) + "\n";
+    return text;
+}
+
+/// An archive laid out as the published one: a folder with one map per chromosome 1 to 22 and X, and
+/// the two pseudo-autosomal maps of X.
+inline std::vector<ZipFixtureEntry> geneticMapEntries(bool withX = true, double cMPerPoint = 1.0)
+{
+    std::vector<ZipFixtureEntry> entries{zipFolder("maps/")};
+    for (int c = 1; c <= 22; ++c)
+        entries.push_back(
+            {"maps/plink.chr" + std::to_string(c) + ".GRCh37.map", plinkMap(std::to_string(c), 12, cMPerPoint)});
+    if (withX) {
+        entries.push_back({"maps/plink.chrX_par1.GRCh37.map", plinkMap("X", 12, 50.0)});
+        entries.push_back({"maps/plink.chrX.GRCh37.map", plinkMap("X", 15, 2.0)});
+        entries.push_back({"maps/plink.chrX_par2.GRCh37.map", plinkMap("X", 12, 70.0)});
+    }
+    entries.push_back({"maps/README.txt", "Genetic maps\n"});
+    return entries;
+}
+
+/// A cytoband table with one p band, two centromere bands and one q band on each of chromosomes 1 to
+/// 22, chromosome 1 reaching chr1End; X has bands without a centromere; chrY and a contig are present.
+inline QByteArray cytobandTable(std::int64_t chr1End, const char* lineEnd = "\n")
+{
+    QByteArray text;
+    auto line = [&](const QByteArray& chrom, std::int64_t start, std::int64_t end, const char* name,
+                    const char* stain) {
+        text += chrom + "\t" + QByteArray::number(start) + "\t" + QByteArray::number(end) + "\t" + name + "\t" + stain
+              + lineEnd;
+    };
+    for (int c = 1; c <= 22; ++c) {
+        const QByteArray chrom = "chr" + QByteArray::number(c);
+        line(chrom, 0, 2300000, "p36.33", "gneg");
+        line(chrom, 121500000, 125000000, "p11.1", "acen");
+        line(chrom, 125000000, 128900000, "q11", "acen");
+        line(chrom, 128900000, c == 1 ? chr1End : 130000000, "q44", "gpos50");
+    }
+    line("chrX", 0, 2700000, "p22.33", "gneg");
+    line("chrX", 2700000, 155270560, "q28", "gpos100");
+    line("chrY", 0, 2900000, "p11.32", "gneg");
+    line("chr6_apd_hap1", 0, 500000, "", "gneg");
+    return text;
+}
+
+} // namespace sorvid::test

@@ -1,0 +1,99 @@
+#include "engine/coordinates/GeneticMapStore.h"
+#include "engine/coordinates/LiftOverStore.h"
+#include "state/coordinates/GeneticMapStatus.h"
+#include "state/coordinates/LiftOverStatus.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
+#include "support/TestZip.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace sorvid;
+
+namespace {
+
+QByteArray gzip(const QByteArray& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+TEST(LiftOverStatus, PublishesDownloadsAndTheirFailures)
+{
+    test::TestHttpServer server;
+    test::ReferenceHostsOverride hosts(server);
+    LiftOverStatus& status = LiftOverStatus::shared();
+    int changes = 0;
+    QObject::connect(&status, &LiftOverStatus::changed, [&] { ++changes; });
+    EXPECT_TRUE(status.installed().empty());
+
+    status.download(GenomeBuild::grch38); // the server knows no such file
+    EXPECT_EQ(status.busy(), GenomeBuild::grch38);
+    EXPECT_FALSE(status.error());
+    ASSERT_TRUE(test::waitUntil([&] { return !status.busy(); }));
+    EXPECT_EQ(status.error(), QStringLiteral("Ungültiges Dateiformat: Download fehlgeschlagen."));
+    EXPECT_TRUE(status.installed().empty());
+
+    server.route("/goldenPath/hg38/liftOver/hg38ToHg19.over.chain.gz",
+                 {.body = gzip("chain 1 chr1 248956422 + 0 10 chr1 249250621 + 0 10 1\n10\n")});
+    status.download(GenomeBuild::grch38);
+    EXPECT_FALSE(status.error()); // cleared by the new download
+    ASSERT_TRUE(test::waitUntil([&] { return !status.busy(); }));
+    EXPECT_FALSE(status.error());
+    EXPECT_EQ(status.installed(), std::set<GenomeBuild>{GenomeBuild::grch38});
+    EXPECT_GT(changes, 3);
+
+    status.remove(GenomeBuild::grch38);
+    EXPECT_TRUE(status.installed().empty());
+}
+
+TEST(GeneticMapStatus, RunsOneDownloadAtATimeAndReportsImports)
+{
+    test::TestHttpServer server;
+    test::ReferenceHostsOverride hosts(server);
+    server.route(
+        "/beagle/genetic_maps/plink.GRCh37.map.zip",
+        {.body = QByteArray("PK") + QByteArray(5000, 'x'), .pieces = {100}, .pause = std::chrono::milliseconds(20)});
+    GeneticMapStatus& status = GeneticMapStatus::shared();
+    EXPECT_FALSE(status.isInstalled());
+    status.download();
+    EXPECT_TRUE(status.isBusy());
+    status.download(); // ignored while busy
+    ASSERT_TRUE(test::waitUntil([&] { return !status.isBusy(); }));
+    EXPECT_EQ(server.hits("/beagle/genetic_maps/plink.GRCh37.map.zip"), 1);
+    EXPECT_EQ(status.error(), QStringLiteral("Ungültiges Dateiformat: No valid ZIP file."));
+    EXPECT_FALSE(status.isInstalled());
+
+    test::TempDir dir;
+    std::vector<test::ZipFixtureEntry> entries;
+    for (int c = 1; c <= 22; ++c) {
+        QByteArray text;
+        for (int i = 0; i < 11; ++i)
+            text +=
+                QByteArray::number(c) + " rs " + QByteArray::number(i) + " " + QByteArray::number((i + 1) * 100) + "\n";
+        entries.push_back({"plink.chr" + std::to_string(c) + ".map", text});
+    }
+    test::writeBytes(dir / "maps.zip", test::makeZip(entries));
+    status.importFile(dir / "maps.zip");
+    EXPECT_FALSE(status.error());
+    ASSERT_TRUE(test::waitUntil([&] { return !status.isBusy(); }));
+    EXPECT_FALSE(status.error());
+    EXPECT_TRUE(status.isInstalled());
+    ASSERT_TRUE(status.store().map());
+    EXPECT_NEAR(*status.store().map()->centiMorgan(2, 150), 0.5, 1e-6);
+
+    status.remove();
+    EXPECT_FALSE(status.isInstalled());
+}

@@ -1,0 +1,86 @@
+#include "support/TestSupport.h"
+#include "support/TestZip.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+
+namespace {
+
+test::ToolResult probe(const QStringList& arguments)
+{
+    return test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-probe").string()), arguments);
+}
+
+} // namespace
+
+TEST(ProbeCoordinates, InstallsThePublishedChainsAndLiftsThroughThem)
+{
+    const auto data = test::publishedData();
+    if (!data || !std::filesystem::exists(*data / "hg19ToHg38.over.chain.gz"))
+        GTEST_SKIP() << "the published chains are not at hand";
+    const QString chain37 = QString::fromStdString((*data / "hg19ToHg38.over.chain.gz").string());
+    const QString chain38 = QString::fromStdString((*data / "hg38ToHg19.over.chain.gz").string());
+
+    // A chain of the other build is refused.
+    const auto wrong = probe({QStringLiteral("install"), QStringLiteral("chain38"), chain37});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains("Keine gültige Chain-Datei.")) << wrong.err.toStdString();
+
+    for (const auto& [package, file] :
+         {std::pair{QStringLiteral("chain37"), chain37}, std::pair{QStringLiteral("chain38"), chain38}}) {
+        const auto installed = probe({QStringLiteral("install"), package, file});
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(installed.out).object(), QJsonObject{});
+    }
+
+    const auto forward = probe({QStringLiteral("lift"), QStringLiteral("grch37"), QStringLiteral("1"),
+                                QStringLiteral("1000000"), QStringLiteral("0")});
+    ASSERT_EQ(forward.exitCode, 0) << forward.err.toStdString();
+    const QJsonArray there = QJsonDocument::fromJson(forward.out).array();
+    ASSERT_EQ(there.size(), 2);
+    EXPECT_TRUE(there[1].isNull());
+    const QJsonObject lifted = there[0].toObject();
+    EXPECT_EQ(lifted[QStringLiteral("chromosome")].toString(), QStringLiteral("1"));
+
+    const auto backward = probe({QStringLiteral("lift"), QStringLiteral("grch38"), QStringLiteral("1"),
+                                 QString::number(lifted[QStringLiteral("position")].toInteger())});
+    ASSERT_EQ(backward.exitCode, 0) << backward.err.toStdString();
+    const QJsonObject back = QJsonDocument::fromJson(backward.out).array()[0].toObject();
+    EXPECT_EQ(back[QStringLiteral("position")].toInteger(), 1000000);
+}
+
+TEST(ProbeCoordinates, InstallsMapsAndBandsAndRefusesUnknownPackages)
+{
+    test::TempDir dir;
+    std::vector<test::ZipFixtureEntry> entries;
+    for (int c = 1; c <= 22; ++c) {
+        QByteArray text;
+        for (int i = 0; i < 11; ++i)
+            text +=
+                QByteArray::number(c) + " rs " + QByteArray::number(i) + " " + QByteArray::number((i + 1) * 100) + "\n";
+        entries.push_back({"plink.chr" + std::to_string(c) + ".map", text});
+    }
+    test::writeBytes(dir / "maps.zip", test::makeZip(entries));
+    QByteArray bands;
+    for (int c = 1; c <= 22; ++c)
+        bands += "chr" + QByteArray::number(c) + "\t0\t100\tp11\tacen\n";
+    test::writeBytes(dir / "bands.txt", bands);
+
+    for (const auto& [package, file] : {std::pair{"map38", "maps.zip"}, std::pair{"bands37", "bands.txt"}}) {
+        const auto result = probe(
+            {QStringLiteral("install"), QString::fromLatin1(package), QString::fromStdString((dir / file).string())});
+        EXPECT_EQ(result.exitCode, 0) << package << ": " << result.err.toStdString();
+    }
+    const auto unknown = probe(
+        {QStringLiteral("install"), QStringLiteral("chain36"), QString::fromStdString((dir / "bands.txt").string())});
+    EXPECT_EQ(unknown.exitCode, 1);
+    const auto notZip = probe(
+        {QStringLiteral("install"), QStringLiteral("map37"), QString::fromStdString((dir / "bands.txt").string())});
+    EXPECT_EQ(notZip.exitCode, 1);
+    EXPECT_TRUE(notZip.err.contains("No valid ZIP file.")) << notZip.err.toStdString();
+}

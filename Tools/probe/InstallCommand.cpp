@@ -1,0 +1,40 @@
+// install PACKAGE FILE: imports a chosen reference file through the store import the reference-data
+// window calls. Packages: chain37, chain38 (UCSC chains from GRCh37 or GRCh38), map37, map38 (PLINK
+// genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain).
+
+#include "Probe.h"
+#include "engine/coordinates/CytobandStore.h"
+#include "engine/coordinates/GeneticMapStore.h"
+#include "engine/coordinates/LiftOverStore.h"
+#include "platform/folders/AppFolders.h"
+
+#include <QJsonObject>
+
+namespace sorvid::probe {
+
+static QJsonValue installCommand(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        throw UsageError{QStringLiteral("a package and one file")};
+    const QString& package = arguments[0];
+    const auto file = toPath(arguments[1]);
+    if (package == QLatin1String("chain37"))
+        LiftOverStore::shared().install(GenomeBuild::grch37, file);
+    else if (package == QLatin1String("chain38"))
+        LiftOverStore::shared().install(GenomeBuild::grch38, file);
+    else if (package == QLatin1String("map37"))
+        GeneticMapStore::shared().install(file);
+    else if (package == QLatin1String("map38"))
+        GeneticMapStore::grch38().install(file);
+    else if (package == QLatin1String("bands37"))
+        CytobandStore::shared().importFile(file, GenomeBuild::grch37);
+    else if (package == QLatin1String("bands38"))
+        CytobandStore::shared().importFile(file, GenomeBuild::grch38);
+    else
+        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38")};
+    return QJsonObject{};
+}
+
+SORVID_PROBE_COMMAND("install", "PACKAGE FILE", installCommand);
+
+} // namespace sorvid::probe
