@@ -213,7 +213,7 @@ TEST_F(ShellWindowsTest, AboutShowsTheVersionAndCloses)
 {
     m_windows.about();
     auto* about = content<AboutView>(QStringLiteral("about"));
-    auto* version = about->findChild<kit::Label*>(QStringLiteral("about.version"));
+    auto* version = about->findChild<kit::Label*>(QStringLiteral("aboutVersion"));
     EXPECT_EQ(version->text(), t("version") + QStringLiteral(" ") + currentVersion() + QStringLiteral(" (")
                                    + currentBuild() + QStringLiteral(")"));
     EXPECT_EQ(currentVersion(), QStringLiteral(SORVID_VERSION));

@@ -42,7 +42,6 @@ QWidget* sectionCard(const HelpContent::Section& section)
 {
     auto* title = new kit::Label(section.title, kit::TextStyle::headline);
     title->wrap();
-    title->setObjectName(QStringLiteral("help.section.title"));
     auto* body = new kit::Label(section.body, kit::TextStyle::body);
     body->wrap()->selectable();
     auto* card = new kit::RoundedPanel;

@@ -43,7 +43,7 @@ AboutView::AboutView(QWidget* parent)
     name->bold();
     auto* version = new kit::Label({}, kit::TextStyle::caption);
     version->monospaced()->secondary();
-    version->setObjectName(QStringLiteral("about.version"));
+    version->setObjectName(QStringLiteral("aboutVersion"));
     auto* subtitle = kit::translated("app.subtitle", kit::TextStyle::body);
     subtitle->wrap();
     subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -113,15 +113,14 @@ QString OnboardingView::title() const
 void OnboardingView::showStep()
 {
     const Page& page = pages[std::size_t(m_step)];
-    const std::string key(page.key);
     const qreal ratio = m_picture->devicePixelRatioF();
     if (m_step == 0)
         m_picture->setPixmap(kit::imagePixmap(QStringLiteral("logo"), QSize(logoSize, logoSize), ratio));
     else
         m_picture->setPixmap(kit::iconPixmap(QString::fromLatin1(page.icon.data(), qsizetype(page.icon.size())),
                                              kit::Theme::current().accent(), symbolSize, ratio));
-    m_title->setText(t(key + ".title"));
-    m_text->setText(t(key + ".text"));
+    m_title->setText(t(page.titleKey));
+    m_text->setText(t(page.textKey));
     m_picture->setAccessibleName(m_title->text());
     kit::setLiteralText(m_skip, t("tour.skip"));
     kit::setLiteralText(m_back, t("tour.back"));

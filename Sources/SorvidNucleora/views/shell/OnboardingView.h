@@ -26,14 +26,15 @@ class OnboardingView : public QWidget {
 public:
     struct Page {
         std::string_view icon; ///< shown on every page but the first, which shows the logo
-        std::string_view key; ///< the stem of "<key>.title" and "<key>.text"
+        std::string_view titleKey;
+        std::string_view textKey;
     };
-    static constexpr std::array<Page, 6> pages{{{"hand.wave.fill", "tour.1"},
-                                                {"folder.fill.badge.person.crop", "tour.2"},
-                                                {"doc.text.magnifyingglass", "tour.3"},
-                                                {"graduationcap.fill", "tour.4"},
-                                                {"arrow.left.arrow.right.circle.fill", "tour.5"},
-                                                {"lock.shield.fill", "tour.6"}}};
+    static constexpr std::array<Page, 6> pages{{{"hand.wave.fill", "tour.1.title", "tour.1.text"},
+                                                {"folder.fill.badge.person.crop", "tour.2.title", "tour.2.text"},
+                                                {"doc.text.magnifyingglass", "tour.3.title", "tour.3.text"},
+                                                {"graduationcap.fill", "tour.4.title", "tour.4.text"},
+                                                {"arrow.left.arrow.right.circle.fill", "tour.5.title", "tour.5.text"},
+                                                {"lock.shield.fill", "tour.6.title", "tour.6.text"}}};
 
     explicit OnboardingView(QWidget* parent = nullptr);
 

@@ -109,7 +109,7 @@ QWidget* SettingsView::languageSection()
         radio->setIcon(QIcon(
             kit::imagePixmap(QStringLiteral("flag-") + rawValue(language), flagIconSize, radio->devicePixelRatioF())));
         radio->setIconSize(flagIconSize);
-        radio->setObjectName(QStringLiteral("settings.language-") + rawValue(language));
+        radio->setObjectName(QStringLiteral("settingsLanguage-") + rawValue(language));
         group->addButton(radio);
         layout->addWidget(radio);
         m_languages << radio;
@@ -127,7 +127,7 @@ QWidget* SettingsView::languageSection()
 QWidget* SettingsView::dataFolderSection()
 {
     m_dataFolder = new kit::PathText;
-    m_dataFolder->setObjectName(QStringLiteral("settings.dataFolder.path"));
+    m_dataFolder->setObjectName(QStringLiteral("settingsDataFolderPath"));
     auto* choose = button("chooseFolder");
     m_revealData = button("settings.showInFinder");
     m_refresh = button("refresh");
@@ -202,7 +202,7 @@ QWidget* SettingsView::updatesSection()
 QWidget* SettingsView::storageSection()
 {
     m_storageFolder = new kit::PathText;
-    m_storageFolder->setObjectName(QStringLiteral("settings.storage.path"));
+    m_storageFolder->setObjectName(QStringLiteral("settingsStoragePath"));
     // Computed when shown; showing the path does not create the folder.
     const auto refreshPath = [this] { m_storageFolder->setPath(toQString(supportFolderLocation())); };
     refreshPath();
