@@ -1,5 +1,5 @@
 # Every library comes from the system; ./check installs the Debian packages that provide them.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Xml Svg SvgWidgets PrintSupport Test Concurrent)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Xml Svg SvgWidgets PrintSupport Test Concurrent DBus)
 find_package(ZLIB REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)

@@ -29,6 +29,11 @@ fs::path appFolder(const char* variable, const char* fallbackBelowHome)
 
 } // namespace
 
+fs::path supportFolderLocation()
+{
+    return xdgBase("XDG_DATA_HOME", ".local/share") / SORVID_BUNDLE_ID;
+}
+
 fs::path supportFolder()
 {
     return appFolder("XDG_DATA_HOME", ".local/share");

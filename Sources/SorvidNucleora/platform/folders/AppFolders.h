@@ -12,6 +12,8 @@
 namespace sorvid {
 
 std::filesystem::path supportFolder();
+/// Where supportFolder() lies, without creating it (to show the path).
+std::filesystem::path supportFolderLocation();
 std::filesystem::path cachesFolder();
 std::filesystem::path configFolder();
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -182,8 +183,26 @@ Popover::Popover(QWidget* content, QWidget* parent)
     layout->addWidget(content);
 }
 
+void Popover::mousePressEvent(QMouseEvent* event)
+{
+    // A press outside closes the popover and is then replayed to the widget below; on the anchor that
+    // would open the popover again.
+    const QPoint global = event->globalPosition().toPoint();
+    if (!rect().contains(event->position().toPoint()) && m_anchor
+        && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(global))
+        setAttribute(Qt::WA_NoMouseReplay);
+    QFrame::mousePressEvent(event);
+}
+
+void Popover::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    Q_EMIT closed();
+}
+
 void Popover::showBeside(QWidget* anchor)
 {
+    m_anchor = anchor;
     adjustSize();
     const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
     QRect frame(below, sizeHint());

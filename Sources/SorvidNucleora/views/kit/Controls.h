@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -56,13 +57,25 @@ private:
     int m_columns = 0;
 };
 
-/// A frameless panel that opens beside an anchor and closes on a click outside or Escape.
+/// A frameless panel that opens beside an anchor and closes on a click outside or Escape. A click on the
+/// anchor itself only closes it, so a button that toggles a popover does not open it again at once.
 class Popover : public QFrame {
     Q_OBJECT
 public:
     explicit Popover(QWidget* content, QWidget* parent = nullptr);
     /// Shows below anchor (above it when there is no room below), kept on the anchor's screen.
     void showBeside(QWidget* anchor);
+
+Q_SIGNALS:
+    /// The popover was hidden, however it was closed.
+    void closed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> m_anchor;
 };
 
 } // namespace sorvid::kit

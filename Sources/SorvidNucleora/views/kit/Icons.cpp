@@ -93,3 +93,27 @@ QIcon icon(const QString& symbol)
 }
 
 } // namespace sorvid::kit
+
+namespace sorvid::kit {
+
+QPixmap imagePixmap(const QString& name, QSize size, qreal devicePixelRatio)
+{
+    QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
+    if (!renderer.isValid() || size.isEmpty())
+        return {};
+    const QSize pixels = size * devicePixelRatio;
+    QPixmap pixmap(pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QSizeF fitted = QSizeF(renderer.defaultSize()).scaled(QSizeF(pixels), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((pixels.width() - fitted.width()) / 2, (pixels.height() - fitted.height()) / 2),
+                            fitted);
+        renderer.render(&painter, target);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+} // namespace sorvid::kit

@@ -16,6 +16,10 @@ QIcon icon(const QString& symbol, const QColor& color);
 QIcon icon(const QString& symbol);
 QPixmap iconPixmap(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio = 1.0);
 
+/// One of the application's drawn images (Resources/images/<name>.svg: "logo", "flag-de"…) fitted into
+/// size, its aspect kept and centred; a null pixmap for an unknown name.
+QPixmap imagePixmap(const QString& name, QSize size, qreal devicePixelRatio = 1.0);
+
 /// Whether the table knows the symbol; for the tests.
 bool hasSymbol(const QString& symbol);
 

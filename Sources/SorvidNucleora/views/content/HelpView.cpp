@@ -1,0 +1,110 @@
+#include "views/content/HelpView.h"
+
+#include "engine/content/HelpContent.h"
+#include "views/kit/AppWindows.h"
+#include "views/kit/Buttons.h"
+#include "views/kit/Cards.h"
+#include "views/kit/Form.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Text.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace sorvid {
+
+namespace {
+
+constexpr int headerPadding = 20;
+constexpr int sectionSpacing = 18;
+constexpr int cardPadding = 14;
+
+QLabel* symbol(const QString& name, kit::TextStyle style, QColor (*color)())
+{
+    auto* label = new QLabel;
+    const auto refresh = [label, name, style, color] {
+        const int size = QFontMetrics(kit::Theme::current().font(style)).height();
+        label->setPixmap(kit::iconPixmap(name, color(), size, label->devicePixelRatioF()));
+    };
+    refresh();
+    QObject::connect(&kit::Theme::current(), &kit::Theme::changed, label, refresh);
+    return label;
+}
+
+QColor accent()
+{
+    return kit::Theme::current().accent();
+}
+
+/// One section: symbol and title over the body, on the control background.
+QWidget* sectionCard(const HelpContent::Section& section)
+{
+    auto* title = new kit::Label(section.title, kit::TextStyle::headline);
+    title->wrap();
+    auto* body = new kit::Label(section.body, kit::TextStyle::body);
+    body->wrap()->selectable();
+    auto* card = new kit::RoundedPanel;
+    card->setFill([] { return kit::Theme::current().controlBackground(); });
+    card->setStroke([] { return kit::Theme::current().separator(); });
+    card->setRadius(10);
+    card->setLayout(kit::vbox(
+        {kit::row(
+             {kit::aligned(symbol(section.icon, kit::TextStyle::headline, accent), Qt::AlignTop), kit::grow(title)}, 8),
+         body},
+        6, kit::margins(cardPadding)));
+    card->setAccessibleName(section.title);
+    return card;
+}
+
+} // namespace
+
+HelpView::HelpView(QWidget* parent)
+    : QWidget(parent)
+    , m_ok(new QPushButton)
+    , m_sections(kit::vbox({}, sectionSpacing, kit::margins(headerPadding)))
+{
+    auto* title = kit::translated("help.title", kit::TextStyle::title2);
+    title->bold();
+    kit::prominent(m_ok);
+    kit::setDefaultAction(m_ok);
+    kit::onLanguageChanged(m_ok, [this] { kit::setLiteralText(m_ok, t("ok")); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+
+    auto* list = new QWidget;
+    list->setLayout(m_sections);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+
+    setLayout(kit::vbox(
+        {kit::row({symbol(QStringLiteral("book.closed.fill"), kit::TextStyle::title2, accent), kit::grow(title), m_ok},
+                  8, kit::margins(headerPadding)),
+         kit::divider(), kit::grow(scroll)},
+        0));
+    setAutoFillBackground(true);
+    kit::onLanguageChanged(this, [this] { showSections(); });
+}
+
+void HelpView::showSections()
+{
+    kit::clearLayout(m_sections);
+    for (const HelpContent::Section& section : HelpContent::sections(Localization::shared().language()))
+        m_sections->addWidget(sectionCard(section));
+    m_sections->addStretch();
+}
+
+QStringList HelpView::sectionTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < m_sections->count(); ++i)
+        if (QWidget* card = m_sections->itemAt(i)->widget())
+            titles << card->accessibleName();
+    return titles;
+}
+
+} // namespace sorvid

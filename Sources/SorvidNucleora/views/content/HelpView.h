@@ -1,0 +1,28 @@
+#pragma once
+// The content of the help window: a header with the window's title and an OK button (Return) that closes
+// the window, then every help section of the current language as a card in one scrolling column. A change
+// of language redraws all sections.
+
+#include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace sorvid {
+
+class HelpView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpView(QWidget* parent = nullptr);
+
+    /// The titles of the cards shown, in order; for the tests.
+    QStringList sectionTitles() const;
+    QPushButton* okButton() const { return m_ok; }
+
+private:
+    void showSections();
+    QPushButton* m_ok;
+    QVBoxLayout* m_sections;
+};
+
+} // namespace sorvid

@@ -1,0 +1,73 @@
+#include "views/content/NextStepsCard.h"
+
+#include "engine/content/NextSteps.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/kit/Buttons.h"
+#include "views/kit/Cards.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Text.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sorvid {
+
+NextStepsCard::NextStepsCard(const DNAFileSummary& file, DNAFileAnalyzer& analyzer, QWidget* parent)
+    : QWidget(parent)
+    , m_file(file)
+    , m_analyzer(analyzer)
+    , m_topic(GuideTopic::topic(file))
+{
+    setLayout(kit::vbox({}, 0));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    kit::onLanguageChanged(this, [this] { refresh(); });
+}
+
+void NextStepsCard::refresh()
+{
+    kit::clearLayout(layout());
+    m_card = nullptr;
+    m_report = nullptr;
+    m_steps = NextSteps::items(m_topic, Localization::shared().language());
+    if (m_steps.isEmpty()) {
+        // No steps: no box and no buttons either.
+        setVisible(false);
+        m_hiddenForLackOfSteps = true;
+        return;
+    }
+    auto* list = kit::vbox({}, 8);
+    for (int i = 0; i < m_steps.size(); ++i) {
+        auto* number = new kit::Label(QString::number(i + 1) + QLatin1Char('.'), kit::TextStyle::callout);
+        number->bold()->monospaced()->tinted(kit::Tint::teal);
+        auto* text = new kit::Label(m_steps[i], kit::TextStyle::callout);
+        text->wrap()->selectable();
+        kit::addItems(list, {kit::row({kit::aligned(number, Qt::AlignTop), kit::grow(text)}, 8)});
+    }
+    auto* buttons = kit::hbox({}, 10);
+    if (!m_file.owner.isEmpty()) {
+        m_report = new QPushButton;
+        kit::setLiteralText(m_report, t("report.create"));
+        m_report->setIcon(kit::icon(QStringLiteral("doc.richtext")));
+        kit::smallControl(m_report);
+        const QString owner = m_file.owner;
+        connect(m_report, &QPushButton::clicked, this, [this, owner] { m_analyzer.setReportOwner(owner); });
+        buttons->addWidget(m_report);
+    }
+    buttons->addStretch();
+    auto* content = new QWidget;
+    auto* column = kit::vbox({list}, 14);
+    if (m_report)
+        column->addLayout(buttons);
+    else
+        delete buttons;
+    content->setLayout(column);
+    m_card = new kit::CardBox(t("next.title"), QStringLiteral("signpost.right.fill"), kit::Tint::teal, content);
+    layout()->addWidget(m_card);
+    if (m_hiddenForLackOfSteps) {
+        m_hiddenForLackOfSteps = false;
+        setVisible(true);
+    }
+}
+
+} // namespace sorvid

@@ -1,0 +1,124 @@
+#include "views/kit/Buttons.h"
+
+#include "views/kit/Theme.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace sorvid::kit {
+
+namespace {
+
+void follow(QPushButton* button, void (*apply)(QPushButton*))
+{
+    apply(button);
+    QObject::connect(&Theme::current(), &Theme::changed, button, [button, apply] { apply(button); });
+}
+
+/// Paints a prominent button in place of the style: a filled accent capsule with white text.
+class ProminentPainter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* button = static_cast<QPushButton*>(watched);
+        QPainter painter(button);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Theme& theme = Theme::current();
+        QColor fill = theme.accent();
+        if (button->isDown())
+            fill = fill.darker(120);
+        if (!button->isEnabled())
+            fill.setAlphaF(0.45f);
+        const QRectF r = QRectF(button->rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        QPainterPath shape;
+        shape.addRoundedRect(r, 6, 6);
+        painter.fillPath(shape, fill);
+        if (button->hasFocus()) {
+            QColor ring = theme.accent();
+            ring.setAlphaF(0.5f);
+            painter.setPen(QPen(ring, 2));
+            painter.drawRoundedRect(QRectF(button->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+        }
+        painter.setFont(button->font());
+        painter.setPen(button->isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 170));
+        QString text = button->text();
+        text.replace(QLatin1String("&&"), QLatin1String("&"));
+        painter.drawText(button->rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+        return true;
+    }
+};
+
+void applyProminent(QPushButton* button)
+{
+    QFont f = Theme::current().font(TextStyle::body);
+    f.setWeight(QFont::DemiBold);
+    button->setFont(f);
+    button->update();
+}
+
+void applyLink(QPushButton* button)
+{
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, Theme::current().accent());
+    button->setPalette(p);
+}
+
+void applySmall(QPushButton* button)
+{
+    button->setFont(Theme::current().font(TextStyle::footnote));
+}
+
+void bind(QAbstractButton* button, std::initializer_list<int> keys)
+{
+    for (int key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), button);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    }
+}
+
+} // namespace
+
+void prominent(QPushButton* button)
+{
+    button->setAutoDefault(false);
+    button->installEventFilter(new ProminentPainter(button));
+    button->setMinimumWidth(std::max(button->minimumWidth(), 72));
+    follow(button, applyProminent);
+}
+
+void linkStyle(QPushButton* button)
+{
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    follow(button, applyLink);
+}
+
+void smallControl(QPushButton* button)
+{
+    follow(button, applySmall);
+}
+
+void setDefaultAction(QAbstractButton* button)
+{
+    bind(button, {Qt::Key_Return, Qt::Key_Enter});
+}
+
+void setCancelAction(QAbstractButton* button)
+{
+    bind(button, {Qt::Key_Escape});
+}
+
+} // namespace sorvid::kit

@@ -1,0 +1,23 @@
+#pragma once
+// How buttons look and which keys they answer. A window's one confirming button is prominent (filled with
+// the accent colour) and answers Return; a closing or cancelling button answers Escape. Link buttons are
+// flat texts in the accent colour. The looks follow the theme.
+
+class QAbstractButton;
+class QPushButton;
+
+namespace sorvid::kit {
+
+/// Fills the button with the accent colour and white text.
+void prominent(QPushButton* button);
+/// A flat button that reads like a link.
+void linkStyle(QPushButton* button);
+/// A button in the small control size (caption font, tighter padding).
+void smallControl(QPushButton* button);
+
+/// Return and Enter click the button while its window is active and the button is visible and enabled.
+void setDefaultAction(QAbstractButton* button);
+/// Escape clicks the button while its window is active and the button is visible and enabled.
+void setCancelAction(QAbstractButton* button);
+
+} // namespace sorvid::kit

@@ -1,0 +1,35 @@
+#pragma once
+// A settings form in the grouped style: each section is a header text over a rounded panel whose rows are
+// divided by hairlines. A labelled row puts its label on the leading side and its value beside it.
+
+#include "views/kit/Cards.h"
+
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace sorvid::kit {
+
+class FormSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormSection(QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QString title() const;
+    /// Appends a row below a hairline (none above the first).
+    void addRow(QWidget* row);
+
+private:
+    Label* m_title;
+    RoundedPanel* m_panel;
+    QVBoxLayout* m_rows;
+};
+
+/// A row of label and value; the label keeps its width, the value takes the rest.
+QWidget* labeledRow(Label* label, QWidget* value);
+
+/// A horizontal hairline in the separator colour.
+QWidget* divider();
+
+} // namespace sorvid::kit

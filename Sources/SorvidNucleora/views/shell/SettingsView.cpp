@@ -1,0 +1,238 @@
+#include "views/shell/SettingsView.h"
+
+#include "engine/content/Localization.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/content/FileGuideView.h"
+#include "views/kit/AppWindows.h"
+#include "views/kit/Buttons.h"
+#include "views/kit/Form.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/PathText.h"
+#include "views/kit/Reveal.h"
+#include "views/kit/Text.h"
+#include "views/kit/Windows.h"
+#include "views/shell/AppVersion.h"
+#include "views/shell/LanguageSelector.h"
+#include "views/shell/OnboardingView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <system_error>
+
+namespace sorvid {
+
+namespace {
+
+constexpr int headerPadding = 20;
+constexpr int formPadding = 20;
+constexpr int sectionSpacing = 20;
+constexpr QSize flagIconSize(21, 14);
+
+kit::Label* explanation(std::string_view key)
+{
+    auto* label = kit::translated(key, kit::TextStyle::caption);
+    label->wrap()->secondary();
+    return label;
+}
+
+QPushButton* button(std::string_view key)
+{
+    auto* b = new QPushButton;
+    const std::string k(key);
+    kit::onLanguageChanged(b, [b, k] { kit::setLiteralText(b, t(k)); });
+    return b;
+}
+
+kit::FormSection* section(std::string_view key, std::initializer_list<QWidget*> rows)
+{
+    auto* s = new kit::FormSection;
+    const std::string k(key);
+    kit::onLanguageChanged(s, [s, k] { s->setTitle(t(k)); });
+    for (QWidget* r : rows)
+        s->addRow(r);
+    return s;
+}
+
+} // namespace
+
+SettingsView::SettingsView(DNAFileAnalyzer& analyzer, QWidget* parent)
+    : QWidget(parent)
+    , m_analyzer(analyzer)
+    , m_close(button("close"))
+{
+    auto* icon = new QLabel;
+    const auto refreshIcon = [icon] {
+        const int size = QFontMetrics(kit::Theme::current().font(kit::TextStyle::title2)).height();
+        icon->setPixmap(kit::iconPixmap(QStringLiteral("gearshape"), kit::Theme::current().text(), size,
+                                        icon->devicePixelRatioF()));
+    };
+    refreshIcon();
+    connect(&kit::Theme::current(), &kit::Theme::changed, icon, refreshIcon);
+    auto* title = kit::translated("settings.title", kit::TextStyle::title2);
+    title->bold();
+    kit::setCancelAction(m_close);
+    connect(m_close, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+
+    auto* form = kit::column(
+        {languageSection(), dataFolderSection(), displaySection(), updatesSection(), storageSection(), kit::stretch()},
+        sectionSpacing, kit::margins(formPadding));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+
+    setLayout(kit::vbox({kit::row({icon, kit::grow(title), m_close}, 8, kit::margins(headerPadding)), kit::divider(),
+                         kit::grow(scroll)},
+                        0));
+    setMinimumSize(520, 520);
+    setAutoFillBackground(true);
+}
+
+QWidget* SettingsView::languageSection()
+{
+    auto* choices = new QWidget;
+    auto* layout = kit::vbox({}, 6);
+    choices->setLayout(layout);
+    auto* group = new QButtonGroup(choices);
+    for (AppLanguage language : allAppLanguages) {
+        auto* radio = new QRadioButton;
+        kit::setLiteralText(radio, languageName(language));
+        radio->setIcon(QIcon(
+            kit::imagePixmap(QStringLiteral("flag-") + rawValue(language), flagIconSize, radio->devicePixelRatioF())));
+        radio->setIconSize(flagIconSize);
+        radio->setObjectName(QStringLiteral("settingsLanguage-") + rawValue(language));
+        group->addButton(radio);
+        layout->addWidget(radio);
+        m_languages << radio;
+        connect(radio, &QRadioButton::clicked, this, [language] { Localization::shared().setLanguage(language); });
+    }
+    kit::onLanguageChanged(choices, [this, choices] {
+        choices->setAccessibleName(t("language"));
+        const AppLanguage current = Localization::shared().language();
+        for (std::size_t i = 0; i < allAppLanguages.size(); ++i)
+            m_languages[qsizetype(i)]->setChecked(allAppLanguages[i] == current);
+    });
+    return section("language", {choices});
+}
+
+QWidget* SettingsView::dataFolderSection()
+{
+    m_dataFolder = new kit::PathText;
+    m_dataFolder->setObjectName(QStringLiteral("settingsDataFolderPath"));
+    auto* choose = button("chooseFolder");
+    m_revealData = button("settings.showInFinder");
+    m_refresh = button("refresh");
+    connect(choose, &QPushButton::clicked, this, &SettingsView::chooseFolder);
+    connect(m_revealData, &QPushButton::clicked, this, [this] {
+        if (const auto& folder = m_analyzer.dataDirectory())
+            kit::revealInFileManager(*folder);
+    });
+    connect(m_refresh, &QPushButton::clicked, this, [this] {
+        if (const auto& folder = m_analyzer.dataDirectory())
+            m_analyzer.load(*folder);
+        else
+            m_analyzer.loadDefaultData();
+    });
+    connect(&m_analyzer, &DNAFileAnalyzer::dataDirectoryChanged, this, &SettingsView::showDataFolder);
+    showDataFolder();
+    return section("settings.dataFolder", {kit::labeledRow(kit::translated("settings.dataFolder"), m_dataFolder),
+                                           kit::row({choose, m_revealData, m_refresh, kit::stretch()}, 8),
+                                           explanation("settings.dataFolder.explain")});
+}
+
+QString SettingsView::dataFolderText(DNAFileAnalyzer& analyzer)
+{
+    const auto& folder = analyzer.dataDirectory();
+    return folder ? toQString(*folder) : QStringLiteral("\u2014");
+}
+
+void SettingsView::showDataFolder()
+{
+    m_dataFolder->setPath(dataFolderText(m_analyzer));
+    m_revealData->setEnabled(m_analyzer.dataDirectory().has_value());
+}
+
+void SettingsView::chooseFolder()
+{
+    QFileDialog dialog(window());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (const auto& folder = m_analyzer.dataDirectory())
+        dialog.setDirectory(toQString(*folder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_analyzer.load(toPath(dialog.selectedFiles().constFirst()));
+}
+
+QWidget* SettingsView::displaySection()
+{
+    m_guide = new QCheckBox;
+    kit::onLanguageChanged(m_guide, [this] { kit::setLiteralText(m_guide, t("settings.showGuide")); });
+    Settings& settings = Settings::shared();
+    m_guide->setChecked(settings.flag(showGuideKey, showGuideDefault));
+    connect(m_guide, &QCheckBox::toggled, this, [&settings](bool on) { settings.setValue(showGuideKey, on); });
+    connect(&settings, &Settings::changed, m_guide, [this, &settings](const QString& key) {
+        if (key == showGuideKey)
+            m_guide->setChecked(settings.flag(showGuideKey, showGuideDefault));
+    });
+    m_tour = button("tour.show");
+    connect(m_tour, &QPushButton::clicked, this, [] {
+        Settings::shared().setValue(onboardingDoneKey, false);
+        kit::Windows::shared().onboarding();
+    });
+    return section("settings.display", {m_guide, kit::row({m_tour, kit::stretch()})});
+}
+
+QWidget* SettingsView::updatesSection()
+{
+    auto* version = new kit::Label(versionAndBuild(), kit::TextStyle::body);
+    version->monospaced()->selectable();
+    return section("checkUpdates", {kit::labeledRow(kit::translated("version"), version)});
+}
+
+QWidget* SettingsView::storageSection()
+{
+    m_storageFolder = new kit::PathText;
+    m_storageFolder->setObjectName(QStringLiteral("settingsStoragePath"));
+    // Computed when shown; showing the path does not create the folder.
+    const auto refreshPath = [this] { m_storageFolder->setPath(toQString(supportFolderLocation())); };
+    refreshPath();
+    auto* reveal = button("settings.showInFinder");
+    connect(reveal, &QPushButton::clicked, this, [] {
+        const std::filesystem::path folder = supportFolderLocation();
+        try {
+            ensurePrivateFolder(folder);
+        } catch (const std::exception&) {
+            // The file manager is asked all the same; it shows what there is.
+        }
+        kit::revealInFileManager(folder);
+    });
+    return section("settings.storage", {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
+                                        explanation("settings.storage.explain"), kit::row({reveal, kit::stretch()})});
+}
+
+QRadioButton* SettingsView::languageChoice(int index) const
+{
+    return index >= 0 && index < m_languages.size() ? m_languages[index] : nullptr;
+}
+
+QString SettingsView::dataFolderShown() const
+{
+    return m_dataFolder->path();
+}
+
+QString SettingsView::storageFolderShown() const
+{
+    return m_storageFolder->path();
+}
+
+} // namespace sorvid

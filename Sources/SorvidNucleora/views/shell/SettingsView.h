@@ -1,0 +1,58 @@
+#pragma once
+// The settings window: the interface language, the data folder, the beginner's guide and the tour, the
+// running version, and the application's own storage folder. It keeps nothing of its own: every control
+// reads and writes the shared language, the analyzer or a stored setting, so a change shows at once in
+// every other view, and closing the window loses nothing. Close (Escape) closes it.
+
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace sorvid {
+
+class DNAFileAnalyzer;
+
+namespace kit {
+class PathText;
+}
+
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsView(DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+
+    /// The text shown for the data folder: its path, or an em dash while none is set.
+    static QString dataFolderText(DNAFileAnalyzer& analyzer);
+
+    QPushButton* closeButton() const { return m_close; }
+    QCheckBox* guideToggle() const { return m_guide; }
+    QPushButton* tourButton() const { return m_tour; }
+    QPushButton* refreshButton() const { return m_refresh; }
+    QPushButton* revealDataFolderButton() const { return m_revealData; }
+    QRadioButton* languageChoice(int index) const;
+    QString dataFolderShown() const;
+    QString storageFolderShown() const;
+
+private:
+    QWidget* languageSection();
+    QWidget* dataFolderSection();
+    QWidget* displaySection();
+    QWidget* updatesSection();
+    QWidget* storageSection();
+    void chooseFolder();
+    void showDataFolder();
+
+    DNAFileAnalyzer& m_analyzer;
+    QPushButton* m_close;
+    QCheckBox* m_guide = nullptr;
+    QPushButton* m_tour = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_revealData = nullptr;
+    kit::PathText* m_dataFolder = nullptr;
+    kit::PathText* m_storageFolder = nullptr;
+    QList<QRadioButton*> m_languages;
+};
+
+} // namespace sorvid

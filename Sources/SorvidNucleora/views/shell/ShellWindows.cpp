@@ -1,0 +1,51 @@
+#include "views/shell/ShellWindows.h"
+
+#include "views/content/HelpView.h"
+#include "views/kit/AppWindows.h"
+#include "views/shell/AboutView.h"
+#include "views/shell/OnboardingView.h"
+#include "views/shell/SettingsView.h"
+
+namespace sorvid {
+
+namespace {
+
+/// content with a minimum size: the smallest the window can be made.
+QWidget* framed(QWidget* content, QSize minimum)
+{
+    content->setMinimumSize(minimum);
+    return content;
+}
+
+} // namespace
+
+ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer)
+    : m_analyzer(analyzer)
+{
+}
+
+void ShellWindows::about()
+{
+    kit::AppWindows::show(QStringLiteral("about"), "about", {}, QSize(480, 560), {},
+                          [] { return framed(new AboutView, QSize(420, 500)); });
+}
+
+void ShellWindows::help()
+{
+    kit::AppWindows::show(QStringLiteral("help"), "help.title", {}, QSize(820, 760), {},
+                          [] { return framed(new HelpView, QSize(680, 560)); });
+}
+
+void ShellWindows::settings(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {},
+                          [&analyzer] { return framed(new SettingsView(analyzer), QSize(520, 520)); });
+}
+
+void ShellWindows::onboarding()
+{
+    kit::AppWindows::show(QStringLiteral("onboarding"), "tour.show", {}, QSize(560, 440), {},
+                          [] { return framed(new OnboardingView, QSize(480, 380)); });
+}
+
+} // namespace sorvid

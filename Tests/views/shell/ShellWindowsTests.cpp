@@ -1,0 +1,288 @@
+#include "engine/content/HelpContent.h"
+#include "engine/content/Localization.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/TestSupport.h"
+#include "views/content/FileGuideView.h"
+#include "views/content/HelpView.h"
+#include "views/kit/AppWindows.h"
+#include "views/kit/Disclosure.h"
+#include "views/kit/Form.h"
+#include "views/kit/Text.h"
+#include "views/shell/AboutView.h"
+#include "views/shell/AppVersion.h"
+#include "views/shell/LanguageSelector.h"
+#include "views/shell/OnboardingView.h"
+#include "views/shell/SettingsView.h"
+#include "views/shell/ShellWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+
+namespace {
+
+/// The launchers of the shell over an analyzer with its own settings file; every window closed after.
+class ShellWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Localization::shared().setLanguage(AppLanguage::en);
+        Settings::shared().remove(onboardingDoneKey);
+        Settings::shared().remove(showGuideKey);
+        kit::Windows::install(&m_windows);
+    }
+    void TearDown() override
+    {
+        for (const QString& id : kit::AppWindows::openIds())
+            kit::AppWindows::close(id);
+        QApplication::processEvents();
+        Localization::shared().setLanguage(AppLanguage::en);
+    }
+
+    template <typename View>
+    View* content(const QString& id)
+    {
+        QWidget* window = kit::AppWindows::window(id);
+        return window ? window->findChild<View*>() : nullptr;
+    }
+
+    /// Makes the window active, so that its shortcuts answer keys.
+    static void activate(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    test::TempDir m_home;
+    Settings m_settings{m_home / "settings.ini"};
+    DNAFileAnalyzer m_analyzer{m_settings};
+    ShellWindows m_windows{m_analyzer};
+};
+
+} // namespace
+
+TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimumOnly)
+{
+    struct Case {
+        QString id;
+        std::function<void()> open;
+        QString title;
+        QSize ideal;
+        QSize minimum;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("about"), [&] { m_windows.about(); }, t("about"), {480, 560}, {420, 500}},
+        {QStringLiteral("help"), [&] { m_windows.help(); }, t("help.title"), {820, 760}, {680, 560}},
+        {QStringLiteral("settings"),
+         [&] { m_windows.settings(m_analyzer); },
+         t("settings.title"),
+         {640, 720},
+         {520, 520}},
+        {QStringLiteral("onboarding"), [&] { m_windows.onboarding(); }, t("tour.show"), {560, 440}, {480, 380}},
+    };
+    for (const Case& c : cases) {
+        Settings::shared().remove(QStringLiteral("SorvidWindow.") + c.id); // no remembered frame
+        c.open();
+        c.open();
+        QWidget* window = kit::AppWindows::window(c.id);
+        ASSERT_NE(window, nullptr) << c.id.toStdString();
+        EXPECT_EQ(window->windowTitle(), c.title);
+        // The ideal size, unless the screen is smaller.
+        const QSize screen = window->screen()->availableGeometry().size();
+        EXPECT_EQ(window->size(), c.ideal.boundedTo(screen)) << c.id.toStdString();
+        EXPECT_EQ(window->minimumSizeHint().expandedTo(window->minimumSize()), c.minimum) << c.id.toStdString();
+        window->resize(100, 100);
+        EXPECT_EQ(window->size(), c.minimum) << c.id.toStdString();
+        kit::AppWindows::close(c.id);
+    }
+}
+
+TEST_F(ShellWindowsTest, TheTourStepsThroughItsPagesAndFinishingRemembersIt)
+{
+    m_windows.onboarding();
+    auto* tour = content<OnboardingView>(QStringLiteral("onboarding"));
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->step(), 0);
+    EXPECT_EQ(tour->title(), t("tour.1.title"));
+    EXPECT_TRUE(tour->backButton()->isHidden());
+    EXPECT_EQ(tour->forwardButton()->text(), t("tour.next"));
+
+    for (int page = 1; page < 6; ++page)
+        QTest::mouseClick(tour->forwardButton(), Qt::LeftButton);
+    EXPECT_EQ(tour->step(), 5);
+    EXPECT_EQ(tour->title(), t("tour.6.title"));
+    EXPECT_EQ(tour->forwardButton()->text(), t("tour.start"));
+    QTest::mouseClick(tour->backButton(), Qt::LeftButton);
+    EXPECT_EQ(tour->step(), 4);
+    QTest::mouseClick(tour->forwardButton(), Qt::LeftButton);
+
+    // The tour follows the language while it is open.
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(tour->title(), t("tour.6.title"));
+    EXPECT_EQ(tour->forwardButton()->text(), t("tour.start"));
+
+    EXPECT_FALSE(Settings::shared().flag(onboardingDoneKey));
+    QWidget* window = kit::AppWindows::window(QStringLiteral("onboarding"));
+    activate(window);
+    QTest::keyClick(window, Qt::Key_Return); // the last page: Return starts
+    EXPECT_TRUE(Settings::shared().flag(onboardingDoneKey));
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("onboarding")), nullptr);
+
+    // Opened again, it begins on the first page.
+    m_windows.onboarding();
+    EXPECT_EQ(content<OnboardingView>(QStringLiteral("onboarding"))->step(), 0);
+}
+
+TEST_F(ShellWindowsTest, SkippingFinishesTheTourButClosingTheWindowDoesNot)
+{
+    m_windows.onboarding();
+    kit::AppWindows::close(QStringLiteral("onboarding"));
+    EXPECT_FALSE(Settings::shared().contains(onboardingDoneKey));
+
+    m_windows.onboarding();
+    auto* tour = content<OnboardingView>(QStringLiteral("onboarding"));
+    QTest::mouseClick(tour->forwardButton(), Qt::LeftButton);
+    QTest::mouseClick(tour->skipButton(), Qt::LeftButton);
+    EXPECT_TRUE(Settings::shared().flag(onboardingDoneKey));
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("onboarding")), nullptr);
+}
+
+TEST_F(ShellWindowsTest, TheTourAtItsSmallestWrapsEveryPageWithoutCuttingIt)
+{
+    for (AppLanguage language : allAppLanguages) {
+        Localization::shared().setLanguage(language);
+        m_windows.onboarding();
+        QWidget* window = kit::AppWindows::window(QStringLiteral("onboarding"));
+        window->resize(480, 380);
+        auto* tour = content<OnboardingView>(QStringLiteral("onboarding"));
+        for (int page = 0; page < 6; ++page) {
+            QApplication::processEvents();
+            kit::Label* body = tour->bodyLabel();
+            EXPECT_GE(body->height(), body->heightForWidth(body->width())) << rawValue(language).toStdString() << page;
+            EXPECT_LT(body->geometry().bottom(), tour->forwardButton()->mapTo(tour, QPoint(0, 0)).y());
+            if (page < 5)
+                QTest::mouseClick(tour->forwardButton(), Qt::LeftButton);
+        }
+        kit::AppWindows::close(QStringLiteral("onboarding"));
+    }
+}
+
+TEST_F(ShellWindowsTest, TheFlagsSwitchTheLanguageAndMarkOnlyTheCurrentOne)
+{
+    m_windows.help();
+    auto* help = content<HelpView>(QStringLiteral("help"));
+    LanguageSelector selector;
+    const auto checked = [&] {
+        QStringList codes;
+        for (AppLanguage language : allAppLanguages)
+            if (selector.tile(language)->isChecked())
+                codes << rawValue(language);
+        return codes;
+    };
+    EXPECT_EQ(checked(), QStringList{QStringLiteral("en")});
+    QStringList order;
+    for (auto* tile : selector.findChildren<LanguageTile*>())
+        order << tile->objectName();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("language-de"), QStringLiteral("language-en"),
+                                  QStringLiteral("language-fr"), QStringLiteral("language-nl")}));
+
+    QTest::mouseClick(selector.tile(AppLanguage::fr), Qt::LeftButton);
+    EXPECT_EQ(Localization::shared().language(), AppLanguage::fr);
+    EXPECT_EQ(Settings::shared().text(QStringLiteral("sorvid_language")), QStringLiteral("fr"));
+    EXPECT_EQ(checked(), QStringList{QStringLiteral("fr")});
+    EXPECT_EQ(selector.accessibleName(), t("language"));
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("help"))->windowTitle(), t("help.title"));
+    EXPECT_EQ(help->sectionTitles().value(0), HelpContent::sections(AppLanguage::fr).at(0).title);
+    EXPECT_EQ(selector.tile(AppLanguage::fr)->accessibleName(), QStringLiteral("Fran\u00e7ais"));
+
+    // The current tile clicked again keeps its mark.
+    QTest::mouseClick(selector.tile(AppLanguage::fr), Qt::LeftButton);
+    EXPECT_EQ(checked(), QStringList{QStringLiteral("fr")});
+}
+
+TEST_F(ShellWindowsTest, AboutShowsTheVersionAndCloses)
+{
+    m_windows.about();
+    auto* about = content<AboutView>(QStringLiteral("about"));
+    auto* version = about->findChild<kit::Label*>(QStringLiteral("aboutVersion"));
+    EXPECT_EQ(version->text(), t("version") + QStringLiteral(" ") + currentVersion() + QStringLiteral(" (")
+                                   + currentBuild() + QStringLiteral(")"));
+    EXPECT_EQ(currentVersion(), QStringLiteral(SORVID_VERSION));
+    Localization::shared().setLanguage(AppLanguage::nl);
+    EXPECT_TRUE(version->text().startsWith(QStringLiteral("Versie ")));
+    EXPECT_EQ(about->okButton()->text(), t("ok"));
+
+    QWidget* window = kit::AppWindows::window(QStringLiteral("about"));
+    activate(window);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("about")), nullptr);
+}
+
+TEST_F(ShellWindowsTest, SettingsWriteTheirKeysAndFollowChangesMadeElsewhere)
+{
+    m_windows.settings(m_analyzer);
+    auto* settings = content<SettingsView>(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+
+    // Nothing stored yet: the guide is open, no data folder is known, the storage path is shown but not made.
+    EXPECT_TRUE(settings->guideToggle()->isChecked());
+    EXPECT_EQ(settings->dataFolderShown(), QStringLiteral("\u2014"));
+    EXPECT_FALSE(settings->revealDataFolderButton()->isEnabled());
+    std::error_code ec;
+    std::filesystem::remove_all(supportFolderLocation(), ec);
+    EXPECT_EQ(settings->storageFolderShown(), toQString(supportFolderLocation()));
+    EXPECT_FALSE(std::filesystem::exists(supportFolderLocation()));
+
+    // The guide toggle and a file's guide are one stored flag.
+    DNAFileSummary file;
+    file.url = file.id = "/data/Anna/raw.csv";
+    file.name = QStringLiteral("raw.csv");
+    file.kind = DNAFileKind::autosomal;
+    FileGuideView guide(file);
+    QTest::mouseClick(settings->guideToggle(), Qt::LeftButton);
+    EXPECT_FALSE(Settings::shared().flag(showGuideKey, true));
+    EXPECT_FALSE(guide.isExpanded());
+    guide.disclosure()->toggle()->click();
+    EXPECT_TRUE(Settings::shared().flag(showGuideKey, false));
+    EXPECT_TRUE(settings->guideToggle()->isChecked());
+
+    // The tour button forgets that the tour was done and opens it.
+    Settings::shared().setValue(onboardingDoneKey, true);
+    QTest::mouseClick(settings->tourButton(), Qt::LeftButton);
+    EXPECT_FALSE(Settings::shared().flag(onboardingDoneKey, true));
+    EXPECT_NE(kit::AppWindows::window(QStringLiteral("onboarding")), nullptr);
+
+    // The language choices set the language, and the window follows it.
+    QTest::mouseClick(settings->languageChoice(0), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(Localization::shared().language(), AppLanguage::de);
+    EXPECT_EQ(settings->closeButton()->text(), QStringLiteral("Schlie\u00dfen"));
+    EXPECT_EQ(settings->findChild<kit::FormSection*>()->title(), QStringLiteral("Sprache"));
+    EXPECT_TRUE(settings->languageChoice(0)->isChecked());
+
+    QWidget* window = kit::AppWindows::window(QStringLiteral("settings"));
+    activate(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("settings")), nullptr);
+}
+
+TEST_F(ShellWindowsTest, RefreshWithoutAFolderTakesTheStartUpFolderAndShowsIt)
+{
+    test::TempDir data;
+    test::writeFile(data / "Anna" / "raw.txt", "# rsid\tchromosome\tposition\tgenotype\nrs1\t1\t100\tAA\n");
+    ::setenv("SORVID_DATA_DIRECTORY", data.path().c_str(), 1);
+    m_windows.settings(m_analyzer);
+    auto* settings = content<SettingsView>(QStringLiteral("settings"));
+    QTest::mouseClick(settings->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return settings->dataFolderShown() == toQString(data.path()); }));
+    EXPECT_TRUE(settings->revealDataFolderButton()->isEnabled());
+    ::unsetenv("SORVID_DATA_DIRECTORY");
+}
