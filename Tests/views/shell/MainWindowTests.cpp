@@ -18,9 +18,11 @@
 #include "views/shell/FileTableModel.h"
 #include "views/shell/ImportSorting.h"
 #include "views/shell/MainWindow.h"
+#include "views/shell/SorvidApplication.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenuBar>
@@ -272,6 +274,28 @@ TEST(MainWindowStart, FirstAppearanceLoadsTheDataFolderAndOpensTheTourUntilItIsD
     }
     qunsetenv("SORVID_DATA_DIRECTORY");
     kit::Windows::install(nullptr);
+}
+
+TEST(Application, QuitsAtOnceWhileAFileIsBeingRead)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "Anna/genome.csv", chip(10));
+    Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+    qputenv("SORVID_DATA_DIRECTORY", QByteArray(dir.path().c_str()));
+    auto reader = std::make_shared<HeldReader>();
+    SorvidNucleoraApp app;
+    app.analyzer().setReaderChoice(
+        [reader](const std::filesystem::path&) -> const DNAContentReader& { return *reader; });
+    app.showMainWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return app.analyzer().selected().has_value(); }));
+    app.analyzer().loadFile(*app.analyzer().selected());
+    ASSERT_TRUE(test::waitUntil([&] { return app.analyzer().loadingProgress() >= 0.3; }));
+    QElapsedTimer timer;
+    timer.start();
+    app.shutDown(); // cancels the read, waits for the pool
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(reader->released);
+    qunsetenv("SORVID_DATA_DIRECTORY");
 }
 
 TEST(FileTable, CellTextsAndHints)

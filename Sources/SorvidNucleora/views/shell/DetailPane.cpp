@@ -99,7 +99,7 @@ QWidget* DetailPane::prompt()
 {
     auto* help = button(t("help.title"), QStringLiteral("book.closed"));
     connect(help, &QPushButton::clicked, this, [] { Windows::shared().help(); });
-    auto* subtitle = new Label(t("app.subtitle"), TextStyle::title3);
+    auto* subtitle = (new Label(t("app.subtitle"), TextStyle::title3))->wrap();
     auto* hint = (new Label(t("selectPrompt")))->secondary()->wrap();
     hint->setAlignment(Qt::AlignCenter);
     subtitle->setAlignment(Qt::AlignCenter);
@@ -107,8 +107,7 @@ QWidget* DetailPane::prompt()
                    aligned(symbolLabel(QStringLiteral("point.3.connected.trianglepath.dotted"),
                                        Theme::current().secondaryText(), 48),
                            Qt::AlignHCenter),
-                   aligned(hint, Qt::AlignHCenter), aligned(subtitle, Qt::AlignHCenter),
-                   aligned(help, Qt::AlignHCenter), stretch()},
+                   hint, subtitle, aligned(help, Qt::AlignHCenter), stretch()},
                   12, margins(24));
 }
 
