@@ -1,4 +1,4 @@
-// The main window on the sample family: without a data folder, with the first file selected, and while
+// The main window: on an empty data folder, and on the sample family with the first file selected, and while
 // that file loads (a reader that stops at 42 % until it is cancelled).
 
 #include "Gallery.h"
@@ -8,6 +8,7 @@
 #include "views/shell/MainWindow.h"
 #include "views/shell/ShellWindows.h"
 
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -42,8 +43,8 @@ public:
                 static const HeldReader reader;
                 return reader;
             });
-        // The start-up choice takes this folder; without one the window shows its empty state.
-        qputenv("SORVID_DATA_DIRECTORY", folder.empty() ? QByteArray() : QByteArray(folder.c_str()));
+        // The start-up choice takes this folder.
+        qputenv("SORVID_DATA_DIRECTORY", QByteArray(folder.c_str()));
         m_window = new MainWindow(m_analyzer);
         m_window->setWindowFlags(Qt::Widget);
         auto* layout = new QVBoxLayout(this);
@@ -65,7 +66,9 @@ private:
 
 QWidget* mainEmpty(const Context&)
 {
-    return new MainPage({}, false);
+    // An empty folder of its own, so that no remembered folder fills the list.
+    static QTemporaryDir empty;
+    return new MainPage(empty.path().toStdString(), false);
 }
 
 QWidget* mainSelected(const Context& context)

@@ -22,7 +22,7 @@ void styleButton(QPushButton* b, const QString& symbol, ButtonKind kind)
     QPalette palette = b->palette();
     QColor text = theme.text();
     if (kind == ButtonKind::prominent) {
-        palette.setColor(QPalette::Button, theme.accent().darker(125));
+        palette.setColor(QPalette::Button, theme.accent().darker(140));
         text = QColor(Qt::white);
     } else if (kind == ButtonKind::link) {
         text = theme.accent();
