@@ -23,11 +23,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -296,6 +298,24 @@ TEST(Application, QuitsAtOnceWhileAFileIsBeingRead)
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_FALSE(reader->released);
     qunsetenv("SORVID_DATA_DIRECTORY");
+}
+
+TEST_F(MainWindowTest, TheFrameSurvivesARestartAndFitsTheScreen)
+{
+    // The offscreen screen is narrower than the window's minimum width, so only the height is free.
+    window->resize(window->width(), 700);
+    window->close();
+    EXPECT_TRUE(Settings::shared().contains(QStringLiteral("SorvidWindow.main")));
+    MainWindow again(*analyzer);
+    EXPECT_EQ(again.height(), 700);
+
+    // A frame remembered on a larger screen is fitted to this one.
+    window->setGeometry(QRect(40, 50, 1200, 700));
+    window->move(50000, 50000);
+    window->close();
+    MainWindow moved(*analyzer);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(moved.geometry().topLeft())) << moved.geometry().x();
 }
 
 TEST(FileTable, CellTextsAndHints)

@@ -52,6 +52,7 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_table->setSourceModel(m_model);
     m_table->setObjectName(QStringLiteral("fileTable"));
     m_table->setIconSize(QSize(16, 16));
+    m_table->setItemDelegateForColumn(FileTable::file, new FileTable::FileCellDelegate(m_table));
     auto* header = m_table->horizontalHeader();
     header->setStretchLastSection(false);
     for (int c = 0; c < FileTable::columnCount; ++c) {

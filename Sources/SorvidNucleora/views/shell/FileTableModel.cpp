@@ -6,7 +6,9 @@
 #include "views/kit/Icons.h"
 #include "views/kit/Text.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -146,6 +148,31 @@ std::vector<DNAFileSummary> FileTable::tableOrder(const std::vector<DNAFileSumma
     return sorted;
 }
 
+void FileTable::FileCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    if (!index.data(FileTableModel::duplicateRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const int mark = option.fontMetrics.height();
+    QStyleOptionViewItem text = option;
+    text.rect.adjust(0, 0, -(mark + 6), 0);
+    QStyledItemDelegate::paint(painter, text, index);
+    // The trailing strip gets the row's background, then the mark.
+    QStyleOptionViewItem strip = option;
+    strip.rect.setLeft(text.rect.right() + 1);
+    strip.text.clear();
+    strip.icon = QIcon();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &strip, painter, widget);
+    const QRect target(strip.rect.left() + 2, option.rect.center().y() - mark / 2, mark, mark);
+    painter->drawPixmap(target, kit::iconPixmap(QStringLiteral("doc.on.doc.fill"),
+                                                kit::Theme::current().tint(kit::Tint::orange), mark,
+                                                painter->device()->devicePixelRatioF()));
+}
+
 FileTableModel::FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent)
     : QAbstractTableModel(parent)
     , m_analyzer(analyzer)
@@ -196,6 +223,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     const auto column = FileTable::Column(index.column());
     if (role == urlRole)
         return QString::fromStdString(f.url.string());
+    if (role == duplicateRole)
+        return f.isPossibleDuplicate;
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (column) {
         case FileTable::person: return FileTable::personText(f);

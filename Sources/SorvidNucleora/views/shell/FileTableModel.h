@@ -7,6 +7,7 @@
 #include "engine/foundation/DataFolderModel.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 
 namespace sorvid {
 
@@ -41,6 +42,14 @@ QString kindSymbol(DNAFileKind kind);
 /// The analyzer's files in table order: person, then name, both natural; equal ones keep scan order.
 std::vector<DNAFileSummary> tableOrder(const std::vector<DNAFileSummary>& files);
 
+/// Draws the file column: the kind icon, the name elided in the middle and, for a possible duplicate,
+/// the orange duplicate mark at the trailing end.
+class FileCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 } // namespace FileTable
 
 class FileTableModel : public QAbstractTableModel {
@@ -48,6 +57,8 @@ class FileTableModel : public QAbstractTableModel {
 public:
     /// Role of a row's file URL (a QString path).
     static constexpr int urlRole = Qt::UserRole + 1;
+    /// Role of the file column: true when the file may be a duplicate of another.
+    static constexpr int duplicateRole = Qt::UserRole + 2;
 
     explicit FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent = nullptr);
 

@@ -204,6 +204,11 @@ void MainWindow::buildToolbar()
     auto* language = new LanguageSelector;
     language->setObjectName(QStringLiteral("languageSelector"));
     bar->addWidget(language);
+    // Toolbar buttons take no focus by default; here they are the way to the folder actions, so the
+    // Tab key reaches them.
+    for (QAction* action : bar->actions())
+        if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
 }
 
 void MainWindow::buildMenus()
