@@ -8,7 +8,11 @@
 #include "views/shell/MainWindow.h"
 #include "views/shell/ShellWindows.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -57,6 +61,7 @@ public:
         kit::Windows::install(nullptr);
     }
     DNAFileAnalyzer& analyzer() { return m_analyzer; }
+    MainWindow& window() { return *m_window; }
 
 private:
     DNAFileAnalyzer m_analyzer;
@@ -88,8 +93,22 @@ QWidget* mainLoading(const Context& context)
     return page;
 }
 
+QWidget* mainDrop(const Context& context)
+{
+    auto* page = new MainPage(context.dataFolder, false);
+    // A folder dragged over the window.
+    static QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(context.dataFolder.string()))});
+    QTimer::singleShot(200, page, [page] {
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&page->window(), &enter);
+    });
+    return page;
+}
+
 } // namespace
 
+SORVID_GALLERY_PAGE("main-drop", 1280, 800, mainDrop);
 SORVID_GALLERY_PAGE("main-empty", 1280, 800, mainEmpty);
 SORVID_GALLERY_PAGE("main-selected", 1280, 800, mainSelected);
 SORVID_GALLERY_PAGE("main-loading", 1280, 800, mainLoading);

@@ -64,9 +64,9 @@ protected:
         const QSize inner(symbol + 10 + metrics.horizontalAdvance(text), metrics.height());
         QRect card(QPoint(), inner + QSize(40, 40));
         card.moveCenter(rect().center());
-        QColor fill = theme.controlBackground();
-        fill.setAlphaF(0.94);
-        p.setPen(Qt::NoPen);
+        QColor fill = theme.window();
+        fill.setAlpha(255);
+        p.setPen(QPen(theme.separator(), 1));
         p.setBrush(fill);
         p.drawRoundedRect(card, 12, 12);
         const QRect content = card.adjusted(20, 20, -20, -20);
