@@ -30,11 +30,6 @@ QHash<QString, Entry>& entries()
     return table;
 }
 
-QString frameKey(const QString& id)
-{
-    return QStringLiteral("SorvidWindow.") + id;
-}
-
 void finish(const QString& id);
 
 class SecondaryWindow : public QWidget {
@@ -95,7 +90,13 @@ void observeLanguage()
     });
 }
 
-/// Moves and shrinks a frame so that it lies on one of the screens at hand.
+} // namespace
+
+QString frameKey(const QString& id)
+{
+    return QStringLiteral("SorvidWindow.") + id;
+}
+
 void fitToScreens(QWidget* window)
 {
     QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
@@ -117,8 +118,6 @@ void fitToScreens(QWidget* window)
         frame.moveTop(available.top());
     window->setGeometry(frame);
 }
-
-} // namespace
 
 QString AppWindows::titleText(const std::string& titleKey, const QString& titleSuffix)
 {

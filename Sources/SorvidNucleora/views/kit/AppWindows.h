@@ -35,6 +35,12 @@ QString titleText(const std::string& titleKey, const QString& titleSuffix);
 
 } // namespace AppWindows
 
+/// Moves and shrinks a window's frame so that it lies on one of the screens at hand.
+void fitToScreens(QWidget* window);
+
+/// The settings key of a window's remembered frame: "SorvidWindow." + id.
+QString frameKey(const QString& id);
+
 /// Closes the secondary window that holds widget; does nothing inside the main window.
 void closeWindow(QWidget* widget);
 

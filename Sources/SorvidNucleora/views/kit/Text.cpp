@@ -134,9 +134,13 @@ void onLanguageChanged(QObject* owner, std::function<void()> apply)
 
 void setPlainToolTip(QWidget* widget, const QString& text)
 {
+    widget->setToolTip(plainToolTipText(text));
+}
+
+QString plainToolTipText(const QString& text)
+{
     // Tool tips guess HTML; escaped text inside <qt> is always read as rich text, so it shows literally.
-    widget->setToolTip(text.isEmpty() ? QString()
-                                      : QStringLiteral("<qt>") + htmlEscape(text) + QStringLiteral("</qt>"));
+    return text.isEmpty() ? QString() : QStringLiteral("<qt>") + htmlEscape(text) + QStringLiteral("</qt>");
 }
 
 QString literalButtonText(const QString& text)

@@ -53,6 +53,8 @@ void onLanguageChanged(QObject* owner, std::function<void()> apply);
 
 /// Sets a tool tip that shows text literally.
 void setPlainToolTip(QWidget* widget, const QString& text);
+/// The tool tip text that shows text literally, for models that give Qt::ToolTipRole; empty stays empty.
+QString plainToolTipText(const QString& text);
 /// Button text that shows text literally (an "&" is no mnemonic).
 QString literalButtonText(const QString& text);
 void setLiteralText(QAbstractButton* button, const QString& text);

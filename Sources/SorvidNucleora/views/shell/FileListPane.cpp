@@ -1,0 +1,186 @@
+#include "views/shell/FileListPane.h"
+
+#include "engine/content/Localization.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/kit/Cards.h"
+#include "views/kit/Controls.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Table.h"
+#include "views/kit/Text.h"
+#include "views/kit/Windows.h"
+#include "views/shell/FileTableModel.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace sorvid {
+
+using namespace kit;
+
+namespace {
+
+// Column widths in points: minimum and ideal; the file column takes what is left.
+struct ColumnWidth {
+    int minimum;
+    int ideal;
+};
+constexpr ColumnWidth columnWidths[FileTable::columnCount] = {{60, 90}, {44, 64}, {160, 260}, {60, 96},
+                                                              {70, 86}, {40, 56}, {55, 76}};
+
+QPushButton* textButton(const std::string& key, const QString& symbol, ButtonKind kind = ButtonKind::bordered)
+{
+    auto* b = button({}, symbol, kind);
+    onLanguageChanged(b, [b, key] { setButtonText(b, t(key)); });
+    return b;
+}
+
+} // namespace
+
+FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
+    : QWidget(parent)
+    , m_analyzer(analyzer)
+    , m_model(new FileTableModel(analyzer, this))
+    , m_table(new SortableTable)
+    , m_scanning(makeScanning())
+    , m_empty(makeEmptyState())
+{
+    m_table->setSourceModel(m_model);
+    m_table->setObjectName(QStringLiteral("fileTable"));
+    m_table->setIconSize(QSize(16, 16));
+    m_table->setItemDelegateForColumn(FileTable::file, new FileTable::FileCellDelegate(m_table));
+    auto* header = m_table->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < FileTable::columnCount; ++c) {
+        header->resizeSection(c, columnWidths[c].ideal);
+        const bool figures = c == FileTable::date || c == FileTable::time || c == FileTable::size;
+        header->setSectionResizeMode(c, c == FileTable::file ? QHeaderView::Stretch
+                                        : figures            ? QHeaderView::ResizeToContents
+                                                             : QHeaderView::Interactive);
+    }
+    header->setMinimumSectionSize(40);
+    // The model lists the files by person, then name; sorting by person keeps that order within a person.
+    m_table->sortByColumn(FileTable::person, Qt::AscendingOrder);
+    onLanguageChanged(m_table, [this] { m_table->setAccessibleName(t("files")); });
+
+    auto* stack = new QWidget;
+    auto* grid = new QGridLayout(stack);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_table, 0, 0);
+    grid->addWidget(m_scanning, 0, 0, Qt::AlignCenter);
+    grid->addWidget(m_empty, 0, 0, Qt::AlignCenter);
+
+    auto* layout = vbox({grow(stack), footer()}, 0);
+    setLayout(layout);
+    setMinimumWidth(520);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_showingSelection || !current.isValid())
+                    return;
+                const int row = m_table->sourceRow(current);
+                if (row >= 0)
+                    m_analyzer.select(m_model->file(row).url);
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FileListPane::showSelection);
+    connect(&analyzer, &DNAFileAnalyzer::selectionChanged, this, &FileListPane::showSelection);
+    connect(&analyzer, &DNAFileAnalyzer::isLoadingChanged, this, &FileListPane::updateOverlay);
+    connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &FileListPane::updateOverlay);
+    const auto showFolder = [this] {
+        const auto& folder = m_analyzer.dataDirectory();
+        m_folder->setText(folder ? QString::fromStdString(folder->string()) : QString());
+        m_folder->setVisible(folder.has_value());
+        setPlainToolTip(m_folder, m_folder->text());
+    };
+    connect(&analyzer, &DNAFileAnalyzer::dataDirectoryChanged, this, showFolder);
+    showFolder();
+    showSelection();
+    updateOverlay();
+}
+
+void FileListPane::showSelection()
+{
+    const auto& url = m_analyzer.selectedURL();
+    const int row = url ? m_model->rowOf(*url) : -1;
+    m_showingSelection = true;
+    if (row < 0) {
+        m_table->selectionModel()->clear();
+    } else {
+        const QModelIndex index = m_table->proxy()->mapFromSource(m_model->index(row, FileTable::file));
+        m_table->selectionModel()->setCurrentIndex(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_table->scrollTo(index);
+    }
+    m_showingSelection = false;
+}
+
+void FileListPane::updateOverlay()
+{
+    const bool scanning = m_analyzer.isLoading();
+    m_scanning->setVisible(scanning);
+    m_empty->setVisible(!scanning && m_analyzer.overview().files.empty());
+}
+
+QWidget* FileListPane::makeScanning()
+{
+    auto* spinner = new QProgressBar;
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(160);
+    auto* label = translated("scanning", TextStyle::callout);
+    spinner->setAccessibleName(label->text());
+    auto* panel = new RoundedPanel;
+    panel->setLayout(vbox({aligned(spinner, Qt::AlignHCenter), aligned(label, Qt::AlignHCenter)}, 10, margins(20)));
+    panel->setObjectName(QStringLiteral("scanningOverlay"));
+    return panel;
+}
+
+QWidget* FileListPane::makeEmptyState()
+{
+    auto* symbol = new QLabel;
+    symbol->setPixmap(iconPixmap(QStringLiteral("folder.badge.questionmark"), Theme::current().secondaryText(), 40,
+                                 devicePixelRatioF()));
+    auto* title = translated("empty.title", TextStyle::headline);
+    auto* detail = translated("empty.detail", TextStyle::callout)->secondary()->wrap();
+    detail->setAlignment(Qt::AlignCenter);
+    auto* choose = textButton("chooseFolder", QStringLiteral("folder"), ButtonKind::prominent);
+    choose->setObjectName(QStringLiteral("chooseFolder"));
+    connect(choose, &QPushButton::clicked, this, &FileListPane::chooseFolderRequested);
+    auto* help = textButton("help.title", QStringLiteral("questionmark.circle"), ButtonKind::link);
+    connect(help, &QPushButton::clicked, this, [] { Windows::shared().help(); });
+    auto* panel = new RoundedPanel;
+    panel->setLayout(vbox({aligned(symbol, Qt::AlignHCenter), aligned(title, Qt::AlignHCenter), detail,
+                           aligned(choose, Qt::AlignHCenter), aligned(help, Qt::AlignHCenter)},
+                          12, margins(24)));
+    panel->setMaximumWidth(380);
+    panel->setObjectName(QStringLiteral("emptyState"));
+    return panel;
+}
+
+QWidget* FileListPane::footer()
+{
+    auto* lock = new QLabel;
+    lock->setPixmap(
+        iconPixmap(QStringLiteral("lock.fill"), Theme::current().tint(Tint::green), 12, devicePixelRatioF()));
+    auto* local = translated("localOnly", TextStyle::caption)->bold()->tinted(Tint::green);
+    auto* quit = textButton("app.quit", QStringLiteral("power"));
+    quit->setObjectName(QStringLiteral("quit-sorvid-nucleora"));
+    onLanguageChanged(quit, [quit] {
+        setPlainToolTip(quit, t("app.quit") + QStringLiteral(" (")
+                                  + QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText)
+                                  + QStringLiteral(")"));
+    });
+    connect(quit, &QPushButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    auto* detail = translated("localOnlyDetail", TextStyle::caption)->secondary()->wrap();
+    m_folder = (new Label({}, TextStyle::caption))->secondary()->monospaced()->elide(Qt::ElideMiddle);
+    m_folder->setObjectName(QStringLiteral("dataFolder"));
+    auto* panel = column({row({lock, local, stretch(), quit}, 6), detail, m_folder}, 5, margins(12));
+    panel->setObjectName(QStringLiteral("fileFooter"));
+    return panel;
+}
+
+} // namespace sorvid

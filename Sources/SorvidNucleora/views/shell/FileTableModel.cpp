@@ -1,0 +1,300 @@
+#include "views/shell/FileTableModel.h"
+
+#include "engine/content/Localization.h"
+#include "platform/text/TextUtil.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Text.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace sorvid {
+
+namespace {
+const QString emDash = QStringLiteral("\u2014");
+
+/// The system's short time format without seconds: hours and minutes are what a file list shows.
+QString shortTimeFormat()
+{
+    QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return format;
+}
+} // namespace
+
+const char* FileTable::headerKey(Column column)
+{
+    static constexpr std::array<const char*, columnCount> keys{"person", "col.type", "file", "provider",
+                                                               "date",   "time",     "size"};
+    return keys[std::size_t(column)];
+}
+
+QString FileTable::personText(const DNAFileSummary& file)
+{
+    return file.owner.isEmpty() ? emDash : file.owner;
+}
+
+QString FileTable::typeText(const DNAFileSummary& file)
+{
+    const QString code = file.typeCode();
+    if (code == QLatin1String("segments"))
+        return t("type.segments");
+    if (code == QLatin1String("~"))
+        return emDash;
+    return code;
+}
+
+QString FileTable::providerText(const DNAFileSummary& file)
+{
+    const auto& provider = file.provenance.provider;
+    if (!provider)
+        return emDash;
+    if (*provider == QLatin1String("FamilyTreeDNA (FTDNA)"))
+        return QStringLiteral("FTDNA");
+    return *provider;
+}
+
+QString FileTable::providerHint(const DNAFileSummary& file)
+{
+    QStringList parts;
+    const FileProvenance& p = file.provenance;
+    if (p.provider)
+        parts << *p.provider;
+    if (p.product)
+        parts << *p.product;
+    if (p.kitNumber)
+        parts << QStringLiteral("Kit ") + *p.kitNumber;
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString FileTable::kindText(const DNAFileSummary& file)
+{
+    return t(QStringLiteral("kind.") + rawValue(file.kind));
+}
+
+QString FileTable::personHint(const DNAFileSummary& file)
+{
+    return file.relativeFolder.isEmpty() ? file.owner : file.relativeFolder;
+}
+
+QString FileTable::fileHint(const DNAFileSummary& file)
+{
+    return file.relativeFolder.isEmpty() ? file.name : file.relativeFolder + QLatin1Char('/') + file.name;
+}
+
+QString FileTable::sizeText(std::int64_t bytes)
+{
+    // Decimal units as a file browser shows them: whole kilobytes, one decimal for megabytes, two above.
+    static constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
+    static constexpr std::array<int, 5> decimals{0, 1, 2, 2, 2};
+    if (bytes < 1000)
+        return QStringLiteral("%1 B").arg(bytes);
+    double value = double(bytes);
+    std::size_t unit = 0;
+    value /= 1000.0;
+    while (value >= 999.95 && unit + 1 < units.size()) {
+        value /= 1000.0;
+        ++unit;
+    }
+    std::array<char, 32> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals[unit]);
+    QString number = QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
+    number.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    return number + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+QString FileTable::kindSymbol(DNAFileKind kind)
+{
+    switch (kind) {
+    case DNAFileKind::autosomal: return QStringLiteral("chart.xyaxis.line");
+    case DNAFileKind::mitochondrial: return QStringLiteral("circle.hexagongrid.circle");
+    case DNAFileKind::yDNA: return QStringLiteral("arrow.down.right.and.arrow.up.left");
+    case DNAFileKind::regions: return QStringLiteral("rectangle.split.3x1");
+    case DNAFileKind::sequence: return QStringLiteral("text.line.first.and.arrowtriangle.forward");
+    case DNAFileKind::unknown: break;
+    }
+    return QStringLiteral("doc");
+}
+
+static kit::Tint kindTint(DNAFileKind kind)
+{
+    switch (kind) {
+    case DNAFileKind::autosomal: return kit::Tint::blue;
+    case DNAFileKind::mitochondrial: return kit::Tint::pink;
+    case DNAFileKind::yDNA: return kit::Tint::orange;
+    case DNAFileKind::regions: return kit::Tint::purple;
+    case DNAFileKind::sequence: return kit::Tint::teal;
+    case DNAFileKind::unknown: break;
+    }
+    return kit::Tint::secondary;
+}
+
+std::vector<DNAFileSummary> FileTable::tableOrder(const std::vector<DNAFileSummary>& files)
+{
+    std::vector<DNAFileSummary> sorted = files;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const DNAFileSummary& a, const DNAFileSummary& b) {
+        if (const int order = naturalCompare(a.owner, b.owner); order != 0)
+            return order < 0;
+        return naturalCompare(a.name, b.name) < 0;
+    });
+    return sorted;
+}
+
+void FileTable::FileCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    if (!index.data(FileTableModel::duplicateRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const int mark = option.fontMetrics.height();
+    QStyleOptionViewItem text = option;
+    text.rect.adjust(0, 0, -(mark + 6), 0);
+    QStyledItemDelegate::paint(painter, text, index);
+    // The trailing strip gets the row's background, then the mark.
+    QStyleOptionViewItem strip = option;
+    strip.rect.setLeft(text.rect.right() + 1);
+    strip.text.clear();
+    strip.icon = QIcon();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &strip, painter, widget);
+    const QRect target(strip.rect.left() + 2, option.rect.center().y() - mark / 2, mark, mark);
+    painter->drawPixmap(target, kit::iconPixmap(QStringLiteral("doc.on.doc.fill"),
+                                                kit::Theme::current().tint(kit::Tint::orange), mark,
+                                                painter->device()->devicePixelRatioF()));
+}
+
+FileTableModel::FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_analyzer(analyzer)
+{
+    reload();
+    connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &FileTableModel::reload);
+    connect(&Localization::shared(), &Localization::languageChanged, this, [this] {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, FileTable::columnCount - 1);
+        if (!m_files.empty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, FileTable::columnCount - 1));
+    });
+    connect(&kit::Theme::current(), &kit::Theme::changed, this, [this] {
+        if (!m_files.empty())
+            Q_EMIT dataChanged(index(0, FileTable::file), index(rowCount() - 1, FileTable::file), {Qt::DecorationRole});
+    });
+}
+
+void FileTableModel::reload()
+{
+    beginResetModel();
+    m_files = FileTable::tableOrder(m_analyzer.overview().files);
+    endResetModel();
+}
+
+int FileTableModel::rowOf(const std::filesystem::path& url) const
+{
+    for (std::size_t i = 0; i < m_files.size(); ++i)
+        if (m_files[i].url == url)
+            return int(i);
+    return -1;
+}
+
+int FileTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_files.size());
+}
+
+int FileTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : FileTable::columnCount;
+}
+
+QVariant FileTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const DNAFileSummary& f = m_files[std::size_t(index.row())];
+    const auto column = FileTable::Column(index.column());
+    if (role == urlRole)
+        return QString::fromStdString(f.url.string());
+    if (role == duplicateRole)
+        return f.isPossibleDuplicate;
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        switch (column) {
+        case FileTable::person: return FileTable::personText(f);
+        case FileTable::type: return FileTable::typeText(f);
+        case FileTable::file: return f.name;
+        case FileTable::provider: return FileTable::providerText(f);
+        case FileTable::date:
+            return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->date(), QLocale::ShortFormat) : emDash;
+        case FileTable::time:
+            return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->time(), shortTimeFormat()) : emDash;
+        case FileTable::size: return FileTable::sizeText(f.size);
+        case FileTable::columnCount: break;
+        }
+        return {};
+    }
+    if (role == Qt::UserRole) {
+        // Sort keys by value; text columns sort by their shown text in natural order.
+        switch (column) {
+        case FileTable::date:
+        case FileTable::time: return f.modifiedSortValue();
+        case FileTable::size: return qlonglong(f.size);
+        default: return {};
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        QString hint;
+        switch (column) {
+        case FileTable::person: hint = FileTable::personHint(f); break;
+        case FileTable::type: hint = FileTable::kindText(f); break;
+        case FileTable::file:
+            hint = FileTable::fileHint(f);
+            if (f.isPossibleDuplicate)
+                hint += QLatin1String("\n") + t("duplicateHint");
+            break;
+        case FileTable::provider: hint = FileTable::providerHint(f); break;
+        default: break;
+        }
+        return kit::plainToolTipText(hint);
+    }
+    if (role == Qt::DecorationRole && column == FileTable::file)
+        return kit::icon(FileTable::kindSymbol(f.kind), kit::Theme::current().tint(kindTint(f.kind)));
+    if (role == Qt::ForegroundRole) {
+        const bool absent = (column == FileTable::type && f.typeCode() == QLatin1String("~"))
+                         || (column == FileTable::provider && !f.provenance.provider);
+        if (absent)
+            return kit::Theme::current().secondaryText();
+        return {};
+    }
+    if (role == Qt::FontRole) {
+        if (column == FileTable::person) {
+            QFont font = kit::Theme::current().font(kit::TextStyle::callout);
+            font.setBold(true);
+            return font;
+        }
+        if (column == FileTable::date || column == FileTable::time || column == FileTable::size)
+            return kit::Theme::current().monospaced(kit::TextStyle::caption);
+        return kit::Theme::current().font(kit::TextStyle::callout);
+    }
+    if (role == Qt::TextAlignmentRole && column == FileTable::size)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= FileTable::columnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return t(FileTable::headerKey(FileTable::Column(section)));
+    return {};
+}
+
+} // namespace sorvid

@@ -1,0 +1,80 @@
+#pragma once
+// The files of the data folder as the rows of the main window's table: person, type, file, provider, date,
+// time and size. Rows are the analyzer's file list ordered by person, then file name (natural order), so
+// that the table's first sort by person keeps the names in order within each person. The texts of a cell
+// and its hint are plain functions of one summary, for the tests.
+
+#include "engine/foundation/DataFolderModel.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+namespace sorvid {
+
+class DNAFileAnalyzer;
+
+namespace FileTable {
+
+enum Column { person, type, file, provider, date, time, size, columnCount };
+
+/// The header key of a column ("person", "col.type", "file", ...).
+const char* headerKey(Column column);
+
+/// "—" for an empty person, else the owner.
+QString personText(const DNAFileSummary& file);
+/// The type cell: "type.segments" translated for "segments", "—" for "~", else the type label.
+QString typeText(const DNAFileSummary& file);
+/// "—" without provider, "FTDNA" for the long FamilyTreeDNA name, else the provider.
+QString providerText(const DNAFileSummary& file);
+/// Provider, product and "Kit <number>", those present, joined by " · ".
+QString providerHint(const DNAFileSummary& file);
+/// The translated "kind.<raw value>" text.
+QString kindText(const DNAFileSummary& file);
+/// The hint of the person cell: the relative folder, else the owner.
+QString personHint(const DNAFileSummary& file);
+/// The hint of the file cell: relative folder + "/" + name, else the name.
+QString fileHint(const DNAFileSummary& file);
+/// The byte count in decimal units as a file browser shows it ("1.2 MB").
+QString sizeText(std::int64_t bytes);
+/// The symbol and tint of a kind's icon.
+QString kindSymbol(DNAFileKind kind);
+
+/// The analyzer's files in table order: person, then name, both natural; equal ones keep scan order.
+std::vector<DNAFileSummary> tableOrder(const std::vector<DNAFileSummary>& files);
+
+/// Draws the file column: the kind icon, the name elided in the middle and, for a possible duplicate,
+/// the orange duplicate mark at the trailing end.
+class FileCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace FileTable
+
+class FileTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    /// Role of a row's file URL (a QString path).
+    static constexpr int urlRole = Qt::UserRole + 1;
+    /// Role of the file column: true when the file may be a duplicate of another.
+    static constexpr int duplicateRole = Qt::UserRole + 2;
+
+    explicit FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const DNAFileSummary& file(int row) const { return m_files[std::size_t(row)]; }
+    /// The row of the file with this URL, or -1.
+    int rowOf(const std::filesystem::path& url) const;
+
+private:
+    void reload();
+    DNAFileAnalyzer& m_analyzer;
+    std::vector<DNAFileSummary> m_files;
+};
+
+} // namespace sorvid

@@ -1,0 +1,316 @@
+#include "views/shell/MainWindow.h"
+
+#include "engine/content/Localization.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/kit/AppWindows.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Text.h"
+#include "views/kit/Windows.h"
+#include "views/shell/Branding.h"
+#include "views/shell/DetailPane.h"
+#include "views/shell/FileListPane.h"
+#include "views/shell/ImportSorting.h"
+#include "views/shell/LanguageSelector.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace sorvid {
+
+using namespace kit;
+
+namespace {
+
+constexpr QSize minimumWindow{1080, 640};
+constexpr int sidebarMinimum = 520, sidebarIdeal = 680, sidebarMaximum = 900;
+
+/// The dashed frame and the hint card over the whole window while a drag is over it; clicks pass through.
+class DropHighlight : public QWidget {
+public:
+    explicit DropHighlight(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("dropHighlight"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = Theme::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(theme.accent(), 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setDashPattern({8.0 / 3, 6.0 / 3});
+        p.setPen(pen);
+        p.drawRoundedRect(QRectF(rect()).adjusted(6, 6, -6, -6), 14, 14);
+
+        const QString text = t("drop.hint");
+        QFont font = theme.font(TextStyle::title2);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int symbol = metrics.height();
+        const QSize inner(symbol + 10 + metrics.horizontalAdvance(text), metrics.height());
+        QRect card(QPoint(), inner + QSize(40, 40));
+        card.moveCenter(rect().center());
+        QColor fill = theme.window();
+        fill.setAlpha(255);
+        p.setPen(QPen(theme.separator(), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(card, 12, 12);
+        const QRect content = card.adjusted(20, 20, -20, -20);
+        p.drawPixmap(QRect(content.topLeft(), QSize(symbol, symbol)),
+                     iconPixmap(QStringLiteral("tray.and.arrow.down.fill"), theme.text(), symbol, devicePixelRatioF()));
+        p.setFont(font);
+        p.setPen(theme.text());
+        p.drawText(content.adjusted(symbol + 10, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+};
+
+bool carriesLocalFiles(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+QList<QUrl> chooseWithDialog(QWidget* parent)
+{
+    // Folders are what people choose here; files stay visible so that the folder can be recognised.
+    QFileDialog dialog(parent, t("chooseFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, false);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedUrls();
+}
+
+} // namespace
+
+MainWindow::MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent)
+    : QMainWindow(parent)
+    , m_analyzer(analyzer)
+    , m_fileList(new FileListPane(analyzer))
+    , m_detail(new DetailPane(analyzer))
+    , m_split(new QSplitter(Qt::Horizontal))
+    , m_dropHighlight(nullptr)
+    , m_chooser(chooseWithDialog)
+{
+    setObjectName(QStringLiteral("window.main"));
+    // The application's name is a name, not a text to translate.
+    setWindowTitle(QStringLiteral("Sorvid Nucleora"));
+    setWindowIcon(SorvidBranding::logo());
+    setMinimumSize(minimumWindow);
+    setAcceptDrops(true);
+
+    m_fileList->setMinimumWidth(sidebarMinimum);
+    m_fileList->setMaximumWidth(sidebarMaximum);
+    m_split->addWidget(m_fileList);
+    m_split->addWidget(m_detail);
+    m_split->setChildrenCollapsible(false);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({sidebarIdeal, minimumWindow.width()});
+    setCentralWidget(m_split);
+    m_dropHighlight = new DropHighlight(this);
+
+    connect(m_fileList, &FileListPane::chooseFolderRequested, this, &MainWindow::chooseFolder);
+    buildToolbar();
+    buildMenus();
+    resize(1280, 800);
+    const QByteArray frame = Settings::shared().value(frameKey(QStringLiteral("main"))).toByteArray();
+    if (!frame.isEmpty())
+        restoreGeometry(frame);
+    fitToScreens(this);
+}
+
+QAction* MainWindow::makeAction(const QString& name, const std::string& key, const QString& symbol,
+                                std::function<void()> run)
+{
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    if (!symbol.isEmpty())
+        action->setIcon(icon(symbol));
+    onLanguageChanged(action, [action, key] {
+        action->setText(literalButtonText(t(key)));
+        action->setIconText(literalButtonText(t(key)));
+        action->setToolTip(plainToolTipText(t(key)));
+    });
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    connect(&Theme::current(), &Theme::changed, action, [action, symbol] {
+        if (!symbol.isEmpty())
+            action->setIcon(icon(symbol));
+    });
+    return action;
+}
+
+QAction* MainWindow::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void MainWindow::buildToolbar()
+{
+    auto* bar = addToolBar(QStringLiteral("main"));
+    bar->setObjectName(QStringLiteral("mainToolbar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(20, 20));
+    onLanguageChanged(bar, [bar] { bar->setWindowTitle(t("files")); });
+
+    auto* about =
+        makeAction(QStringLiteral("about"), "about", QStringLiteral("info.circle"), [] { Windows::shared().about(); });
+    auto* open =
+        makeAction(QStringLiteral("open"), "open", QStringLiteral("folder.badge.plus"), [this] { chooseFolder(); });
+    auto* refresh = makeAction(QStringLiteral("refresh"), "refresh", QStringLiteral("arrow.clockwise"),
+                               [this] { this->refresh(); });
+    auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
+                            [] { Windows::shared().help(); });
+    auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
+                                [this] { Windows::shared().settings(m_analyzer); });
+    // Help texts of their own where the label alone does not say enough.
+    onLanguageChanged(open, [open] { open->setToolTip(plainToolTipText(t("open.help"))); });
+    onLanguageChanged(refresh, [refresh] { refresh->setToolTip(plainToolTipText(t("refresh.help"))); });
+    onLanguageChanged(settings, [settings] {
+        settings->setToolTip(plainToolTipText(
+            t("settings.title") + QStringLiteral(" (")
+            + QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) + QStringLiteral(")")));
+    });
+
+    bar->addAction(about);
+    bar->addSeparator();
+    bar->addAction(open);
+    bar->addAction(refresh);
+    bar->addSeparator();
+    bar->addAction(help);
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    bar->addAction(settings);
+    auto* language = new LanguageSelector;
+    language->setObjectName(QStringLiteral("languageSelector"));
+    bar->addWidget(language);
+    // Toolbar buttons take no focus by default; here they are the way to the folder actions, so the
+    // Tab key reaches them.
+    for (QAction* action : bar->actions())
+        if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
+            button->setFocusPolicy(Qt::TabFocus);
+}
+
+void MainWindow::buildMenus()
+{
+    // The application menu holds About and Settings, the help menu Help; their shortcuts are Ctrl+, and
+    // Ctrl+? (F1 too, as Linux desktops expect).
+    auto* appMenu = menuBar()->addMenu(QStringLiteral("Sorvid Nucleora"));
+    appMenu->setObjectName(QStringLiteral("applicationMenu"));
+    auto* about = makeAction(QStringLiteral("menu.about"), "about", {}, [] { Windows::shared().about(); });
+    appMenu->addAction(about);
+    appMenu->addSeparator();
+    auto* settings = makeAction(QStringLiteral("menu.settings"), "settings.title", {},
+                                [this] { Windows::shared().settings(m_analyzer); });
+    onLanguageChanged(
+        settings, [settings] { settings->setText(literalButtonText(t("settings.title") + QStringLiteral("\u2026"))); });
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setMenuRole(QAction::PreferencesRole);
+    appMenu->addAction(settings);
+    appMenu->addSeparator();
+    auto* quit = makeAction(QStringLiteral("menu.quit"), "app.quit", {}, [] { QApplication::quit(); });
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    appMenu->addAction(quit);
+
+    auto* helpMenu = menuBar()->addMenu(QString());
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    onLanguageChanged(helpMenu, [helpMenu] { helpMenu->setTitle(literalButtonText(t("help.title"))); });
+    auto* help = makeAction(QStringLiteral("menu.help"), "help.title", {}, [] { Windows::shared().help(); });
+    help->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(QKeySequence::HelpContents)});
+    helpMenu->addAction(help);
+}
+
+void MainWindow::chooseFolder()
+{
+    handOn(m_analyzer, sortImport(m_chooser(this)));
+}
+
+void MainWindow::refresh()
+{
+    if (const auto& folder = m_analyzer.dataDirectory())
+        m_analyzer.load(*folder);
+    else
+        m_analyzer.loadDefaultData();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_analyzer.loadDefaultData();
+    if (!Settings::shared().value(QStringLiteral("sorvid_onboarding_done"), false).toBool())
+        Windows::shared().onboarding();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Settings::shared().setValue(frameKey(QStringLiteral("main")), saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::isDropHighlighted() const
+{
+    return m_dropHighlight->isVisible();
+}
+
+void MainWindow::setDropHighlight(bool on)
+{
+    if (on) {
+        m_dropHighlight->setGeometry(rect());
+        m_dropHighlight->raise();
+    }
+    m_dropHighlight->setVisible(on);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!carriesLocalFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setDropHighlight(true);
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropHighlight(false);
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    setDropHighlight(false);
+    const SortedImport import = sortImport(event->mimeData() ? event->mimeData()->urls() : QList<QUrl>{});
+    if (import.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    handOn(m_analyzer, import);
+}
+
+} // namespace sorvid

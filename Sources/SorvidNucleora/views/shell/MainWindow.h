@@ -1,0 +1,60 @@
+#pragma once
+// The one main window ("Sorvid Nucleora"): the file list on the left, the detail pane on the right, the
+// toolbar that opens the folder chooser and the secondary windows, the menu commands, and the drop of
+// folders and files anywhere on the window with a dashed highlight while a drag is over it. When it is
+// first shown it loads the start-up data folder and, on a first run, opens the tour.
+
+#include <QMainWindow>
+
+class QAction;
+class QSplitter;
+
+namespace sorvid {
+
+class DNAFileAnalyzer;
+class DetailPane;
+class FileListPane;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+
+    FileListPane* fileList() const { return m_fileList; }
+    DetailPane* detailPane() const { return m_detail; }
+    /// The window's actions by name ("about", "help", "settings", "open", "refresh"); for the tests.
+    QAction* action(const QString& name) const;
+    bool isDropHighlighted() const;
+
+    /// The folder chooser; replaceable so that tests need no dialog.
+    using Chooser = std::function<QList<QUrl>(QWidget* parent)>;
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+
+    /// Opens the folder chooser and hands its choice on.
+    void chooseFolder();
+    /// Scans the data folder again, or runs the start-up choice when none is set.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void setDropHighlight(bool on);
+    QAction* makeAction(const QString& name, const std::string& key, const QString& symbol, std::function<void()> run);
+
+    DNAFileAnalyzer& m_analyzer;
+    FileListPane* m_fileList;
+    DetailPane* m_detail;
+    QSplitter* m_split;
+    QWidget* m_dropHighlight;
+    Chooser m_chooser;
+    bool m_appeared = false;
+};
+
+} // namespace sorvid

@@ -1,0 +1,37 @@
+#pragma once
+// SorvidNucleoraApp: what the process entry builds. It owns the one DNAFileAnalyzer of the process, the
+// window launchers and the main window, applies the theme, and gives every window the logo as its icon.
+// The application quits at once when asked, and when its last window closes; running reads and scans are
+// cancelled and the background threads are waited for before the analyzer goes, so quitting never hangs
+// and no result arrives at a model that is gone.
+
+#include <memory>
+
+namespace sorvid {
+
+class DNAFileAnalyzer;
+class MainWindow;
+class ShellWindows;
+
+class SorvidNucleoraApp {
+public:
+    /// Builds the analyzer (empty), the launchers and the main window; opens nothing and reads no data.
+    SorvidNucleoraApp();
+    ~SorvidNucleoraApp();
+
+    DNAFileAnalyzer& analyzer() { return *m_analyzer; }
+    MainWindow& mainWindow() { return *m_main; }
+
+    /// Shows the main window, whose first appearance loads the start-up data folder.
+    void showMainWindow();
+
+    /// Cancels running work and waits for the background threads; called on quit.
+    void shutDown();
+
+private:
+    std::unique_ptr<DNAFileAnalyzer> m_analyzer;
+    std::unique_ptr<ShellWindows> m_windows;
+    std::unique_ptr<MainWindow> m_main;
+};
+
+} // namespace sorvid

@@ -1,0 +1,361 @@
+// The main window clicked through offscreen: listing and sorting, selection, loading with progress and
+// cancel, the drop of a folder together with files, menus and shortcuts, the language, and names from
+// files shown literally.
+
+#include "engine/content/Localization.h"
+#include "engine/foundation/ContentReaders.h"
+#include "engine/foundation/FileStreamingError.h"
+#include "platform/settings/Settings.h"
+#include "platform/tasks/TaskPool.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/TestSupport.h"
+#include "views/kit/AppWindows.h"
+#include "views/kit/Table.h"
+#include "views/kit/Text.h"
+#include "views/kit/Windows.h"
+#include "views/shell/DetailPane.h"
+#include "views/shell/FileListPane.h"
+#include "views/shell/FileTableModel.h"
+#include "views/shell/ImportSorting.h"
+#include "views/shell/MainWindow.h"
+#include "views/shell/SorvidApplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace sorvid;
+
+namespace {
+
+/// Records which launcher ran.
+class RecordingWindows : public kit::Windows {
+public:
+    void about() override { calls << QStringLiteral("about"); }
+    void help() override { calls << QStringLiteral("help"); }
+    void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
+    void onboarding() override { calls << QStringLiteral("onboarding"); }
+    QStringList calls;
+};
+
+std::string chip(int markers)
+{
+    std::string text = "rsid,chromosome,position,genotype\n";
+    for (int i = 0; i < markers; ++i)
+        text += "rs" + std::to_string(1000 + i) + ",1," + std::to_string(10000 + 37 * i) + ",AG\n";
+    return text;
+}
+
+/// A reader that stops at 30 % until the read is cancelled or released.
+class HeldReader : public DNAContentReader {
+public:
+    LoadedContent read(const std::filesystem::path& file, const ProgressFn& progress,
+                       const CancelCheck& isCancelled) const override
+    {
+        progress(0.3);
+        while (!isCancelled() && !released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!released)
+            throw FileStreamingError::cancelled();
+        return contentReaderFor(file).read(file, progress, isCancelled);
+    }
+    mutable std::atomic<bool> released{false};
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Localization::shared().setLanguage(AppLanguage::en);
+        Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+        test::writeFile(dir / "data/Zoe/AncestryDNA_Zoe.txt", chip(40));
+        test::writeFile(dir / "data/anna/genome_10.csv", chip(30));
+        test::writeFile(dir / "data/anna/genome_9.csv", chip(20));
+        test::writeFile(dir / "data/anna/<b>x&y.csv", chip(10));
+        qputenv("SORVID_DATA_DIRECTORY", QByteArray((dir / "data").c_str()));
+        kit::Windows::install(&windows);
+        analyzer = std::make_unique<DNAFileAnalyzer>(Settings::shared());
+        window = std::make_unique<MainWindow>(*analyzer);
+        window->show();
+        ASSERT_TRUE(test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == 4; }));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        analyzer.reset();
+        waitForBackgroundJobs();
+        kit::Windows::install(nullptr);
+        qunsetenv("SORVID_DATA_DIRECTORY");
+    }
+    kit::SortableTable* table() { return window->fileList()->table(); }
+    QStringList column(int c)
+    {
+        QStringList texts;
+        for (int r = 0; r < table()->model()->rowCount(); ++r)
+            texts << table()->model()->index(r, c).data().toString();
+        return texts;
+    }
+    void clickRow(int row)
+    {
+        const QRect cell = table()->visualRect(table()->model()->index(row, FileTable::file));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    test::TempDir dir;
+    RecordingWindows windows;
+    std::unique_ptr<DNAFileAnalyzer> analyzer;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ListsByPersonThenNameAndSortsByHeader)
+{
+    // Person first (letter case ignored), names in natural order within a person.
+    EXPECT_EQ(column(FileTable::file),
+              (QStringList{QStringLiteral("<b>x&y.csv"), QStringLiteral("genome_9.csv"),
+                           QStringLiteral("genome_10.csv"), QStringLiteral("AncestryDNA_Zoe.txt")}));
+    QHeaderView* header = table()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(FileTable::size) + 5, header->height() / 2));
+    EXPECT_EQ(column(FileTable::file).first(), QStringLiteral("<b>x&y.csv"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(FileTable::size) + 5, header->height() / 2));
+    EXPECT_EQ(column(FileTable::file).first(), QStringLiteral("AncestryDNA_Zoe.txt"));
+    EXPECT_EQ(column(FileTable::person).last(), QStringLiteral("anna"));
+}
+
+TEST_F(MainWindowTest, NamesFromFilesShowLiterallyInTableHeaderAndToolTip)
+{
+    const int row = int(column(FileTable::file).indexOf(QStringLiteral("<b>x&y.csv")));
+    ASSERT_GE(row, 0);
+    clickRow(row);
+    ASSERT_TRUE(analyzer->selected());
+    EXPECT_EQ(analyzer->selected()->name, QStringLiteral("<b>x&y.csv"));
+    auto* name = window->detailPane()->findChild<kit::Label*>(QStringLiteral("fileName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->QLabel::text(), QStringLiteral("<b>x&y.csv"));
+    // Tool tips read as rich text, so the name must arrive escaped.
+    const QString tip = table()->model()->index(row, FileTable::file).data(Qt::ToolTipRole).toString();
+    EXPECT_EQ(tip, QStringLiteral("<qt>anna/&lt;b&gt;x&amp;y.csv</qt>"));
+    EXPECT_EQ(name->toolTip(), tip);
+}
+
+TEST_F(MainWindowTest, SelectingReadsNothingAndTheLoadButtonLoadsWithProgressAndCancel)
+{
+    auto reader = std::make_shared<HeldReader>();
+    analyzer->setReaderChoice([reader](const std::filesystem::path&) -> const DNAContentReader& { return *reader; });
+    clickRow(1);
+    ASSERT_TRUE(analyzer->selected());
+    EXPECT_EQ(analyzer->selected()->name, QStringLiteral("genome_9.csv"));
+    EXPECT_FALSE(analyzer->isLoadingFile());
+    EXPECT_EQ(window->detailPane()->loadState(), DetailPane::LoadState::prompt);
+
+    QTest::mouseClick(button("loadFile"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return analyzer->loadingProgress() >= 0.3; }));
+    EXPECT_EQ(window->detailPane()->loadState(), DetailPane::LoadState::loading);
+    QTest::mouseClick(button("cancelLoad"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->loadState() == DetailPane::LoadState::failed; }));
+    auto* error = window->detailPane()->findChild<kit::Label*>(QStringLiteral("loadError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), t("cancelled"));
+
+    reader->released = true;
+    QTest::mouseClick(button("retryLoad"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->loadState() == DetailPane::LoadState::loaded; }));
+    EXPECT_EQ(analyzer->loadedContent()->summary().totalRecords, 20);
+}
+
+TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfterIt)
+{
+    test::writeFile(dir / "other/Ben/genome_Ben.csv", chip(12));
+    test::writeFile(dir / "loose/extra.csv", chip(11));
+    QMimeData mime;
+    mime.setUrls({QUrl(QStringLiteral("https://example.org/x.csv")),
+                  QUrl::fromLocalFile(QString::fromStdString((dir / "loose/extra.csv").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((dir / "other").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((dir / "data").string()))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(window->isDropHighlighted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(window->isDropHighlighted());
+    ASSERT_TRUE(test::waitUntil([&] { return !analyzer->isLoading() && !analyzer->isAddingFiles(); }));
+    // The first folder became the data folder; the second folder and the web address were ignored.
+    EXPECT_EQ(analyzer->dataDirectory(), dir / "other");
+    EXPECT_EQ(column(FileTable::file), (QStringList{QStringLiteral("genome_Ben.csv"), QStringLiteral("extra.csv")}));
+
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/x.csv"))});
+    QDropEvent ignored(QPointF(50, 50), Qt::CopyAction, &web, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &ignored);
+    EXPECT_FALSE(ignored.isAccepted());
+}
+
+TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
+{
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    window->action(QStringLiteral("menu.about"))->trigger();
+    window->action(QStringLiteral("about"))->trigger();
+    window->action(QStringLiteral("help"))->trigger();
+    window->action(QStringLiteral("settings"))->trigger();
+    EXPECT_EQ(windows.calls,
+              (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
+                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings")}));
+    EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
+    EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
+
+    // Refresh scans the data folder again; the chooser hands its folder on.
+    window->setChooser([&](QWidget*) {
+        return QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString((dir / "data/anna").string()))};
+    });
+    window->action(QStringLiteral("open"))->trigger();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !analyzer->isLoading() && analyzer->dataDirectory() == dir / "data/anna"; }));
+    EXPECT_EQ(analyzer->overview().files.size(), 3u);
+}
+
+TEST_F(MainWindowTest, ChangingTheLanguageRelabelsTheWindowAndRetitlesSecondaryWindows)
+{
+    kit::AppWindows::show(QStringLiteral("help"), "help.title", {}, QSize(300, 200), {}, [] { return new QWidget; });
+    kit::AppWindows::show(QStringLiteral("about"), "about", QStringLiteral("x"), QSize(300, 200), {},
+                          [] { return new QWidget; });
+    Localization::shared().setLanguage(AppLanguage::de);
+    const auto german = [](const char* key) { return Localization::t(key, AppLanguage::de); };
+    EXPECT_EQ(table()->model()->headerData(FileTable::file, Qt::Horizontal).toString(), german("file"));
+    EXPECT_EQ(window->action(QStringLiteral("open"))->text(), kit::literalButtonText(german("open")));
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("quit-sorvid-nucleora"))->text(),
+              kit::literalButtonText(german("app.quit")));
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("help"))->windowTitle(), german("help.title"));
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("about"))->windowTitle(),
+              german("about") + QStringLiteral(" \u2013 x"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sorvid Nucleora"));
+    kit::AppWindows::close(QStringLiteral("help"));
+    kit::AppWindows::close(QStringLiteral("about"));
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST(MainWindowStart, FirstAppearanceLoadsTheDataFolderAndOpensTheTourUntilItIsDone)
+{
+    test::TempDir dir;
+    RecordingWindows windows;
+    kit::Windows::install(&windows);
+    qputenv("SORVID_DATA_DIRECTORY", QByteArray(dir.path().c_str()));
+    for (const bool done : {false, true}) {
+        Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), done);
+        windows.calls.clear();
+        DNAFileAnalyzer analyzer(Settings::shared());
+        MainWindow window(analyzer);
+        window.show();
+        window.hide();
+        window.show();
+        EXPECT_EQ(windows.calls, done ? QStringList{} : QStringList{QStringLiteral("onboarding")});
+        ASSERT_TRUE(test::waitUntil([&] { return !analyzer.isLoading(); }));
+        EXPECT_EQ(analyzer.dataDirectory(), dir.path());
+        // An empty folder shows the empty state over the table, whose button opens the chooser.
+        EXPECT_TRUE(window.fileList()->emptyState()->isVisible());
+        EXPECT_EQ(window.detailPane()->loadState(), DetailPane::LoadState::none);
+    }
+    qunsetenv("SORVID_DATA_DIRECTORY");
+    kit::Windows::install(nullptr);
+}
+
+TEST(Application, QuitsAtOnceWhileAFileIsBeingRead)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "Anna/genome.csv", chip(10));
+    Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+    qputenv("SORVID_DATA_DIRECTORY", QByteArray(dir.path().c_str()));
+    auto reader = std::make_shared<HeldReader>();
+    SorvidNucleoraApp app;
+    app.analyzer().setReaderChoice(
+        [reader](const std::filesystem::path&) -> const DNAContentReader& { return *reader; });
+    app.showMainWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return app.analyzer().selected().has_value(); }));
+    app.analyzer().loadFile(*app.analyzer().selected());
+    ASSERT_TRUE(test::waitUntil([&] { return app.analyzer().loadingProgress() >= 0.3; }));
+    QElapsedTimer timer;
+    timer.start();
+    app.shutDown(); // cancels the read, waits for the pool
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(reader->released);
+    qunsetenv("SORVID_DATA_DIRECTORY");
+}
+
+TEST_F(MainWindowTest, TheFrameSurvivesARestartAndFitsTheScreen)
+{
+    // The offscreen screen is narrower than the window's minimum width, so only the height is free.
+    window->resize(window->width(), 700);
+    window->close();
+    EXPECT_TRUE(Settings::shared().contains(QStringLiteral("SorvidWindow.main")));
+    MainWindow again(*analyzer);
+    EXPECT_EQ(again.height(), 700);
+
+    // A frame remembered on a larger screen is fitted to this one.
+    window->setGeometry(QRect(40, 50, 1200, 700));
+    window->move(50000, 50000);
+    window->close();
+    MainWindow moved(*analyzer);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(moved.geometry().topLeft())) << moved.geometry().x();
+}
+
+TEST(FileTable, CellTextsAndHints)
+{
+    DNAFileSummary file;
+    file.name = QStringLiteral("kit.csv");
+    EXPECT_EQ(FileTable::personText(file), QStringLiteral("\u2014"));
+    EXPECT_EQ(FileTable::providerText(file), QStringLiteral("\u2014"));
+    EXPECT_EQ(FileTable::providerHint(file), QString());
+    EXPECT_EQ(FileTable::fileHint(file), QStringLiteral("kit.csv"));
+    file.relativeFolder = QStringLiteral("Anna/2023");
+    file.owner = QStringLiteral("Anna");
+    file.provenance.provider = QStringLiteral("FamilyTreeDNA (FTDNA)");
+    file.provenance.kitNumber = QStringLiteral("B100");
+    EXPECT_EQ(FileTable::providerText(file), QStringLiteral("FTDNA"));
+    EXPECT_EQ(FileTable::providerHint(file), QStringLiteral("FamilyTreeDNA (FTDNA) \u00b7 Kit B100"));
+    EXPECT_EQ(FileTable::fileHint(file), QStringLiteral("Anna/2023/kit.csv"));
+    EXPECT_EQ(FileTable::personHint(file), QStringLiteral("Anna/2023"));
+
+    const std::pair<std::int64_t, const char*> sizes[] = {{999, "999 B"},        {1000, "1 KB"},
+                                                          {17'400, "17 KB"},     {999'499, "999 KB"},
+                                                          {2'660'000, "2.7 MB"}, {2'600'000'000, "2.60 GB"}};
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(FileTable::sizeText(bytes),
+                  QString::fromLatin1(text).replace(QLatin1Char('.'), QLocale::system().decimalPoint()))
+            << bytes;
+}
+
+TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "a/x.csv", "x");
+    const auto local = [&](const std::string& name) {
+        return QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    };
+    const SortedImport sorted = sortImport(
+        {local("a/x.csv"), local("gone"), local("a"), QUrl(QStringLiteral("https://example.org/a")), local("a")});
+    EXPECT_EQ(sorted.folders, (std::vector<std::filesystem::path>{dir / "a", dir / "a"}));
+    EXPECT_EQ(sorted.files, (std::vector<std::filesystem::path>{dir / "a/x.csv", dir / "gone"}));
+    EXPECT_TRUE(sortImport({}).empty());
+}
+
+} // namespace

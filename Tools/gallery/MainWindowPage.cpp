@@ -1,0 +1,116 @@
+// The main window: on an empty data folder, and on the sample family with the first file selected, and while
+// that file loads (a reader that stops at 42 % until it is cancelled).
+
+#include "Gallery.h"
+#include "engine/foundation/FileStreamingError.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/shell/MainWindow.h"
+#include "views/shell/ShellWindows.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <thread>
+
+namespace sorvid::gallery {
+
+namespace {
+
+class HeldReader : public DNAContentReader {
+public:
+    LoadedContent read(const std::filesystem::path&, const ProgressFn& progress,
+                       const CancelCheck& isCancelled) const override
+    {
+        progress(0.42);
+        while (!isCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        throw FileStreamingError::cancelled();
+    }
+};
+
+/// The main window with an analyzer and launchers of its own, torn down in the right order.
+class MainPage : public QWidget {
+public:
+    MainPage(const std::filesystem::path& folder, bool holdReads)
+        : m_analyzer(Settings::shared())
+        , m_windows(m_analyzer)
+    {
+        kit::Windows::install(&m_windows);
+        if (holdReads)
+            m_analyzer.setReaderChoice([](const std::filesystem::path&) -> const DNAContentReader& {
+                static const HeldReader reader;
+                return reader;
+            });
+        // The start-up choice takes this folder.
+        qputenv("SORVID_DATA_DIRECTORY", QByteArray(folder.c_str()));
+        m_window = new MainWindow(m_analyzer);
+        m_window->setWindowFlags(Qt::Widget);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_window);
+    }
+    ~MainPage() override
+    {
+        delete m_window;
+        kit::Windows::install(nullptr);
+    }
+    DNAFileAnalyzer& analyzer() { return m_analyzer; }
+    MainWindow& window() { return *m_window; }
+
+private:
+    DNAFileAnalyzer m_analyzer;
+    ShellWindows m_windows;
+    MainWindow* m_window = nullptr;
+};
+
+QWidget* mainEmpty(const Context&)
+{
+    // An empty folder of its own, so that no remembered folder fills the list.
+    static QTemporaryDir empty;
+    return new MainPage(empty.path().toStdString(), false);
+}
+
+QWidget* mainSelected(const Context& context)
+{
+    return new MainPage(context.dataFolder, false);
+}
+
+QWidget* mainLoading(const Context& context)
+{
+    auto* page = new MainPage(context.dataFolder, true);
+    // Once the scan has selected the first file, start reading it.
+    QObject::connect(&page->analyzer(), &DNAFileAnalyzer::selectionChanged, page, [page] {
+        const auto& selected = page->analyzer().selected();
+        if (selected && !page->analyzer().isLoadingFile())
+            page->analyzer().loadFile(*selected);
+    });
+    return page;
+}
+
+QWidget* mainDrop(const Context& context)
+{
+    auto* page = new MainPage(context.dataFolder, false);
+    // A folder dragged over the window.
+    static QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(context.dataFolder.string()))});
+    QTimer::singleShot(200, page, [page] {
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&page->window(), &enter);
+    });
+    return page;
+}
+
+} // namespace
+
+SORVID_GALLERY_PAGE("main-drop", 1280, 800, mainDrop);
+SORVID_GALLERY_PAGE("main-empty", 1280, 800, mainEmpty);
+SORVID_GALLERY_PAGE("main-selected", 1280, 800, mainSelected);
+SORVID_GALLERY_PAGE("main-loading", 1280, 800, mainLoading);
+
+} // namespace sorvid::gallery
