@@ -1,5 +1,7 @@
 #include "views/kit/Buttons.h"
 
+#include "views/kit/Icons.h"
+#include "views/kit/Text.h"
 #include "views/kit/Theme.h"
 
 #include <QEvent>
@@ -49,10 +51,26 @@ protected:
             painter.drawRoundedRect(QRectF(button->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
         }
         painter.setFont(button->font());
-        painter.setPen(button->isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 170));
+        const QColor ink = button->isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 170);
+        painter.setPen(ink);
         QString text = button->text();
         text.replace(QLatin1String("&&"), QLatin1String("&"));
-        painter.drawText(button->rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+        // Icon and text are centred together, the icon drawn in the text's white.
+        const QSize iconSize = button->icon().isNull() ? QSize() : button->iconSize();
+        const int gap = iconSize.isEmpty() ? 0 : 6;
+        const int textWidth = button->fontMetrics().horizontalAdvance(text);
+        const int total = iconSize.width() + gap + textWidth;
+        int x = (button->width() - total) / 2;
+        if (!iconSize.isEmpty()) {
+            const QPixmap glyph = button->property("sorvidSymbol").isValid()
+                                    ? iconPixmap(button->property("sorvidSymbol").toString(), ink, iconSize.width(),
+                                                 button->devicePixelRatioF())
+                                    : button->icon().pixmap(iconSize);
+            painter.drawPixmap(x, (button->height() - iconSize.height()) / 2, glyph);
+            x += iconSize.width() + gap;
+        }
+        painter.drawText(QRect(x, 0, textWidth + 1, button->height()),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
         return true;
     }
 };
@@ -109,6 +127,33 @@ void linkStyle(QPushButton* button)
 void smallControl(QPushButton* button)
 {
     follow(button, applySmall);
+}
+
+QPushButton* button(const QString& text, const QString& symbol, ButtonKind kind)
+{
+    auto* b = new QPushButton;
+    setButtonText(b, text);
+    b->setAutoDefault(false);
+    if (!symbol.isEmpty()) {
+        b->setProperty("sorvidSymbol", symbol);
+        auto applyIcon = [b, symbol, kind] {
+            const Theme& theme = Theme::current();
+            b->setIcon(icon(symbol, kind == ButtonKind::link ? theme.accent() : theme.text()));
+        };
+        applyIcon();
+        QObject::connect(&Theme::current(), &Theme::changed, b, applyIcon);
+    }
+    if (kind == ButtonKind::prominent)
+        prominent(b);
+    else if (kind == ButtonKind::link)
+        linkStyle(b);
+    return b;
+}
+
+void setButtonText(QPushButton* button, const QString& text)
+{
+    setLiteralText(button, text);
+    button->setAccessibleName(text);
 }
 
 void setDefaultAction(QAbstractButton* button)

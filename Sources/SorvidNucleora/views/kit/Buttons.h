@@ -3,10 +3,22 @@
 // the accent colour) and answers Return; a closing or cancelling button answers Escape. Link buttons are
 // flat texts in the accent colour. The looks follow the theme.
 
+#include <QString>
+
 class QAbstractButton;
 class QPushButton;
 
 namespace sorvid::kit {
+
+/// How a push button looks: bordered (the default), prominent (filled in the accent colour: a window's one
+/// confirming action) or link (flat, accent text).
+enum class ButtonKind { bordered, prominent, link };
+
+/// A push button with a literal text (no mnemonic), its symbol in the colour of its kind, and the text as
+/// its screen-reader name; the colours follow the theme.
+QPushButton* button(const QString& text, const QString& symbol = {}, ButtonKind kind = ButtonKind::bordered);
+/// Sets the text of a button made by button(): literal, and its accessible name.
+void setButtonText(QPushButton* button, const QString& text);
 
 /// Fills the button with the accent colour and white text.
 void prominent(QPushButton* button);

@@ -17,45 +17,6 @@
 namespace sorvid::kit {
 
 namespace {
-void styleButton(QPushButton* b, const QString& symbol, ButtonKind kind)
-{
-    const Theme& theme = Theme::current();
-    QPalette palette = b->palette();
-    QColor text = theme.text();
-    if (kind == ButtonKind::prominent) {
-        palette.setColor(QPalette::Button, theme.accent().darker(140));
-        text = QColor(Qt::white);
-    } else if (kind == ButtonKind::link) {
-        text = theme.accent();
-    }
-    palette.setColor(QPalette::ButtonText, text);
-    b->setPalette(palette);
-    if (!symbol.isEmpty())
-        b->setIcon(icon(symbol, text));
-}
-} // namespace
-
-QPushButton* button(const QString& text, const QString& symbol, ButtonKind kind)
-{
-    auto* b = new QPushButton;
-    setButtonText(b, text);
-    b->setAutoDefault(false);
-    b->setDefault(kind == ButtonKind::prominent);
-    b->setFlat(kind == ButtonKind::link);
-    if (kind == ButtonKind::link)
-        b->setCursor(Qt::PointingHandCursor);
-    styleButton(b, symbol, kind);
-    QObject::connect(&Theme::current(), &Theme::changed, b, [b, symbol, kind] { styleButton(b, symbol, kind); });
-    return b;
-}
-
-void setButtonText(QPushButton* button, const QString& text)
-{
-    setLiteralText(button, text);
-    button->setAccessibleName(text);
-}
-
-namespace {
 
 /// One segment: a checkable tool button that paints itself as a pill when chosen.
 class SegmentButton : public QToolButton {

@@ -2,6 +2,7 @@
 // Small controls the views share: a segmented control, a grid that adapts its columns to the width, and a
 // popover that shows a widget beside its anchor.
 
+#include "views/kit/Buttons.h"
 #include "views/kit/Theme.h"
 
 #include <QBoxLayout>
@@ -17,16 +18,6 @@
 class QPushButton;
 
 namespace sorvid::kit {
-
-/// How a push button looks: bordered (the default), prominent (filled in the accent colour: a window's one
-/// confirming action) or link (flat, accent text).
-enum class ButtonKind { bordered, prominent, link };
-
-/// A push button with a literal text (no mnemonic), its symbol in the colour of its kind, and the text as
-/// its screen-reader name; the colours follow the theme.
-QPushButton* button(const QString& text, const QString& symbol = {}, ButtonKind kind = ButtonKind::bordered);
-/// Sets the text of a button made by button(): literal, and its accessible name.
-void setButtonText(QPushButton* button, const QString& text);
 
 /// A row of mutually exclusive segments; changed() carries the index chosen by the user or by setCurrent().
 class SegmentedControl : public QWidget {
