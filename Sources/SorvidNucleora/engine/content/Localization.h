@@ -75,6 +75,11 @@ inline QString t(std::string_view key)
 {
     return Localization::t(key);
 }
+/// A key written in the code, t("summary"); without it a literal would fit both overloads below.
+inline QString t(const char* key)
+{
+    return Localization::t(std::string_view(key));
+}
 inline QString t(const QString& key)
 {
     const QByteArray utf8 = key.toUtf8();
