@@ -47,11 +47,11 @@ std::vector<const BEDRegionRecord*> filterBed(const std::vector<BEDRegionRecord>
 
 std::int64_t regionLength(const BEDRegionRecord& region)
 {
-    // A damaged line may hold extreme values; the difference must not overflow.
-    if (region.chromEnd <= region.chromStart)
+    // A damaged line may hold extreme values; a difference beyond 64 bits is shown as 0, not as garbage.
+    std::int64_t length = 0;
+    if (region.chromEnd <= region.chromStart || __builtin_sub_overflow(region.chromEnd, region.chromStart, &length))
         return 0;
-    const auto length = checkedAdd(region.chromEnd, -region.chromStart);
-    return length.value_or(0);
+    return length;
 }
 
 namespace {
