@@ -74,7 +74,9 @@ FASTASequenceViewer::FASTASequenceViewer(const FastaContent& content, QWidget* p
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono = Theme::current().monospaced(TextStyle::body);
     m_text->setFont(mono);
-    m_text->setMinimumHeight(QFontMetrics(mono).lineSpacing() * 20 + 16);
+    // Twenty lines of a full page and the empty line after the last line feed, without a scroll bar.
+    m_text->setMinimumHeight(QFontMetrics(mono).lineSpacing() * 21 + int(2 * m_text->document()->documentMargin())
+                             + 2 * m_text->frameWidth() + 4);
     auto* card = new RoundedPanel;
     card->setFill([] { return Theme::current().controlBackground(); });
     card->setStroke([] { return Theme::current().separator(); });

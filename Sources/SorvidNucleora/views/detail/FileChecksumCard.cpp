@@ -46,7 +46,8 @@ FileChecksumCard::FileChecksumCard(const DNAFileSummary& file, QWidget* parent)
     m_compute = new QPushButton;
     connect(m_compute, &QPushButton::clicked, this, &FileChecksumCard::calculateChecksum);
 
-    auto* layout = hbox({grow(m_done), grow(m_busy), m_compute, stretch()}, 10);
+    // The spacer only takes the room while the button stands alone; the checksum gets all of it.
+    auto* layout = hbox({grow(m_done), grow(m_busy), m_compute, stretch(0)}, 10);
     setLayout(layout);
     onLanguageChanged(this, [this] {
         setLiteralText(m_compute, t("computeChecksum"));
