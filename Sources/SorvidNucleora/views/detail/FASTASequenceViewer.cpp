@@ -60,7 +60,9 @@ FASTASequenceViewer::FASTASequenceViewer(const FastaContent& content, QWidget* p
     m_length = new StatTile({}, {});
     m_gc = new StatTile({}, {});
     m_unknown = new StatTile({}, {});
-    QWidget* stats = row({m_length, m_gc, m_unknown, stretch()}, 12);
+    // Equal columns: a long label (German) wraps in none of the tiles.
+    auto* stats = new AdaptiveGrid(150, 12);
+    stats->setWidgets({m_length, m_gc, m_unknown});
 
     m_field = new SearchBox("searchMotif");
     m_message = (new Label({}, TextStyle::footnote))->bold()->secondary();
@@ -72,9 +74,10 @@ FASTASequenceViewer::FASTASequenceViewer(const FastaContent& content, QWidget* p
     m_text = new QPlainTextEdit;
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // one page of twenty lines fits
     QFont mono = Theme::current().monospaced(TextStyle::body);
     m_text->setFont(mono);
-    // Twenty lines of a full page and the empty line after the last line feed, without a scroll bar.
+    // The twenty lines of a full page without a scroll bar.
     m_text->setMinimumHeight(QFontMetrics(mono).lineSpacing() * 21 + int(2 * m_text->document()->documentMargin())
                              + 2 * m_text->frameWidth() + 4);
     auto* card = new RoundedPanel;
@@ -170,7 +173,9 @@ void FASTASequenceViewer::refresh()
     m_header->setText(QStringLiteral("Header: >") + sequence->header);
     m_range->setText(QStringLiteral("bp ") + QString::number(page.first + 1) + QStringLiteral(" – ")
                      + QString::number(page.end));
-    m_text->setPlainText(browsing::formattedSequence(bases.mid(page.first, page.end - page.first), page.first));
+    QString lines = browsing::formattedSequence(bases.mid(page.first, page.end - page.first), page.first);
+    lines.chop(lines.endsWith(QLatin1Char('\n')) ? 1 : 0); // the last line feed would add an empty line
+    m_text->setPlainText(lines);
 }
 
 } // namespace sorvid
