@@ -95,6 +95,12 @@ TEST(BEDRegionBrowser, PagesFilterAndKeepTheSelectedRegion)
     browser.setSearchText(QStringLiteral("chrx"));
     QTest::mouseClick(pages->previousButton(), Qt::LeftButton);
     EXPECT_EQ(pages->text(), QStringLiteral("1 / 2"));
+
+    // Clearing the selection lets the region go; the hint takes the place of the details.
+    browser.table()->selectRow(0);
+    EXPECT_EQ(browser.selectedBedId(), QStringLiteral("r0"));
+    browser.table()->clearSelection();
+    EXPECT_EQ(browser.selectedBedId(), std::nullopt);
 }
 
 TEST(FASTASequenceViewer, JumpsSearchesAndCountsBasesWithoutBlanks)

@@ -128,8 +128,11 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSumma
     connect(m_pages, &PageSwitcher::next, this, [this] { setCurrentPage(m_shownPage + 1); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+        // A model reset (new page, new filter) clears the view's selection without a signal, so an empty
+        // selection here is the user's own: the chosen region is let go.
         if (rows.isEmpty()) {
-            // A page change or a new filter clears the view's selection; the chosen region stays.
+            m_selectedBedId.reset();
+            showDetails();
             return;
         }
         if (const BEDRegionRecord* r = m_model->region(m_table->sourceRow(rows.front())))
