@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace sorvid::kit {
 
 namespace {
@@ -88,11 +90,7 @@ PageSwitcher::PageSwitcher(bool labelled, int spacing, QWidget* parent)
     setLayout(hbox({m_previous, m_text, m_next}, spacing));
     connect(m_previous, &QToolButton::clicked, this, &PageSwitcher::previous);
     connect(m_next, &QToolButton::clicked, this, &PageSwitcher::next);
-    onLanguageChanged(this, [this] {
-        m_previous->setAccessibleName(t("page") + QStringLiteral(" −"));
-        m_next->setAccessibleName(t("page") + QStringLiteral(" +"));
-        refresh();
-    });
+    onLanguageChanged(this, [this] { refresh(); });
 }
 
 void PageSwitcher::setPage(std::int64_t shown, std::int64_t count)
@@ -116,6 +114,10 @@ void PageSwitcher::refresh()
                         : shown + QStringLiteral(" / ") + count);
     m_previous->setEnabled(m_shown >= 2);
     m_next->setEnabled(m_shown < m_count);
+    // Named for a screen reader by the page each button leads to.
+    m_previous->setAccessibleName(t("page") + QLatin1Char(' ')
+                                  + QString::number(std::max<std::int64_t>(m_shown - 1, 1)));
+    m_next->setAccessibleName(t("page") + QLatin1Char(' ') + QString::number(std::min(m_shown + 1, m_count)));
 }
 
 QWidget* noSelectionHint()
