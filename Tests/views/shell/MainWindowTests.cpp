@@ -48,6 +48,7 @@ public:
     void help() override { calls << QStringLiteral("help"); }
     void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
     void onboarding() override { calls << QStringLiteral("onboarding"); }
+    void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     QStringList calls;
 };
 

@@ -75,7 +75,7 @@ inline QString t(std::string_view key)
 {
     return Localization::t(key);
 }
-/// For a literal key: t("ok").
+/// A key written in the code, t("summary"); without it a literal would fit both overloads below.
 inline QString t(const char* key)
 {
     return Localization::t(std::string_view(key));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -90,6 +91,17 @@ QIcon icon(const QString& symbol)
     for (int size : {16, 20, 24, 32})
         out.addPixmap(iconPixmap(symbol, theme.tertiaryText(), size), QIcon::Disabled);
     return out;
+}
+
+QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, int size)
+{
+    auto* label = new QLabel;
+    const auto paint = [label, symbol, color = std::move(color), size] {
+        label->setPixmap(iconPixmap(symbol, color(), size, label->devicePixelRatioF()));
+    };
+    paint();
+    QObject::connect(&Theme::current(), &Theme::changed, label, paint);
+    return label;
 }
 
 } // namespace sorvid::kit

@@ -8,6 +8,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
+class QLabel;
+
 namespace sorvid::kit {
 
 /// The icon of a symbol in a colour; an empty icon for a symbol the table does not know.
@@ -20,6 +24,8 @@ QPixmap iconPixmap(const QString& symbol, const QColor& color, int size, qreal d
 /// size, its aspect kept and centred; a null pixmap for an unknown name.
 QPixmap imagePixmap(const QString& name, QSize size, qreal devicePixelRatio = 1.0);
 
+/// A label that shows the symbol at size points in color(), repainted when the theme changes.
+QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, int size = 16);
 /// Whether the table knows the symbol; for the tests.
 bool hasSymbol(const QString& symbol);
 

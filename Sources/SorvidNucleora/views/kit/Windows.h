@@ -5,7 +5,8 @@
 
 namespace sorvid {
 class DNAFileAnalyzer;
-}
+struct PileupRequest;
+} // namespace sorvid
 
 namespace sorvid::kit {
 
@@ -21,6 +22,8 @@ public:
     virtual void help() = 0;
     virtual void settings(DNAFileAnalyzer& analyzer) = 0;
     virtual void onboarding() = 0;
+    /// The reads of one BAM file at one position; one window per BAM path, chromosome and position.
+    virtual void pileup(const PileupRequest& request) = 0;
 };
 
 } // namespace sorvid::kit

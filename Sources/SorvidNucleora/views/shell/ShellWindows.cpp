@@ -1,6 +1,7 @@
 #include "views/shell/ShellWindows.h"
 
 #include "views/content/HelpView.h"
+#include "views/detail/PileupSheet.h"
 #include "views/kit/AppWindows.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
@@ -46,6 +47,11 @@ void ShellWindows::onboarding()
 {
     kit::AppWindows::show(QStringLiteral("onboarding"), "tour.show", {}, QSize(560, 440), {},
                           [] { return framed(new OnboardingView, QSize(480, 380)); });
+}
+
+void ShellWindows::pileup(const PileupRequest& request)
+{
+    openPileupWindow(request);
 }
 
 } // namespace sorvid

@@ -17,6 +17,7 @@ public:
     void help() override;
     void settings(DNAFileAnalyzer& analyzer) override;
     void onboarding() override;
+    void pileup(const PileupRequest& request) override;
 
 private:
     DNAFileAnalyzer& m_analyzer;

@@ -1,0 +1,45 @@
+#pragma once
+// The section of a loaded BAM file: what its header and its BAI index say (contigs with lengths and
+// mapped-read counts, programs, the full header text) and, when an index is there, a lookup that opens
+// the pile-up window at one chromosome and position. It reads no alignment itself.
+
+#include "engine/foundation/DataFolderModel.h"
+#include "engine/foundation/LoadedContent.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace sorvid::kit {
+class SortableTable;
+}
+
+namespace sorvid {
+
+class BAMSection : public QWidget {
+    Q_OBJECT
+public:
+    BAMSection(const BamContent& content, const DNAFileSummary& file, QWidget* parent = nullptr);
+
+    /// Reads the lookup form and opens the pile-up window; nothing when the position is not valid.
+    void openPileup();
+
+    QLineEdit* chromosomeField() const { return m_chromosome; }
+    QLineEdit* positionField() const { return m_position; }
+    QPushButton* lookupButton() const { return m_lookup; }
+    kit::SortableTable* contigTable() const { return m_contigs; }
+    QToolButton* headerToggle() const { return m_headerToggle; }
+
+private:
+    BamContent m_content;
+    DNAFileSummary m_file;
+    QLineEdit* m_chromosome = nullptr;
+    QLineEdit* m_position = nullptr;
+    QPushButton* m_lookup = nullptr;
+    kit::SortableTable* m_contigs = nullptr;
+    QToolButton* m_headerToggle = nullptr;
+};
+
+} // namespace sorvid
