@@ -75,6 +75,11 @@ inline QString t(std::string_view key)
 {
     return Localization::t(key);
 }
+/// For a literal key: t("ok").
+inline QString t(const char* key)
+{
+    return Localization::t(std::string_view(key));
+}
 inline QString t(const QString& key)
 {
     const QByteArray utf8 = key.toUtf8();
