@@ -18,7 +18,7 @@ RoundedPanel* cardPanel(QWidget* content, int padding, qreal radius)
     panel->setStroke([] { return Theme::current().separator(); });
     panel->setRadius(radius);
     panel->setLayout(vbox({content}, 0, margins(padding)));
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return panel;
 }
 
@@ -33,7 +33,7 @@ QWidget* tileWith(Label* label, const QString& value)
     tile->setStroke([] { return Theme::current().separator(); });
     tile->setRadius(6);
     tile->setLayout(vbox({label, shown}, 3, margins(8)));
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return tile;
 }
 

@@ -32,10 +32,11 @@ FieldExplanationsCard::FieldExplanationsCard(const DNAFileSummary& file, QWidget
         list->addWidget(tile);
     }
     card->setContent(items);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const QString titleKey = DetailRules::explanationTitleKey(topic);
     onLanguageChanged(card, [card, titleKey] { card->setTitle(t(titleKey)); });
     setLayout(vbox({card}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 } // namespace sorvid

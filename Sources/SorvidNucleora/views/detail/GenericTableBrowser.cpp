@@ -65,6 +65,7 @@ GenericTableBrowser::GenericTableBrowser(std::shared_ptr<const LoadedContent> ow
     m_table->horizontalHeader()->setSortIndicatorShown(false);
     m_table->horizontalHeader()->setMinimumSectionSize(cellMinimumWidth);
     m_table->horizontalHeader()->setDefaultSectionSize(cellMinimumWidth);
+    m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_table->setMinimumHeight(tableMinimumHeight);
     m_table->setMaximumHeight(tableMaximumHeight);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -72,7 +73,7 @@ GenericTableBrowser::GenericTableBrowser(std::shared_ptr<const LoadedContent> ow
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     auto* title = translated("dataViewer", TextStyle::title3)->bold();
     setLayout(vbox({title, m_table, new FieldExplanationsCard(file)}, 16));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 } // namespace sorvid

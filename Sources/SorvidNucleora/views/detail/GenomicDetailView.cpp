@@ -78,9 +78,14 @@ void GenomicDetailView::rebuild()
 
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
+    auto slotHost = [](QVBoxLayout* layout) {
+        auto* host = new QWidget;
+        host->setLayout(layout);
+        return host;
+    };
     m_provenanceSlot = vbox({}, 0);
     m_loadSlotLayout = vbox({}, 0);
-    m_column = vbox({detailHeaderBar(m_file), m_provenanceSlot, m_loadSlotLayout,
+    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_loadSlotLayout),
                      new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
     page->setLayout(m_column);

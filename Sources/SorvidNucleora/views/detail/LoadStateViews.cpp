@@ -16,7 +16,11 @@ using namespace kit;
 
 QWidget* detailHeaderBar(const DNAFileSummary& file)
 {
-    auto* name = (new Label(file.name, TextStyle::largeTitle))->bold()->selectable()->wrap();
+    // A file name has no blanks to wrap at; it is shortened in the middle and shown whole as tool tip.
+    auto* name = (new Label(file.name, TextStyle::largeTitle))->bold()->selectable()->elide(Qt::ElideMiddle);
+    name->setMinimumWidth(0);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setPlainToolTip(name, file.name);
     auto* detailText = (new Label(file.detail, TextStyle::title3))->wrap();
     const QString extension = QString::fromStdString(file.url.extension().string()).mid(1).toUpper();
     auto* extensionBadge = new TagChip(extension, Tint::secondary);
@@ -50,7 +54,7 @@ LoadPrompt::LoadPrompt(const DNAFileSummary& file, std::function<void()> load, Q
     });
     auto* content = column({row({symbol, grow(hint)}, 12), row({m_load, size, stretch()}, 16)}, 16);
     setLayout(vbox({detail::cardPanel(content, 20)}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 LoadingCard::LoadingCard(std::function<void()> cancel, QWidget* parent)
@@ -67,7 +71,7 @@ LoadingCard::LoadingCard(std::function<void()> cancel, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
     auto* content = column({row({title, stretch(), m_percent}), m_bar, row({stretch(), m_cancel})}, 14);
     setLayout(vbox({detail::cardPanel(content, 18)}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setProgress(0);
 }
 
@@ -93,7 +97,7 @@ LoadErrorBox::LoadErrorBox(const QString& message, std::function<void()> retry, 
         detail::symbolImage(QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, TextStyle::headline);
     auto* content = column({row({aligned(symbol, Qt::AlignTop), grow(m_text)}, 8), row({m_retry, stretch()})}, 10);
     setLayout(vbox({detail::cardPanel(content, 10, 8)}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QString LoadErrorBox::shownText() const

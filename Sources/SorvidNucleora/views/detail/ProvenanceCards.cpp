@@ -67,6 +67,7 @@ ProvenanceCard::ProvenanceCard(const DNAFileSummary& file, DNAFileAnalyzer& anal
     auto* card = new CardBox(QString(), QStringLiteral("person.text.rectangle.fill"), Tint::blue);
     onLanguageChanged(card, [card] { card->setTitle(t("creator.title")); });
     card->setAccessory(confidenceBadge(provenance.confidence));
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     const bool anyCreator = provenance.provider || provenance.kitNumber || provenance.personName || provenance.sampleID;
     auto* body = vbox({}, 12);
@@ -87,7 +88,7 @@ ProvenanceCard::ProvenanceCard(const DNAFileSummary& file, DNAFileAnalyzer& anal
     content->setLayout(body);
     card->setContent(content);
     setLayout(vbox({card}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QWidget* ProvenanceCard::creatorGrid(const DNAFileSummary& file) const
@@ -191,7 +192,7 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
     auto* content = column(
         {row({shield, local, stretch(), reveal}, 8), path, row({size, date, stretch()}, 20), checksum, explain}, 12);
     setLayout(vbox({detail::cardPanel(content, 16)}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 } // namespace sorvid

@@ -132,9 +132,11 @@ SummaryCard::SummaryCard(const DatasetSummary& summary, const QString& selectedC
     content->setLayout(body);
 
     auto* card = new CardBox(QString(), QStringLiteral("chart.bar.doc.horizontal.fill"), Tint::blue, content);
+    // The chips wrap into as many rows as the width needs, so the card grows with them.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     onLanguageChanged(card, [card] { card->setTitle(t("summary")); });
     setLayout(vbox({card}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setSelectedChromosome(selectedChromosome);
 }
 
@@ -143,6 +145,9 @@ QWidget* SummaryCard::distribution(const DatasetSummary& summary)
     auto* chipsHost = new QWidget;
     auto* flow = new FlowLayout(8, 8, chipsHost);
     flow->setContentsMargins(0, 2, 0, 2);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    chipsHost->setSizePolicy(policy);
     auto add = [this, flow](ChromosomeChip* chip) {
         connect(chip, &QAbstractButton::clicked, this, [this, chip] { Q_EMIT chromosomeChosen(chip->key()); });
         m_chips.push_back(chip);

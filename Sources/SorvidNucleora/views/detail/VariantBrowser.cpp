@@ -23,6 +23,7 @@ namespace {
 constexpr int tableMinimumHeight = 280;
 constexpr int tableMaximumHeight = 380;
 constexpr int columnWidths[] = {150, 80, 120, 130, 80, 85};
+constexpr int rowHeight = 28;
 } // namespace
 
 VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSummary& file,
@@ -79,9 +80,18 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     m_table->horizontalHeader()->setSortIndicatorShown(false);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setItemDelegateForColumn(VariantTableModel::genotype, new GenotypeBadgeDelegate(m_table));
-    for (int column = 0; column < VariantTableModel::columns; ++column)
-        m_table->setColumnWidth(column, columnWidths[column]);
+    m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    onLanguageChanged(m_table, [this] {
+        // Wide enough for the header text in every language.
+        const QFontMetrics metrics(m_table->horizontalHeader()->font());
+        for (int column = 0; column < VariantTableModel::columns; ++column) {
+            const QString header = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            m_table->setColumnWidth(column, std::max(columnWidths[column], metrics.horizontalAdvance(header) + 28));
+        }
+    });
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Tables expand by default; here the stretch at the end of the pane takes the spare height.
+    m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_table->setMinimumHeight(tableMinimumHeight);
     m_table->setMaximumHeight(tableMaximumHeight);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
@@ -95,7 +105,7 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     auto* slot = new QWidget;
     slot->setLayout(m_inspectorSlot);
     setLayout(vbox({row({title, stretch(), m_count}), controls, m_table, slot, new FieldExplanationsCard(file)}, 16));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     refilter();
 }
 

@@ -111,6 +111,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
     lineBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lineBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lineBox->setFixedHeight(m_rawLine->sizeHint().height() + 18);
+    lineBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lineBox->setFrameShape(QFrame::StyledPanel);
 
     m_copy->setEnabled(false);
@@ -142,7 +143,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
     auto* content = column({header, divider, fieldGrid(), detailsHost, rawSection}, 14);
     auto* card = detail::cardPanel(content, 16);
     setLayout(vbox({card}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     const auto url = file.url;
     const auto location = record.location;

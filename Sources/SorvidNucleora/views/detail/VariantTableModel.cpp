@@ -5,6 +5,7 @@
 #include "state/detail/DetailRules.h"
 #include "views/kit/Theme.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -136,7 +137,8 @@ void GenotypeBadgeDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     QStyleOptionViewItem base = option;
     initStyleOption(&base, index);
     base.text.clear();
-    QStyledItemDelegate::paint(painter, base, {});
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &base, painter, option.widget);
 
     const QString genotype = index.data(Qt::DisplayRole).toString();
     const bool noCall = index.data(VariantTableModel::noCallRole).toBool();
@@ -164,6 +166,8 @@ void GenotypeBadgeDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         ink = Theme::current().text();
         ink.setAlphaF(0.7);
     }
+    if (option.state & QStyle::State_Selected)
+        ink = option.palette.color(QPalette::HighlightedText);
     painter->setPen(ink);
     painter->setFont(font);
     painter->drawText(badge, Qt::AlignCenter, metrics.elidedText(genotype, Qt::ElideRight, int(badge.width()) - 8));
