@@ -100,14 +100,6 @@ protected:
     DNAFileAnalyzer analyzer;
 };
 
-QPushButton* button(QWidget* owner, const QString& text)
-{
-    for (auto* b : owner->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(DetailPaneTest, LoadPromptProgressCancelRetryAndErrors)
