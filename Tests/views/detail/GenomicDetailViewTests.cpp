@@ -222,24 +222,29 @@ TEST(GenericTable, MissingCellsShowADashAndExtraCellsAreNotShown)
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Distance"));
 }
 
-TEST(VariantBrowserSpeed, AKeystrokeInAChipFileIsAnsweredQuickly)
+namespace {
+std::shared_ptr<const VariantList> markers(int count)
 {
-    // 650,000 markers, as many as a chip file holds.
     auto list = std::make_shared<VariantList>();
-    list->reserve(650'000);
-    std::vector<std::string> names;
-    names.reserve(650'000);
-    for (int i = 0; i < 650'000; ++i)
-        names.push_back("rs" + std::to_string(10'000'000 + i * 7));
-    for (int i = 0; i < 650'000; ++i) {
+    list->reserve(std::size_t(count));
+    std::string name;
+    for (int i = 0; i < count; ++i) {
+        name = "rs" + std::to_string(10'000'000 + i * 7);
         VariantList::Fields fields;
-        fields.name = names[std::size_t(i)];
-        fields.chromosome = i < 600'000 ? "1" : "X";
+        fields.name = name;
+        fields.chromosome = i < count - 50'000 ? "1" : "X";
         fields.position = 100 + std::int64_t(i) * 331;
         fields.genotype = i % 4 == 0 ? "AG" : "CC";
         list->append(fields);
     }
-    VariantsContent content{list, {}};
+    return list;
+}
+} // namespace
+
+TEST(VariantBrowserSpeed, AKeystrokeInAChipFileIsAnsweredQuickly)
+{
+    // 650,000 markers, as many as a chip file holds.
+    VariantsContent content{markers(650'000), {}};
     DNAFileSummary file;
     file.url = "/nowhere/genome.txt";
     VariantBrowserState state;
@@ -255,4 +260,19 @@ TEST(VariantBrowserSpeed, AKeystrokeInAChipFileIsAnsweredQuickly)
     std::printf("keystroke times (ms): %lld %lld %lld %lld\n", times[0], times[1], times[2], times[3]);
     EXPECT_LT(times[1], 100);
     EXPECT_FALSE(browser.isFiltering()); // answered at once, not in the background
+}
+
+TEST(VariantBrowserSpeed, ALongListIsFilteredInTheBackground)
+{
+    VariantsContent content{markers(int(VariantBrowser::backgroundFilterRecords) + 1), {}};
+    DNAFileSummary file;
+    file.url = "/nowhere/genome.vcf";
+    VariantBrowserState state;
+    VariantBrowser browser(content, file, std::nullopt, {}, state);
+    QTest::keyClicks(browser.searchField(), QStringLiteral("rs10000007"));
+    EXPECT_TRUE(browser.isFiltering());
+    ASSERT_TRUE(test::waitUntil([&] { return !browser.isFiltering(); }));
+    // Only the last search arrives, not one of the shorter texts typed before it.
+    EXPECT_EQ(browser.filteredCount(), 1u);
+    EXPECT_EQ(browser.model()->index(0, 0).data().toString(), QStringLiteral("rs10000007"));
 }

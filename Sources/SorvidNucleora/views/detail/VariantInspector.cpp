@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 
 namespace sorvid {
@@ -110,7 +111,9 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
     lineBox->setWidgetResizable(true);
     lineBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lineBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lineBox->setFixedHeight(m_rawLine->sizeHint().height() + 18);
+    // Room for the line and for the scroll bar that a long line brings.
+    lineBox->setFixedHeight(m_rawLine->sizeHint().height() + lineBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                            + 4);
     lineBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lineBox->setFrameShape(QFrame::StyledPanel);
 
