@@ -12,6 +12,7 @@
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
 #include "views/kit/Table.h"
+#include "views/kit/Text.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -122,6 +123,10 @@ TEST_F(DetailPaneTest, LoadPromptProgressCancelRetryAndErrors)
     QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
     ASSERT_EQ(pane.loadSlot(), GenomicDetailView::LoadSlot::error);
     EXPECT_EQ(static_cast<LoadErrorBox*>(pane.loadSection())->shownText(), t("cancelled"));
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(static_cast<LoadErrorBox*>(pane.loadSection())->shownText(),
+              Localization::t("cancelled", AppLanguage::de));
+    Localization::shared().setLanguage(AppLanguage::en);
 
     // A reader's own description is shown word for word.
     analyzer.setReaderChoice([](const fs::path&) -> const DNAContentReader& {
@@ -204,6 +209,32 @@ TEST_F(DetailPaneTest, InspectorReadsTheRawLineAndTheFileChangeResetsTheBrowser)
     EXPECT_FALSE(pane->browserState().selectedVariantId);
     EXPECT_EQ(pane->browserState().selectedChromosome, QStringLiteral("ALL"));
     EXPECT_EQ(pane->browserState().currentPage, 1);
+}
+
+TEST_F(DetailPaneTest, VCFInspectorShowsFormatAboveInfoAndTheFieldTiles)
+{
+    test::writeFile(dir / "Emma" / "Emma.vcf", "##fileformat=VCFv4.2\n"
+                                               "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tEmma\n"
+                                               "1\t1000\trs1\tA\tG\t30\tPASS\tDP=12;DB\tGT:AD\t0/1:3,9\n");
+    analyzer.load(dir.path());
+    ASSERT_TRUE(test::waitUntil([this] { return analyzer.overview().files.size() == 3; }));
+    auto pane = loadedPane(QStringLiteral("Emma.vcf"));
+    VariantBrowser* browser = pane->variantBrowser();
+    ASSERT_TRUE(browser);
+    browser->table()->selectRow(0);
+    ASSERT_TRUE(browser->inspector());
+    ASSERT_TRUE(test::waitUntil([&] { return !browser->inspector()->isReading(); }));
+    QStringList texts;
+    for (auto* label : browser->inspector()->findChildren<kit::Label*>())
+        texts << label->text();
+    auto at = [&texts](const QString& text) { return texts.indexOf(text); };
+    EXPECT_GE(at(QStringLiteral("30.00")), 0); // quality with two decimals
+    EXPECT_GE(at(QStringLiteral("PASS")), 0);
+    ASSERT_GE(at(QStringLiteral("GT=0/1")), 0);
+    EXPECT_LT(at(QStringLiteral("GT=0/1")), at(QStringLiteral("AD=3,9")));
+    EXPECT_LT(at(QStringLiteral("AD=3,9")), at(QStringLiteral("DP=12")));
+    EXPECT_GE(at(QStringLiteral("DB=\u2713")), 0);
+    EXPECT_LT(at(t("formatFields")), at(t("infoFields")));
 }
 
 TEST(GenericTable, MissingCellsShowADashAndExtraCellsAreNotShown)
