@@ -14,7 +14,9 @@
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -195,11 +197,27 @@ TEST_F(DetailPaneTest, InspectorReadsTheRawLineAndTheFileChangeResetsTheBrowser)
     ASSERT_TRUE(browser->inspector());
     ASSERT_TRUE(test::waitUntil([&] { return !browser->inspector()->isReading(); }));
     EXPECT_EQ(browser->inspector()->inspectedLine(), QStringLiteral("rs1002\t1\t5020\tCC"));
+    QPushButton* copy = nullptr;
+    for (auto* b : browser->inspector()->findChildren<QPushButton*>())
+        if (b->text() == t("copyRawLine"))
+            copy = b;
+    ASSERT_TRUE(copy);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("rs1002\t1\t5020\tCC"));
+    EXPECT_EQ(copy->text(), t("copied"));
 
     // The inspector stays while a search hides its row.
     QTest::keyClicks(browser->searchField(), QStringLiteral("rs1100"));
     EXPECT_TRUE(browser->inspector());
     EXPECT_EQ(pane->browserState().selectedVariantId, 2);
+
+    // The same file with unchanged facts keeps the browser; changed on disk (another size), it starts over.
+    DNAFileSummary same = file(QStringLiteral("genome_Peter.txt"));
+    pane->setFile(same);
+    EXPECT_EQ(pane->browserState().searchText, QStringLiteral("rs1100"));
+    same.size += 1;
+    pane->setFile(same);
+    EXPECT_TRUE(pane->browserState().searchText.isEmpty());
 
     // Another file: the browser starts over.
     const DNAFileSummary other = file(QStringLiteral("other_Peter.txt"));

@@ -63,8 +63,14 @@ void GenomicDetailView::setFile(const DNAFileSummary& file)
 {
     const bool reset = !sameFacts(file, m_file);
     m_file = file;
-    if (reset)
-        m_state = VariantBrowserState{};
+    if (!reset) {
+        // The same file with other facts of the scan (provenance, related files): the browsers and the
+        // checksum keep their state.
+        rebuildProvenance();
+        refreshLoadSection();
+        return;
+    }
+    m_state = VariantBrowserState{};
     rebuild();
 }
 

@@ -27,8 +27,8 @@ class GenomicDetailView : public QScrollArea {
 public:
     GenomicDetailView(const DNAFileSummary& file, DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
 
-    /// Shows another file, or the same file with changed facts; the per-file state is reset unless
-    /// path, size and date are all unchanged.
+    /// Shows another file, or the same file with changed facts. A file of another path, size or date is
+    /// shown afresh with its browsers started over; otherwise only the provenance is drawn again.
     void setFile(const DNAFileSummary& file);
     const DNAFileSummary& file() const { return m_file; }
 
