@@ -176,6 +176,8 @@ void VariantBrowser::showPage()
     m_settingPage = false;
     m_count->setText(countText());
     m_page->setText(pageText());
+    m_page->setAccessibleName(t("page") + QLatin1Char(' ') + QString::number(m_window.pageShown) + QLatin1Char(' ')
+                              + t("of") + QLatin1Char(' ') + QString::number(m_window.pageCount));
     m_previous->setEnabled(m_window.pageShown > 1);
     m_next->setEnabled(m_window.pageShown < m_window.pageCount);
     showInspector();
