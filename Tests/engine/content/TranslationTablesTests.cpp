@@ -304,6 +304,16 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
     static const QRegularExpression fileName(
         QStringLiteral(R"(^[A-Za-z0-9_-]+\.(ini|json|tsv|csv|txt|xml|gz|zip|log|html|pdf|png|svg|sqlite)$)"));
 
+    // Symbol names ("person.text.rectangle.fill") look like keys; the icon table lists them.
+    std::set<QString> symbols;
+    {
+        QFile table(QStringLiteral(SORVID_SOURCE_DIR "/Resources/icons/symbols.tsv"));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : table.readAll().split('\n'))
+            if (!line.startsWith('#') && line.contains('\t'))
+                symbols.insert(QString::fromUtf8(line.left(line.indexOf('\t'))));
+    }
+
     std::map<QString, QString> used; // key -> first place that names it
     std::set<QString> prefixes;
     const QString root = QStringLiteral(SORVID_SOURCE_DIR "/Sources");
@@ -318,10 +328,10 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         const QString relative = path.mid(root.size() + 1);
         for (const Literal& literal : literalsOf(QString::fromUtf8(file.readAll()), relative)) {
             const bool atCall = call.match(literal.before + QLatin1Char('"')).hasMatch();
-            const bool shaped = keyShape.match(literal.text).hasMatch()
-                             && families.contains(literal.text.section(QLatin1Char('.'), 0, 0))
-                             && !fileName.match(literal.text).hasMatch();
-            if (!atCall && !shaped)
+            const bool shaped = keyShape.match(literal.text).hasMatch() &&
+                                families.contains(literal.text.section(QLatin1Char('.'), 0, 0)) &&
+                                !fileName.match(literal.text).hasMatch();
+            if (!atCall && (!shaped || symbols.count(literal.text)))
                 continue;
             if (literal.text.endsWith(QLatin1Char('.')))
                 prefixes.insert(literal.text);

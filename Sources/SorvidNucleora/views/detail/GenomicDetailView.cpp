@@ -1,0 +1,207 @@
+#include "views/detail/GenomicDetailView.h"
+
+#include "engine/content/Localization.h"
+#include "engine/intake/GuideTopic.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/detail/BAMSection.h"
+#include "views/detail/BEDRegionBrowser.h"
+#include "views/detail/FASTASequenceViewer.h"
+#include "views/detail/FieldExplanationsCard.h"
+#include "views/detail/FileChecksumCard.h"
+#include "views/detail/GenericTableBrowser.h"
+#include "views/detail/LoadStateViews.h"
+#include "views/detail/ProvenanceCards.h"
+#include "views/detail/SummaryCard.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Theme.h"
+
+#include <QVBoxLayout>
+
+namespace sorvid {
+
+using namespace kit;
+
+namespace {
+constexpr int paneMargin = 24;
+constexpr int slotSpacing = 20;
+
+DetailRules::Lifter& defaultLifter()
+{
+    static DetailRules::Lifter lifter;
+    return lifter;
+}
+
+bool sameFacts(const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    return a.url == b.url && a.size == b.size && a.modifiedAt == b.modifiedAt;
+}
+} // namespace
+
+void GenomicDetailView::setDefaultLifter(DetailRules::Lifter lifter)
+{
+    defaultLifter() = std::move(lifter);
+}
+
+GenomicDetailView::GenomicDetailView(const DNAFileSummary& file, DNAFileAnalyzer& analyzer, QWidget* parent)
+    : QScrollArea(parent)
+    , m_file(file)
+    , m_analyzer(analyzer)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(&analyzer, &DNAFileAnalyzer::fileLoadingChanged, this, [this] { refreshLoadSection(); });
+    connect(&analyzer, &DNAFileAnalyzer::loadedContentChanged, this, [this] { refreshLoadSection(); });
+    connect(&analyzer, &DNAFileAnalyzer::errorMessageChanged, this, [this] { refreshLoadSection(); });
+    connect(&analyzer, &DNAFileAnalyzer::selectionChanged, this, [this] { refreshLoadSection(); });
+    connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, [this] { rebuildProvenance(); });
+    rebuild();
+}
+
+void GenomicDetailView::setFile(const DNAFileSummary& file)
+{
+    const bool reset = !sameFacts(file, m_file);
+    m_file = file;
+    if (!reset) {
+        // The same file with other facts of the scan (provenance, related files): the browsers and the
+        // checksum keep their state.
+        rebuildProvenance();
+        refreshLoadSection();
+        return;
+    }
+    m_state = VariantBrowserState{};
+    rebuild();
+}
+
+void GenomicDetailView::rebuild()
+{
+    m_summary = nullptr;
+    m_variants = nullptr;
+    m_loadWidget = nullptr;
+    m_shownContent.reset();
+    m_shownError.reset();
+
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto slotHost = [](QVBoxLayout* layout) {
+        auto* host = new QWidget;
+        host->setLayout(layout);
+        return host;
+    };
+    m_provenanceSlot = vbox({}, 0);
+    m_loadSlotLayout = vbox({}, 0);
+    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_loadSlotLayout),
+                     new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
+                    slotSpacing, margins(paneMargin));
+    page->setLayout(m_column);
+    setWidget(page); // deletes the previous page
+    rebuildProvenance();
+    refreshLoadSection();
+}
+
+void GenomicDetailView::rebuildProvenance()
+{
+    if (!m_provenanceSlot)
+        return;
+    clearLayout(m_provenanceSlot);
+    m_provenanceSlot->addWidget(new ProvenanceCard(m_file, m_analyzer));
+}
+
+void GenomicDetailView::refreshLoadSection()
+{
+    // Loaded content and errors are the analyzer's for its selected file; they belong to this pane only
+    // while that file is this pane's file.
+    const bool mine = m_analyzer.selectedURL() == m_file.url;
+    LoadSlot slot = LoadSlot::prompt;
+    if (mine && m_analyzer.isLoadingSelectedFile())
+        slot = LoadSlot::loading;
+    else if (mine && m_analyzer.errorMessage())
+        slot = LoadSlot::error;
+    else if (mine && m_analyzer.loadedContent())
+        slot = LoadSlot::content;
+
+    if (m_loadWidget && slot == m_loadSlot) {
+        if (slot == LoadSlot::prompt)
+            return;
+        if (slot == LoadSlot::loading) {
+            static_cast<LoadingCard*>(m_loadWidget)->setProgress(m_analyzer.loadingProgress());
+            return;
+        }
+        if (slot == LoadSlot::error && m_shownError == m_analyzer.errorMessage())
+            return;
+        if (slot == LoadSlot::content && m_shownContent == m_analyzer.loadedContent())
+            return;
+    }
+
+    clearLayout(m_loadSlotLayout);
+    m_summary = nullptr;
+    m_variants = nullptr;
+    m_shownContent.reset();
+    m_shownError.reset();
+    m_loadSlot = slot;
+    const DNAFileSummary file = m_file;
+    switch (slot) {
+    case LoadSlot::loading: {
+        auto* card = new LoadingCard([this] { m_analyzer.cancelLoading(); });
+        card->setProgress(m_analyzer.loadingProgress());
+        m_loadWidget = card;
+        break;
+    }
+    case LoadSlot::error:
+        m_shownError = m_analyzer.errorMessage();
+        m_loadWidget = new LoadErrorBox(*m_shownError, [this, file] { m_analyzer.loadFile(file); });
+        break;
+    case LoadSlot::content:
+        m_shownContent = m_analyzer.loadedContent();
+        m_loadWidget = contentSections(m_shownContent);
+        break;
+    case LoadSlot::prompt: m_loadWidget = new LoadPrompt(m_file, [this, file] { m_analyzer.loadFile(file); }); break;
+    }
+    m_loadSlotLayout->addWidget(m_loadWidget);
+}
+
+QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
+{
+    const DatasetSummary& summary = content->summary();
+    m_summary = new SummaryCard(summary, m_state.selectedChromosome, m_showTechnicalDetails);
+    connect(m_summary, &SummaryCard::technicalDetailsToggled, this,
+            [this](bool open) { m_showTechnicalDetails = open; });
+    auto* sections = vbox({m_summary}, slotSpacing);
+
+    const DNAFileSummary& file = m_file;
+    std::visit(
+        [&](const auto& value) {
+            using Case = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Case, VariantsContent>) {
+                m_variants = new VariantBrowser(value, file, DetailRules::liftLabel(file, content.get()),
+                                                defaultLifter(), m_state);
+                sections->addWidget(m_variants);
+            } else if constexpr (std::is_same_v<Case, BedContent>) {
+                sections->addWidget(new BEDRegionBrowser(value, file));
+                sections->addWidget(new FieldExplanationsCard(file));
+            } else if constexpr (std::is_same_v<Case, FastaContent>) {
+                sections->addWidget(new FASTASequenceViewer(value));
+                sections->addWidget(new FieldExplanationsCard(file));
+            } else if constexpr (std::is_same_v<Case, BamContent>) {
+                sections->addWidget(new BAMSection(value, file));
+                sections->addWidget(new FieldExplanationsCard(file));
+            } else {
+                sections->addWidget(new GenericTableBrowser(content, value, file));
+            }
+        },
+        content->value);
+
+    connect(m_summary, &SummaryCard::chromosomeChosen, this, [this](const QString& key) {
+        m_state.selectedChromosome = key;
+        m_state.currentPage = 1;
+        m_summary->setSelectedChromosome(key);
+        if (m_variants)
+            m_variants->chooseChromosome(key);
+    });
+    auto* host = new QWidget;
+    host->setLayout(sections);
+    return host;
+}
+
+} // namespace sorvid

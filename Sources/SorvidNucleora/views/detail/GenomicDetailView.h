@@ -1,0 +1,68 @@
+#pragma once
+// GenomicDetailView: the detail pane of the main window. It explains one file of the data folder: the
+// header, where the file comes from, the load prompt or the progress of its read or the error of the
+// last read, the summary and the record browser of its loaded content, and where the file lies.
+//
+// The pane only reads. It follows the analyzer (loading, error, content) and the language; it shows loaded
+// content only while that content belongs to its own file. The per-file state of its browsers is reset
+// whenever it is handed a file with another path, size or modification date.
+
+#include "engine/foundation/DataFolderModel.h"
+#include "engine/foundation/LoadedContent.h"
+#include "state/detail/DetailRules.h"
+#include "views/detail/VariantBrowser.h"
+
+#include <QScrollArea>
+
+class QVBoxLayout;
+
+namespace sorvid {
+
+class DNAFileAnalyzer;
+class SummaryCard;
+class VariantBrowser;
+
+class GenomicDetailView : public QScrollArea {
+    Q_OBJECT
+public:
+    GenomicDetailView(const DNAFileSummary& file, DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+
+    /// Shows another file, or the same file with changed facts. A file of another path, size or date is
+    /// shown afresh with its browsers started over; otherwise only the provenance is drawn again.
+    void setFile(const DNAFileSummary& file);
+    const DNAFileSummary& file() const { return m_file; }
+
+    /// The lift-over used by the variant inspector of every pane created afterwards; none until one is
+    /// connected, and then no lifted position is shown. It runs off the main thread.
+    static void setDefaultLifter(DetailRules::Lifter lifter);
+
+    enum class LoadSlot { prompt, loading, error, content };
+    LoadSlot loadSlot() const { return m_loadSlot; }
+    QWidget* loadSection() const { return m_loadWidget; }
+    SummaryCard* summaryCard() const { return m_summary; }
+    VariantBrowser* variantBrowser() const { return m_variants; }
+    const VariantBrowserState& browserState() const { return m_state; }
+
+private:
+    void rebuild();
+    void refreshLoadSection();
+    void rebuildProvenance();
+    QWidget* contentSections(const LoadedContentPtr& content);
+
+    DNAFileSummary m_file;
+    DNAFileAnalyzer& m_analyzer;
+    VariantBrowserState m_state;
+    bool m_showTechnicalDetails = false;
+
+    QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_provenanceSlot = nullptr;
+    QVBoxLayout* m_loadSlotLayout = nullptr;
+    QWidget* m_loadWidget = nullptr;
+    LoadSlot m_loadSlot = LoadSlot::prompt;
+    LoadedContentPtr m_shownContent;
+    std::optional<QString> m_shownError;
+    SummaryCard* m_summary = nullptr;
+    VariantBrowser* m_variants = nullptr;
+};
+
+} // namespace sorvid

@@ -1,0 +1,108 @@
+#include "views/detail/LoadStateViews.h"
+
+#include "engine/content/Localization.h"
+#include "state/detail/DetailRules.h"
+#include "views/detail/DetailPieces.h"
+#include "views/kit/Cards.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace sorvid {
+
+using namespace kit;
+
+QWidget* detailHeaderBar(const DNAFileSummary& file)
+{
+    // A file name has no blanks to wrap at; it is shortened in the middle and shown whole as tool tip.
+    auto* name = (new Label(file.name, TextStyle::largeTitle))->bold()->selectable()->elide(Qt::ElideMiddle);
+    name->setMinimumWidth(0);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setPlainToolTip(name, file.name);
+    auto* detailText = (new Label(file.detail, TextStyle::title3))->wrap();
+    const QString extension = QString::fromStdString(file.url.extension().string()).mid(1).toUpper();
+    auto* extensionBadge = new TagChip(extension, Tint::secondary);
+    extensionBadge->setVisible(!extension.isEmpty());
+    auto* kindBadge = new TagChip(QString(), Tint::blue);
+    const QString kindKey = QStringLiteral("kind.") + rawValue(file.kind);
+    onLanguageChanged(kindBadge, [kindBadge, kindKey] {
+        kindBadge->setText(t(kindKey));
+        kindBadge->setAccessibleName(t(kindKey));
+    });
+    auto* badges = row({extensionBadge, kindBadge}, 8);
+    return row({grow(column({name, detailText}, 6)), aligned(badges, Qt::AlignTop)}, 12);
+}
+
+LoadPrompt::LoadPrompt(const DNAFileSummary& file, std::function<void()> load, QWidget* parent)
+    : QWidget(parent)
+    , m_load(detail::textButton("loadFile", QStringLiteral("arrow.down.circle.fill")))
+{
+    auto* symbol = detail::symbolImage(QStringLiteral("arrow.down.doc.fill"), Tint::blue, TextStyle::title2);
+    auto* hint = translated("loadHint", TextStyle::body)->wrap();
+    m_load->setDefault(true);
+    m_load->setMinimumHeight(32);
+    QFont font = Theme::current().font(TextStyle::headline);
+    m_load->setFont(font);
+    connect(m_load, &QPushButton::clicked, this, [load = std::move(load)] { load(); });
+    auto* size = (new Label(QString(), TextStyle::title3))->bold();
+    size->setFont(Theme::current().monospaced(TextStyle::title3));
+    const auto bytes = file.size;
+    onLanguageChanged(size, [size, bytes] {
+        size->setText(DetailRules::fileSizeText(bytes, rawValue(Localization::shared().language())));
+    });
+    auto* content = column({row({symbol, grow(hint)}, 12), row({m_load, size, stretch()}, 16)}, 16);
+    setLayout(vbox({detail::cardPanel(content, 20)}, 0));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+LoadingCard::LoadingCard(std::function<void()> cancel, QWidget* parent)
+    : QWidget(parent)
+    , m_percent((new Label(QString(), TextStyle::title3))->bold())
+    , m_bar(new QProgressBar)
+    , m_cancel(detail::textButton("cancel", QStringLiteral("xmark.circle.fill")))
+{
+    m_percent->setFont(Theme::current().monospaced(TextStyle::title3));
+    m_bar->setRange(0, 1000);
+    m_bar->setTextVisible(false);
+    auto* title = translated("loadingFile", TextStyle::headline);
+    onLanguageChanged(m_bar, [this] { m_bar->setAccessibleName(t("loadingFile")); });
+    connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
+    auto* content = column({row({title, stretch(), m_percent}), m_bar, row({stretch(), m_cancel})}, 14);
+    setLayout(vbox({detail::cardPanel(content, 18)}, 0));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setProgress(0);
+}
+
+void LoadingCard::setProgress(double progress)
+{
+    m_percent->setText(DetailRules::percentText(progress));
+    m_bar->setValue(int(std::clamp(progress, 0.0, 1.0) * 1000));
+}
+
+QString LoadingCard::percentText() const
+{
+    return m_percent->text();
+}
+
+LoadErrorBox::LoadErrorBox(const QString& message, std::function<void()> retry, QWidget* parent)
+    : QWidget(parent)
+    , m_text((new Label(QString(), TextStyle::headline))->tinted(Tint::orange)->selectable()->wrap())
+    , m_retry(detail::textButton("retry", QStringLiteral("arrow.clockwise")))
+{
+    onLanguageChanged(m_text, [this, message] { m_text->setText(t(message)); });
+    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
+    auto* symbol =
+        detail::symbolImage(QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, TextStyle::headline);
+    auto* content = column({row({aligned(symbol, Qt::AlignTop), grow(m_text)}, 8), row({m_retry, stretch()})}, 10);
+    setLayout(vbox({detail::cardPanel(content, 10, 8)}, 0));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QString LoadErrorBox::shownText() const
+{
+    return m_text->text();
+}
+
+} // namespace sorvid

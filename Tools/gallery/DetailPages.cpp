@@ -1,0 +1,113 @@
+// The detail pane on files of the sample family: before loading, loaded with a record inspected, and
+// after a cancelled read.
+
+#include "Gallery.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/detail/GenomicDetailView.h"
+#include "views/detail/VariantBrowser.h"
+#include "views/kit/Table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace sorvid::gallery {
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+enum class State { unloaded, loaded, inspected, cancelled };
+
+/// The pane with an analyzer of its own on the sample family.
+class DetailPage : public QWidget {
+public:
+    DetailPage(const Context& context, const char* fileName, State state)
+        : m_analyzer(Settings::shared())
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (context.dataFolder.empty()) {
+            layout->addWidget(new QLabel(QStringLiteral("--data is needed for this page")));
+            return;
+        }
+        m_analyzer.load(context.dataFolder);
+        waitFor([this] { return !m_analyzer.overview().files.empty(); });
+        std::optional<DNAFileSummary> file;
+        for (const DNAFileSummary& candidate : m_analyzer.overview().files)
+            if (candidate.name == QLatin1String(fileName))
+                file = candidate;
+        if (!file) {
+            layout->addWidget(new QLabel(QStringLiteral("no such file in the sample family")));
+            return;
+        }
+        m_analyzer.select(file->url);
+        auto* pane = new GenomicDetailView(*file, m_analyzer);
+        layout->addWidget(pane);
+        if (state == State::unloaded)
+            return;
+        m_analyzer.loadFile(*file);
+        if (state == State::cancelled) {
+            m_analyzer.cancelLoading();
+            return;
+        }
+        waitFor([this] { return m_analyzer.loadedContent() != nullptr && !m_analyzer.isLoadingFile(); });
+        if (state == State::inspected && pane->variantBrowser()) {
+            pane->variantBrowser()->table()->selectRow(2);
+            waitFor([pane] { return pane->variantBrowser()->inspector() != nullptr; });
+        }
+    }
+
+private:
+    DNAFileAnalyzer m_analyzer;
+};
+
+QWidget* chipUnloaded(const Context& context)
+{
+    return new DetailPage(context, "genome_Peter_Berger_v5_Full_20230619104207.txt", State::unloaded);
+}
+QWidget* chipInspected(const Context& context)
+{
+    return new DetailPage(context, "genome_Peter_Berger_v5_Full_20230619104207.txt", State::inspected);
+}
+QWidget* vcfInspected(const Context& context)
+{
+    return new DetailPage(context, "Peter_genome.vcf", State::inspected);
+}
+QWidget* bamUnloaded(const Context& context)
+{
+    return new DetailPage(context, "Peter_Y.bam", State::unloaded);
+}
+QWidget* myHeritageCancelled(const Context& context)
+{
+    return new DetailPage(context, "MyHeritage_raw_dna_data_Claire.csv", State::cancelled);
+}
+QWidget* fastaLoaded(const Context& context)
+{
+    return new DetailPage(context, "Claire_mtDNA.fasta", State::loaded);
+}
+
+} // namespace
+
+SORVID_GALLERY_PAGE("detail-chip-unloaded", 900, 1400, chipUnloaded);
+SORVID_GALLERY_PAGE("detail-chip-inspected", 900, 2600, chipInspected);
+SORVID_GALLERY_PAGE("detail-vcf-inspected", 900, 2800, vcfInspected);
+SORVID_GALLERY_PAGE("detail-bam-unloaded", 900, 1200, bamUnloaded);
+SORVID_GALLERY_PAGE("detail-cancelled", 900, 1200, myHeritageCancelled);
+SORVID_GALLERY_PAGE("detail-fasta-loaded", 900, 1600, fastaLoaded);
+
+} // namespace sorvid::gallery
