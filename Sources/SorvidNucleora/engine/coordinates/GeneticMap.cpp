@@ -1,5 +1,6 @@
 #include "engine/coordinates/GeneticMap.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LittleEndian.h"
 #include "platform/text/Numbers.h"
@@ -134,13 +135,8 @@ std::optional<GeneticMap::PlinkChromosome> GeneticMap::parsePlink(std::string_vi
 {
     PlinkChromosome result;
     std::array<std::string_view, 4> fields;
-    while (!text.empty()) {
-        const void* nl = std::memchr(text.data(), '\n', text.size());
-        const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
-        std::string_view line = text.substr(0, length);
-        text.remove_prefix(nl ? length + 1 : length);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view line;
+    while (bytetext::takeLine(text, line)) {
         if (splitFields(line, fields) < 4)
             continue;
         const auto cM = parseFiniteDouble(fields[2]);

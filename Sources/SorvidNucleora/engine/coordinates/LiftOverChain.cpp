@@ -1,5 +1,6 @@
 #include "engine/coordinates/LiftOverChain.h"
 
+#include "engine/foundation/ByteText.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -58,13 +59,8 @@ LiftOverChain LiftOverChain::parse(std::string_view text)
     std::int64_t tPos = 0;
     std::int64_t qPos = 0;
 
-    while (!text.empty()) {
-        const void* nl = std::memchr(text.data(), '\n', text.size());
-        const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
-        std::string_view line = text.substr(0, length);
-        text.remove_prefix(nl ? length + 1 : length);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view line;
+    while (bytetext::takeLine(text, line)) {
         const std::size_t count = splitFields(line, fields);
         if (count == 0)
             continue;

@@ -4,6 +4,7 @@
 #include "platform/text/TextUtil.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sorvid::bytetext {
 
@@ -41,6 +42,19 @@ std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector
     }
     out.emplace_back(data + start, size - start);
     return out.size();
+}
+
+bool takeLine(std::string_view& text, std::string_view& line)
+{
+    if (text.empty())
+        return false;
+    const void* nl = std::memchr(text.data(), '\n', text.size());
+    const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
+    line = text.substr(0, length);
+    text.remove_prefix(nl ? length + 1 : length);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return true;
 }
 
 std::int64_t chromosomeSortKey(std::string_view name)

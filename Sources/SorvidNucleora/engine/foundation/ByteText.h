@@ -31,6 +31,10 @@ std::string_view trimBlanks(std::string_view text);
 std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector<std::string_view>& out,
                               std::size_t maxPieces = SIZE_MAX);
 
+/// Takes the next line off the front of text (up to LF, or the rest) into line, without its LF and a CR
+/// before it. Returns false, leaving line untouched, once text is empty.
+bool takeLine(std::string_view& text, std::string_view& line);
+
 /// Calls visit(piece) for every non-empty piece between separators.
 template <typename Visit>
 void forEachNonEmpty(std::string_view text, char separator, Visit&& visit)
