@@ -23,24 +23,6 @@ void appendU32(QByteArray& out, std::uint32_t value)
     out.append(bytes, 4);
 }
 
-/// Splits at runs of blanks and tabs into at most fields.size() views; returns how many.
-std::size_t splitFields(std::string_view line, std::array<std::string_view, 4>& fields)
-{
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < line.size() && count < fields.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i == line.size())
-            break;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        fields[count++] = line.substr(start, i - start);
-    }
-    return count;
-}
-
 } // namespace
 
 bool GeneticMap::operator==(const GeneticMap& other) const
@@ -137,7 +119,7 @@ std::optional<GeneticMap::PlinkChromosome> GeneticMap::parsePlink(std::string_vi
     std::array<std::string_view, 4> fields;
     std::string_view line;
     while (bytetext::takeLine(text, line)) {
-        if (splitFields(line, fields) < 4)
+        if (bytetext::splitAtBlankRuns(line, fields) < 4)
             continue;
         const auto cM = parseFiniteDouble(fields[2]);
         const auto position = parseInt64(fields[3]);

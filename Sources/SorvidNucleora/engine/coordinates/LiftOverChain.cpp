@@ -20,24 +20,6 @@ constexpr std::size_t headerFields = 12;
 /// Longest chromosome name a lookup key is formed for without allocating.
 constexpr std::size_t keyCapacity = 128;
 
-/// Splits at runs of blanks and tabs into at most fields.size() views; returns how many.
-std::size_t splitFields(std::string_view line, std::array<std::string_view, 16>& fields)
-{
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < line.size() && count < fields.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i == line.size())
-            break;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        fields[count++] = line.substr(start, i - start);
-    }
-    return count;
-}
-
 bool isMitochondrial(std::string_view name)
 {
     if (name.size() >= 3 && startsWithNoCase(name, "chr"))
@@ -61,7 +43,7 @@ LiftOverChain LiftOverChain::parse(std::string_view text)
 
     std::string_view line;
     while (bytetext::takeLine(text, line)) {
-        const std::size_t count = splitFields(line, fields);
+        const std::size_t count = bytetext::splitAtBlankRuns(line, fields);
         if (count == 0)
             continue;
         if (fields[0] == "chain") {

@@ -44,6 +44,23 @@ std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector
     return out.size();
 }
 
+std::size_t splitAtBlankRuns(std::string_view line, std::span<std::string_view> fields)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < line.size() && count < fields.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i == line.size())
+            break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        fields[count++] = line.substr(start, i - start);
+    }
+    return count;
+}
+
 bool takeLine(std::string_view& text, std::string_view& line)
 {
     if (text.empty())

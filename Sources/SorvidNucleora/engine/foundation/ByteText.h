@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,10 @@ std::string_view trimBlanks(std::string_view text);
 /// split off; the last piece then holds the rest of the text. Returns the number of pieces.
 std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector<std::string_view>& out,
                               std::size_t maxPieces = SIZE_MAX);
+
+/// Splits at runs of blanks and tabs into at most fields.size() views, leaving out empty pieces; returns
+/// how many. Whatever stands after the last field that fits is not looked at.
+std::size_t splitAtBlankRuns(std::string_view line, std::span<std::string_view> fields);
 
 /// Takes the next line off the front of text (up to LF, or the rest) into line, without its LF and a CR
 /// before it. Returns false, leaving line untouched, once text is empty.
