@@ -40,6 +40,11 @@ std::size_t splitAtBlankRuns(std::string_view line, std::span<std::string_view> 
 /// before it. Returns false, leaving line untouched, once text is empty.
 bool takeLine(std::string_view& text, std::string_view& line);
 
+/// The length of the well-formed UTF-8 sequence that starts at text[at] (at < text.size()): 1 to 4, or 0
+/// when it is not one (a stray or missing continuation byte, an overlong form, a surrogate or a code
+/// point above U+10FFFF).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
+
 /// Calls visit(piece) for every non-empty piece between separators.
 template <typename Visit>
 void forEachNonEmpty(std::string_view text, char separator, Visit&& visit)
