@@ -2,6 +2,7 @@
 // Small reference files for the coordinate stores: chains, PLINK maps in a ZIP archive, cytoband tables,
 // and gzip of any bytes.
 
+#include "platform/tasks/Error.h"
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
@@ -9,10 +10,22 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace sorvid::test {
+
+/// The description of the Error that action throws, or the empty text when it throws none.
+inline QString failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return {};
+}
 
 /// A chain whose source chromosome 1 has the given length: positions 1001 to 1010 go to 5001 to 5010.
 inline QByteArray chainText(std::int64_t sourceChr1Length, std::int64_t offset = 4000)
