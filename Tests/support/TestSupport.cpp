@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -49,6 +50,16 @@ QByteArray readFile(const fs::path& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read test file " + path.string());
     return file.readAll();
+}
+
+std::map<std::string, QByteArray> checksums(const fs::path& folder)
+{
+    std::map<std::string, QByteArray> sums;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        sums[entry.path().string()] = entry.is_regular_file()
+                                        ? QCryptographicHash::hash(readFile(entry.path()), QCryptographicHash::Sha256)
+                                        : QByteArray("folder");
+    return sums;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -39,6 +40,10 @@ private:
 void writeBytes(const std::filesystem::path& path, const QByteArray& bytes);
 void writeFile(const std::filesystem::path& path, std::string_view text);
 QByteArray readFile(const std::filesystem::path& path);
+
+/// A snapshot of everything below folder, to show that it was left as it was: the SHA-256 of every file
+/// and "folder" for every folder, by path.
+std::map<std::string, QByteArray> checksums(const std::filesystem::path& folder);
 
 /// Processes main-thread events until condition holds or timeout passes; returns condition().
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -2,6 +2,8 @@
 // A small ZIP writer for tests: exact control over every header field, so that archives with lying
 // sizes, wrong checksums, unsafe names and link entries can be made without any outside tool.
 
+#include "support/TestDeflate.h"
+
 #include <QByteArray>
 
 #include <zlib.h>
@@ -35,17 +37,7 @@ inline ZipFixtureEntry zipSymlink(const std::string& name, const QByteArray& tar
 
 inline QByteArray rawDeflate(const QByteArray& data)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    return deflateBytes(data, -15, Z_BEST_COMPRESSION);
 }
 
 /// The bytes of a ZIP archive holding entries in this order (no ZIP64, no data descriptors).

@@ -2,16 +2,30 @@
 // Small reference files for the coordinate stores: chains, PLINK maps in a ZIP archive, cytoband tables,
 // and gzip of any bytes.
 
+#include "platform/tasks/Error.h"
+#include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
 #include <QByteArray>
 
 #include <zlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace sorvid::test {
+
+/// The description of the Error that action throws, or the empty text when it throws none.
+inline QString failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return {};
+}
 
 /// A chain whose source chromosome 1 has the given length: positions 1001 to 1010 go to 5001 to 5010.
 inline QByteArray chainText(std::int64_t sourceChr1Length, std::int64_t offset = 4000)
@@ -22,17 +36,7 @@ inline QByteArray chainText(std::int64_t sourceChr1Length, std::int64_t offset =
 
 inline QByteArray gzipBytes(const QByteArray& data)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    return deflateBytes(data, 31, Z_BEST_COMPRESSION);
 }
 
 /// A PLINK map of chromosome: points every 1000 bases from 1000 on, 0.001 cM per base after the first.

@@ -19,15 +19,7 @@ std::string_view view(const QByteArray& bytes)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
+using test::failureOf;
 
 } // namespace
 

@@ -8,19 +8,7 @@
 
 using namespace sorvid;
 
-namespace {
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
-
-} // namespace
+using test::failureOf;
 
 TEST(GeneticMapStore, InstallsAnArchiveInProcessAndServesTheMap)
 {

@@ -17,15 +17,7 @@ namespace {
 constexpr std::int64_t chr1Of37 = 249250621;
 constexpr std::int64_t chr1Of38 = 248956422;
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
+using test::failureOf;
 
 } // namespace
 

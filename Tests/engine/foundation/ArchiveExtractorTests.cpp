@@ -2,6 +2,7 @@
 #include "engine/foundation/ArchiveSteps.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Cancellation.h"
+#include "support/TestDeflate.h"
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 
@@ -32,17 +33,7 @@ protected:
 
 QByteArray gzipped(const QByteArray& data)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size())) + 64), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    return test::deflateBytes(data, 31, Z_DEFAULT_COMPRESSION);
 }
 
 /// Text that compresses only moderately, so that a few MiB span several input chunks.

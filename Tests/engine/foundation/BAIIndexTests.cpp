@@ -129,16 +129,7 @@ TEST(BGZFStream, DamagedBlocks)
     QByteArray bomb;
     {
         const QByteArray zeros(1 << 20, '\0');
-        z_stream s{};
-        deflateInit2(&s, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        QByteArray out(200000, '\0');
-        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
-        s.avail_in = uInt(zeros.size());
-        s.next_out = reinterpret_cast<Bytef*>(out.data());
-        s.avail_out = uInt(out.size());
-        deflate(&s, Z_FINISH);
-        out.truncate(qsizetype(s.total_out));
-        deflateEnd(&s);
+        const QByteArray out = test::deflateBytes(zeros, -15, 9);
         bomb = QByteArray("\x1f\x8b\x08\x04\x00\x00\x00\x00\x00\xff\x06\x00\x42\x43\x02\x00", 16);
         const auto total = std::uint32_t(18 + out.size() + 8);
         bomb.append(char((total - 1) & 0xff)).append(char((total - 1) >> 8)).append(out);

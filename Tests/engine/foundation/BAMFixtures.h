@@ -2,6 +2,7 @@
 // Test BAMs: SAM text made into sorted, indexed BAMs by samtools, and BGZF bytes written by hand for the
 // damaged and impossible files that no tool would write.
 
+#include "support/TestDeflate.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -46,16 +47,7 @@ inline void appendLE32(QByteArray& bytes, std::uint32_t value)
 /// One BGZF block (a gzip member with the BC subfield) holding data (at most 64 KiB).
 inline QByteArray bgzfBlock(const QByteArray& data)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    QByteArray deflated(int(deflateBound(&stream, uLong(data.size()))) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
-    stream.avail_out = uInt(deflated.size());
-    deflate(&stream, Z_FINISH);
-    deflated.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
+    const QByteArray deflated = deflateBytes(data, -15, Z_DEFAULT_COMPRESSION);
 
     QByteArray block("\x1f\x8b\x08\x04\x00\x00\x00\x00\x00\xff\x06\x00\x42\x43\x02\x00", 16);
     const auto total = std::uint32_t(18 + deflated.size() + 8);

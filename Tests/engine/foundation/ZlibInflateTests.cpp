@@ -1,6 +1,7 @@
 #include "BAMFixtures.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/ZlibInflate.h"
+#include "support/TestDeflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -11,17 +12,7 @@ namespace {
 
 QByteArray compress(const QByteArray& data, int windowBits)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    return test::deflateBytes(data, windowBits, Z_BEST_SPEED);
 }
 
 QByteArray gzipped(const QByteArray& data)

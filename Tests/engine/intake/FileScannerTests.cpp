@@ -2,8 +2,6 @@
 #include "engine/intake/FileScanner.h"
 #include "support/TestSupport.h"
 
-#include <QCryptographicHash>
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -25,15 +23,7 @@ void writeGzip(const fs::path& file, std::string_view text)
     gzclose(out);
 }
 
-std::map<std::string, QByteArray> checksums(const fs::path& folder)
-{
-    std::map<std::string, QByteArray> sums;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        sums[entry.path().string()] =
-            entry.is_regular_file() ? QCryptographicHash::hash(test::readFile(entry.path()), QCryptographicHash::Sha256)
-                                    : QByteArray("folder");
-    return sums;
-}
+using test::checksums;
 
 const DNAFileSummary* named(const std::vector<DNAFileSummary>& files, const QString& name)
 {

@@ -8,13 +8,6 @@ using namespace sorvid::test;
 
 namespace {
 
-const QString ftdna = QStringLiteral("FamilyTreeDNA (FTDNA)");
-
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 /// Writes text as the file name and detects it.
 FileProvenance detectText(const char* name, const std::string& text)
 {

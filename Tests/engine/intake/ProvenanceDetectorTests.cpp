@@ -13,13 +13,6 @@ using namespace sorvid::test;
 
 namespace {
 
-const QString ftdna = QStringLiteral("FamilyTreeDNA (FTDNA)");
-
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 FileProvenance detectName(const TempDir& dir, const char* name)
 {
     // The file does not exist: only its name can speak.

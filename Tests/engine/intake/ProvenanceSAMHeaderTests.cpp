@@ -8,13 +8,6 @@ using namespace sorvid::test;
 
 namespace {
 
-const QString ftdna = QStringLiteral("FamilyTreeDNA (FTDNA)");
-
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 FileProvenance fromHeader(const char* text, const std::vector<BAMReferenceSequence>& refs = {},
                           FileProvenance start = FileProvenance::unknown())
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Readable provenance records in test failures, and a shorthand for evidence lists.
+// Readable provenance records in test failures, and shorthands for evidence lists and expected texts.
 
 #include "engine/foundation/DataFolderModel.h"
 #include "support/TestSupport.h"
@@ -36,6 +36,15 @@ namespace test {
 
 using Evidence = std::vector<ProvenanceEvidence>;
 using Confidence = FileProvenance::Confidence;
+
+/// The provider name the detector gives FamilyTreeDNA files.
+inline const QString ftdna = QStringLiteral("FamilyTreeDNA (FTDNA)");
+
+/// A UTF-8 literal as text (names in these tests hold letters outside ASCII).
+inline QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 inline ProvenanceEvidence evidence(const char* key, const QString& detail)
 {

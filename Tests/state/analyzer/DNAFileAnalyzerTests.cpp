@@ -6,8 +6,6 @@
 #include "state/analyzer/DataFolderChoice.h"
 #include "support/TestSupport.h"
 
-#include <QCryptographicHash>
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -98,15 +96,7 @@ QString contentSource(const LoadedContentPtr& content)
     return std::get<GenericTableContent>(content->value).rawLines.front();
 }
 
-std::map<std::string, QByteArray> checksums(const fs::path& folder)
-{
-    std::map<std::string, QByteArray> sums;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        sums[entry.path().string()] =
-            entry.is_regular_file() ? QCryptographicHash::hash(test::readFile(entry.path()), QCryptographicHash::Sha256)
-                                    : QByteArray("folder");
-    return sums;
-}
+using test::checksums;
 
 class AnalyzerTest : public ::testing::Test {
 protected:

@@ -12,14 +12,11 @@ template <class PerLanguage>
 PerLanguage byLanguage(const QJsonObject& object)
 {
     PerLanguage tables;
-    for (auto language = object.begin(); language != object.end(); ++language) {
-        const auto code = appLanguageFromRaw(language.key());
-        if (!code)
-            continue;
-        const QJsonObject topics = language.value().toObject();
+    forEachLanguage(object, [&](AppLanguage language, const QJsonValue& value) {
+        const QJsonObject topics = value.toObject();
         for (auto topic = topics.begin(); topic != topics.end(); ++topic)
-            tables[std::size_t(*code)].insert(topic.key(), textList(topic.value()));
-    }
+            tables[std::size_t(language)].insert(topic.key(), textList(topic.value()));
+    });
     return tables;
 }
 

@@ -12,19 +12,16 @@ template <class PerLanguage>
 PerLanguage byLanguage(const QJsonObject& object)
 {
     PerLanguage tables;
-    for (auto language = object.begin(); language != object.end(); ++language) {
-        const auto code = appLanguageFromRaw(language.key());
-        if (!code)
-            continue;
+    forEachLanguage(object, [&](AppLanguage language, const QJsonValue& value) {
         std::vector<Section> list;
-        for (const QJsonValue& item : language.value().toArray()) {
+        for (const QJsonValue& item : value.toArray()) {
             const QJsonObject section = item.toObject();
             list.push_back({section.value(QStringLiteral("icon")).toString(),
                             section.value(QStringLiteral("title")).toString(),
                             section.value(QStringLiteral("body")).toString()});
         }
-        tables[std::size_t(*code)] = std::move(list);
-    }
+        tables[std::size_t(language)] = std::move(list);
+    });
     return tables;
 }
 

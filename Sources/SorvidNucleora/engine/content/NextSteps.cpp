@@ -9,10 +9,9 @@ Table Table::parse(const QJsonObject& root)
     Table table;
     for (auto topic = root.begin(); topic != root.end(); ++topic) {
         auto& steps = table.m_steps[topic.key()];
-        const QJsonObject languages = topic.value().toObject();
-        for (auto language = languages.begin(); language != languages.end(); ++language)
-            if (auto code = appLanguageFromRaw(language.key()))
-                steps[std::size_t(*code)] = textList(language.value());
+        forEachLanguage(topic.value().toObject(), [&](AppLanguage language, const QJsonValue& value) {
+            steps[std::size_t(language)] = textList(value);
+        });
     }
     return table;
 }

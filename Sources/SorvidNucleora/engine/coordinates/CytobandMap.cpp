@@ -1,11 +1,11 @@
 #include "engine/coordinates/CytobandMap.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/ChromosomeNumber.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace sorvid {
 
@@ -13,13 +13,8 @@ CytobandMap CytobandMap::parse(std::string_view text)
 {
     CytobandMap map;
     std::array<std::string_view, 5> fields;
-    while (!text.empty()) {
-        const void* nl = std::memchr(text.data(), '\n', text.size());
-        const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
-        std::string_view line = text.substr(0, length);
-        text.remove_prefix(nl ? length + 1 : length);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view line;
+    while (bytetext::takeLine(text, line)) {
         if (line.empty())
             continue;
         std::size_t count = 0;

@@ -1,5 +1,6 @@
 #include "engine/coordinates/GeneticMap.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LittleEndian.h"
 #include "platform/text/Numbers.h"
@@ -20,24 +21,6 @@ void appendU32(QByteArray& out, std::uint32_t value)
     const char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
                            char((value >> 24) & 0xFF)};
     out.append(bytes, 4);
-}
-
-/// Splits at runs of blanks and tabs into at most fields.size() views; returns how many.
-std::size_t splitFields(std::string_view line, std::array<std::string_view, 4>& fields)
-{
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < line.size() && count < fields.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i == line.size())
-            break;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        fields[count++] = line.substr(start, i - start);
-    }
-    return count;
 }
 
 } // namespace
@@ -134,14 +117,9 @@ std::optional<GeneticMap::PlinkChromosome> GeneticMap::parsePlink(std::string_vi
 {
     PlinkChromosome result;
     std::array<std::string_view, 4> fields;
-    while (!text.empty()) {
-        const void* nl = std::memchr(text.data(), '\n', text.size());
-        const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
-        std::string_view line = text.substr(0, length);
-        text.remove_prefix(nl ? length + 1 : length);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (splitFields(line, fields) < 4)
+    std::string_view line;
+    while (bytetext::takeLine(text, line)) {
+        if (bytetext::splitAtBlankRuns(line, fields) < 4)
             continue;
         const auto cM = parseFiniteDouble(fields[2]);
         const auto position = parseInt64(fields[3]);

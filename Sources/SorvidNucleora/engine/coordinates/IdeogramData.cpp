@@ -70,6 +70,15 @@ void checkCancelled(std::size_t index)
         throwIfCancelled();
 }
 
+/// The largest row length, and 1 when there are no rows or none is longer.
+std::int64_t longestRow(const std::vector<IdeogramData::Row>& rows)
+{
+    std::int64_t longest = 1;
+    for (const IdeogramData::Row& row : rows)
+        longest = std::max(longest, row.length);
+    return longest;
+}
+
 } // namespace
 
 IdeogramData IdeogramData::make(const VariantList& variants, std::optional<GenomeBuild> build)
@@ -129,11 +138,7 @@ IdeogramData IdeogramData::make(const VariantList& variants, std::optional<Genom
         }
         data.rows.push_back(std::move(row));
     }
-    data.maxLength = 1;
-    for (const Row& row : data.rows)
-        data.maxLength = std::max(data.maxLength, row.length);
-    if (data.rows.empty())
-        data.maxLength = 1;
+    data.maxLength = longestRow(data.rows);
     return data;
 }
 
@@ -198,11 +203,7 @@ IdeogramData IdeogramData::make(const std::vector<BEDRegionRecord>& regions, std
         row.total = totals[s];
         data.rows.push_back(std::move(row));
     }
-    data.maxLength = 1;
-    for (const Row& row : data.rows)
-        data.maxLength = std::max(data.maxLength, row.length);
-    if (data.rows.empty())
-        data.maxLength = 1;
+    data.maxLength = longestRow(data.rows);
     return data;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/coordinates/LiftOverChain.h"
 
+#include "engine/foundation/ByteText.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -18,24 +19,6 @@ constexpr int backwardScanLimit = 64;
 constexpr std::size_t headerFields = 12;
 /// Longest chromosome name a lookup key is formed for without allocating.
 constexpr std::size_t keyCapacity = 128;
-
-/// Splits at runs of blanks and tabs into at most fields.size() views; returns how many.
-std::size_t splitFields(std::string_view line, std::array<std::string_view, 16>& fields)
-{
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < line.size() && count < fields.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i == line.size())
-            break;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        fields[count++] = line.substr(start, i - start);
-    }
-    return count;
-}
 
 bool isMitochondrial(std::string_view name)
 {
@@ -58,14 +41,9 @@ LiftOverChain LiftOverChain::parse(std::string_view text)
     std::int64_t tPos = 0;
     std::int64_t qPos = 0;
 
-    while (!text.empty()) {
-        const void* nl = std::memchr(text.data(), '\n', text.size());
-        const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
-        std::string_view line = text.substr(0, length);
-        text.remove_prefix(nl ? length + 1 : length);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::size_t count = splitFields(line, fields);
+    std::string_view line;
+    while (bytetext::takeLine(text, line)) {
+        const std::size_t count = bytetext::splitAtBlankRuns(line, fields);
         if (count == 0)
             continue;
         if (fields[0] == "chain") {

@@ -1,5 +1,6 @@
 #include "engine/foundation/BEDParser.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
@@ -28,11 +29,6 @@ std::int64_t numericKey(const QString& name)
     if (digits.empty())
         return noDigitsKey;
     return parseInt64(digits).value_or(noDigitsKey);
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // Trims what the reader counts as white space and line breaks at the ends of a line.
@@ -79,17 +75,7 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
             ++candidate;
 
             std::string_view fields[6];
-            int count = 0;
-            std::size_t i = 0;
-            while (i < line.size() && count < 6) {
-                while (i < line.size() && isBlank(line[i]))
-                    ++i;
-                const std::size_t start = i;
-                while (i < line.size() && !isBlank(line[i]))
-                    ++i;
-                if (i > start)
-                    fields[count++] = line.substr(start, i - start);
-            }
+            const std::size_t count = bytetext::splitAtBlankRuns(line, fields);
             if (count < 3)
                 return;
             const auto start = parseInt64(fields[1]);

@@ -4,6 +4,7 @@
 #include "platform/text/TextUtil.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sorvid::bytetext {
 
@@ -41,6 +42,68 @@ std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector
     }
     out.emplace_back(data + start, size - start);
     return out.size();
+}
+
+std::size_t splitAtBlankRuns(std::string_view line, std::span<std::string_view> fields)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < line.size() && count < fields.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i == line.size())
+            break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        fields[count++] = line.substr(start, i - start);
+    }
+    return count;
+}
+
+bool takeLine(std::string_view& text, std::string_view& line)
+{
+    if (text.empty())
+        return false;
+    const void* nl = std::memchr(text.data(), '\n', text.size());
+    const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
+    line = text.substr(0, length);
+    text.remove_prefix(nl ? length + 1 : length);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return true;
+}
+
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else
+        return 0;
+    if (at + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(at + k) & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
 }
 
 std::int64_t chromosomeSortKey(std::string_view name)

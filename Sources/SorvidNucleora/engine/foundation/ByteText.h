@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,19 @@ std::string_view trimBlanks(std::string_view text);
 /// split off; the last piece then holds the rest of the text. Returns the number of pieces.
 std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector<std::string_view>& out,
                               std::size_t maxPieces = SIZE_MAX);
+
+/// Splits at runs of blanks and tabs into at most fields.size() views, leaving out empty pieces; returns
+/// how many. Whatever stands after the last field that fits is not looked at.
+std::size_t splitAtBlankRuns(std::string_view line, std::span<std::string_view> fields);
+
+/// Takes the next line off the front of text (up to LF, or the rest) into line, without its LF and a CR
+/// before it. Returns false, leaving line untouched, once text is empty.
+bool takeLine(std::string_view& text, std::string_view& line);
+
+/// The length of the well-formed UTF-8 sequence that starts at text[at] (at < text.size()): 1 to 4, or 0
+/// when it is not one (a stray or missing continuation byte, an overlong form, a surrogate or a code
+/// point above U+10FFFF).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
 
 /// Calls visit(piece) for every non-empty piece between separators.
 template <typename Visit>

@@ -1,6 +1,7 @@
 #include "engine/foundation/CSVGenotypeParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/YFileName.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -166,15 +167,7 @@ bool checkIsNoCall(std::string_view genotype)
 bool nameMarksYDNA(const std::filesystem::path& file)
 {
     const QString name = decodeUtf8(file.filename().string()).toLower();
-    if (name.contains(QStringLiteral("bigy")) || name.contains(QStringLiteral("big-y")))
-        return true;
-    const QString marker = QStringLiteral("chry");
-    for (qsizetype at = name.indexOf(marker); at >= 0; at = name.indexOf(marker, at + 1)) {
-        const qsizetype next = at + marker.size();
-        if (next >= name.size() || !name.at(next).isLetter())
-            return true;
-    }
-    return false;
+    return name.contains(QStringLiteral("bigy")) || name.contains(QStringLiteral("big-y")) || fileNameMarksChrY(file);
 }
 
 struct Columns {

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
+#include "engine/foundation/InflateStream.h"
 #include "engine/foundation/UnpackedFile.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Cancellation.h"
@@ -18,9 +19,6 @@
 namespace sorvid::ArchiveExtractor {
 
 namespace {
-
-/// Window bits 15 plus 16: the gzip wrapper only, no raw deflate or zlib streams.
-constexpr int gzipWindowBits = 31;
 
 class InputFile {
 public:
@@ -58,24 +56,6 @@ private:
     int m_fd;
 };
 
-class InflateStream {
-public:
-    InflateStream()
-    {
-        if (inflateInit2(&m_stream, gzipWindowBits) != Z_OK)
-            throw Failure::unreadable(QStringLiteral("zlib inflateInit failed."));
-    }
-    ~InflateStream() { inflateEnd(&m_stream); }
-    InflateStream(const InflateStream&) = delete;
-    InflateStream& operator=(const InflateStream&) = delete;
-
-    z_stream* operator->() { return &m_stream; }
-    z_stream* get() { return &m_stream; }
-
-private:
-    z_stream m_stream{};
-};
-
 Failure damaged(int code)
 {
     return Failure::unreadable(QStringLiteral("The .gz file is damaged (zlib %1).").arg(code));
@@ -87,7 +67,8 @@ void gunzip(const std::filesystem::path& archive, const std::filesystem::path& o
 {
     InputFile input(archive);
     UnpackedFile out(output, UnpackedFile::Mode::replace);
-    InflateStream stream;
+    InflateStream stream(gzipWindowBits,
+                         [] { return Failure::unreadable(QStringLiteral("zlib inflateInit failed.")); });
 
     const auto in = std::make_unique<unsigned char[]>(unpackChunkBytes);
     const auto buffer = std::make_unique<unsigned char[]>(unpackChunkBytes);

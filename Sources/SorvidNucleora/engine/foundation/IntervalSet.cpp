@@ -1,5 +1,6 @@
 #include "engine/foundation/IntervalSet.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/LineReader.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
@@ -73,17 +74,7 @@ IntervalSet IntervalSet::loadBED(const std::filesystem::path& file)
             if (line.empty() || line.starts_with('#') || line.starts_with("track") || line.starts_with("browser"))
                 return;
             std::string_view pieces[3];
-            int count = 0;
-            std::size_t i = 0;
-            while (i < line.size() && count < 3) {
-                while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-                    ++i;
-                const std::size_t start = i;
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                    ++i;
-                if (i > start)
-                    pieces[count++] = line.substr(start, i - start);
-            }
+            const std::size_t count = bytetext::splitAtBlankRuns(line, pieces);
             if (count < 3)
                 return;
             const auto start = parseInt64(pieces[1]);

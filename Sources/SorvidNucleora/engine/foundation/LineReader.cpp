@@ -44,6 +44,22 @@ public:
         }
     }
 
+    /// Reads into all of bytes from the current position, looping over short reads, until it is full or
+    /// the file ends. Returns how many bytes were filled, or nullopt on a read error.
+    std::optional<qsizetype> fill(QByteArray& bytes) const
+    {
+        qsizetype filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t n = read(bytes.data() + filled, std::size_t(bytes.size() - filled));
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break;
+            filled += n;
+        }
+        return filled;
+    }
+
 private:
     int m_fd;
 };
@@ -179,18 +195,10 @@ std::optional<QByteArray> FileStreamingReader::readLineBytes(const std::filesyst
     if (::lseek(input.fd(), off_t(location.offset), SEEK_SET) < 0)
         return std::nullopt;
     QByteArray bytes(location.length, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = input.read(bytes.data() + filled, std::size_t(bytes.size() - filled));
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        filled += n;
-    }
-    if (filled == 0 && location.length > 0)
+    const auto filled = input.fill(bytes);
+    if (!filled || (*filled == 0 && location.length > 0))
         return std::nullopt;
-    bytes.truncate(filled);
+    bytes.truncate(*filled);
     return bytes;
 }
 
@@ -210,19 +218,11 @@ std::optional<QByteArray> FileStreamingReader::readPrefix(const std::filesystem:
     if (!input.isOpen())
         return std::nullopt;
     QByteArray bytes(qsizetype(maxBytes), Qt::Uninitialized);
-    qsizetype filled = 0;
-    // One read as far as the file system gives it; loop only over short reads of regular files.
-    while (filled < bytes.size()) {
-        const ssize_t n = input.read(bytes.data() + filled, std::size_t(bytes.size() - filled));
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        filled += n;
-    }
-    if (filled == 0)
+    // One read as far as the file system gives it; fill() loops only over short reads of regular files.
+    const auto filled = input.fill(bytes);
+    if (!filled || *filled == 0)
         return std::nullopt;
-    bytes.truncate(filled);
+    bytes.truncate(*filled);
     return bytes;
 }
 

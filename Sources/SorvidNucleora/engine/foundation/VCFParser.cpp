@@ -1,6 +1,7 @@
 #include "engine/foundation/VCFParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/YFileName.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -34,19 +35,6 @@ bool isYChromosome(std::string_view name)
 bool isMTChromosome(std::string_view name)
 {
     return name == "chrM" || name == "MT" || name == "M";
-}
-
-/// "chry" in a lower-cased file name, with no letter directly after it.
-bool nameMarksYDNA(const std::filesystem::path& file)
-{
-    const QString name = decodeUtf8(file.filename().string()).toLower();
-    const QString marker = QStringLiteral("chry");
-    for (qsizetype at = name.indexOf(marker); at >= 0; at = name.indexOf(marker, at + 1)) {
-        const qsizetype next = at + marker.size();
-        if (next >= name.size() || !name.at(next).isLetter())
-            return true;
-    }
-    return false;
 }
 
 void appendDecimal(std::string& out, std::int64_t value)
@@ -251,7 +239,7 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
         summary.kind = DNAFileKind::yDNA;
     else if (total >= 1 && mtCount * lineageShareDenominator > total * lineageShareNumerator)
         summary.kind = DNAFileKind::mitochondrial;
-    else if (total == 0 && nameMarksYDNA(file))
+    else if (total == 0 && fileNameMarksChrY(file))
         summary.kind = DNAFileKind::yDNA;
     else
         summary.kind = DNAFileKind::sequence;

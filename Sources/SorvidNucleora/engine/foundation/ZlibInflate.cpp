@@ -1,6 +1,7 @@
 #include "engine/foundation/ZlibInflate.h"
 
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/InflateStream.h"
 #include "platform/text/TextUtil.h"
 
 #include <zlib.h>
@@ -14,31 +15,14 @@ namespace sorvid::ZlibInflate {
 namespace {
 
 constexpr std::size_t scratchSize = 262144;
-constexpr int gzipWindowBits = 31;
-constexpr int zlibWindowBits = 15;
-
-class Stream {
-public:
-    explicit Stream(int windowBits)
-    {
-        if (inflateInit2_(&m_stream, windowBits, ZLIB_VERSION, int(sizeof(z_stream))) != Z_OK)
-            throw FileStreamingError::invalidFormat(QStringLiteral("zlib inflateInit fehlgeschlagen."));
-    }
-    ~Stream() { inflateEnd(&m_stream); }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    z_stream* operator->() { return &m_stream; }
-    z_stream* get() { return &m_stream; }
-
-private:
-    z_stream m_stream{};
-};
 
 } // namespace
 
 QByteArray inflate(std::string_view compressed, bool gzip, std::int64_t maximumOutput)
 {
-    Stream stream(gzip ? gzipWindowBits : zlibWindowBits);
+    InflateStream stream(gzip ? gzipWindowBits : zlibWindowBits, [] {
+        return FileStreamingError::invalidFormat(QStringLiteral("zlib inflateInit fehlgeschlagen."));
+    });
     std::vector<unsigned char> scratch(scratchSize, 0);
     QByteArray result;
 

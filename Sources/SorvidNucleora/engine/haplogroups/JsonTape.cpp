@@ -1,5 +1,6 @@
 #include "engine/haplogroups/JsonTape.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
 
 #include <charconv>
@@ -18,39 +19,6 @@ bool isSpace(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-/// Length of the valid UTF-8 sequence starting at text[at], 0 when it is not one.
-std::size_t utf8Length(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else
-        return 0;
-    if (at + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(at + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(at + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 int hexValue(char c)
@@ -131,7 +99,7 @@ std::uint32_t JsonTape::parseString(std::size_t& at)
                 fail(at);
             continue;
         }
-        const std::size_t length = utf8Length(m_document, at);
+        const std::size_t length = bytetext::utf8SequenceLength(m_document, at);
         if (length == 0)
             fail(at);
         at += length;

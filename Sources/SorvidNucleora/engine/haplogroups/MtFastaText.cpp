@@ -1,5 +1,7 @@
 #include "engine/haplogroups/MtFastaText.h"
 
+#include "engine/foundation/ByteText.h"
+
 #include <cstdint>
 
 namespace sorvid::MtFastaText {
@@ -26,37 +28,9 @@ std::size_t lineEndAt(std::string_view text, std::size_t at)
 
 bool isUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = std::uint8_t(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size())
-            return false;
-        for (std::size_t c = 1; c < length; ++c) {
-            const std::uint8_t next = std::uint8_t(bytes[i + c]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = bytetext::utf8SequenceLength(bytes, i);
+        if (length == 0)
             return false;
         i += length;
     }

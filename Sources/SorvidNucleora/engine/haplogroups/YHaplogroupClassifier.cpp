@@ -1,6 +1,7 @@
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 
 #include "engine/foundation/SimpleCSV.h"
+#include "platform/text/TextUtil.h"
 
 namespace sorvid {
 
@@ -60,22 +61,6 @@ std::optional<YHaplogroupResult> classify(const QSet<QString>& derived, const YT
 }
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 /// true derived, false ancestral, nullopt for a result that says neither (a no-call, an empty cell).
 std::optional<bool> stateOf(const QString& result)

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/YTreeStorage.h"
+#include "platform/text/TextUtil.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,18 +15,6 @@ const std::shared_ptr<const YTree::Storage>& emptyStorage()
 {
     static const auto storage = std::make_shared<const YTree::Storage>();
     return storage;
-}
-
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -119,7 +108,7 @@ std::vector<std::ptrdiff_t> YTree::path(std::ptrdiff_t to) const
 
 std::optional<std::ptrdiff_t> YTree::node(const QString& named) const
 {
-    const QString query = trimmedBlanks(named).toUpper();
+    const QString query = trimBlanks(named).toUpper();
     if (query.isEmpty())
         return std::nullopt;
     for (std::ptrdiff_t i = 0; i < count(); ++i)

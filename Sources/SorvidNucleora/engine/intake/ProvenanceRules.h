@@ -21,9 +21,6 @@ QStringList splitLines(const QString& text);
 /// The lines of splitLines without those that begin with "#", "track" or "browser".
 QStringList dataLines(const QString& text);
 
-/// text without blanks and tabs at either end (other white space stays).
-QString trimBlanks(const QString& text);
-
 /// pattern compiled as match() compiles it (case-insensitive), for matching many lines with one compilation.
 QRegularExpression caseInsensitive(const QString& pattern);
 

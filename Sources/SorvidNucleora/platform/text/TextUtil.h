@@ -11,6 +11,10 @@ namespace sorvid {
 /// (QString::fromUtf8 would drop it silently).
 QString decodeUtf8(std::string_view bytes);
 
+/// text without blanks and tabs at either end; other white space stays (QString::trimmed would take
+/// line breaks and every other kind of space too).
+QString trimBlanks(const QString& text);
+
 /// Natural order for names: case-insensitive, runs of digits compared by value ("kit2" < "kit10"),
 /// ties broken by the exact text so that the order never depends on anything else.
 int naturalCompare(const QString& a, const QString& b);
