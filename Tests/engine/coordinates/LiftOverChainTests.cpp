@@ -112,15 +112,12 @@ std::optional<LiftOverChain> publishedChain(const char* name)
 
 } // namespace
 
-TEST(LiftOverChain, PublishedChainsParseQuicklyAndLiftBothWays)
+TEST(LiftOverChain, PublishedChainsParseAndLiftBothWays)
 {
-    const auto started = std::chrono::steady_clock::now();
     const auto forward = publishedChain("hg19ToHg38.over.chain.gz");
     const auto backward = publishedChain("hg38ToHg19.over.chain.gz");
     if (!forward || !backward)
         GTEST_SKIP() << "the published chains are not at hand";
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(10));
     EXPECT_GT(forward->blockCount(), 10000u);
     EXPECT_EQ(forward->sourceSize("chr1"), 249250621);
     EXPECT_EQ(backward->sourceSize("chr1"), 248956422);

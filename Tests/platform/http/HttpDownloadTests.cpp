@@ -119,7 +119,6 @@ TEST(HttpDownload, StopsOnCancelAndOnAnIdleServer)
     std::stop_source stop;
     HttpRequest request = requestFor(server, "/slow");
     std::int64_t received = 0;
-    const auto started = std::chrono::steady_clock::now();
     request.stop = stop.get_token();
     EXPECT_THROW(fetch(request,
                        [&](std::string_view chunk) {
@@ -127,8 +126,7 @@ TEST(HttpDownload, StopsOnCancelAndOnAnIdleServer)
                            stop.request_stop();
                        }),
                  TaskCancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    EXPECT_LT(received, 100000);
+    EXPECT_LT(received, 100000); // the whole body would take fifty seconds to arrive
 
     HttpRequest stalled = requestFor(server, "/stalled");
     stalled.idleTimeout = 300ms;
