@@ -328,9 +328,9 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         const QString relative = path.mid(root.size() + 1);
         for (const Literal& literal : literalsOf(QString::fromUtf8(file.readAll()), relative)) {
             const bool atCall = call.match(literal.before + QLatin1Char('"')).hasMatch();
-            const bool shaped = keyShape.match(literal.text).hasMatch() &&
-                                families.contains(literal.text.section(QLatin1Char('.'), 0, 0)) &&
-                                !fileName.match(literal.text).hasMatch();
+            const bool shaped = keyShape.match(literal.text).hasMatch()
+                             && families.contains(literal.text.section(QLatin1Char('.'), 0, 0))
+                             && !fileName.match(literal.text).hasMatch();
             if (!atCall && (!shaped || symbols.count(literal.text)))
                 continue;
             if (literal.text.endsWith(QLatin1Char('.')))

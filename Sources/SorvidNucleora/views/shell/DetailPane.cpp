@@ -85,9 +85,9 @@ void DetailPane::rebuild()
         auto* slot = new QWidget;
         m_loadSlot = new QVBoxLayout(slot);
         m_loadSlot->setContentsMargins(0, 0, 0, 0);
-        content =
-            column({header(*selected), slot, new FileGuideView(*selected), new NextStepsCard(*selected, m_analyzer), stretch()}, 16,
-                   margins(24));
+        content = column({header(*selected), slot, new FileGuideView(*selected),
+                          new NextStepsCard(*selected, m_analyzer), stretch()},
+                         16, margins(24));
         rebuildLoadSection();
     }
     content->setObjectName(QStringLiteral("detailContent"));
