@@ -9,6 +9,7 @@
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
+#include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -148,11 +149,11 @@ TEST_F(MainWindowTest, NamesFromFilesShowLiterallyInTableHeaderAndToolTip)
     auto* name = window->detailPane()->findChild<kit::Label*>(QStringLiteral("fileName"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
-    EXPECT_EQ(name->QLabel::text(), QStringLiteral("<b>x&y.csv"));
+    EXPECT_EQ(name->text(), QStringLiteral("<b>x&y.csv"));
     // Tool tips read as rich text, so the name must arrive escaped.
     const QString tip = table()->model()->index(row, FileTable::file).data(Qt::ToolTipRole).toString();
     EXPECT_EQ(tip, QStringLiteral("<qt>anna/&lt;b&gt;x&amp;y.csv</qt>"));
-    EXPECT_EQ(name->toolTip(), tip);
+    EXPECT_EQ(name->toolTip(), QStringLiteral("<qt>&lt;b&gt;x&amp;y.csv</qt>"));
 }
 
 TEST_F(MainWindowTest, SelectingReadsNothingAndTheLoadButtonLoadsWithProgressAndCancel)
@@ -163,21 +164,31 @@ TEST_F(MainWindowTest, SelectingReadsNothingAndTheLoadButtonLoadsWithProgressAnd
     ASSERT_TRUE(analyzer->selected());
     EXPECT_EQ(analyzer->selected()->name, QStringLiteral("genome_9.csv"));
     EXPECT_FALSE(analyzer->isLoadingFile());
-    EXPECT_EQ(window->detailPane()->loadState(), DetailPane::LoadState::prompt);
+    GenomicDetailView* detail = window->detailPane()->detailView();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->file().url, analyzer->selected()->url);
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::prompt);
 
     QTest::mouseClick(button("loadFile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return analyzer->loadingProgress() >= 0.3; }));
-    EXPECT_EQ(window->detailPane()->loadState(), DetailPane::LoadState::loading);
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::loading);
     QTest::mouseClick(button("cancelLoad"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->loadState() == DetailPane::LoadState::failed; }));
+    ASSERT_TRUE(test::waitUntil([&] { return detail->loadSlot() == GenomicDetailView::LoadSlot::error; }));
     auto* error = window->detailPane()->findChild<kit::Label*>(QStringLiteral("loadError"));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->text(), t("cancelled"));
 
     reader->released = true;
     QTest::mouseClick(button("retryLoad"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->loadState() == DetailPane::LoadState::loaded; }));
+    ASSERT_TRUE(test::waitUntil([&] { return detail->loadSlot() == GenomicDetailView::LoadSlot::content; }));
     EXPECT_EQ(analyzer->loadedContent()->summary().totalRecords, 20);
+    ASSERT_NE(detail->summaryCard(), nullptr);
+
+    // Another row hands its file to the view that is shown; the new file is not read.
+    clickRow(2);
+    EXPECT_EQ(window->detailPane()->detailView(), detail);
+    EXPECT_EQ(detail->file().name, QStringLiteral("genome_10.csv"));
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::prompt);
 }
 
 TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfterIt)
@@ -273,7 +284,9 @@ TEST(MainWindowStart, FirstAppearanceLoadsTheDataFolderAndOpensTheTourUntilItIsD
         EXPECT_EQ(analyzer.dataDirectory(), dir.path());
         // An empty folder shows the empty state over the table, whose button opens the chooser.
         EXPECT_TRUE(window.fileList()->emptyState()->isVisible());
-        EXPECT_EQ(window.detailPane()->loadState(), DetailPane::LoadState::none);
+        EXPECT_EQ(window.detailPane()->detailView(), nullptr);
+        ASSERT_NE(window.detailPane()->prompt(), nullptr);
+        EXPECT_TRUE(window.detailPane()->prompt()->isVisible());
     }
     qunsetenv("SORVID_DATA_DIRECTORY");
     kit::Windows::install(nullptr);

@@ -178,7 +178,8 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
         (new Label(QString::fromStdString(file.url.string()), TextStyle::callout))->monospaced()->selectable()->wrap();
     auto* size = (new Label(QString(), TextStyle::subheadline))->bold();
     auto* date = new Label(QString(), TextStyle::subheadline);
-    date->setVisible(file.modifiedAt.has_value());
+    if (!file.modifiedAt)
+        date->hide();
     const auto bytes = file.size;
     const auto modified = file.modifiedAt;
     onLanguageChanged(size, [size, date, bytes, modified] {

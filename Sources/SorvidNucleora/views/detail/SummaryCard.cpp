@@ -195,7 +195,8 @@ QWidget* SummaryCard::technicalDetails(const DatasetSummary& summary, bool open)
         auto* shown = (new Label(value, TextStyle::body))->monospaced()->selectable()->wrap();
         list->addWidget(row({aligned(name, Qt::AlignTop), space(10), grow(shown)}, 0));
     }
-    rows->setVisible(open);
+    if (!open)
+        rows->hide();
     connect(toggle, &QToolButton::toggled, this, [this, rows](bool on) {
         rows->setVisible(on);
         Q_EMIT technicalDetailsToggled(on);
