@@ -3,6 +3,7 @@
 // files shown literally.
 
 #include "engine/content/Localization.h"
+#include "engine/coordinates/LiftOverStore.h"
 #include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/settings/Settings.h"
@@ -10,6 +11,8 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
 #include "views/detail/GenomicDetailView.h"
+#include "views/detail/VariantBrowser.h"
+#include "views/detail/VariantInspector.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -373,3 +376,57 @@ TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)
 }
 
 } // namespace
+
+TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWithoutIt)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "data/Anna/genome_Anna.txt",
+                    "# Positions refer to the reference human assembly build 37 (GRCh37).\n"
+                    "# rsid\tchromosome\tposition\tgenotype\n"
+                    "rs1\t1\t1005\tAG\n"
+                    "rs2\t1\t90000\tCC\n");
+    // Source chromosome 1 of GRCh37: positions 1001 to 1010 go to 5001 to 5010; nothing else is covered.
+    test::writeFile(dir / "hg19ToHg38.chain",
+                    "chain 1000 chr1 249250621 + 1000 1010 chr1 248956422 + 5000 5010 1\n10\n");
+    SorvidNucleoraApp app; // connects the lift-over of the inspector
+    DNAFileAnalyzer& analyzer = app.analyzer();
+    analyzer.load(dir / "data");
+    ASSERT_TRUE(test::waitUntil([&] { return !analyzer.isLoading() && analyzer.overview().files.size() == 1; }));
+    const DNAFileSummary file = analyzer.overview().files.front();
+    analyzer.select(file.url);
+    GenomicDetailView pane(file, analyzer);
+    analyzer.loadFile(file);
+    ASSERT_TRUE(test::waitUntil([&] { return pane.loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    VariantBrowser* browser = pane.variantBrowser();
+    ASSERT_NE(browser, nullptr);
+
+    const auto liftedLine = [&](int row) -> kit::Label* {
+        browser->table()->clearSelection();
+        browser->table()->selectRow(row);
+        EXPECT_TRUE(browser->inspector());
+        if (!browser->inspector())
+            return nullptr;
+        EXPECT_TRUE(test::waitUntil([&] { return !browser->inspector()->isReading(); }));
+        return browser->inspector()->findChild<kit::Label*>(QStringLiteral("liftedPosition"));
+    };
+    const auto lifted = [](std::int64_t position) {
+        return DetailRules::liftedPositionText(
+            QStringLiteral("1"), 1005, QStringLiteral("37"),
+            [position](const QString& chromosome, std::int64_t, GenomeBuild) {
+                return std::optional<DetailRules::LiftedPosition>({chromosome, position});
+            },
+            [](std::int64_t value) { return QLocale::system().toString(qlonglong(value)); });
+    };
+
+    LiftOverStore::shared().remove(GenomeBuild::grch37);
+    // No chain installed: no line, rather than a position that was never lifted.
+    EXPECT_EQ(liftedLine(0), nullptr);
+
+    LiftOverStore::shared().install(GenomeBuild::grch37, dir / "hg19ToHg38.chain");
+    kit::Label* line = liftedLine(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), lifted(5005));
+    // A position that no block covers has no line either.
+    EXPECT_EQ(liftedLine(1), nullptr);
+    LiftOverStore::shared().remove(GenomeBuild::grch37);
+}
