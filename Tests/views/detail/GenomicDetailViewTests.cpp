@@ -14,6 +14,7 @@
 #include "views/detail/VariantBrowser.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
@@ -378,4 +379,26 @@ TEST_F(DetailPaneTest, BuildingThePaneTakesNoFocusFromTheActiveWindow)
     auto pane = loadedPane(QStringLiteral("genome_Peter.txt"));
     SummaryCard opened(analyzer.loadedContent()->summary(), DetailRules::allChromosomes, true);
     EXPECT_EQ(QApplication::activeWindow(), &host);
+}
+
+TEST_F(DetailPaneTest, TechnicalDetailsOpenOnClickAndStayOpenForTheNextFile)
+{
+    auto pane = loadedPane(QStringLiteral("genome_Peter.txt"));
+    kit::DisclosureGroup* details = pane->summaryCard()->technicalDetails();
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->isExpanded());
+    EXPECT_FALSE(details->content()->isVisibleTo(details));
+    EXPECT_EQ(details->toggle()->accessibleName(), t("technicalDetails"));
+    QTest::mouseClick(details->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(details->isExpanded());
+    EXPECT_TRUE(details->content()->isVisibleTo(details));
+
+    // Another file, loaded: its summary opens with the details open.
+    const DNAFileSummary other = file(QStringLiteral("other_Peter.txt"));
+    analyzer.select(other.url);
+    pane->setFile(other);
+    analyzer.loadFile(other);
+    ASSERT_TRUE(test::waitUntil([&] { return pane->loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    ASSERT_NE(pane->summaryCard()->technicalDetails(), nullptr);
+    EXPECT_TRUE(pane->summaryCard()->technicalDetails()->isExpanded());
 }

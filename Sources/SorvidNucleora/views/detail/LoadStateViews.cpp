@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -40,7 +41,7 @@ QWidget* detailHeaderBar(const DNAFileSummary& file)
 
 LoadPrompt::LoadPrompt(const DNAFileSummary& file, std::function<void()> load, QWidget* parent)
     : QWidget(parent)
-    , m_load(detail::textButton("loadFile", QStringLiteral("arrow.down.circle.fill")))
+    , m_load(translatedButton("loadFile", QStringLiteral("arrow.down.circle.fill"), ButtonKind::prominent))
 {
     auto* symbol = detail::symbolImage(QStringLiteral("arrow.down.doc.fill"), Tint::blue, TextStyle::title2);
     auto* hint = translated("loadHint", TextStyle::body)->wrap();
@@ -65,7 +66,7 @@ LoadingCard::LoadingCard(std::function<void()> cancel, QWidget* parent)
     : QWidget(parent)
     , m_percent((new Label(QString(), TextStyle::title3))->bold())
     , m_bar(new QProgressBar)
-    , m_cancel(detail::textButton("cancel", QStringLiteral("xmark.circle.fill")))
+    , m_cancel(translatedButton("cancel", QStringLiteral("xmark.circle.fill")))
 {
     m_percent->setFont(Theme::current().monospaced(TextStyle::title3));
     m_cancel->setObjectName(QStringLiteral("cancelLoad"));
@@ -94,7 +95,7 @@ QString LoadingCard::percentText() const
 LoadErrorBox::LoadErrorBox(const QString& message, std::function<void()> retry, QWidget* parent)
     : QWidget(parent)
     , m_text((new Label(QString(), TextStyle::headline))->tinted(Tint::orange)->selectable()->wrap())
-    , m_retry(detail::textButton("retry", QStringLiteral("arrow.clockwise")))
+    , m_retry(translatedButton("retry", QStringLiteral("arrow.clockwise")))
 {
     m_text->setObjectName(QStringLiteral("loadError"));
     m_retry->setObjectName(QStringLiteral("retryLoad"));
