@@ -165,7 +165,6 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
     auto* shield = detail::symbolImage(QStringLiteral("lock.shield.fill"), Tint::green, TextStyle::headline);
     auto* local = translated("localFile", TextStyle::headline)->tinted(Tint::green);
     auto* reveal = translatedButton("revealFinder");
-    reveal->setDefault(true);
     const auto target = file.archiveURL ? *file.archiveURL : file.url;
     connect(reveal, &QPushButton::clicked, this, [target] { revealInFileManager(target); });
 
