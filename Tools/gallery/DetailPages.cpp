@@ -103,11 +103,11 @@ QWidget* fastaLoaded(const Context& context)
 
 } // namespace
 
-SORVID_GALLERY_PAGE("detail-chip-unloaded", 900, 1400, chipUnloaded);
-SORVID_GALLERY_PAGE("detail-chip-inspected", 900, 2600, chipInspected);
-SORVID_GALLERY_PAGE("detail-vcf-inspected", 900, 2800, vcfInspected);
-SORVID_GALLERY_PAGE("detail-bam-unloaded", 900, 1200, bamUnloaded);
-SORVID_GALLERY_PAGE("detail-cancelled", 900, 1200, myHeritageCancelled);
-SORVID_GALLERY_PAGE("detail-fasta-loaded", 900, 1600, fastaLoaded);
+SORVID_GALLERY_PAGE("detail-chip-unloaded", 900, 1700, chipUnloaded);
+SORVID_GALLERY_PAGE("detail-chip-inspected", 900, 3400, chipInspected);
+SORVID_GALLERY_PAGE("detail-vcf-inspected", 900, 3600, vcfInspected);
+SORVID_GALLERY_PAGE("detail-bam-unloaded", 900, 1700, bamUnloaded);
+SORVID_GALLERY_PAGE("detail-cancelled", 900, 1700, myHeritageCancelled);
+SORVID_GALLERY_PAGE("detail-fasta-loaded", 900, 2400, fastaLoaded);
 
 } // namespace sorvid::gallery

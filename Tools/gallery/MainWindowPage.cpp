@@ -5,6 +5,8 @@
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/detail/GenomicDetailView.h"
+#include "views/shell/DetailPane.h"
 #include "views/shell/MainWindow.h"
 #include "views/shell/ShellWindows.h"
 
@@ -89,6 +91,14 @@ QWidget* mainLoading(const Context& context)
         const auto& selected = page->analyzer().selected();
         if (selected && !page->analyzer().isLoadingFile())
             page->analyzer().loadFile(*selected);
+    });
+    // The progress card stands below the guide and the next steps: scroll it into view once laid out.
+    QObject::connect(&page->analyzer(), &DNAFileAnalyzer::fileLoadingChanged, page, [page] {
+        QTimer::singleShot(50, page, [page] {
+            GenomicDetailView* detail = page->window().detailPane()->detailView();
+            if (detail && detail->loadSlot() == GenomicDetailView::LoadSlot::loading)
+                detail->ensureWidgetVisible(detail->loadSection(), 0, 200);
+        });
     });
     return page;
 }

@@ -1,3 +1,4 @@
+#include "engine/content/Glossary.h"
 #include "engine/content/Localization.h"
 #include "state/detail/DetailRules.h"
 
@@ -192,4 +193,33 @@ TEST(DetailFigures, PercentNoCallsAndSizes)
     EXPECT_EQ(fileSizeText(1500, QStringLiteral("en")), QStringLiteral("2 KB"));
     EXPECT_EQ(fileSizeText(24'500'000, QStringLiteral("en")), QStringLiteral("24.5 MB"));
     EXPECT_EQ(fileSizeText(24'500'000, QStringLiteral("de")), QStringLiteral("24,5 MB"));
+}
+
+TEST(GlossaryStripTerms, TermsPerTopicInOrderAndAllKnownToTheGlossary)
+{
+    using namespace Qt::StringLiterals;
+    const struct {
+        GuideTopic topic;
+        QStringList terms;
+    } cases[] = {
+        {GuideTopic::autosomal,
+         {u"rsid"_s, u"genotype"_s, u"nocall"_s, u"heterozygous"_s, u"reference"_s, u"cm"_s, u"match"_s}},
+        {GuideTopic::yVariants, {u"snp"_s, u"ref"_s, u"alt"_s, u"private"_s, u"haplogroup"_s, u"reference"_s}},
+        {GuideTopic::yMatches, {u"match"_s, u"geneticdistance"_s, u"str"_s, u"haplogroup"_s}},
+        {GuideTopic::ystr, {u"str"_s, u"geneticdistance"_s, u"haplogroup"_s}},
+        {GuideTopic::mtFasta, {u"fasta"_s, u"rcrs"_s, u"haplogroup"_s, u"private"_s}},
+        {GuideTopic::vcf,
+         {u"vcf"_s, u"ref"_s, u"alt"_s, u"gt"_s, u"qual"_s, u"filter"_s, u"dp"_s, u"ad"_s, u"gq"_s, u"reference"_s}},
+        {GuideTopic::bam, {u"bam"_s, u"read"_s, u"dp"_s, u"mq"_s, u"reference"_s}},
+        {GuideTopic::bed, {u"bed"_s, u"reference"_s, u"read"_s}},
+        {GuideTopic::sequence, {u"snp"_s, u"reference"_s}},
+        {GuideTopic::unknown, {u"snp"_s, u"reference"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.topic.rawValue()));
+        EXPECT_EQ(glossaryTerms(c.topic), c.terms);
+        // A term the glossary lacks would vanish from the strip without a word.
+        for (const QString& term : c.terms)
+            EXPECT_NE(Glossary::entry(term), nullptr) << term.toStdString();
+    }
 }

@@ -4,6 +4,9 @@
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
+#include "views/content/FileGuideView.h"
+#include "views/content/GlossaryViews.h"
+#include "views/content/NextStepsCard.h"
 #include "views/detail/GenericTableBrowser.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/LoadStateViews.h"
@@ -11,14 +14,17 @@
 #include "views/detail/VariantBrowser.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -173,7 +179,8 @@ TEST_F(DetailPaneTest, BrowserFiltersPagesAndStepsFromThePageShown)
     EXPECT_EQ(browser->pageText(), QStringLiteral("1 / 1"));
     EXPECT_FALSE(browser->previousButton()->isEnabled());
     // Typing never changes the stored page: without the search, page 3 shows again.
-    browser->searchField()->clear();
+    browser->searchField()->selectAll();
+    QTest::keyClick(browser->searchField(), Qt::Key_Backspace);
     EXPECT_EQ(browser->pageText(), QStringLiteral("3 / 3"));
 
     // A chip filters by chromosome and returns to page 1.
@@ -317,4 +324,74 @@ TEST(VariantBrowserSpeed, ALongListIsFilteredInTheBackground)
     // Only the last search arrives, not one of the shorter texts typed before it.
     EXPECT_EQ(browser.filteredCount(), 1u);
     EXPECT_EQ(browser.model()->index(0, 0).data().toString(), QStringLiteral("rs10000007"));
+}
+
+TEST_F(DetailPaneTest, GuideAndNextStepsStandBeforeTheLoadStateAndTheGlossaryFollowsTheSummary)
+{
+    const DNAFileSummary f = file(QStringLiteral("genome_Peter.txt"));
+    analyzer.select(f.url);
+    GenomicDetailView pane(f, analyzer);
+    ASSERT_NE(pane.guide(), nullptr);
+    ASSERT_NE(pane.nextSteps(), nullptr);
+    EXPECT_EQ(pane.guide()->topic(), GuideTopic::autosomal);
+    EXPECT_EQ(pane.nextSteps()->topic(), GuideTopic::autosomal);
+    EXPECT_EQ(pane.glossaryStrip(), nullptr); // only with loaded content
+
+    // Header, provenance card, guide, next steps, load state, then where the file lies.
+    QLayout* column = pane.widget()->layout();
+    const int guide = column->indexOf(pane.guide());
+    const int steps = column->indexOf(pane.nextSteps());
+    const int load = column->indexOf(pane.loadSection()->parentWidget());
+    EXPECT_EQ(guide, 2);
+    EXPECT_EQ(steps, guide + 1);
+    EXPECT_EQ(load, steps + 1);
+
+    analyzer.loadFile(f);
+    ASSERT_TRUE(test::waitUntil([&] { return pane.loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    GlossaryStrip* strip = pane.glossaryStrip();
+    ASSERT_NE(strip, nullptr);
+    QLayout* sections = pane.summaryCard()->parentWidget()->layout();
+    EXPECT_EQ(sections->indexOf(pane.summaryCard()), 0);
+    EXPECT_EQ(sections->indexOf(strip), 1);
+    QStringList terms;
+    for (const GlossaryChip* chip : strip->chips())
+        terms << chip->term();
+    EXPECT_EQ(terms, DetailRules::glossaryTerms(GuideTopic::autosomal));
+    // The guide and the next steps stay as they were; loading changes the load slot only.
+    EXPECT_EQ(column->indexOf(pane.guide()), guide);
+}
+
+TEST_F(DetailPaneTest, BuildingThePaneTakesNoFocusFromTheActiveWindow)
+{
+    // A piece shown before it has a parent opens as a window of its own for a moment and leaves the
+    // window that held the keyboard inactive, so its shortcuts stop working.
+    QWidget host;
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto pane = loadedPane(QStringLiteral("genome_Peter.txt"));
+    SummaryCard opened(analyzer.loadedContent()->summary(), DetailRules::allChromosomes, true);
+    EXPECT_EQ(QApplication::activeWindow(), &host);
+}
+
+TEST_F(DetailPaneTest, TechnicalDetailsOpenOnClickAndStayOpenForTheNextFile)
+{
+    auto pane = loadedPane(QStringLiteral("genome_Peter.txt"));
+    kit::DisclosureGroup* details = pane->summaryCard()->technicalDetails();
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->isExpanded());
+    EXPECT_FALSE(details->content()->isVisibleTo(details));
+    EXPECT_EQ(details->toggle()->accessibleName(), t("technicalDetails"));
+    QTest::mouseClick(details->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(details->isExpanded());
+    EXPECT_TRUE(details->content()->isVisibleTo(details));
+
+    // Another file, loaded: its summary opens with the details open.
+    const DNAFileSummary other = file(QStringLiteral("other_Peter.txt"));
+    analyzer.select(other.url);
+    pane->setFile(other);
+    analyzer.loadFile(other);
+    ASSERT_TRUE(test::waitUntil([&] { return pane->loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    ASSERT_NE(pane->summaryCard()->technicalDetails(), nullptr);
+    EXPECT_TRUE(pane->summaryCard()->technicalDetails()->isExpanded());
 }

@@ -3,12 +3,16 @@
 // files shown literally.
 
 #include "engine/content/Localization.h"
+#include "engine/coordinates/LiftOverStore.h"
 #include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
+#include "views/detail/GenomicDetailView.h"
+#include "views/detail/VariantBrowser.h"
+#include "views/detail/VariantInspector.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -147,11 +151,11 @@ TEST_F(MainWindowTest, NamesFromFilesShowLiterallyInTableHeaderAndToolTip)
     auto* name = window->detailPane()->findChild<kit::Label*>(QStringLiteral("fileName"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
-    EXPECT_EQ(name->QLabel::text(), QStringLiteral("<b>x&y.csv"));
+    EXPECT_EQ(name->text(), QStringLiteral("<b>x&y.csv"));
     // Tool tips read as rich text, so the name must arrive escaped.
     const QString tip = table()->model()->index(row, FileTable::file).data(Qt::ToolTipRole).toString();
     EXPECT_EQ(tip, QStringLiteral("<qt>anna/&lt;b&gt;x&amp;y.csv</qt>"));
-    EXPECT_EQ(name->toolTip(), tip);
+    EXPECT_EQ(name->toolTip(), QStringLiteral("<qt>&lt;b&gt;x&amp;y.csv</qt>"));
 }
 
 TEST_F(MainWindowTest, SelectingReadsNothingAndTheLoadButtonLoadsWithProgressAndCancel)
@@ -162,21 +166,31 @@ TEST_F(MainWindowTest, SelectingReadsNothingAndTheLoadButtonLoadsWithProgressAnd
     ASSERT_TRUE(analyzer->selected());
     EXPECT_EQ(analyzer->selected()->name, QStringLiteral("genome_9.csv"));
     EXPECT_FALSE(analyzer->isLoadingFile());
-    EXPECT_EQ(window->detailPane()->loadState(), DetailPane::LoadState::prompt);
+    GenomicDetailView* detail = window->detailPane()->detailView();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->file().url, analyzer->selected()->url);
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::prompt);
 
     QTest::mouseClick(button("loadFile"), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return analyzer->loadingProgress() >= 0.3; }));
-    EXPECT_EQ(window->detailPane()->loadState(), DetailPane::LoadState::loading);
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::loading);
     QTest::mouseClick(button("cancelLoad"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->loadState() == DetailPane::LoadState::failed; }));
+    ASSERT_TRUE(test::waitUntil([&] { return detail->loadSlot() == GenomicDetailView::LoadSlot::error; }));
     auto* error = window->detailPane()->findChild<kit::Label*>(QStringLiteral("loadError"));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->text(), t("cancelled"));
 
     reader->released = true;
     QTest::mouseClick(button("retryLoad"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->loadState() == DetailPane::LoadState::loaded; }));
+    ASSERT_TRUE(test::waitUntil([&] { return detail->loadSlot() == GenomicDetailView::LoadSlot::content; }));
     EXPECT_EQ(analyzer->loadedContent()->summary().totalRecords, 20);
+    ASSERT_NE(detail->summaryCard(), nullptr);
+
+    // Another row hands its file to the view that is shown; the new file is not read.
+    clickRow(2);
+    EXPECT_EQ(window->detailPane()->detailView(), detail);
+    EXPECT_EQ(detail->file().name, QStringLiteral("genome_10.csv"));
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::prompt);
 }
 
 TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfterIt)
@@ -272,7 +286,9 @@ TEST(MainWindowStart, FirstAppearanceLoadsTheDataFolderAndOpensTheTourUntilItIsD
         EXPECT_EQ(analyzer.dataDirectory(), dir.path());
         // An empty folder shows the empty state over the table, whose button opens the chooser.
         EXPECT_TRUE(window.fileList()->emptyState()->isVisible());
-        EXPECT_EQ(window.detailPane()->loadState(), DetailPane::LoadState::none);
+        EXPECT_EQ(window.detailPane()->detailView(), nullptr);
+        ASSERT_NE(window.detailPane()->prompt(), nullptr);
+        EXPECT_TRUE(window.detailPane()->prompt()->isVisible());
     }
     qunsetenv("SORVID_DATA_DIRECTORY");
     kit::Windows::install(nullptr);
@@ -357,3 +373,57 @@ TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)
 }
 
 } // namespace
+
+TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWithoutIt)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "data/Anna/genome_Anna.txt",
+                    "# Positions refer to the reference human assembly build 37 (GRCh37).\n"
+                    "# rsid\tchromosome\tposition\tgenotype\n"
+                    "rs1\t1\t1005\tAG\n"
+                    "rs2\t1\t90000\tCC\n");
+    // Source chromosome 1 of GRCh37: positions 1001 to 1010 go to 5001 to 5010; nothing else is covered.
+    test::writeFile(dir / "hg19ToHg38.chain",
+                    "chain 1000 chr1 249250621 + 1000 1010 chr1 248956422 + 5000 5010 1\n10\n");
+    SorvidNucleoraApp app; // connects the lift-over of the inspector
+    DNAFileAnalyzer& analyzer = app.analyzer();
+    analyzer.load(dir / "data");
+    ASSERT_TRUE(test::waitUntil([&] { return !analyzer.isLoading() && analyzer.overview().files.size() == 1; }));
+    const DNAFileSummary file = analyzer.overview().files.front();
+    analyzer.select(file.url);
+    GenomicDetailView pane(file, analyzer);
+    analyzer.loadFile(file);
+    ASSERT_TRUE(test::waitUntil([&] { return pane.loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    VariantBrowser* browser = pane.variantBrowser();
+    ASSERT_NE(browser, nullptr);
+
+    const auto liftedLine = [&](int row) -> kit::Label* {
+        browser->table()->clearSelection();
+        browser->table()->selectRow(row);
+        EXPECT_TRUE(browser->inspector());
+        if (!browser->inspector())
+            return nullptr;
+        EXPECT_TRUE(test::waitUntil([&] { return !browser->inspector()->isReading(); }));
+        return browser->inspector()->findChild<kit::Label*>(QStringLiteral("liftedPosition"));
+    };
+    const auto lifted = [](std::int64_t position) {
+        return DetailRules::liftedPositionText(
+            QStringLiteral("1"), 1005, QStringLiteral("37"),
+            [position](const QString& chromosome, std::int64_t, GenomeBuild) {
+                return std::optional<DetailRules::LiftedPosition>({chromosome, position});
+            },
+            [](std::int64_t value) { return QLocale::system().toString(qlonglong(value)); });
+    };
+
+    LiftOverStore::shared().remove(GenomeBuild::grch37);
+    // No chain installed: no line, rather than a position that was never lifted.
+    EXPECT_EQ(liftedLine(0), nullptr);
+
+    LiftOverStore::shared().install(GenomeBuild::grch37, dir / "hg19ToHg38.chain");
+    kit::Label* line = liftedLine(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), lifted(5005));
+    // A position that no block covers has no line either.
+    EXPECT_EQ(liftedLine(1), nullptr);
+    LiftOverStore::shared().remove(GenomeBuild::grch37);
+}

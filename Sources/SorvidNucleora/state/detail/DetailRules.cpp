@@ -251,6 +251,38 @@ std::optional<QString> liftLabel(const DNAFileSummary& file, const LoadedContent
     return std::nullopt;
 }
 
+QStringList glossaryTerms(GuideTopic topic)
+{
+    switch (topic) {
+    case GuideTopic::autosomal:
+        return {QStringLiteral("rsid"),         QStringLiteral("genotype"),  QStringLiteral("nocall"),
+                QStringLiteral("heterozygous"), QStringLiteral("reference"), QStringLiteral("cm"),
+                QStringLiteral("match")};
+    case GuideTopic::yVariants:
+        return {QStringLiteral("snp"),     QStringLiteral("ref"),        QStringLiteral("alt"),
+                QStringLiteral("private"), QStringLiteral("haplogroup"), QStringLiteral("reference")};
+    case GuideTopic::yMatches:
+        return {QStringLiteral("match"), QStringLiteral("geneticdistance"), QStringLiteral("str"),
+                QStringLiteral("haplogroup")};
+    case GuideTopic::ystr:
+        return {QStringLiteral("str"), QStringLiteral("geneticdistance"), QStringLiteral("haplogroup")};
+    case GuideTopic::mtFasta:
+        return {QStringLiteral("fasta"), QStringLiteral("rcrs"), QStringLiteral("haplogroup"),
+                QStringLiteral("private")};
+    case GuideTopic::vcf:
+        return {QStringLiteral("vcf"),  QStringLiteral("ref"),      QStringLiteral("alt"), QStringLiteral("gt"),
+                QStringLiteral("qual"), QStringLiteral("filter"),   QStringLiteral("dp"),  QStringLiteral("ad"),
+                QStringLiteral("gq"),   QStringLiteral("reference")};
+    case GuideTopic::bam:
+        return {QStringLiteral("bam"), QStringLiteral("read"), QStringLiteral("dp"), QStringLiteral("mq"),
+                QStringLiteral("reference")};
+    case GuideTopic::bed: return {QStringLiteral("bed"), QStringLiteral("reference"), QStringLiteral("read")};
+    case GuideTopic::sequence:
+    case GuideTopic::unknown: return {QStringLiteral("snp"), QStringLiteral("reference")};
+    }
+    return {};
+}
+
 std::optional<GenomeBuild> liftSourceBuild(const QString& label)
 {
     static const QRegularExpression otherAssembly(

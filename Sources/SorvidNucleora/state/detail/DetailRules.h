@@ -8,8 +8,10 @@
 #include "engine/coordinates/GenomeBuild.h"
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/foundation/LoadedContent.h"
+#include "engine/intake/GuideTopic.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +73,9 @@ QString lowerExtension(const std::filesystem::path& url);
 
 /// The build label for a lift-over: the provenance's, else the one the file itself names.
 std::optional<QString> liftLabel(const DNAFileSummary& file, const LoadedContent* content);
+
+/// The glossary terms of the strip below the summary of a loaded file of topic, in the order shown.
+QStringList glossaryTerms(GuideTopic topic);
 
 /// The build that positions labelled so are read in, for a lift-over. "37" or "19" give GRCh37, "38" gives
 /// GRCh38, any other label GRCh37, except labels of assemblies that neither chain describes (Build 36,

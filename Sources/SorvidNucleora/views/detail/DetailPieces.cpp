@@ -1,11 +1,10 @@
 #include "views/detail/DetailPieces.h"
 
 #include "engine/content/Localization.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Theme.h"
-
-#include <QPushButton>
 
 namespace sorvid::detail {
 
@@ -49,40 +48,13 @@ QWidget* keyedFieldTile(std::string_view labelKey, const QString& value)
     return tileWith(translated(labelKey, TextStyle::footnote), value);
 }
 
-QToolButton* disclosureButton(std::string_view titleKey, bool open)
+kit::DisclosureGroup* disclosure(std::string_view titleKey, QWidget* content)
 {
-    auto* button = new QToolButton;
-    button->setCheckable(true);
-    button->setChecked(open);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFont(Theme::current().font(TextStyle::subheadline));
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
-    const QString key = QString::fromUtf8(titleKey.data(), qsizetype(titleKey.size()));
-    auto refresh = [button, key] {
-        button->setIcon(icon(button->isChecked() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
-        const QString title = t(key);
-        setLiteralText(button, title);
-        button->setAccessibleName(title);
-    };
-    QObject::connect(button, &QToolButton::toggled, button, refresh);
-    onLanguageChanged(button, refresh);
-    return button;
-}
-
-QPushButton* textButton(std::string_view key, const QString& symbol)
-{
-    auto* button = new QPushButton;
-    if (!symbol.isEmpty())
-        button->setIcon(icon(symbol));
-    const QString k = QString::fromUtf8(key.data(), qsizetype(key.size()));
-    onLanguageChanged(button, [button, k] {
-        setLiteralText(button, t(k));
-        button->setAccessibleName(t(k));
-    });
-    return button;
+    auto* title = translated(titleKey, TextStyle::subheadline)->bold();
+    auto* group = new DisclosureGroup(title, content);
+    const std::string key(titleKey);
+    onLanguageChanged(group, [group, key] { group->toggle()->setAccessibleName(t(key)); });
+    return group;
 }
 
 QLabel* symbolImage(const QString& symbol, Tint tint, TextStyle style)

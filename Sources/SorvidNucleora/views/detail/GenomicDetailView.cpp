@@ -3,6 +3,9 @@
 #include "engine/content/Localization.h"
 #include "engine/intake/GuideTopic.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/content/FileGuideView.h"
+#include "views/content/GlossaryViews.h"
+#include "views/content/NextStepsCard.h"
 #include "views/detail/BAMSection.h"
 #include "views/detail/BEDRegionBrowser.h"
 #include "views/detail/FASTASequenceViewer.h"
@@ -77,6 +80,7 @@ void GenomicDetailView::setFile(const DNAFileSummary& file)
 void GenomicDetailView::rebuild()
 {
     m_summary = nullptr;
+    m_glossary = nullptr;
     m_variants = nullptr;
     m_loadWidget = nullptr;
     m_shownContent.reset();
@@ -91,8 +95,10 @@ void GenomicDetailView::rebuild()
     };
     m_provenanceSlot = vbox({}, 0);
     m_loadSlotLayout = vbox({}, 0);
-    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_loadSlotLayout),
-                     new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
+    m_guide = new FileGuideView(m_file);
+    m_nextSteps = new NextStepsCard(m_file, m_analyzer);
+    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), m_guide, m_nextSteps,
+                     slotHost(m_loadSlotLayout), new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
     page->setLayout(m_column);
     setWidget(page); // deletes the previous page
@@ -136,6 +142,7 @@ void GenomicDetailView::refreshLoadSection()
 
     clearLayout(m_loadSlotLayout);
     m_summary = nullptr;
+    m_glossary = nullptr;
     m_variants = nullptr;
     m_shownContent.reset();
     m_shownError.reset();
@@ -167,7 +174,8 @@ QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
     m_summary = new SummaryCard(summary, m_state.selectedChromosome, m_showTechnicalDetails);
     connect(m_summary, &SummaryCard::technicalDetailsToggled, this,
             [this](bool open) { m_showTechnicalDetails = open; });
-    auto* sections = vbox({m_summary}, slotSpacing);
+    m_glossary = new GlossaryStrip(DetailRules::glossaryTerms(GuideTopic::topic(m_file)));
+    auto* sections = vbox({m_summary, m_glossary}, slotSpacing);
 
     const DNAFileSummary& file = m_file;
     std::visit(

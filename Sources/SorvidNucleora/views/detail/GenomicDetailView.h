@@ -1,7 +1,8 @@
 #pragma once
-// GenomicDetailView: the detail pane of the main window. It explains one file of the data folder: the
-// header, where the file comes from, the load prompt or the progress of its read or the error of the
-// last read, the summary and the record browser of its loaded content, and where the file lies.
+// GenomicDetailView: the detail pane of the main window. It explains one file of the data folder, top to
+// bottom: the header, where the file comes from, the file's guide and next steps, the load prompt or the
+// progress of its read or the error of the last read (or, once loaded, the summary, the glossary strip of
+// the file's topic and the record browser), and where the file lies with its checksum.
 //
 // The pane only reads. It follows the analyzer (loading, error, content) and the language; it shows loaded
 // content only while that content belongs to its own file. The per-file state of its browsers is reset
@@ -19,6 +20,9 @@ class QVBoxLayout;
 namespace sorvid {
 
 class DNAFileAnalyzer;
+class FileGuideView;
+class GlossaryStrip;
+class NextStepsCard;
 class SummaryCard;
 class VariantBrowser;
 
@@ -40,6 +44,10 @@ public:
     LoadSlot loadSlot() const { return m_loadSlot; }
     QWidget* loadSection() const { return m_loadWidget; }
     SummaryCard* summaryCard() const { return m_summary; }
+    FileGuideView* guide() const { return m_guide; }
+    NextStepsCard* nextSteps() const { return m_nextSteps; }
+    /// The strip of glossary terms below the summary; nullptr until the content is loaded.
+    GlossaryStrip* glossaryStrip() const { return m_glossary; }
     VariantBrowser* variantBrowser() const { return m_variants; }
     const VariantBrowserState& browserState() const { return m_state; }
 
@@ -62,6 +70,9 @@ private:
     LoadedContentPtr m_shownContent;
     std::optional<QString> m_shownError;
     SummaryCard* m_summary = nullptr;
+    FileGuideView* m_guide = nullptr;
+    NextStepsCard* m_nextSteps = nullptr;
+    GlossaryStrip* m_glossary = nullptr;
     VariantBrowser* m_variants = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -18,13 +19,16 @@ QWidget* detailHeaderBar(const DNAFileSummary& file)
 {
     // A file name has no blanks to wrap at; it is shortened in the middle and shown whole as tool tip.
     auto* name = (new Label(file.name, TextStyle::largeTitle))->bold()->selectable()->elide(Qt::ElideMiddle);
+    name->setObjectName(QStringLiteral("fileName"));
     name->setMinimumWidth(0);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setPlainToolTip(name, file.name);
     auto* detailText = (new Label(file.detail, TextStyle::title3))->wrap();
     const QString extension = QString::fromStdString(file.url.extension().string()).mid(1).toUpper();
     auto* extensionBadge = new TagChip(extension, Tint::secondary);
-    extensionBadge->setVisible(!extension.isEmpty());
+    // Hidden only: showing a widget before it has a parent opens it as a window of its own.
+    if (extension.isEmpty())
+        extensionBadge->hide();
     auto* kindBadge = new TagChip(QString(), Tint::blue);
     const QString kindKey = QStringLiteral("kind.") + rawValue(file.kind);
     onLanguageChanged(kindBadge, [kindBadge, kindKey] {
@@ -37,10 +41,11 @@ QWidget* detailHeaderBar(const DNAFileSummary& file)
 
 LoadPrompt::LoadPrompt(const DNAFileSummary& file, std::function<void()> load, QWidget* parent)
     : QWidget(parent)
-    , m_load(detail::textButton("loadFile", QStringLiteral("arrow.down.circle.fill")))
+    , m_load(translatedButton("loadFile", QStringLiteral("arrow.down.circle.fill"), ButtonKind::prominent))
 {
     auto* symbol = detail::symbolImage(QStringLiteral("arrow.down.doc.fill"), Tint::blue, TextStyle::title2);
     auto* hint = translated("loadHint", TextStyle::body)->wrap();
+    m_load->setObjectName(QStringLiteral("loadFile"));
     m_load->setDefault(true);
     m_load->setMinimumHeight(32);
     QFont font = Theme::current().font(TextStyle::headline);
@@ -61,9 +66,10 @@ LoadingCard::LoadingCard(std::function<void()> cancel, QWidget* parent)
     : QWidget(parent)
     , m_percent((new Label(QString(), TextStyle::title3))->bold())
     , m_bar(new QProgressBar)
-    , m_cancel(detail::textButton("cancel", QStringLiteral("xmark.circle.fill")))
+    , m_cancel(translatedButton("cancel", QStringLiteral("xmark.circle.fill")))
 {
     m_percent->setFont(Theme::current().monospaced(TextStyle::title3));
+    m_cancel->setObjectName(QStringLiteral("cancelLoad"));
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     auto* title = translated("loadingFile", TextStyle::headline);
@@ -89,8 +95,10 @@ QString LoadingCard::percentText() const
 LoadErrorBox::LoadErrorBox(const QString& message, std::function<void()> retry, QWidget* parent)
     : QWidget(parent)
     , m_text((new Label(QString(), TextStyle::headline))->tinted(Tint::orange)->selectable()->wrap())
-    , m_retry(detail::textButton("retry", QStringLiteral("arrow.clockwise")))
+    , m_retry(translatedButton("retry", QStringLiteral("arrow.clockwise")))
 {
+    m_text->setObjectName(QStringLiteral("loadError"));
+    m_retry->setObjectName(QStringLiteral("retryLoad"));
     onLanguageChanged(m_text, [this, message] { m_text->setText(t(message)); });
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
     auto* symbol =

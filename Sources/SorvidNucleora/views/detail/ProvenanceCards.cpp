@@ -4,17 +4,18 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/Reveal.h"
 
-#include <QDesktopServices>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QUrl>
 
 namespace sorvid {
 
@@ -112,7 +113,6 @@ QWidget* ProvenanceCard::creatorGrid(const DNAFileSummary& file) const
 
 QWidget* ProvenanceCard::evidence(const FileProvenance& provenance) const
 {
-    auto* toggle = detail::disclosureButton("creator.evidence", false);
     auto* list = vbox({}, 6, QMargins(0, 6, 0, 0));
     for (const ProvenanceEvidence& entry : provenance.evidence) {
         auto* symbol =
@@ -127,9 +127,9 @@ QWidget* ProvenanceCard::evidence(const FileProvenance& provenance) const
     list->addWidget(translated("creator.disclaimer", TextStyle::caption)->secondary()->wrap());
     auto* entries = new QWidget;
     entries->setLayout(list);
-    entries->setVisible(false);
-    connect(toggle, &QToolButton::toggled, entries, &QWidget::setVisible);
-    return column({aligned(toggle, Qt::AlignLeft), entries}, 0);
+    auto* group = detail::disclosure("creator.evidence", entries);
+    group->setExpanded(false);
+    return group;
 }
 
 QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyzer& analyzer)
@@ -159,18 +159,12 @@ QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyze
     return host;
 }
 
-void revealInFileManager(const std::filesystem::path& path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.parent_path().string())));
-}
-
 FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum, QWidget* parent)
     : QWidget(parent)
 {
     auto* shield = detail::symbolImage(QStringLiteral("lock.shield.fill"), Tint::green, TextStyle::headline);
     auto* local = translated("localFile", TextStyle::headline)->tinted(Tint::green);
-    auto* reveal = detail::textButton("revealFinder", QString());
-    reveal->setDefault(true);
+    auto* reveal = translatedButton("revealFinder");
     const auto target = file.archiveURL ? *file.archiveURL : file.url;
     connect(reveal, &QPushButton::clicked, this, [target] { revealInFileManager(target); });
 
@@ -178,7 +172,8 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
         (new Label(QString::fromStdString(file.url.string()), TextStyle::callout))->monospaced()->selectable()->wrap();
     auto* size = (new Label(QString(), TextStyle::subheadline))->bold();
     auto* date = new Label(QString(), TextStyle::subheadline);
-    date->setVisible(file.modifiedAt.has_value());
+    if (!file.modifiedAt)
+        date->hide();
     const auto bytes = file.size;
     const auto modified = file.modifiedAt;
     onLanguageChanged(size, [size, date, bytes, modified] {

@@ -41,7 +41,4 @@ public:
     FileLocationCard(const DNAFileSummary& file, QWidget* checksum, QWidget* parent = nullptr);
 };
 
-/// Shows path in the file manager: the item selected when the desktop offers it, else its folder.
-void revealInFileManager(const std::filesystem::path& path);
-
 } // namespace sorvid

@@ -5,6 +5,7 @@
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Layout.h"
 
@@ -185,7 +186,6 @@ QWidget* SummaryCard::warningRow(const QString& key)
 
 QWidget* SummaryCard::technicalDetails(const DatasetSummary& summary, bool open)
 {
-    auto* toggle = detail::disclosureButton("technicalDetails", open);
     auto* rows = new QWidget;
     auto* list = vbox({}, 6, QMargins(0, 6, 0, 0));
     rows->setLayout(list);
@@ -195,12 +195,10 @@ QWidget* SummaryCard::technicalDetails(const DatasetSummary& summary, bool open)
         auto* shown = (new Label(value, TextStyle::body))->monospaced()->selectable()->wrap();
         list->addWidget(row({aligned(name, Qt::AlignTop), space(10), grow(shown)}, 0));
     }
-    rows->setVisible(open);
-    connect(toggle, &QToolButton::toggled, this, [this, rows](bool on) {
-        rows->setVisible(on);
-        Q_EMIT technicalDetailsToggled(on);
-    });
-    return column({aligned(toggle, Qt::AlignLeft), rows}, 0);
+    m_technicalDetails = detail::disclosure("technicalDetails", rows);
+    m_technicalDetails->setExpanded(open);
+    connect(m_technicalDetails, &DisclosureGroup::toggled, this, &SummaryCard::technicalDetailsToggled);
+    return m_technicalDetails;
 }
 
 void SummaryCard::setSelectedChromosome(const QString& chromosome)

@@ -13,6 +13,10 @@
 
 namespace sorvid {
 
+namespace kit {
+class DisclosureGroup;
+}
+
 /// One chromosome chip: the title in bold and "(count)", in a capsule that fills with the accent colour
 /// while it is the chosen one.
 class ChromosomeChip : public QAbstractButton {
@@ -45,6 +49,8 @@ public:
     /// Marks the chip whose key equals chromosome exactly.
     void setSelectedChromosome(const QString& chromosome);
     const std::vector<ChromosomeChip*>& chips() const { return m_chips; }
+    /// The header attributes behind their disclosure; nullptr when the content has none.
+    kit::DisclosureGroup* technicalDetails() const { return m_technicalDetails; }
 
 Q_SIGNALS:
     /// A chip was pressed, also the one already chosen.
@@ -57,6 +63,7 @@ private:
     QWidget* technicalDetails(const DatasetSummary& summary, bool open);
 
     std::vector<ChromosomeChip*> m_chips;
+    kit::DisclosureGroup* m_technicalDetails = nullptr;
 };
 
 } // namespace sorvid

@@ -2,18 +2,18 @@
 
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
-#include "views/detail/DetailPieces.h"
 #include "views/detail/FieldExplanationsCard.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
-#include "views/kit/Icons.h"
+#include "views/kit/Browsing.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
+#include "views/kit/Text.h"
+#include "views/kit/Theme.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 
 namespace sorvid {
 
@@ -36,10 +36,8 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     , m_lifter(std::move(lifter))
     , m_state(state)
     , m_count((new Label(QString(), TextStyle::caption))->secondary())
-    , m_search(new QLineEdit)
-    , m_previous(new QPushButton)
-    , m_next(new QPushButton)
-    , m_page(new Label(QString(), TextStyle::caption))
+    , m_search(new SearchBox("search"))
+    , m_pages(new PageSwitcher(false, 6))
     , m_table(new SortableTable)
     , m_model(new VariantTableModel(m_records, this))
     , m_inspectorSlot(vbox({}, 0))
@@ -48,29 +46,16 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     m_count->setFont(Theme::current().monospaced(TextStyle::caption));
 
     m_search->setText(m_state.searchText);
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(icon(QStringLiteral("magnifyingglass"), Theme::current().secondaryText()),
-                        QLineEdit::LeadingPosition);
-    onLanguageChanged(m_search, [this] {
-        m_search->setPlaceholderText(t("search"));
-        m_search->setAccessibleName(t("search"));
-        m_count->setText(countText());
-    });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+    onLanguageChanged(m_count, [this] { m_count->setText(countText()); });
+    connect(m_search, &SearchBox::textEdited, this, [this](const QString& text) {
         m_state.searchText = text;
         refilter();
     });
-
-    m_previous->setIcon(icon(QStringLiteral("chevron.left")));
-    m_next->setIcon(icon(QStringLiteral("chevron.right")));
-    m_previous->setAccessibleName(QStringLiteral("\u2039"));
-    m_next->setAccessibleName(QStringLiteral("\u203a"));
-    m_page->setFont(Theme::current().monospaced(TextStyle::caption));
-    connect(m_previous, &QPushButton::clicked, this, [this] {
+    connect(m_pages, &PageSwitcher::previous, this, [this] {
         m_state.currentPage = DetailRules::previousPage(m_window);
         showPage();
     });
-    connect(m_next, &QPushButton::clicked, this, [this] {
+    connect(m_pages, &PageSwitcher::next, this, [this] {
         m_state.currentPage = DetailRules::nextPage(m_window);
         showPage();
     });
@@ -96,12 +81,10 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     m_table->setMaximumHeight(tableMaximumHeight);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
 
-    auto* icon = detail::symbolImage(QStringLiteral("hand.tap.fill"), Tint::blue, TextStyle::callout);
-    auto* prompt = translated("noSelectionPrompt", TextStyle::callout)->bold()->wrap();
-    m_hint = detail::cardPanel(row({icon, grow(prompt)}, 10), 14, 8);
+    m_hint = noSelectionHint();
     m_inspectorSlot->addWidget(m_hint);
 
-    auto* controls = row({grow(m_search), m_previous, m_page, m_next}, 12);
+    auto* controls = row({grow(m_search), m_pages}, 12);
     auto* slot = new QWidget;
     slot->setLayout(m_inspectorSlot);
     setLayout(vbox({row({title, stretch(), m_count}), controls, m_table, slot, new FieldExplanationsCard(file)}, 16));
@@ -121,7 +104,22 @@ QString VariantBrowser::countText() const
 
 QString VariantBrowser::pageText() const
 {
-    return QString::number(m_window.pageShown) + QStringLiteral(" / ") + QString::number(m_window.pageCount);
+    return m_pages->text();
+}
+
+QLineEdit* VariantBrowser::searchField() const
+{
+    return m_search->field();
+}
+
+QToolButton* VariantBrowser::previousButton() const
+{
+    return m_pages->previousButton();
+}
+
+QToolButton* VariantBrowser::nextButton() const
+{
+    return m_pages->nextButton();
 }
 
 void VariantBrowser::chooseChromosome(const QString& key)
@@ -175,11 +173,7 @@ void VariantBrowser::showPage()
     }
     m_settingPage = false;
     m_count->setText(countText());
-    m_page->setText(pageText());
-    m_page->setAccessibleName(t("page") + QLatin1Char(' ') + QString::number(m_window.pageShown) + QLatin1Char(' ')
-                              + t("of") + QLatin1Char(' ') + QString::number(m_window.pageCount));
-    m_previous->setEnabled(m_window.pageShown > 1);
-    m_next->setEnabled(m_window.pageShown < m_window.pageCount);
+    m_pages->setPage(m_window.pageShown, m_window.pageCount);
     showInspector();
     Q_EMIT pageShown();
 }

@@ -18,13 +18,15 @@
 #include <vector>
 
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace sorvid {
 
 namespace kit {
 class Label;
+class PageSwitcher;
+class SearchBox;
 class SortableTable;
 } // namespace kit
 
@@ -52,11 +54,11 @@ public:
     void chooseChromosome(const QString& key);
 
     // For the tests and the gallery.
-    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* searchField() const;
     kit::SortableTable* table() const { return m_table; }
     VariantTableModel* model() const { return m_model; }
-    QPushButton* previousButton() const { return m_previous; }
-    QPushButton* nextButton() const { return m_next; }
+    QToolButton* previousButton() const;
+    QToolButton* nextButton() const;
     QString pageText() const;
     QString countText() const;
     VariantInspector* inspector() const { return m_inspector; }
@@ -84,10 +86,8 @@ private:
     DetailRules::PageWindow m_window;
 
     kit::Label* m_count;
-    QLineEdit* m_search;
-    QPushButton* m_previous;
-    QPushButton* m_next;
-    kit::Label* m_page;
+    kit::SearchBox* m_search;
+    kit::PageSwitcher* m_pages;
     kit::SortableTable* m_table;
     VariantTableModel* m_model;
     QVBoxLayout* m_inspectorSlot;

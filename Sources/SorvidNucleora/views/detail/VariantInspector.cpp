@@ -213,6 +213,7 @@ void VariantInspector::show(const ReadResult& result)
         auto* symbol =
             detail::symbolImage(QStringLiteral("arrow.triangle.2.circlepath"), Tint::secondary, TextStyle::callout);
         auto* lifted = (new Label(*result.lifted, TextStyle::callout))->secondary()->selectable();
+        lifted->setObjectName(QStringLiteral("liftedPosition"));
         m_details->addWidget(row({symbol, grow(lifted)}, 6));
     }
     m_details->parentWidget()->setVisible(m_details->count() > 0);

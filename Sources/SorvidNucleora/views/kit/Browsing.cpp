@@ -1,6 +1,7 @@
 #include "views/kit/Browsing.h"
 
 #include "engine/content/Localization.h"
+#include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -122,9 +123,17 @@ void PageSwitcher::refresh()
 
 QWidget* noSelectionHint()
 {
+    const int handSize = QFontMetrics(Theme::current().font(TextStyle::callout)).height();
     auto* hand = symbolLabel(
-        QStringLiteral("hand.tap.fill"), [] { return Theme::current().accent(); }, 18);
-    return row({hand, translated("noSelectionPrompt", TextStyle::body)->bold(), stretch()}, 10, margins(12));
+        QStringLiteral("hand.tap.fill"), [] { return Theme::current().accent(); }, handSize);
+    auto* panel = new RoundedPanel;
+    panel->setFill([] { return Theme::current().controlBackground(); });
+    panel->setStroke([] { return Theme::current().separator(); });
+    panel->setRadius(8);
+    panel->setLayout(
+        hbox({hand, grow(translated("noSelectionPrompt", TextStyle::callout)->bold()->wrap())}, 10, margins(14)));
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return panel;
 }
 
 } // namespace sorvid::kit

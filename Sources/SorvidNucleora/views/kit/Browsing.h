@@ -57,7 +57,8 @@ private:
     Label* m_text;
 };
 
-/// The full-width row "select a row to inspect it" with a pointing hand in the accent colour.
+/// The full-width row "select a row to inspect it" with a pointing hand in the accent colour, on a
+/// rounded panel in the control background.
 QWidget* noSelectionHint();
 
 } // namespace sorvid::kit

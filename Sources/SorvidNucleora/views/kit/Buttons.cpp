@@ -1,5 +1,6 @@
 #include "views/kit/Buttons.h"
 
+#include "engine/content/Localization.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
@@ -147,6 +148,14 @@ QPushButton* button(const QString& text, const QString& symbol, ButtonKind kind)
         prominent(b);
     else if (kind == ButtonKind::link)
         linkStyle(b);
+    return b;
+}
+
+QPushButton* translatedButton(std::string_view key, const QString& symbol, ButtonKind kind)
+{
+    auto* b = button({}, symbol, kind);
+    const std::string k(key);
+    onLanguageChanged(b, [b, k] { setButtonText(b, t(k)); });
     return b;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 class QAbstractButton;
 class QPushButton;
 
@@ -17,6 +19,8 @@ enum class ButtonKind { bordered, prominent, link };
 /// A push button with a literal text (no mnemonic), its symbol in the colour of its kind, and the text as
 /// its screen-reader name; the colours follow the theme.
 QPushButton* button(const QString& text, const QString& symbol = {}, ButtonKind kind = ButtonKind::bordered);
+/// The same with the translation of key as its text, following the language.
+QPushButton* translatedButton(std::string_view key, const QString& symbol = {}, ButtonKind kind = ButtonKind::bordered);
 /// Sets the text of a button made by button(): literal, and its accessible name.
 void setButtonText(QPushButton* button, const QString& text);
 

@@ -1,48 +1,35 @@
 #pragma once
-// The right column of the main window. Without a selection it shows a prompt; with one, the file's header
-// (name, description, extension and kind, person, size and where the file comes from), the load state as
-// the analyzer publishes it (load prompt, progress with cancel, error with retry, or the loaded summary),
-// then the file's guide and next steps. It reads the analyzer and changes it only through loadFile() and
-// cancelLoading().
+// The right column of the main window. Without a selected file it shows a prompt; with one, the file
+// detail view of that file, which follows the analyzer on its own. Selecting another file hands it to the
+// view that is shown, so that the view decides what to keep and what to start over.
 
 #include <QWidget>
 
-class QProgressBar;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace sorvid {
 
 class DNAFileAnalyzer;
-struct DNAFileSummary;
-
-namespace kit {
-class Label;
-}
+class GenomicDetailView;
 
 class DetailPane : public QWidget {
     Q_OBJECT
 public:
     explicit DetailPane(DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
 
-    /// What the load slot shows now; for the tests.
-    enum class LoadState { none, prompt, loading, failed, loaded };
-    LoadState loadState() const { return m_loadState; }
+    /// The detail view of the selected file; nullptr while nothing is selected and the prompt shows.
+    GenomicDetailView* detailView() const { return m_view; }
+    /// The prompt shown without a selection; nullptr while a file is shown.
+    QWidget* prompt() const { return m_prompt; }
 
 private:
-    void rebuild();
-    void rebuildLoadSection();
-    void updateProgress();
-    QWidget* prompt();
-    QWidget* header(const DNAFileSummary& file);
-    QWidget* loadSection(const DNAFileSummary& file);
+    void followSelection();
+    QWidget* makePrompt();
 
     DNAFileAnalyzer& m_analyzer;
-    QScrollArea* m_scroll;
-    QVBoxLayout* m_loadSlot = nullptr;
-    QProgressBar* m_progress = nullptr;
-    kit::Label* m_percent = nullptr;
-    LoadState m_loadState = LoadState::none;
+    QVBoxLayout* m_layout;
+    GenomicDetailView* m_view = nullptr;
+    QWidget* m_prompt = nullptr;
 };
 
 } // namespace sorvid

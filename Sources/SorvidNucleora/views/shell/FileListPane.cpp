@@ -32,13 +32,6 @@ struct ColumnWidth {
 constexpr ColumnWidth columnWidths[FileTable::columnCount] = {{60, 90}, {44, 64}, {160, 260}, {60, 96},
                                                               {70, 86}, {40, 56}, {55, 76}};
 
-QPushButton* textButton(const std::string& key, const QString& symbol, ButtonKind kind = ButtonKind::bordered)
-{
-    auto* b = button({}, symbol, kind);
-    onLanguageChanged(b, [b, key] { setButtonText(b, t(key)); });
-    return b;
-}
-
 } // namespace
 
 FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
@@ -147,10 +140,10 @@ QWidget* FileListPane::makeEmptyState()
     auto* title = translated("empty.title", TextStyle::headline);
     auto* detail = translated("empty.detail", TextStyle::callout)->secondary()->wrap();
     detail->setAlignment(Qt::AlignCenter);
-    auto* choose = textButton("chooseFolder", QStringLiteral("folder"), ButtonKind::prominent);
+    auto* choose = translatedButton("chooseFolder", QStringLiteral("folder"), ButtonKind::prominent);
     choose->setObjectName(QStringLiteral("chooseFolder"));
     connect(choose, &QPushButton::clicked, this, &FileListPane::chooseFolderRequested);
-    auto* help = textButton("help.title", QStringLiteral("questionmark.circle"), ButtonKind::link);
+    auto* help = translatedButton("help.title", QStringLiteral("questionmark.circle"), ButtonKind::link);
     connect(help, &QPushButton::clicked, this, [] { Windows::shared().help(); });
     auto* panel = new RoundedPanel;
     panel->setLayout(vbox({aligned(symbol, Qt::AlignHCenter), aligned(title, Qt::AlignHCenter), detail,
@@ -167,7 +160,7 @@ QWidget* FileListPane::footer()
     lock->setPixmap(
         iconPixmap(QStringLiteral("lock.fill"), Theme::current().tint(Tint::green), 12, devicePixelRatioF()));
     auto* local = translated("localOnly", TextStyle::caption)->bold()->tinted(Tint::green);
-    auto* quit = textButton("app.quit", QStringLiteral("power"));
+    auto* quit = translatedButton("app.quit", QStringLiteral("power"));
     quit->setObjectName(QStringLiteral("quit-sorvid-nucleora"));
     onLanguageChanged(quit, [quit] {
         setPlainToolTip(quit, t("app.quit") + QStringLiteral(" (")

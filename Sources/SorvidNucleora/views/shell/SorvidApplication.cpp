@@ -1,9 +1,11 @@
 #include "views/shell/SorvidApplication.h"
 
 #include "engine/content/Localization.h"
+#include "engine/coordinates/LiftOverStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Windows.h"
 #include "views/shell/Branding.h"
@@ -14,6 +16,17 @@
 
 namespace sorvid {
 
+DetailRules::Lifter liftOverStoreLifter()
+{
+    return [](const QString& chromosome, std::int64_t position,
+              GenomeBuild source) -> std::optional<DetailRules::LiftedPosition> {
+        const auto lifted = LiftOverStore::shared().lift(chromosome, position, source);
+        if (!lifted)
+            return std::nullopt;
+        return DetailRules::LiftedPosition{lifted->chromosome, lifted->position};
+    };
+}
+
 SorvidNucleoraApp::SorvidNucleoraApp()
     : m_analyzer(std::make_unique<DNAFileAnalyzer>(Settings::shared()))
     , m_windows(std::make_unique<ShellWindows>(*m_analyzer))
@@ -21,6 +34,7 @@ SorvidNucleoraApp::SorvidNucleoraApp()
     Localization::shared();
     kit::Windows::install(m_windows.get());
     QApplication::setWindowIcon(SorvidBranding::logo());
+    GenomicDetailView::setDefaultLifter(liftOverStoreLifter());
     m_main = std::make_unique<MainWindow>(*m_analyzer);
 }
 

@@ -5,6 +5,8 @@
 // cancelled and the background threads are waited for before the analyzer goes, so quitting never hangs
 // and no result arrives at a model that is gone.
 
+#include "state/detail/DetailRules.h"
+
 #include <memory>
 
 namespace sorvid {
@@ -12,6 +14,11 @@ namespace sorvid {
 class DNAFileAnalyzer;
 class MainWindow;
 class ShellWindows;
+
+/// The lift-over of the variant inspector: the installed chains of LiftOverStore. It gives no position
+/// while the chain of the source build is missing or unreadable, or no block covers the position. It reads
+/// and parses the chain on its first call, so it runs off the main thread.
+DetailRules::Lifter liftOverStoreLifter();
 
 class SorvidNucleoraApp {
 public:
