@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sorvid {
 
@@ -126,7 +127,7 @@ QRectF IdeogramRows::barArea(int row) const
     const int top = row * (rowHeight() + rowSpacing);
     const double left = nameColumn() + partSpacing;
     const double right = width() - countColumn() - partSpacing;
-    const double y = top + (rowHeight() - barHeight) / 2.0;
+    const double y = top + (rowHeight() - barHeight) / 2; // whole pixels: bins and background line up
     return {left, y, std::max(right - left, 0.0), double(barHeight)};
 }
 
@@ -189,16 +190,20 @@ void IdeogramRows::paintEvent(QPaintEvent*)
         painter.setBrush(background);
         painter.drawRoundedRect(QRectF(area.left(), area.top(), bar.background, area.height()), area.height() * 0.5,
                                 area.height() * 0.5);
+        // Bins are translucent: overlapping neighbours would show as darker seams. Each bin runs from its
+        // own left edge to the next one's, both on whole pixels, so neighbours meet without gap or seam.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         for (int i = 0; i < IdeogramData::binCount; ++i) {
             const auto fill = ideogramBinFill(row, i);
             if (!fill)
                 continue;
             QColor colour = theme.tint(fill->tint);
             colour.setAlphaF(float(fill->opacity));
-            painter.fillRect(
-                QRectF(area.left() + bar.binWidth * i, area.top(), bar.binWidth + ideogramBinOverlap, area.height()),
-                colour);
+            const int left = int(std::lround(area.left() + bar.binWidth * i));
+            const int right = int(std::lround(area.left() + bar.binWidth * (i + 1)));
+            painter.fillRect(QRect(left, int(area.top()), std::max(right - left, 1), barHeight), colour);
         }
+        painter.setRenderHint(QPainter::Antialiasing, true);
 
         painter.setFont(counts);
         painter.setPen(theme.secondaryText());

@@ -29,8 +29,6 @@ inline constexpr double ideogramNoCallLift = 0.3;
 inline constexpr double ideogramMinimumBar = 4.0;
 /// Opacity of the primary colour behind a bar.
 inline constexpr double ideogramBackgroundOpacity = 0.08;
-/// Overlap of neighbouring bins, so that no hairline gap shows between them.
-inline constexpr double ideogramBinOverlap = 0.5;
 
 struct IdeogramBinFill {
     kit::Tint tint = kit::Tint::blue;
