@@ -245,6 +245,7 @@ IdeogramView::IdeogramView(IdeogramData data, QWidget* parent)
     legend->setLayout(legendRow);
     setLayout(vbox({m_rows, legend}, IdeogramRows::rowSpacing));
     onLanguageChanged(this, [this, coverage] {
+        m_rows->setAccessibleName(t("ideo.title"));
         m_first->setText(t(coverage ? "ideo.legend.covered" : "ideo.legend.density"));
         if (m_noCall)
             m_noCall->setText(t("ideo.legend.nocall"));
