@@ -70,6 +70,12 @@ QWidget* chipPage(const Context& context)
     return ideogramPage(context, {".txt", ".csv"});
 }
 
+/// The same card in a narrow pane: the text wraps and the bars keep their scale.
+QWidget* narrowChipPage(const Context& context)
+{
+    return chipPage(context);
+}
+
 QWidget* vcfPage(const Context& context)
 {
     return ideogramPage(context, {".vcf"});
@@ -151,6 +157,7 @@ QWidget* stripPage(const Context&)
 
 SORVID_GALLERY_PAGE("ideogram-chip", 820, 760, chipPage);
 SORVID_GALLERY_PAGE("ideogram-vcf", 820, 760, vcfPage);
+SORVID_GALLERY_PAGE("ideogram-narrow", 440, 760, narrowChipPage);
 SORVID_GALLERY_PAGE("cytoband-strip", 820, 470, stripPage);
 
 } // namespace sorvid::gallery

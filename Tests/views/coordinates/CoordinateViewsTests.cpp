@@ -178,6 +178,36 @@ TEST(IdeogramView, FillsEachBinByItsRule)
     EXPECT_FALSE(ideogramBinFill(rowWith(1, 0), IdeogramData::binCount));
 }
 
+TEST(IdeogramView, LaysBinsOnWholePixelsWithoutSeamsAtAnyWidth)
+{
+    IdeogramData::Row row;
+    for (int i = 0; i < IdeogramData::binCount; ++i)
+        row.density[std::size_t(i)] = i % 2 ? 1.0 : 0.5;
+    row.noCalls[7] = 0.9; // one red spot among blue bins
+    const struct {
+        double left, binWidth;
+        int firstPixel, pixels;
+    } cases[] = {
+        {10.3, 2.5, 10, 300}, {0, 1, 0, 120}, {4.6, 0.5, 5, 60}, {0, 0.1, 0, 12}, {8, 0.0001, 8, 1},
+    };
+    for (const auto& c : cases) {
+        const auto runs = ideogramPixelRuns(row, c.left, c.binWidth);
+        ASSERT_FALSE(runs.empty()) << c.binWidth;
+        EXPECT_EQ(runs.front().x, c.firstPixel) << c.binWidth;
+        int next = c.firstPixel, pixels = 0;
+        bool red = false;
+        for (const auto& run : runs) {
+            EXPECT_EQ(run.x, next) << c.binWidth; // neither a gap nor an overlap
+            next = run.x + run.width;
+            pixels += run.width;
+            red = red || run.fill.tint == kit::Tint::red;
+        }
+        EXPECT_EQ(pixels, c.pixels) << c.binWidth;
+        EXPECT_TRUE(red) << c.binWidth; // however narrow the bar, the red spot shows
+    }
+    EXPECT_TRUE(ideogramPixelRuns(IdeogramData::Row{}, 0, 2).empty()); // nothing to fill
+}
+
 TEST(IdeogramView, ScalesBarsToTheLongestRowAndKeepsAStubForTheMitochondrion)
 {
     const auto list = variants({{"1", 1000}, {"21", 1000}, {"MT", 100}});

@@ -74,6 +74,51 @@ IdeogramBarGeometry ideogramBar(const IdeogramData& data, const IdeogramData::Ro
     return bar;
 }
 
+namespace {
+
+/// Whether fill a shows more than fill b: red before blue, then the stronger opacity.
+bool stronger(const IdeogramBinFill& a, const IdeogramBinFill& b)
+{
+    if (a.tint != b.tint)
+        return a.tint == kit::Tint::red;
+    return a.opacity > b.opacity;
+}
+
+} // namespace
+
+std::vector<IdeogramPixelRun> ideogramPixelRuns(const IdeogramData::Row& row, double left, double binWidth)
+{
+    std::vector<IdeogramPixelRun> runs;
+    if (!(binWidth > 0))
+        return runs;
+    const double right = left + binWidth * IdeogramData::binCount;
+    const int first = int(std::lround(left));
+    const int last = std::max(int(std::lround(right)), first + 1); // exclusive; at least one pixel
+    for (int px = first; px < last; ++px) {
+        int from = 0, to = 0;
+        if (binWidth >= 1) {
+            // A pixel lies in one bin: the one under its centre.
+            from = to = int(std::floor((px + 0.5 - left) / binWidth));
+        } else {
+            from = int(std::floor((px - left) / binWidth));
+            to = int(std::ceil((px + 1 - left) / binWidth)) - 1;
+        }
+        from = std::clamp(from, 0, IdeogramData::binCount - 1);
+        to = std::clamp(to, 0, IdeogramData::binCount - 1);
+        std::optional<IdeogramBinFill> best;
+        for (int bin = from; bin <= to; ++bin)
+            if (const auto fill = ideogramBinFill(row, bin); fill && (!best || stronger(*fill, *best)))
+                best = fill;
+        if (!best)
+            continue;
+        if (!runs.empty() && runs.back().x + runs.back().width == px && runs.back().fill == *best)
+            ++runs.back().width;
+        else
+            runs.push_back({px, 1, *best});
+    }
+    return runs;
+}
+
 IdeogramRows::IdeogramRows(IdeogramData data, QWidget* parent)
     : QWidget(parent)
     , m_data(std::move(data))
@@ -190,18 +235,13 @@ void IdeogramRows::paintEvent(QPaintEvent*)
         painter.setBrush(background);
         painter.drawRoundedRect(QRectF(area.left(), area.top(), bar.background, area.height()), area.height() * 0.5,
                                 area.height() * 0.5);
-        // Bins are translucent: overlapping neighbours would show as darker seams. Each bin runs from its
-        // own left edge to the next one's, both on whole pixels, so neighbours meet without gap or seam.
+        // Bins are translucent: overlapping neighbours would show as darker seams, so they are laid on
+        // whole pixels, one fill a pixel.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        for (int i = 0; i < IdeogramData::binCount; ++i) {
-            const auto fill = ideogramBinFill(row, i);
-            if (!fill)
-                continue;
-            QColor colour = theme.tint(fill->tint);
-            colour.setAlphaF(float(fill->opacity));
-            const int left = int(std::lround(area.left() + bar.binWidth * i));
-            const int right = int(std::lround(area.left() + bar.binWidth * (i + 1)));
-            painter.fillRect(QRect(left, int(area.top()), std::max(right - left, 1), barHeight), colour);
+        for (const IdeogramPixelRun& run : ideogramPixelRuns(row, area.left(), bar.binWidth)) {
+            QColor colour = theme.tint(run.fill.tint);
+            colour.setAlphaF(float(run.fill.opacity));
+            painter.fillRect(QRect(run.x, int(area.top()), run.width, barHeight), colour);
         }
         painter.setRenderHint(QPainter::Antialiasing, true);
 

@@ -50,6 +50,19 @@ struct IdeogramBarGeometry {
 /// The bar of row in a bar area width points wide.
 IdeogramBarGeometry ideogramBar(const IdeogramData& data, const IdeogramData::Row& row, double width);
 
+/// One stretch of whole pixels of a bar drawn in one fill.
+struct IdeogramPixelRun {
+    int x = 0; ///< first pixel column
+    int width = 0; ///< pixel columns
+    IdeogramBinFill fill;
+    bool operator==(const IdeogramPixelRun&) const = default;
+};
+
+/// The bins of row as runs of whole pixels from left (the bar's left edge) at binWidth points a bin, so
+/// that translucent neighbours neither overlap nor leave a gap at any width. A pixel wider than its bins
+/// takes the strongest of them, red before blue, so no red spot vanishes in a narrow bar.
+std::vector<IdeogramPixelRun> ideogramPixelRuns(const IdeogramData::Row& row, double left, double binWidth);
+
 /// The painted rows: name, bar, count.
 class IdeogramRows : public QWidget {
     Q_OBJECT
