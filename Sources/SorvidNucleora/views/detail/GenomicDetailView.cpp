@@ -6,6 +6,7 @@
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
 #include "views/content/NextStepsCard.h"
+#include "views/coordinates/IdeogramCard.h"
 #include "views/detail/BAMSection.h"
 #include "views/detail/BEDRegionBrowser.h"
 #include "views/detail/FASTASequenceViewer.h"
@@ -178,6 +179,8 @@ QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
     auto* sections = vbox({m_summary, m_glossary}, slotSpacing);
 
     const DNAFileSummary& file = m_file;
+    if (IdeogramCard::isAvailable(content))
+        sections->addWidget(new IdeogramCard(file, content));
     std::visit(
         [&](const auto& value) {
             using Case = std::decay_t<decltype(value)>;
