@@ -16,12 +16,14 @@
 #include "views/shell/DetailPane.h"
 #include "views/shell/FileListPane.h"
 #include "views/shell/FileTableModel.h"
+#include "views/shell/ImportDialog.h"
 #include "views/shell/ImportSorting.h"
 #include "views/shell/MainWindow.h"
 #include "views/shell/SorvidApplication.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -357,6 +359,48 @@ TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)
     EXPECT_EQ(sorted.folders, (std::vector<std::filesystem::path>{dir / "a", dir / "a"}));
     EXPECT_EQ(sorted.files, (std::vector<std::filesystem::path>{dir / "a/x.csv", dir / "gone"}));
     EXPECT_TRUE(sortImport({}).empty());
+}
+
+TEST(ImportDialog, ChoosesASelectedFolderOrSeveralFilesAndNothingWhenCancelled)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "Anna/raw.csv", "x");
+    test::writeFile(dir / "b.txt", "y");
+    test::writeFile(dir / "c.txt", "z");
+    const auto local = [&](const std::string& name) {
+        return QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    };
+    const QString folder = QString::fromStdString(dir.path().string());
+    struct Case {
+        const char* what;
+        QStringList select;
+        QList<QUrl> chosen;
+    };
+    const std::vector<Case> cases{
+        {"a folder is chosen, not entered", {QStringLiteral("Anna")}, {local("Anna")}},
+        {"one file", {QStringLiteral("b.txt")}, {local("b.txt")}},
+        {"two files", {QStringLiteral("\"b.txt\" \"c.txt\"")}, {local("b.txt"), local("c.txt")}},
+        {"a folder and a file", {QStringLiteral("\"Anna\" \"c.txt\"")}, {local("Anna"), local("c.txt")}},
+    };
+    for (const Case& c : cases) {
+        ImportDialog dialog;
+        dialog.setDirectory(folder);
+        for (const QString& name : c.select)
+            dialog.selectFile(name);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->isEnabled()) << c.what;
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(dialog.chosen(), c.chosen) << c.what;
+        EXPECT_EQ(dialog.directory().absolutePath(), folder) << c.what; // still where it was
+    }
+
+    ImportDialog cancelled;
+    cancelled.setDirectory(folder);
+    cancelled.selectFile(QStringLiteral("Anna"));
+    cancelled.reject();
+    EXPECT_TRUE(cancelled.chosen().isEmpty());
 }
 
 } // namespace
