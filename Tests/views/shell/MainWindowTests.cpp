@@ -25,8 +25,10 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
@@ -303,6 +305,29 @@ TEST(Application, QuitsAtOnceWhileAFileIsBeingRead)
     qunsetenv("SORVID_DATA_DIRECTORY");
 }
 
+TEST(Application, QtsOwnTextsFollowTheLanguage)
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "this system has no translations of Qt's own texts";
+    test::TempDir dir;
+    Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+    qputenv("SORVID_DATA_DIRECTORY", QByteArray(dir.path().c_str()));
+    Localization::shared().setLanguage(AppLanguage::en);
+    {
+        SorvidNucleoraApp app;
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        Localization::shared().setLanguage(AppLanguage::de);
+        EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+        Localization::shared().setLanguage(AppLanguage::fr);
+        EXPECT_EQ(cancel(), QStringLiteral("Annuler"));
+        Localization::shared().setLanguage(AppLanguage::en);
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        app.shutDown();
+    }
+    qunsetenv("SORVID_DATA_DIRECTORY");
+}
+
 TEST_F(MainWindowTest, TheFrameSurvivesARestartAndFitsTheScreen)
 {
     // The offscreen screen is narrower than the window's minimum width, so only the height is free.
@@ -395,6 +420,11 @@ TEST(ImportDialog, ChoosesASelectedFolderOrSeveralFilesAndNothingWhenCancelled)
         EXPECT_EQ(dialog.chosen(), c.chosen) << c.what;
         EXPECT_EQ(dialog.directory().absolutePath(), folder) << c.what; // still where it was
     }
+
+    // The rest of its texts are Qt's own, in the application's language (below).
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(ImportDialog().windowTitle(), t("chooseFolder"));
+    Localization::shared().setLanguage(AppLanguage::en);
 
     ImportDialog cancelled;
     cancelled.setDirectory(folder);

@@ -2,7 +2,7 @@
 // The chooser of the open button: a data folder, single files, or several of either at once. Selecting a
 // folder and pressing Open chooses that folder (double-clicking still goes into it); the choice then goes
 // through the same sorting as a drop. The dialog is Qt's own, so that folders and files can be chosen in
-// one panel.
+// one panel; its labels are Qt's texts, which follow the language with Qt's translations.
 
 #include <QFileDialog>
 #include <QList>
