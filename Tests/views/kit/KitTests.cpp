@@ -164,6 +164,35 @@ TEST(AppWindows, OneWindowPerIdTitledAndClosedOnce)
     kit::closeWindow(&outside); // not a secondary window: does nothing
 }
 
+TEST(AppWindows, AMinimisedWindowStaysOpenAndComesBackWhenAskedForAgain)
+{
+    int built = 0;
+    int closed = 0;
+    auto open = [&] {
+        kit::AppWindows::show(
+            QStringLiteral("help"), "no.title.key", {}, QSize(300, 200), [&] { ++closed; },
+            [&] {
+                ++built;
+                return new Label(QStringLiteral("content"));
+            });
+    };
+    open();
+    QWidget* window = kit::AppWindows::window(QStringLiteral("help"));
+    ASSERT_NE(window, nullptr);
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("help")), window);
+    EXPECT_EQ(closed, 0);
+
+    open();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("help")), window);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    kit::AppWindows::close(QStringLiteral("help"));
+    EXPECT_EQ(closed, 1);
+}
+
 TEST(Kit, TablesSortNaturallyAndKeepTiesInOrder)
 {
     QStandardItemModel model;

@@ -20,14 +20,18 @@
 #include "views/shell/DetailPane.h"
 #include "views/shell/FileListPane.h"
 #include "views/shell/FileTableModel.h"
+#include "views/shell/ImportDialog.h"
 #include "views/shell/ImportSorting.h"
 #include "views/shell/MainWindow.h"
 #include "views/shell/SorvidApplication.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
@@ -314,6 +318,29 @@ TEST(Application, QuitsAtOnceWhileAFileIsBeingRead)
     qunsetenv("SORVID_DATA_DIRECTORY");
 }
 
+TEST(Application, QtsOwnTextsFollowTheLanguage)
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "this system has no translations of Qt's own texts";
+    test::TempDir dir;
+    Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+    qputenv("SORVID_DATA_DIRECTORY", QByteArray(dir.path().c_str()));
+    Localization::shared().setLanguage(AppLanguage::en);
+    {
+        SorvidNucleoraApp app;
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        Localization::shared().setLanguage(AppLanguage::de);
+        EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+        Localization::shared().setLanguage(AppLanguage::fr);
+        EXPECT_EQ(cancel(), QStringLiteral("Annuler"));
+        Localization::shared().setLanguage(AppLanguage::en);
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+        app.shutDown();
+    }
+    qunsetenv("SORVID_DATA_DIRECTORY");
+}
+
 TEST_F(MainWindowTest, TheFrameSurvivesARestartAndFitsTheScreen)
 {
     // The offscreen screen is narrower than the window's minimum width, so only the height is free.
@@ -370,6 +397,53 @@ TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)
     EXPECT_EQ(sorted.folders, (std::vector<std::filesystem::path>{dir / "a", dir / "a"}));
     EXPECT_EQ(sorted.files, (std::vector<std::filesystem::path>{dir / "a/x.csv", dir / "gone"}));
     EXPECT_TRUE(sortImport({}).empty());
+}
+
+TEST(ImportDialog, ChoosesASelectedFolderOrSeveralFilesAndNothingWhenCancelled)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "Anna/raw.csv", "x");
+    test::writeFile(dir / "b.txt", "y");
+    test::writeFile(dir / "c.txt", "z");
+    const auto local = [&](const std::string& name) {
+        return QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    };
+    const QString folder = QString::fromStdString(dir.path().string());
+    struct Case {
+        const char* what;
+        QStringList select;
+        QList<QUrl> chosen;
+    };
+    const std::vector<Case> cases{
+        {"a folder is chosen, not entered", {QStringLiteral("Anna")}, {local("Anna")}},
+        {"one file", {QStringLiteral("b.txt")}, {local("b.txt")}},
+        {"two files", {QStringLiteral("\"b.txt\" \"c.txt\"")}, {local("b.txt"), local("c.txt")}},
+        {"a folder and a file", {QStringLiteral("\"Anna\" \"c.txt\"")}, {local("Anna"), local("c.txt")}},
+    };
+    for (const Case& c : cases) {
+        ImportDialog dialog;
+        dialog.setDirectory(folder);
+        for (const QString& name : c.select)
+            dialog.selectFile(name);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->isEnabled()) << c.what;
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(dialog.chosen(), c.chosen) << c.what;
+        EXPECT_EQ(dialog.directory().absolutePath(), folder) << c.what; // still where it was
+    }
+
+    // The rest of its texts are Qt's own, in the application's language (below).
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(ImportDialog().windowTitle(), t("chooseFolder"));
+    Localization::shared().setLanguage(AppLanguage::en);
+
+    ImportDialog cancelled;
+    cancelled.setDirectory(folder);
+    cancelled.selectFile(QStringLiteral("Anna"));
+    cancelled.reject();
+    EXPECT_TRUE(cancelled.chosen().isEmpty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "views/kit/Text.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/AppVersion.h"
+#include "views/shell/Branding.h"
 #include "views/shell/LanguageSelector.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
@@ -220,6 +221,15 @@ TEST_F(ShellWindowsTest, AboutShowsTheVersionAndCloses)
     Localization::shared().setLanguage(AppLanguage::nl);
     EXPECT_TRUE(version->text().startsWith(QStringLiteral("Versie ")));
     EXPECT_EQ(about->okButton()->text(), t("ok"));
+    // The product name is a name, not a text to translate; the logo beside it is decoration.
+    QStringList labels;
+    for (const kit::Label* label : about->findChildren<kit::Label*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Sorvid Nucleora")));
+    const auto* logo = about->findChild<SorvidLogo*>();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(220, 220));
+    EXPECT_TRUE(logo->accessibleName().isEmpty());
 
     QWidget* window = kit::AppWindows::window(QStringLiteral("about"));
     activate(window);

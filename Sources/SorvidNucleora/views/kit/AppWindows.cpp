@@ -131,6 +131,8 @@ void AppWindows::show(const QString& id, const std::string& titleKey, const QStr
     observeLanguage();
     auto it = entries().find(id);
     if (it != entries().end() && it->window) {
+        // A minimised window stays open; asked for again, it comes back as it was.
+        it->window->setWindowState(it->window->windowState() & ~Qt::WindowMinimized);
         it->window->show();
         it->window->raise();
         it->window->activateWindow();

@@ -3,10 +3,10 @@
 #include "engine/content/Localization.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
-#include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 #include "views/shell/AppVersion.h"
+#include "views/shell/Branding.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPushButton>
@@ -19,18 +19,16 @@ constexpr int logoSize = 220;
 constexpr int padding = 26;
 constexpr int spacing = 12;
 
-QLabel* logo()
+/// The logo with its soft shadow; decoration only, so screen readers pass it by for the name below it.
+QWidget* logo()
 {
-    auto* label = new QLabel;
-    label->setPixmap(kit::imagePixmap(QStringLiteral("logo"), QSize(logoSize, logoSize), label->devicePixelRatioF()));
-    label->setFixedSize(logoSize, logoSize);
-    auto* shadow = new QGraphicsDropShadowEffect(label);
+    auto* logo = new SorvidLogo(logoSize);
+    auto* shadow = new QGraphicsDropShadowEffect(logo);
     shadow->setColor(QColor(0, 0, 0, int(0.18 * 255)));
     shadow->setBlurRadius(10 * 2); // Qt's radius spreads half as far as the platform's blur radius
     shadow->setOffset(0, 4);
-    label->setGraphicsEffect(shadow);
-    label->setAccessibleName(QStringLiteral("Sorvid Nucleora"));
-    return label;
+    logo->setGraphicsEffect(shadow);
+    return logo;
 }
 
 } // namespace

@@ -11,13 +11,13 @@
 #include "views/shell/Branding.h"
 #include "views/shell/DetailPane.h"
 #include "views/shell/FileListPane.h"
+#include "views/shell/ImportDialog.h"
 #include "views/shell/ImportSorting.h"
 #include "views/shell/LanguageSelector.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -86,18 +86,6 @@ bool carriesLocalFiles(const QMimeData* mime)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-QList<QUrl> chooseWithDialog(QWidget* parent)
-{
-    // Folders are what people choose here; files stay visible so that the folder can be recognised.
-    QFileDialog dialog(parent, t("chooseFolder"));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, false);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedUrls();
-}
-
 } // namespace
 
 MainWindow::MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent)
@@ -107,7 +95,7 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent)
     , m_detail(new DetailPane(analyzer))
     , m_split(new QSplitter(Qt::Horizontal))
     , m_dropHighlight(nullptr)
-    , m_chooser(chooseWithDialog)
+    , m_chooser(chooseFolderOrFiles)
 {
     setObjectName(QStringLiteral("window.main"));
     // The application's name is a name, not a text to translate.

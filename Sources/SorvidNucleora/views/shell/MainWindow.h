@@ -1,6 +1,6 @@
 #pragma once
 // The one main window ("Sorvid Nucleora"): the file list on the left, the detail pane on the right, the
-// toolbar that opens the folder chooser and the secondary windows, the menu commands, and the drop of
+// toolbar that opens the chooser of a folder or files and the secondary windows, the menu commands, and the drop of
 // folders and files anywhere on the window with a dashed highlight while a drag is over it. When it is
 // first shown it loads the start-up data folder and, on a first run, opens the tour.
 
@@ -26,11 +26,11 @@ public:
     QAction* action(const QString& name) const;
     bool isDropHighlighted() const;
 
-    /// The folder chooser; replaceable so that tests need no dialog.
+    /// The chooser of a folder or files; replaceable so that tests need no dialog.
     using Chooser = std::function<QList<QUrl>(QWidget* parent)>;
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
 
-    /// Opens the folder chooser and hands its choice on.
+    /// Opens the chooser and hands its choice on: the first folder is scanned, the files are added.
     void chooseFolder();
     /// Scans the data folder again, or runs the start-up choice when none is set.
     void refresh();

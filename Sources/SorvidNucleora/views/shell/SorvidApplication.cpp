@@ -13,6 +13,8 @@
 #include "views/shell/ShellWindows.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace sorvid {
 
@@ -27,11 +29,44 @@ DetailRules::Lifter liftOverStoreLifter()
     };
 }
 
+namespace {
+
+/// Qt's own texts (the buttons and labels of its dialogs) in the application's language, where the system
+/// has Qt's translations; without them they stay English.
+void followLanguageInQtTexts()
+{
+    static QTranslator* translator = nullptr;
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    const auto load = [] {
+        if (translator) {
+            QApplication::removeTranslator(translator);
+            delete translator;
+            translator = nullptr;
+        }
+        auto* next = new QTranslator;
+        if (next->load(QStringLiteral("qtbase_") + rawValue(Localization::shared().language()),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            translator = next;
+            QApplication::installTranslator(translator);
+        } else {
+            delete next;
+        }
+    };
+    load();
+    QObject::connect(&Localization::shared(), &Localization::languageChanged, qApp, load);
+}
+
+} // namespace
+
 SorvidNucleoraApp::SorvidNucleoraApp()
     : m_analyzer(std::make_unique<DNAFileAnalyzer>(Settings::shared()))
     , m_windows(std::make_unique<ShellWindows>(*m_analyzer))
 {
     Localization::shared();
+    followLanguageInQtTexts();
     kit::Windows::install(m_windows.get());
     QApplication::setWindowIcon(SorvidBranding::logo());
     GenomicDetailView::setDefaultLifter(liftOverStoreLifter());

@@ -1,0 +1,30 @@
+#pragma once
+// The chooser of the open button: a data folder, single files, or several of either at once. Selecting a
+// folder and pressing Open chooses that folder (double-clicking still goes into it); the choice then goes
+// through the same sorting as a drop. The dialog is Qt's own, so that folders and files can be chosen in
+// one panel; its labels are Qt's texts, which follow the language with Qt's translations.
+
+#include <QFileDialog>
+#include <QList>
+#include <QUrl>
+
+namespace sorvid {
+
+class ImportDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit ImportDialog(QWidget* parent = nullptr);
+
+    /// What was chosen, as local addresses in the order of the selection; empty when cancelled.
+    QList<QUrl> chosen() const { return m_chosen; }
+
+    void accept() override;
+
+private:
+    QList<QUrl> m_chosen;
+};
+
+/// Runs the dialog modally and returns its choice.
+QList<QUrl> chooseFolderOrFiles(QWidget* parent);
+
+} // namespace sorvid
