@@ -171,7 +171,7 @@ TEST_F(ContentViewsTest, HelpListsEverySectionOfTheLanguageAndReturnCloses)
     EXPECT_EQ(kit::AppWindows::window(QStringLiteral("help")), nullptr);
 }
 
-TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndOfferTheReportOnlyForAPerson)
+TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
 {
     test::TempDir home;
     Settings settings(home / "settings.ini");
@@ -179,16 +179,15 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndOfferTheReportOnlyForAPerson)
     struct Case {
         DNAFileSummary file;
         int steps;
-        bool report;
     };
     const std::vector<Case> cases{
-        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true},
-        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, true},
-        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, false},
-        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, true},
-        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, true},
-        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0, false}, // sequence: no card
-        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0, false},
+        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4},
+        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2},
+        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4},
+        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3},
+        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2},
+        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0}, // sequence: no card
+        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0},
     };
     for (const Case& c : cases) {
         const std::string name = c.file.name.toStdString();
@@ -197,7 +196,6 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndOfferTheReportOnlyForAPerson)
         host.show();
         EXPECT_EQ(card->steps().size(), c.steps) << name;
         EXPECT_EQ(card->steps(), NextSteps::items(card->topic(), AppLanguage::en)) << name;
-        EXPECT_EQ(card->reportButton() != nullptr, c.report) << name;
         EXPECT_EQ(card->isVisible(), c.steps > 0) << name;
         if (c.steps > 0) {
             EXPECT_TRUE(texts(card).contains(QStringLiteral("1."))) << name;
@@ -207,8 +205,5 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndOfferTheReportOnlyForAPerson)
     NextStepsCard card(cases[0].file, analyzer);
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(card.steps(), NextSteps::items(GuideTopic::autosomal, AppLanguage::de));
-    EXPECT_EQ(card.reportButton()->text(), t("report.create"));
     EXPECT_TRUE(texts(&card).contains(t("next.title")));
-    card.reportButton()->click();
-    EXPECT_EQ(analyzer.reportOwner(), QStringLiteral("Anna"));
 }

@@ -28,7 +28,6 @@ void NextStepsCard::refresh()
 {
     kit::clearLayout(layout());
     m_card = nullptr;
-    m_report = nullptr;
     m_steps = NextSteps::items(m_topic, Localization::shared().language());
     if (m_steps.isEmpty()) {
         // No steps: no box and no buttons either.
@@ -44,23 +43,8 @@ void NextStepsCard::refresh()
         text->wrap()->selectable();
         kit::addItems(list, {kit::row({kit::aligned(number, Qt::AlignTop), kit::grow(text)}, 8)});
     }
-    auto* buttons = kit::hbox({}, 10);
-    if (!m_file.owner.isEmpty()) {
-        m_report = new QPushButton;
-        kit::setLiteralText(m_report, t("report.create"));
-        m_report->setIcon(kit::icon(QStringLiteral("doc.richtext")));
-        kit::smallControl(m_report);
-        const QString owner = m_file.owner;
-        connect(m_report, &QPushButton::clicked, this, [this, owner] { m_analyzer.setReportOwner(owner); });
-        buttons->addWidget(m_report);
-    }
-    buttons->addStretch();
     auto* content = new QWidget;
     auto* column = kit::vbox({list}, 14);
-    if (m_report)
-        column->addLayout(buttons);
-    else
-        delete buttons;
     content->setLayout(column);
     m_card = new kit::CardBox(t("next.title"), QStringLiteral("signpost.right.fill"), kit::Tint::teal, content);
     layout()->addWidget(m_card);

@@ -27,7 +27,6 @@ public:
     /// The steps shown, without their numbers; empty when the card shows nothing.
     QStringList steps() const { return m_steps; }
     /// The report button, or nullptr when the file has no person.
-    QPushButton* reportButton() const { return m_report; }
 
 private:
     void refresh();
@@ -36,7 +35,6 @@ private:
     GuideTopic m_topic;
     QStringList m_steps;
     kit::CardBox* m_card = nullptr;
-    QPushButton* m_report = nullptr;
     bool m_hiddenForLackOfSteps = false;
 };
 
