@@ -96,15 +96,8 @@ void CytobandStrip::paintEvent(QPaintEvent*)
 
 bool CytobandStrip::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), kit::plainToolTipText(tip), this);
+    if (kit::answerToolTip(this, event, [this](QPoint point) { return toolTipAt(point); }))
         return true;
-    }
     return QWidget::event(event);
 }
 

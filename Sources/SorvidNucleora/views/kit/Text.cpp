@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QResizeEvent>
+#include <QToolTip>
 
 namespace sorvid::kit {
 
@@ -153,6 +155,23 @@ QString literalButtonText(const QString& text)
 void setLiteralText(QAbstractButton* button, const QString& text)
 {
     button->setText(literalButtonText(text));
+}
+
+} // namespace sorvid::kit
+
+namespace sorvid::kit {
+
+bool answerToolTip(QWidget* widget, QEvent* event, const std::function<QString(QPoint)>& tipAt)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = tipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), plainToolTipText(tip), widget);
+    return true;
 }
 
 } // namespace sorvid::kit

@@ -5,6 +5,7 @@
 #include "views/kit/Theme.h"
 
 #include <QLabel>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -55,6 +56,10 @@ void onLanguageChanged(QObject* owner, std::function<void()> apply);
 void setPlainToolTip(QWidget* widget, const QString& text);
 /// The tool tip text that shows text literally, for models that give Qt::ToolTipRole; empty stays empty.
 QString plainToolTipText(const QString& text);
+
+/// For painted widgets whose tool tip depends on the point: answers a tool-tip event with tipAt's plain
+/// text (hiding the tip where it is empty) and returns true; returns false for every other event.
+bool answerToolTip(QWidget* widget, QEvent* event, const std::function<QString(QPoint)>& tipAt);
 /// Button text that shows text literally (an "&" is no mnemonic).
 QString literalButtonText(const QString& text);
 void setLiteralText(QAbstractButton* button, const QString& text);
