@@ -23,21 +23,6 @@ namespace sorvid::gallery {
 
 namespace {
 
-std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions)
-{
-    if (context.dataFolder.empty() || !std::filesystem::is_directory(context.dataFolder))
-        return std::nullopt;
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(context.dataFolder))
-        if (entry.is_regular_file()
-            && std::find(extensions.begin(), extensions.end(), entry.path().extension().string()) != extensions.end())
-            found.push_back(entry.path());
-    std::sort(found.begin(), found.end());
-    if (found.empty())
-        return std::nullopt;
-    return found.front();
-}
-
 DNAFileSummary summaryOf(const std::filesystem::path& file)
 {
     DNAFileSummary summary;

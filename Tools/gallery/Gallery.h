@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace sorvid::gallery {
 
@@ -23,6 +26,10 @@ struct Page {
 };
 
 bool registerPage(Page page);
+
+/// The first file below the sample folder (in path order) whose extension, with its dot, is one of
+/// extensions; nullopt without a sample folder or such a file.
+std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions);
 
 } // namespace sorvid::gallery
 

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +25,21 @@ bool registerPage(Page page)
 {
     pages().push_back(std::move(page));
     return true;
+}
+
+std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions)
+{
+    if (context.dataFolder.empty() || !std::filesystem::is_directory(context.dataFolder))
+        return std::nullopt;
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(context.dataFolder))
+        if (entry.is_regular_file()
+            && std::find(extensions.begin(), extensions.end(), entry.path().extension().string()) != extensions.end())
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
 }
 
 } // namespace sorvid::gallery
