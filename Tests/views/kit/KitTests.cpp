@@ -6,6 +6,7 @@
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/LineageView.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
@@ -67,6 +68,37 @@ TEST(FlowLayout, SmallerWidgetsSitCentredInTheirRow)
     flow->addWidget(new Block(20, 30));
     flow->setGeometry(QRect(0, 0, 200, 100));
     EXPECT_EQ(flow->itemAt(0)->geometry().top(), 5);
+}
+
+TEST(LineageView, ChipsInPathOrderWithTheLastOneHighlighted)
+{
+    struct Case {
+        QStringList steps;
+        bool highlightLast;
+        QList<kit::Tint> tints;
+        int arrows;
+    };
+    const QList<Case> cases = {
+        {{}, true, {}, 0},
+        {{QStringLiteral("H")}, true, {kit::Tint::blue}, 0},
+        {{QStringLiteral("H"), QStringLiteral("H2"), QStringLiteral("H2")},
+         true,
+         {kit::Tint::secondary, kit::Tint::secondary, kit::Tint::blue},
+         2},
+        {{QStringLiteral("H"), QStringLiteral("H2")}, false, {kit::Tint::secondary, kit::Tint::secondary}, 1},
+    };
+    for (const Case& c : cases) {
+        kit::LineageView view(c.steps, c.highlightLast);
+        QStringList texts;
+        QList<kit::Tint> tints;
+        for (const kit::TagChip* chip : view.findChildren<kit::TagChip*>()) {
+            texts << chip->text();
+            tints << chip->tint();
+        }
+        EXPECT_EQ(texts, c.steps);
+        EXPECT_EQ(tints, c.tints);
+        EXPECT_EQ(view.findChildren<QLabel*>().size(), c.arrows);
+    }
 }
 
 TEST(Kit, NamesFromFilesShowLiterally)

@@ -85,6 +85,7 @@ public:
     TagChip(const QString& text, Tint tint, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return m_text; }
+    Tint tint() const { return m_tint; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
