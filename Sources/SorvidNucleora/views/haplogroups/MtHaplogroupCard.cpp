@@ -1,0 +1,153 @@
+#include "views/haplogroups/MtHaplogroupCard.h"
+
+#include "engine/content/Localization.h"
+#include "engine/haplogroups/MtAligner.h"
+#include "views/haplogroups/MtHaplogroupResultView.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Text.h"
+
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace sorvid {
+
+using namespace kit;
+
+namespace {
+
+constexpr int partSpacing = 12;
+constexpr int busyWidth = 120;
+constexpr int errorSymbolSize = 16;
+
+QWidget* progressRow()
+{
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0); // no share to show: it only says that work is under way
+    busy->setTextVisible(false);
+    busy->setFixedWidth(busyWidth);
+    busy->setMaximumHeight(8);
+    return row({aligned(busy, Qt::AlignVCenter), translated("hg.running", TextStyle::callout)->secondary(), stretch()},
+               10);
+}
+
+QWidget* errorRow(const QString& message)
+{
+    QLabel* symbol = symbolLabel(
+        QStringLiteral("exclamationmark.triangle.fill"), [] { return Theme::current().tint(Tint::orange); },
+        errorSymbolSize);
+    auto* text = (new Label(message))->wrap()->selectable()->tinted(Tint::orange);
+    return row({aligned(symbol, Qt::AlignTop), grow(text)}, 6);
+}
+
+} // namespace
+
+MtHaplogroupCard::MtHaplogroupCard(const DNAFileSummary& file, bool showDetails, Analysis analysis, QWidget* parent)
+    : CardBox({}, QStringLiteral("circle.hexagongrid.circle.fill"), Tint::pink, nullptr, parent)
+    , m_file(file)
+    , m_analysis(std::move(analysis))
+    , m_showDetails(showDetails)
+    , m_stateHost(new QWidget)
+    , m_statePart(vbox({}, 0))
+    , m_explain(new ExplainBox({}))
+    , m_source((new Label({}, TextStyle::caption))->secondary()->wrap())
+{
+    m_stateHost->setLayout(m_statePart);
+    // Lineage, chips and texts wrap into as many rows as the width needs, so the card grows with them.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    CardBox::setContent(column({m_stateHost, m_explain, m_source}, partSpacing));
+    onLanguageChanged(this, [this] {
+        setTitle(t("hg.mt.title"));
+        m_explain->setText(t("hg.mt.explain"));
+        m_source->setText(t("hg.mt.source"));
+    });
+    refresh();
+}
+
+MtHaplogroupResult MtHaplogroupCard::analyse(const std::filesystem::path& fasta)
+{
+    return MtHaplogroupClassifier::classify(MtAligner::profile(fasta));
+}
+
+void MtHaplogroupCard::setFile(const DNAFileSummary& file)
+{
+    m_file = file;
+    followKey();
+}
+
+QString MtHaplogroupCard::analysisKey() const
+{
+    return QString::fromStdString(m_file.url.string());
+}
+
+MtHaplogroupCard::State MtHaplogroupCard::state() const
+{
+    if (m_running)
+        return State::running;
+    if (m_error)
+        return State::error;
+    if (m_result)
+        return State::result;
+    return State::idle;
+}
+
+void MtHaplogroupCard::showEvent(QShowEvent* event)
+{
+    CardBox::showEvent(event);
+    m_shown = true;
+    followKey();
+}
+
+void MtHaplogroupCard::followKey()
+{
+    if (m_shown && analysisKey() != m_runKey)
+        run();
+}
+
+void MtHaplogroupCard::run()
+{
+    const QString key = analysisKey();
+    m_runKey = key;
+    m_running = true;
+    m_error.reset();
+    m_result.reset();
+    refresh();
+    m_task.start([analysis = m_analysis, fasta = m_file.url](const Progress&) { return analysis(fasta); },
+                 [this, key](const Outcome<MtHaplogroupResult>& outcome) {
+                     // Only the latest run arrives here; the key test keeps a result off the card should
+                     // the key have moved on without a new run.
+                     if (key != analysisKey())
+                         return;
+                     m_running = false;
+                     if (outcome.ok())
+                         m_result = outcome.value();
+                     else if (!outcome.cancelled())
+                         m_error = outcome.failure().message;
+                     refresh();
+                 });
+}
+
+void MtHaplogroupCard::refresh()
+{
+    clearLayout(m_statePart);
+    m_resultView = nullptr;
+    switch (state()) {
+    case State::running: m_statePart->addWidget(progressRow()); break;
+    case State::error: m_statePart->addWidget(errorRow(*m_error)); break;
+    case State::result:
+        m_resultView = new MtHaplogroupResultView(*m_result, m_showDetails);
+        connect(m_resultView, &MtHaplogroupResultView::detailsToggled, this, [this](bool open) {
+            m_showDetails = open;
+            Q_EMIT detailsToggled(open);
+        });
+        m_statePart->addWidget(m_resultView);
+        break;
+    case State::idle: break;
+    }
+    // An empty state part takes no room, so the explanation then starts at the top.
+    m_stateHost->setVisible(state() != State::idle);
+}
+
+} // namespace sorvid
