@@ -1,6 +1,7 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/haplogroups/MtFixtures.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,8 @@
 #include "views/detail/VariantBrowser.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
+#include "views/haplogroups/MtHaplogroupCard.h"
+#include "views/haplogroups/MtHaplogroupResultView.h"
 #include "views/kit/Disclosure.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -394,4 +397,90 @@ TEST_F(DetailPaneTest, TechnicalDetailsOpenOnClickAndStayOpenForTheNextFile)
     ASSERT_TRUE(test::waitUntil([&] { return pane->loadSlot() == GenomicDetailView::LoadSlot::content; }));
     ASSERT_NE(pane->summaryCard()->technicalDetails(), nullptr);
     EXPECT_TRUE(pane->summaryCard()->technicalDetails()->isExpanded());
+}
+
+namespace {
+
+/// A data folder of one person with an mtDNA sequence file and a chip file.
+class MtPaneTest : public ::testing::Test {
+protected:
+    MtPaneTest()
+        : settings(dir / "settings.ini")
+        , analyzer(settings)
+    {
+        Localization::shared().setLanguage(AppLanguage::en);
+    }
+    ~MtPaneTest() override { waitForBackgroundJobs(); }
+
+    void scan(std::size_t files)
+    {
+        analyzer.load(dir.path() / "Anna");
+        ASSERT_TRUE(test::waitUntil([&] { return analyzer.overview().files.size() == files; }));
+    }
+
+    DNAFileSummary file(const QString& name) const
+    {
+        for (const DNAFileSummary& f : analyzer.overview().files)
+            if (f.name == name)
+                return f;
+        ADD_FAILURE() << name.toStdString();
+        return {};
+    }
+
+    test::TempDir dir;
+    Settings settings;
+    DNAFileAnalyzer analyzer;
+};
+
+} // namespace
+
+TEST_F(MtPaneTest, OnlyAnMtDNASequenceGetsTheMaternalHaplogroupCardAfterTheProvenance)
+{
+    std::string bases;
+    while (bases.size() < 16'569)
+        bases += "GATCACAGGTCTATCACCCTATTAACCACTCACGGGAGCTCTCCATGCATTTGG";
+    bases.resize(16'569);
+    test::writeFile(dir / "Anna" / "Anna_mtDNA.fasta", ">Anna mtDNA complete sequence\n" + bases + "\n");
+    test::writeFile(dir / "Anna" / "genome_Anna.txt", chipFile(200));
+    scan(2);
+
+    const DNAFileSummary fasta = file(QStringLiteral("Anna_mtDNA.fasta"));
+    ASSERT_EQ(fasta.kind, DNAFileKind::mitochondrial);
+    GenomicDetailView pane(fasta, analyzer);
+    ASSERT_NE(pane.mtHaplogroupCard(), nullptr);
+    EXPECT_EQ(pane.mtHaplogroupCard()->file().url, fasta.url);
+    // Header, provenance card, the card, then the guide.
+    QLayout* column = pane.widget()->layout();
+    EXPECT_EQ(column->indexOf(pane.mtHaplogroupCard()), 2);
+    EXPECT_EQ(column->indexOf(pane.guide()), 3);
+
+    pane.setFile(file(QStringLiteral("genome_Anna.txt")));
+    EXPECT_EQ(pane.mtHaplogroupCard(), nullptr);
+    EXPECT_EQ(pane.widget()->layout()->indexOf(pane.guide()), 2);
+}
+
+TEST_F(MtPaneTest, TheOpenDetailsOfTheResultStayOpenForTheNextSequence)
+{
+    SORVID_REQUIRE_MT_DATA();
+    const PhyloTreeMT& tree = PhyloTreeMT::shared();
+    for (const char* branch : {"K1a1b1a", "U5b1"}) {
+        const std::string sequence =
+            test::sequenceOf(tree.rcrs, test::branchState(tree, test::nodeNamed(tree, branch)));
+        test::writeFile(dir / "Anna" / (std::string(branch) + "_mtDNA.fasta"), ">Anna mtDNA\n" + sequence + "\n");
+    }
+    scan(2);
+
+    GenomicDetailView pane(file(QStringLiteral("K1a1b1a_mtDNA.fasta")), analyzer);
+    pane.show();
+    auto resultShown = [&] {
+        return pane.mtHaplogroupCard() && pane.mtHaplogroupCard()->state() == MtHaplogroupCard::State::result;
+    };
+    ASSERT_TRUE(test::waitUntil(resultShown));
+    EXPECT_FALSE(pane.mtHaplogroupCard()->showsDetails());
+    QTest::mouseClick(pane.mtHaplogroupCard()->resultView()->details()->toggle(), Qt::LeftButton);
+
+    pane.setFile(file(QStringLiteral("U5b1_mtDNA.fasta")));
+    ASSERT_TRUE(test::waitUntil(resultShown));
+    EXPECT_EQ(pane.mtHaplogroupCard()->file().name, QStringLiteral("U5b1_mtDNA.fasta"));
+    EXPECT_TRUE(pane.mtHaplogroupCard()->resultView()->details()->isExpanded());
 }

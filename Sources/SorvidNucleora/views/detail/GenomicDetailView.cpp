@@ -1,6 +1,7 @@
 #include "views/detail/GenomicDetailView.h"
 
 #include "engine/content/Localization.h"
+#include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/content/FileGuideView.h"
@@ -16,6 +17,7 @@
 #include "views/detail/LoadStateViews.h"
 #include "views/detail/ProvenanceCards.h"
 #include "views/detail/SummaryCard.h"
+#include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Theme.h"
 
@@ -101,6 +103,14 @@ void GenomicDetailView::rebuild()
     m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), m_guide, m_nextSteps,
                      slotHost(m_loadSlotLayout), new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
+    // The cards of the file's own analyses follow the provenance; they read the file themselves, loaded
+    // or not.
+    m_mtCard = nullptr;
+    if (CompareCategory::of(m_file) == CompareCategory::mtSequence) {
+        m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
+        connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
+        m_column->insertWidget(m_column->indexOf(m_guide), m_mtCard);
+    }
     page->setLayout(m_column);
     setWidget(page); // deletes the previous page
     rebuildProvenance();

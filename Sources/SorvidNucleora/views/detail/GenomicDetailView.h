@@ -1,8 +1,9 @@
 #pragma once
 // GenomicDetailView: the detail pane of the main window. It explains one file of the data folder, top to
-// bottom: the header, where the file comes from, the file's guide and next steps, the load prompt or the
-// progress of its read or the error of the last read (or, once loaded, the summary, the glossary strip of
-// the file's topic and the record browser), and where the file lies with its checksum.
+// bottom: the header, where the file comes from, the haplogroup card of an mtDNA sequence, the file's
+// guide and next steps, the load prompt or the progress of its read or the error of the last read (or,
+// once loaded, the summary, the glossary strip of the file's topic and the record browser), and where the
+// file lies with its checksum.
 //
 // The pane only reads. It follows the analyzer (loading, error, content) and the language; it shows loaded
 // content only while that content belongs to its own file. The per-file state of its browsers is reset
@@ -22,6 +23,7 @@ namespace sorvid {
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
+class MtHaplogroupCard;
 class NextStepsCard;
 class SummaryCard;
 class VariantBrowser;
@@ -49,6 +51,8 @@ public:
     /// The strip of glossary terms below the summary; nullptr until the content is loaded.
     GlossaryStrip* glossaryStrip() const { return m_glossary; }
     VariantBrowser* variantBrowser() const { return m_variants; }
+    /// The maternal haplogroup card of an mtDNA sequence; nullptr for every other file.
+    MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     const VariantBrowserState& browserState() const { return m_state; }
 
 private:
@@ -61,6 +65,7 @@ private:
     DNAFileAnalyzer& m_analyzer;
     VariantBrowserState m_state;
     bool m_showTechnicalDetails = false;
+    bool m_showMtDetails = false; // the mt result's details group, kept across files
 
     QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_provenanceSlot = nullptr;
@@ -74,6 +79,7 @@ private:
     NextStepsCard* m_nextSteps = nullptr;
     GlossaryStrip* m_glossary = nullptr;
     VariantBrowser* m_variants = nullptr;
+    MtHaplogroupCard* m_mtCard = nullptr;
 };
 
 } // namespace sorvid
