@@ -119,6 +119,19 @@ TEST(Kit, NamesFromFilesShowLiterally)
     EXPECT_EQ(button.text(), QStringLiteral("A&&B"));
 }
 
+TEST(Kit, BoldAndMonospacedLabelsStaySoAcrossThemeChanges)
+{
+    kit::Label plain(QStringLiteral("a"));
+    kit::Label chosen(QStringLiteral("b"), kit::TextStyle::caption);
+    chosen.bold()->monospaced();
+    const QString monoFamily = chosen.font().family();
+    kit::Theme::current().apply(kit::Theme::Mode::dark);
+    kit::Theme::current().apply(kit::Theme::Mode::light);
+    EXPECT_TRUE(chosen.font().bold());
+    EXPECT_EQ(chosen.font().family(), monoFamily);
+    EXPECT_FALSE(plain.font().bold());
+}
+
 TEST(Kit, CardsTakeTheirTextsAndTilesTheirHelp)
 {
     CardBox card(QStringLiteral("Title"), QStringLiteral("person.3"), Tint::blue);

@@ -17,12 +17,21 @@ Label::Label(const QString& text, TextStyle style, QWidget* parent)
     , m_style(style)
 {
     setTextFormat(Qt::PlainText);
-    setFont(Theme::current().font(style));
+    applyFont();
     connect(&Theme::current(), &Theme::changed, this, [this] {
-        setFont(Theme::current().font(m_style));
+        applyFont();
         refresh();
     });
     refresh();
+}
+
+void Label::applyFont()
+{
+    // Bold and monospaced are choices of the view; a theme change keeps them.
+    QFont f = m_monospaced ? Theme::current().monospaced(m_style) : Theme::current().font(m_style);
+    if (m_bold)
+        f.setBold(true);
+    setFont(f);
 }
 
 Label* Label::wrap(bool on)
@@ -60,15 +69,15 @@ Label* Label::selectable()
 
 Label* Label::bold()
 {
-    QFont f = font();
-    f.setBold(true);
-    setFont(f);
+    m_bold = true;
+    applyFont();
     return this;
 }
 
 Label* Label::monospaced()
 {
-    setFont(Theme::current().monospaced(m_style));
+    m_monospaced = true;
+    applyFont();
     return this;
 }
 

@@ -39,8 +39,11 @@ protected:
 
 private:
     void refresh();
+    void applyFont();
     QString m_text;
     TextStyle m_style;
+    bool m_bold = false;
+    bool m_monospaced = false;
     Qt::TextElideMode m_elide = Qt::ElideNone;
     std::optional<Tint> m_tint;
     bool m_secondary = false;
