@@ -1,11 +1,13 @@
 // install PACKAGE FILE: imports a chosen reference file through the store import the reference-data
 // window calls. Packages: chain37, chain38 (UCSC chains from GRCh37 or GRCh38), map37, map38 (PLINK
-// genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain).
+// genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain), ftdna-y, ftdna-mt
+// (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept).
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/coordinates/LiftOverStore.h"
+#include "engine/haplogroups/FTDNATreeStore.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QJsonObject>
@@ -30,8 +32,12 @@ static QJsonValue installCommand(const QStringList& arguments)
         CytobandStore::shared().importFile(file, GenomeBuild::grch37);
     else if (package == QLatin1String("bands38"))
         CytobandStore::shared().importFile(file, GenomeBuild::grch38);
-    else
-        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38")};
+    else if (package == QLatin1String("ftdna-y") || package == QLatin1String("ftdna-mt")) {
+        const auto kind = package == QLatin1String("ftdna-y") ? FTDNATree::Kind::y : FTDNATree::Kind::mt;
+        FTDNATreeStore::shared().importFile(file, kind);
+        return QJsonObject{{QStringLiteral("branches"), qint64(FTDNATreeStore::shared().tree(kind)->branches.size())}};
+    } else
+        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt")};
     return QJsonObject{};
 }
 

@@ -1,4 +1,5 @@
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/haplogroups/JsonScanner.h"
 #include "engine/haplogroups/JsonTape.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,42 @@ TEST(JsonTape, RefusesWhatIsNotJSON)
         EXPECT_THROW(JsonTape{broken}, FileStreamingError) << broken;
     for (const char* fine : {"0", "\"\"", "[]", "{}", " [ [ ] , { } ] ", "1e400"})
         EXPECT_NO_THROW(JsonTape{fine}) << fine;
+}
+
+TEST(JsonScanner, GivesTheTokensInOrderAndSkipsWholeValues)
+{
+    using Token = JsonScanner::Token;
+    JsonScanner scanner(R"({"skip":{"a":[1,{"b":"}"}],"c":{}},"list":[true,null,-1.5,"t\u00e9"],"k":[]} )");
+    const auto next = [&] { return scanner.next(); };
+    ASSERT_EQ(next(), Token::beginObject);
+    ASSERT_EQ(next(), Token::key);
+    EXPECT_EQ(scanner.raw(), "skip");
+    scanner.skipValue(next());
+    ASSERT_EQ(next(), Token::key);
+    EXPECT_EQ(scanner.raw(), "list");
+    EXPECT_EQ(next(), Token::beginArray);
+    EXPECT_EQ(next(), Token::boolean);
+    EXPECT_TRUE(scanner.boolean());
+    EXPECT_EQ(next(), Token::null);
+    EXPECT_EQ(next(), Token::number);
+    EXPECT_EQ(scanner.number(), -1.5);
+    scanner.skipValue(next()); // a scalar: nothing further is read
+    EXPECT_EQ(scanner.text(), "t\xC3\xA9");
+    EXPECT_EQ(next(), Token::endArray);
+    ASSERT_EQ(next(), Token::key);
+    EXPECT_EQ(next(), Token::beginArray);
+    EXPECT_EQ(next(), Token::endArray);
+    EXPECT_EQ(next(), Token::endObject);
+    EXPECT_EQ(next(), Token::end);
+    EXPECT_EQ(next(), Token::end);
+
+    for (const char* broken : {"{\"a\":1 x", "[1}", "{\"a\" 1}", "[1] 2"}) {
+        JsonScanner bad{std::string_view(broken)};
+        EXPECT_THROW(
+            {
+                while (bad.next() != Token::end) {}
+            },
+            FileStreamingError)
+            << broken;
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// JsonTape: a whole JSON document read into flat arrays, for the one large document the haplogroup engines
-// parse (the 15 MB YFull tree), where a general DOM costs more than the walk that follows. Nesting is handled
-// with an explicit stack, so depth costs no call stack. Strings are kept as byte ranges of the caller's
-// buffer and decoded on request; the buffer must outlive the tape.
+// JsonTape: a whole JSON document read into flat arrays, for the large documents the haplogroup engines
+// walk in any order (the 15 MB YFull tree), where a general DOM costs more than the walk that follows. The
+// tokens come from JsonScanner; nesting is handled with an explicit stack, so depth costs no call stack.
+// Strings are kept as byte ranges of the caller's buffer and decoded on request; the buffer must outlive
+// the tape.
 
 #include <QByteArray>
 #include <QString>
@@ -46,9 +47,6 @@ private:
     };
 
     void parse();
-    std::uint32_t parseString(std::size_t& at);
-    std::uint32_t parseNumber(std::size_t& at);
-    [[noreturn]] void fail(std::size_t at) const;
 
     std::string_view m_document;
     std::vector<Value> m_values;

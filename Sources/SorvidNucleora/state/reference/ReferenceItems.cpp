@@ -1,0 +1,113 @@
+#include "state/reference/ReferenceItems.h"
+
+#include "engine/coordinates/CytobandStore.h"
+#include "engine/coordinates/GeneticMapStore.h"
+#include "engine/haplogroups/FTDNATreeStore.h"
+
+namespace sorvid {
+
+namespace {
+
+// The packages whose downloads report no progress pass none on: their rows show a busy spinner.
+
+ReferenceItem* makeCytobands(GenomeBuild build)
+{
+    return new ReferenceItem(
+        QStringLiteral("cyto") + rawValue(build), [build] { return CytobandStore::shared().isInstalled(build); },
+        [build](const ProgressFn&) { CytobandStore::shared().download(build); },
+        [build](const std::filesystem::path& file) { CytobandStore::shared().importFile(file, build); },
+        [build] { CytobandStore::shared().remove(build); });
+}
+
+ReferenceItem* makeFTDNA(FTDNATree::Kind kind)
+{
+    return new ReferenceItem(
+        QStringLiteral("ftdna") + FTDNATree::rawValue(kind), [kind] { return FTDNATreeStore::isInstalled(kind); },
+        [kind](const ProgressFn&) { FTDNATreeStore::shared().download(kind); },
+        [kind](const std::filesystem::path& file) { FTDNATreeStore::shared().importFile(file, kind); },
+        [kind] { FTDNATreeStore::shared().remove(kind); });
+}
+
+} // namespace
+
+namespace ReferenceItems {
+
+// Every item lives as long as the process.
+
+ReferenceItem& geneticMap38()
+{
+    static auto* item = new ReferenceItem(
+        QStringLiteral("gmap38"), [] { return GeneticMapStore::grch38().isInstalled(); },
+        [](const ProgressFn&) { GeneticMapStore::grch38().download(); },
+        [](const std::filesystem::path& zip) { GeneticMapStore::grch38().install(zip); },
+        [] { GeneticMapStore::grch38().remove(); });
+    return *item;
+}
+
+ReferenceItem& cytobands37()
+{
+    static auto* item = makeCytobands(GenomeBuild::grch37);
+    return *item;
+}
+
+ReferenceItem& cytobands38()
+{
+    static auto* item = makeCytobands(GenomeBuild::grch38);
+    return *item;
+}
+
+ReferenceItem& ftdnaY()
+{
+    static auto* item = makeFTDNA(FTDNATree::Kind::y);
+    return *item;
+}
+
+ReferenceItem& ftdnaMt()
+{
+    static auto* item = makeFTDNA(FTDNATree::Kind::mt);
+    return *item;
+}
+
+std::vector<ReferenceItem*> all()
+{
+    // The one place of the display order.
+    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt()};
+}
+
+} // namespace ReferenceItems
+
+namespace ReferenceFiles {
+
+std::vector<std::filesystem::path> newURLs()
+{
+    return {FTDNATreeStore::fileURL(FTDNATree::Kind::y), FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
+            CytobandStore::fileURL(GenomeBuild::grch37), CytobandStore::fileURL(GenomeBuild::grch38)};
+}
+
+void removeNew(std::function<void()> done)
+{
+    // One task serves every request; a request while one runs joins it and is answered with it.
+    static auto* task = new LatestTask<bool>;
+    static std::vector<std::function<void()>> waiting;
+    if (done)
+        waiting.push_back(std::move(done));
+    task->start(
+        [](const Progress&) {
+            FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
+            FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
+            for (const GenomeBuild build : allGenomeBuilds)
+                CytobandStore::shared().remove(build);
+            return true;
+        },
+        [](const Outcome<bool>&) {
+            for (ReferenceItem* item : ReferenceItems::all())
+                item->refresh();
+            for (const auto& call : std::exchange(waiting, {}))
+                call();
+        },
+        {}, TaskPriority::utility);
+}
+
+} // namespace ReferenceFiles
+
+} // namespace sorvid

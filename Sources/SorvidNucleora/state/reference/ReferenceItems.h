@@ -1,0 +1,43 @@
+#pragma once
+// The catalogue of downloadable reference packages: one shared ReferenceItem per package, wired to the
+// store that owns its files, and the list of all of them in the order the reference-data window shows
+// them. Each item is created on first use (on the main thread) and lives as long as the process.
+//
+// Identifiers: "gmap38"; "cyto" + the build ("cytogrch37", "cytogrch38"); "ftdna" + the kind ("ftdnay",
+// "ftdnamt").
+
+#include "state/reference/ReferenceItem.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace sorvid::ReferenceItems {
+
+/// The GRCh38 genetic map.
+ReferenceItem& geneticMap38();
+/// The cytoband tables of GRCh37 and GRCh38.
+ReferenceItem& cytobands37();
+ReferenceItem& cytobands38();
+/// FamilyTreeDNA's public Y-DNA and mtDNA haplotrees.
+ReferenceItem& ftdnaY();
+ReferenceItem& ftdnaMt();
+
+/// Every item, in display order; a new list on each call.
+std::vector<ReferenceItem*> all();
+
+} // namespace sorvid::ReferenceItems
+
+namespace sorvid::ReferenceFiles {
+
+/// Where the catalogue's packages keep their files, in a fixed order: the FamilyTreeDNA Y and mtDNA
+/// trees, then the cytoband tables of GRCh37 and GRCh38. Locations only: whether a file exists is not
+/// tested. The genetic maps are not among them.
+std::vector<std::filesystem::path> newURLs();
+
+/// Removes the files of newURLs through their stores off the main thread, then refreshes every item of
+/// the catalogue (its presence test and revision) on the main thread and calls done, if given. Never
+/// fails: a file that is not there is ignored. Call on the main thread.
+void removeNew(std::function<void()> done = {});
+
+} // namespace sorvid::ReferenceFiles
