@@ -1,11 +1,13 @@
 // install PACKAGE FILE: imports a chosen reference file through the store import the reference-data
 // window calls. Packages: chain37, chain38 (UCSC chains from GRCh37 or GRCh38), map37, map38 (PLINK
-// genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain).
+// genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain), ybrowse (the YBrowse
+// Y-SNP VCF, gzip or plain).
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/coordinates/LiftOverStore.h"
+#include "engine/haplogroups/YSNPPositionStore.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QJsonObject>
@@ -30,8 +32,10 @@ static QJsonValue installCommand(const QStringList& arguments)
         CytobandStore::shared().importFile(file, GenomeBuild::grch37);
     else if (package == QLatin1String("bands38"))
         CytobandStore::shared().importFile(file, GenomeBuild::grch38);
+    else if (package == QLatin1String("ybrowse"))
+        YSNPPositionStore::shared().install(file);
     else
-        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38")};
+        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ybrowse")};
     return QJsonObject{};
 }
 
