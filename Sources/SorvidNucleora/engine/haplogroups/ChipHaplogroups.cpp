@@ -225,7 +225,8 @@ QSet<QString> yDerived(const ChipUniparentalMarkers& markers, const YSNPPosition
         const YSNPPositionTable::Entry* entry = table.find(position);
         if (!entry || entry->derived != base)
             continue;
-        for (std::uint32_t i = 0; i < entry->nameCount; ++i)
+        const std::uint32_t count = table.nameCount(*entry);
+        for (std::uint32_t i = 0; i < count; ++i)
             names.insert(QString::fromUtf8(table.name(*entry, i)));
     }
     return names;

@@ -119,7 +119,13 @@ void YSNPPositionTable::Builder::addLine(std::string_view line)
         m_nameStarts.resize(namesBefore);
         return;
     }
-    m_lines.push_back({*position, std::uint8_t(derived), std::uint32_t(namesBefore), std::uint32_t(names)});
+    m_lines.push_back({*position, std::uint32_t(namesBefore), std::uint8_t(derived)});
+}
+
+std::uint32_t YSNPPositionTable::Builder::nameCount(std::size_t line) const
+{
+    const std::size_t end = line + 1 < m_lines.size() ? m_lines[line + 1].firstName : m_nameStarts.size();
+    return std::uint32_t(end - m_lines[line].firstName);
 }
 
 YSNPPositionTable YSNPPositionTable::Builder::build()
@@ -137,6 +143,7 @@ YSNPPositionTable YSNPPositionTable::Builder::build()
     };
 
     YSNPPositionTable table;
+    table.m_entries.reserve(m_lines.size());
     table.m_arena.reserve(m_arena.size());
     table.m_nameStarts.reserve(m_nameStarts.size() + 1);
     // The entry being merged at the current position: its lines, while they agree on the derived base.
@@ -149,12 +156,11 @@ YSNPPositionTable YSNPPositionTable::Builder::build()
         entry.derived = m_lines[open.front()].derived;
         entry.firstName = std::uint32_t(table.m_nameStarts.size());
         for (const std::uint32_t at : open) {
-            const Line& line = m_lines[at];
-            for (std::uint32_t i = 0; i < line.nameCount; ++i) {
+            const std::uint32_t count = nameCount(at);
+            for (std::uint32_t i = 0; i < count; ++i) {
                 table.m_nameStarts.push_back(std::uint32_t(table.m_arena.size()));
-                table.m_arena += lineName(line.firstName + i);
+                table.m_arena += lineName(m_lines[at].firstName + i);
             }
-            entry.nameCount += line.nameCount;
         }
         table.m_entries.push_back(entry);
         open.clear();
@@ -182,6 +188,10 @@ YSNPPositionTable YSNPPositionTable::Builder::build()
     }
     close();
     table.m_nameStarts.push_back(std::uint32_t(table.m_arena.size()));
+    // Lines that disagreed and merged lines leave room unused; give it back.
+    table.m_entries.shrink_to_fit();
+    table.m_nameStarts.shrink_to_fit();
+    table.m_arena.shrink_to_fit();
 
     *this = Builder();
     return table;
@@ -205,6 +215,13 @@ const YSNPPositionTable::Entry* YSNPPositionTable::find(std::int64_t position) c
     return &*it;
 }
 
+std::uint32_t YSNPPositionTable::nameCount(const Entry& entry) const
+{
+    const std::size_t index = std::size_t(&entry - m_entries.data());
+    const std::size_t end = index + 1 < m_entries.size() ? m_entries[index + 1].firstName : m_nameStarts.size() - 1;
+    return std::uint32_t(end - entry.firstName);
+}
+
 std::string_view YSNPPositionTable::name(const Entry& entry, std::uint32_t i) const
 {
     const std::size_t at = std::size_t(entry.firstName) + i;
@@ -214,8 +231,9 @@ std::string_view YSNPPositionTable::name(const Entry& entry, std::uint32_t i) co
 QStringList YSNPPositionTable::names(const Entry& entry) const
 {
     QStringList list;
-    list.reserve(qsizetype(entry.nameCount));
-    for (std::uint32_t i = 0; i < entry.nameCount; ++i)
+    const std::uint32_t count = nameCount(entry);
+    list.reserve(qsizetype(count));
+    for (std::uint32_t i = 0; i < count; ++i)
         list.push_back(decodeUtf8(name(entry, i)));
     return list;
 }

@@ -21,12 +21,12 @@ namespace sorvid {
 
 class YSNPPositionTable {
 public:
+    /// One position: 16 bytes, its names found through the table.
     struct Entry {
         std::int64_t position = 0;
+        std::uint32_t firstName = 0; ///< index of the entry's first name; for the table's own use
         /// The derived allele as one ASCII letter A, C, G or T.
         std::uint8_t derived = 0;
-        std::uint32_t firstName = 0; ///< index of the entry's first name; for the table's own use
-        std::uint32_t nameCount = 0;
     };
 
     /// Collects the lines of a YBrowse VCF one at a time (the text is never needed whole) and merges them
@@ -41,10 +41,10 @@ public:
     private:
         struct Line {
             std::int64_t position;
+            std::uint32_t firstName; // its names run up to the next line's first name
             std::uint8_t derived;
-            std::uint32_t firstName;
-            std::uint32_t nameCount;
         };
+        std::uint32_t nameCount(std::size_t line) const;
         std::vector<Line> m_lines;
         std::vector<std::uint32_t> m_nameStarts; // offset of each name in m_arena; a name ends where the next begins
         std::string m_arena;
@@ -63,7 +63,9 @@ public:
     /// The entry at a position, or nullptr.
     const Entry* find(std::int64_t position) const;
 
-    /// The i-th name of entry (i < entry.nameCount), as UTF-8 bytes.
+    /// The number of names of one of the table's entries (at least 1).
+    std::uint32_t nameCount(const Entry& entry) const;
+    /// The i-th name of entry (i < nameCount(entry)), as UTF-8 bytes.
     std::string_view name(const Entry& entry, std::uint32_t i) const;
     QStringList names(const Entry& entry) const;
 
