@@ -1,13 +1,15 @@
 // install PACKAGE FILE: imports a chosen reference file through the store import the reference-data
 // window calls. Packages: chain37, chain38 (UCSC chains from GRCh37 or GRCh38), map37, map38 (PLINK
 // genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain), ftdna-y, ftdna-mt
-// (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept).
+// (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept), ybrowse (the
+// YBrowse Y-SNP VCF, gzip or plain).
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/haplogroups/YSNPPositionStore.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QJsonObject>
@@ -36,8 +38,11 @@ static QJsonValue installCommand(const QStringList& arguments)
         const auto kind = package == QLatin1String("ftdna-y") ? FTDNATree::Kind::y : FTDNATree::Kind::mt;
         FTDNATreeStore::shared().importFile(file, kind);
         return QJsonObject{{QStringLiteral("branches"), qint64(FTDNATreeStore::shared().tree(kind)->branches.size())}};
-    } else
-        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt")};
+    } else if (package == QLatin1String("ybrowse"))
+        YSNPPositionStore::shared().install(file);
+    else
+        throw UsageError{
+            QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse")};
     return QJsonObject{};
 }
 

@@ -5,6 +5,7 @@
 // Coordinates of the origin stretches are 0-based and half-open [start, end) over the chromosome; a marker at
 // 1-based position p lies in the stretch with start <= p - 1 < end.
 
+#include "ChipLayouts.h"
 #include "Genome.h"
 
 #include <cstdint>
@@ -21,8 +22,6 @@ struct Stretch {
     int founderHaplotype; // founder index * 2 + 0 or 1
 };
 using Haploid = std::vector<Stretch>;
-
-enum class ChipLayout { twentyThreeAndMe, ancestry, familyTreeDNA, myHeritage };
 
 struct Person {
     std::string name; // first name, also the person's folder

@@ -2,6 +2,7 @@
 // What every file writer gets: the person, their true genotypes and the markers; and what it gives back: the
 // description of the written file for the truth (paths relative to the output folder).
 
+#include "ChipLayouts.h"
 #include "Family.h"
 
 #include <QJsonObject>
@@ -23,15 +24,8 @@ struct KitContext {
     QString relative(const std::string& fileName) const;
 };
 
-/// A calendar day of the invented exports.
-struct Day {
-    int year, month, day;
-};
 /// The export day of a person's files: fixed per person, independent of the seed.
 Day exportDay(int person);
-/// "Mon", "Tue", ... of a day.
-const char* weekdayName(Day day);
-const char* monthName(int month);
 
 /// The chip kit in the person's layout; zipped puts it, named AncestryDNA.txt, alone into a ZIP download.
 QJsonObject writeChipKit(const KitContext& kit, bool zipped);

@@ -62,23 +62,6 @@ char lowerChar(char c)
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-/// The delimiter of a header: tab when tabs outnumber both commas and semicolons, else semicolon when
-/// semicolons outnumber commas, else comma (ties go to the comma).
-char detectDelimiter(std::string_view header)
-{
-    std::size_t tabs = 0, commas = 0, semicolons = 0;
-    for (char c : header) {
-        tabs += c == '\t';
-        commas += c == ',';
-        semicolons += c == ';';
-    }
-    if (tabs > commas && tabs > semicolons)
-        return '\t';
-    if (semicolons > commas)
-        return ';';
-    return ',';
-}
-
 /// Splits one line into fields: quotes group and are removed, two quotes after a closing quote stand for
 /// one literal quote, each field is trimmed of blanks and tabs. Fields point into line, or into scratch
 /// when the line holds quotes; both must outlive the fields. A line yields at least one field.
@@ -187,6 +170,21 @@ int findIndex(const std::map<std::string, int, std::less<>>& lookup, const std::
 }
 
 } // namespace
+
+char CSVGenotypeParser::delimiterOf(std::string_view header)
+{
+    std::size_t tabs = 0, commas = 0, semicolons = 0;
+    for (char c : header) {
+        tabs += c == '\t';
+        commas += c == ',';
+        semicolons += c == ';';
+    }
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    if (semicolons > commas)
+        return ';';
+    return ',';
+}
 
 std::optional<std::string_view> CSVGenotypeParser::headerCandidateBytes(std::string_view line)
 {
@@ -298,7 +296,7 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
             }
 
             if (!headerFound) {
-                delimiter = detectDelimiter(*candidate);
+                delimiter = delimiterOf(*candidate);
                 parseCSVLine(*candidate, delimiter, fields, quoted);
                 std::map<std::string, int, std::less<>> lookup;
                 for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -27,6 +27,10 @@ public:
 
     /// The same rule on the bytes of a line; the result points into line.
     static std::optional<std::string_view> headerCandidateBytes(std::string_view line);
+
+    /// The field delimiter that a header line sets for the lines after it: a tab when tabs outnumber both
+    /// commas and semicolons, else a semicolon when semicolons outnumber commas, else a comma.
+    static char delimiterOf(std::string_view header);
 };
 
 } // namespace sorvid
