@@ -35,6 +35,28 @@ QColor mix(const QColor& a, const QColor& b, double share)
                             float(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
+/// Points closer than this on screen to the last one kept are left out: a world view then draws a few
+/// thousand points instead of the outline's eighty thousand.
+constexpr double minimumStepPixels = 0.75;
+
+/// points (degrees, shifted by a turn) on screen, thinned to steps of at least minimumStepPixels; the
+/// last point is always kept, so rings stay closed and lines reach their ends.
+QPolygonF onScreen(const QPolygonF& points, const MapViewport& viewport, double turn)
+{
+    QPolygonF out;
+    out.reserve(points.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF at = viewport.toScreen(points[i].x() + turn, points[i].y());
+        if (!out.isEmpty() && i + 1 < points.size()) {
+            const QPointF step = at - out.back();
+            if (std::abs(step.x()) < minimumStepPixels && std::abs(step.y()) < minimumStepPixels)
+                continue;
+        }
+        out.append(at);
+    }
+    return out;
+}
+
 /// Bounds that touch or overlap; QRectF::intersects misses the zero-width bounds of a border on a meridian.
 bool overlaps(const QRectF& a, const QRectF& b)
 {
@@ -53,13 +75,6 @@ QPointF MapViewport::toWorld(QPointF screen) const
 {
     return {centre.x() + (screen.x() - size.width() / 2) / (pixelsPerDegree * longitudeFactor),
             centre.y() - (screen.y() - size.height() / 2) / pixelsPerDegree};
-}
-
-QTransform MapViewport::transform() const
-{
-    const double sx = pixelsPerDegree * longitudeFactor;
-    const double sy = -pixelsPerDegree;
-    return QTransform(sx, 0, 0, sy, size.width() / 2 - centre.x() * sx, size.height() / 2 - centre.y() * sy);
 }
 
 QRectF MapViewport::visibleWorld() const
@@ -203,8 +218,8 @@ void WorldMapView::paintEvent(QPaintEvent*)
     painter.setClipPath(clip);
     painter.fillRect(area, water);
 
-    // Only the shapes that reach into the view are drawn, a shape past the antimeridian also a turn over;
-    // the pens stay one pixel wide at every zoom.
+    // Only the shapes that reach into the view are drawn, a shape past the antimeridian also a turn over,
+    // each projected and thinned to whole steps on screen.
     const QRectF visible = m_viewport.visibleWorld();
     const WorldOutline& outline = WorldOutline::embedded();
     QPainterPath landPath;
@@ -212,38 +227,32 @@ void WorldMapView::paintEvent(QPaintEvent*)
     QPainterPath coastPath;
     QPainterPath borderPath;
     for (const double turn : {0.0, -360.0, 360.0}) {
-        const QPointF offset(turn, 0);
-        const QRectF shifted = visible.translated(-offset);
+        const QRectF shifted = visible.translated(-turn, 0);
         for (const WorldOutline::Shape& shape : outline.land) {
             if (!overlaps(shape.bounds, shifted))
                 continue;
-            landPath.addPolygon(shape.points.translated(offset));
+            const QPolygonF ring = onScreen(shape.points, m_viewport, turn);
+            landPath.addPolygon(ring);
             landPath.closeSubpath();
             if (shape.coast.empty()) {
-                coastPath.addPolygon(shape.points.translated(offset));
+                coastPath.addPolygon(ring);
                 coastPath.closeSubpath();
             }
             for (const QPolygonF& piece : shape.coast)
-                coastPath.addPolygon(piece.translated(offset));
+                coastPath.addPolygon(onScreen(piece, m_viewport, turn));
         }
         for (const WorldOutline::Shape& shape : outline.borders)
             if (overlaps(shape.bounds, shifted))
-                borderPath.addPolygon(shape.points.translated(offset));
+                borderPath.addPolygon(onScreen(shape.points, m_viewport, turn));
     }
-    painter.setTransform(m_viewport.transform());
     painter.setPen(Qt::NoPen);
     painter.setBrush(land);
     painter.drawPath(landPath);
     painter.setBrush(Qt::NoBrush);
-    QPen borderPen(border, 0.7);
-    borderPen.setCosmetic(true);
-    painter.setPen(borderPen);
+    painter.setPen(QPen(border, 0.7));
     painter.drawPath(borderPath);
-    QPen coastPen(coast, 0.8);
-    coastPen.setCosmetic(true);
-    painter.setPen(coastPen);
+    painter.setPen(QPen(coast, 0.8));
     painter.drawPath(coastPath);
-    painter.resetTransform();
 
     const QRectF reach = area.adjusted(-markerRadius, -markerRadius, markerRadius, markerRadius);
     painter.setPen(QPen(theme.controlBackground(), 1.5));

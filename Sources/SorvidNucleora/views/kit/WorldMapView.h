@@ -14,7 +14,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
-#include <QTransform>
 #include <QWidget>
 
 #include <optional>
@@ -38,8 +37,6 @@ struct MapViewport {
 
     QPointF toScreen(double longitude, double latitude) const;
     QPointF toWorld(QPointF screen) const;
-    /// From degrees (x longitude, y latitude) to widget pixels.
-    QTransform transform() const;
     /// The world rectangle on screen, in degrees (x longitude, y latitude, top the smaller latitude).
     QRectF visibleWorld() const;
 };
