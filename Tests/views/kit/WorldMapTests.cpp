@@ -6,6 +6,7 @@
 #include "views/kit/WorldOutline.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,15 @@ TEST(WorldMapFramingTest, FramesEveryMarkerWithinTheMarginAndKeepsTheLimits)
     EXPECT_LE(visible.bottom(), 90.0 + 1e-9);
     map.reframe();
     EXPECT_EQ(map.viewport().centre, framed.centre);
+
+    // The keyboard reaches the same moves: + zooms in, an arrow pans, Home frames the markers again.
+    QTest::keyClick(&map, Qt::Key_Plus);
+    EXPECT_GT(map.viewport().pixelsPerDegree, framed.pixelsPerDegree);
+    QTest::keyClick(&map, Qt::Key_Left);
+    EXPECT_LT(map.viewport().centre.x(), framed.centre.x());
+    QTest::keyClick(&map, Qt::Key_Home);
+    EXPECT_EQ(map.viewport().centre, framed.centre);
+    EXPECT_EQ(map.viewport().pixelsPerDegree, framed.pixelsPerDegree);
 }
 
 TEST(WorldMapViewTest, NamesTheMarkersUnderThePointerOnce)
