@@ -1,5 +1,6 @@
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
+#include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNAFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "state/reference/ReferenceItems.h"
@@ -34,6 +35,7 @@ protected:
         for (const GenomeBuild build : allGenomeBuilds)
             CytobandStore::shared().remove(build);
         GeneticMapStore::grch38().remove();
+        AncientDNAStore::shared().remove();
     }
 };
 
@@ -45,15 +47,15 @@ TEST(ReferenceCatalogue, ListsItsPackagesOnceEachInDisplayOrder)
     for (const ReferenceItem* item : ReferenceItems::all())
         ids.append(item->id());
     EXPECT_EQ(ids, (QStringList{QStringLiteral("gmap38"), QStringLiteral("cytogrch37"), QStringLiteral("cytogrch38"),
-                                QStringLiteral("ftdnay"), QStringLiteral("ftdnamt")}));
+                                QStringLiteral("ftdnay"), QStringLiteral("ftdnamt"), QStringLiteral("aadr")}));
     EXPECT_EQ(&ReferenceItems::ftdnaY(), &ReferenceItems::ftdnaY());
     EXPECT_EQ(ReferenceItems::all()[3], &ReferenceItems::ftdnaY());
 
     std::vector<std::string> names;
     for (const auto& path : ReferenceFiles::newURLs())
         names.push_back(path.filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"ftdna-y-tree.tsv", "ftdna-mt-tree.tsv", "cytoBand-hg19.txt",
-                                               "cytoBand-hg38.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"aadr-samples.tsv", "ftdna-y-tree.tsv", "ftdna-mt-tree.tsv",
+                                               "cytoBand-hg19.txt", "cytoBand-hg38.txt"}));
 }
 
 TEST_F(ReferenceCatalogueTest, ImportsAFamilyTreeDNATreeAndKeepsItWhenTheNextIsRefused)

@@ -1,8 +1,12 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/haplogroups/AncientDNAStore.h"
+#include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/MtFixtures.h"
 #include "platform/tasks/TaskPool.h"
+#include "state/reference/ReferenceItems.h"
 #include "support/TestSupport.h"
+#include "views/haplogroups/AncientMatchesView.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupResultView.h"
 #include "views/kit/Cards.h"
@@ -319,4 +323,35 @@ TEST_F(EnglishTexts, CardPlacesASequenceFileAndRefusesOneThatCoversTooLittle)
     ASSERT_TRUE(test::waitUntil([&] { return card.state() == MtHaplogroupCard::State::error; }));
     EXPECT_EQ(card.error(), QStringLiteral("Ungültiges Dateiformat: Die Sequenz ließ sich nicht an der "
                                            "mtDNA-Referenz (rCRS) ausrichten."));
+}
+
+TEST_F(EnglishTexts, CardShowsAncientSamplesOfTheLineageAndRunsAgainWhenTheCatalogueGoes)
+{
+    SORVID_REQUIRE_MT_DATA();
+    const test::TempDir dir;
+    auto rows = test::numberedRows(120);
+    rows.front().mt = QStringLiteral("K1a1");
+    test::writeFile(dir / "catalogue.anno", test::annotationTable(rows).toStdString());
+    ReferenceItem& catalogue = ReferenceItems::ancientDNA();
+    catalogue.importFile(dir / "catalogue.anno");
+    ASSERT_TRUE(test::waitUntil([&] { return !catalogue.isBusy(); }));
+    ASSERT_TRUE(catalogue.isInstalled());
+
+    const fs::path fasta = dir / "K1a.fasta";
+    auto gate = std::make_shared<Gate>();
+    gate->open = true;
+    MtHaplogroupCard card(fastaFile(fasta), false, gatedBy(gate, fasta));
+    card.show();
+    ASSERT_TRUE(test::waitUntil([&] { return card.state() == MtHaplogroupCard::State::result; }));
+    ASSERT_TRUE(card.ancientMatches());
+    // Only the K1a1 sample shares a branch below K; the H1a1 samples meet this lineage far above it.
+    ASSERT_EQ(card.ancientMatches()->size(), 1u);
+    EXPECT_EQ(card.ancientMatches()->front().sample.mtHaplogroup, QStringLiteral("K1a1"));
+    EXPECT_NE(card.findChild<AncientMatchesView*>(), nullptr);
+    EXPECT_FALSE(card.secondOpinion());
+
+    catalogue.remove();
+    ASSERT_TRUE(test::waitUntil([&] { return gate->started == 2 && card.state() == MtHaplogroupCard::State::result; }));
+    EXPECT_FALSE(card.ancientMatches());
+    EXPECT_EQ(card.findChild<AncientMatchesView*>(), nullptr);
 }

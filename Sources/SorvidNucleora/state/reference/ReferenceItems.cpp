@@ -2,6 +2,7 @@
 
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
+#include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 
 namespace sorvid {
@@ -68,10 +69,20 @@ ReferenceItem& ftdnaMt()
     return *item;
 }
 
+ReferenceItem& ancientDNA()
+{
+    static auto* item = new ReferenceItem(
+        QStringLiteral("aadr"), [] { return AncientDNAStore::shared().isInstalled(); },
+        [](const ProgressFn& progress) { AncientDNAStore::shared().download(progress); },
+        [](const std::filesystem::path& file) { AncientDNAStore::shared().importFile(file); },
+        [] { AncientDNAStore::shared().remove(); });
+    return *item;
+}
+
 std::vector<ReferenceItem*> all()
 {
     // The one place of the display order.
-    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt()};
+    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA()};
 }
 
 } // namespace ReferenceItems
@@ -80,8 +91,9 @@ namespace ReferenceFiles {
 
 std::vector<std::filesystem::path> newURLs()
 {
-    return {FTDNATreeStore::fileURL(FTDNATree::Kind::y), FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
-            CytobandStore::fileURL(GenomeBuild::grch37), CytobandStore::fileURL(GenomeBuild::grch38)};
+    return {AncientDNAStore::fileURL(), FTDNATreeStore::fileURL(FTDNATree::Kind::y),
+            FTDNATreeStore::fileURL(FTDNATree::Kind::mt), CytobandStore::fileURL(GenomeBuild::grch37),
+            CytobandStore::fileURL(GenomeBuild::grch38)};
 }
 
 void removeNew(std::function<void()> done)
@@ -95,6 +107,7 @@ void removeNew(std::function<void()> done)
         [](const Progress&) {
             FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
             FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
+            AncientDNAStore::shared().remove();
             for (const GenomeBuild build : allGenomeBuilds)
                 CytobandStore::shared().remove(build);
             return true;

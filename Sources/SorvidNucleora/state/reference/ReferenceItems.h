@@ -4,7 +4,7 @@
 // them. Each item is created on first use (on the main thread) and lives as long as the process.
 //
 // Identifiers: "gmap38"; "cyto" + the build ("cytogrch37", "cytogrch38"); "ftdna" + the kind ("ftdnay",
-// "ftdnamt").
+// "ftdnamt"); "aadr".
 
 #include "state/reference/ReferenceItem.h"
 
@@ -22,6 +22,8 @@ ReferenceItem& cytobands38();
 /// FamilyTreeDNA's public Y-DNA and mtDNA haplotrees.
 ReferenceItem& ftdnaY();
 ReferenceItem& ftdnaMt();
+/// The catalogue of ancient samples.
+ReferenceItem& ancientDNA();
 
 /// Every item, in display order; a new list on each call.
 std::vector<ReferenceItem*> all();
@@ -30,9 +32,9 @@ std::vector<ReferenceItem*> all();
 
 namespace sorvid::ReferenceFiles {
 
-/// Where the catalogue's packages keep their files, in a fixed order: the FamilyTreeDNA Y and mtDNA
-/// trees, then the cytoband tables of GRCh37 and GRCh38. Locations only: whether a file exists is not
-/// tested. The genetic maps are not among them.
+/// Where the catalogue's packages keep their files, in a fixed order: the ancient-sample catalogue, the
+/// FamilyTreeDNA Y and mtDNA trees, then the cytoband tables of GRCh37 and GRCh38. Locations only: whether a file
+/// exists is not tested. The genetic maps are not among them.
 std::vector<std::filesystem::path> newURLs();
 
 /// Removes the files of newURLs through their stores off the main thread, then refreshes every item of

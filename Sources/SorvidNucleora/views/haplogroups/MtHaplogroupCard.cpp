@@ -1,7 +1,12 @@
 #include "views/haplogroups/MtHaplogroupCard.h"
 
 #include "engine/content/Localization.h"
+#include "engine/haplogroups/AncientDNAStore.h"
+#include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/MtAligner.h"
+#include "state/reference/ReferenceItems.h"
+#include "views/haplogroups/AncientMatchesView.h"
+#include "views/haplogroups/FTDNASecondOpinionView.h"
 #include "views/haplogroups/MtHaplogroupResultView.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -58,6 +63,8 @@ MtHaplogroupCard::MtHaplogroupCard(const DNAFileSummary& file, bool showDetails,
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     CardBox::setContent(column({m_stateHost, m_explain, m_source}, partSpacing));
+    for (ReferenceItem* item : {&ReferenceItems::ftdnaMt(), &ReferenceItems::ancientDNA()})
+        connect(item, &ReferenceItem::changed, this, &MtHaplogroupCard::followKey);
     onLanguageChanged(this, [this] {
         setTitle(t("hg.mt.title"));
         m_explain->setText(t("hg.mt.explain"));
@@ -71,6 +78,30 @@ MtHaplogroupResult MtHaplogroupCard::analyse(const std::filesystem::path& fasta)
     return MtHaplogroupClassifier::classify(MtAligner::profile(fasta));
 }
 
+MtHaplogroupCard::Findings MtHaplogroupCard::findMore(MtHaplogroupResult result)
+{
+    Findings findings{std::move(result), {}, {}, {}};
+    std::shared_ptr<const FTDNATree> tree;
+    try {
+        tree = FTDNATreeStore::shared().tree(FTDNATree::Kind::mt);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        // An unreadable second-opinion tree leaves the card's own result standing.
+    }
+    if (tree) {
+        findings.ftdna = YHaplogroupClassifier::classify(FTDNATree::mtStates(findings.result.profile), tree->tree);
+        if (findings.ftdna)
+            findings.ftdnaTree = tree;
+    }
+    throwIfCancelled();
+    AncientDNAStore& ancient = AncientDNAStore::shared();
+    if (ancient.isInstalled())
+        if (const auto samples = ancient.samples())
+            findings.ancient = AncientMatcher::mtMatches(*samples, findings.result.best.name);
+    return findings;
+}
+
 void MtHaplogroupCard::setFile(const DNAFileSummary& file)
 {
     m_file = file;
@@ -79,7 +110,9 @@ void MtHaplogroupCard::setFile(const DNAFileSummary& file)
 
 QString MtHaplogroupCard::analysisKey() const
 {
-    return QString::fromStdString(m_file.url.string());
+    return QString::fromStdString(m_file.url.string()) + QLatin1Char('#')
+         + QString::number(ReferenceItems::ftdnaMt().revision()) + QLatin1Char('#')
+         + QString::number(ReferenceItems::ancientDNA().revision());
 }
 
 MtHaplogroupCard::State MtHaplogroupCard::state() const
@@ -113,17 +146,24 @@ void MtHaplogroupCard::run()
     m_running = true;
     m_error.reset();
     m_result.reset();
+    m_ftdnaTree.reset();
+    m_ftdna.reset();
+    m_ancient.reset();
     refresh();
-    m_task.start([analysis = m_analysis, fasta = m_file.url](const Progress&) { return analysis(fasta); },
-                 [this, key](const Outcome<MtHaplogroupResult>& outcome) {
+    m_task.start([analysis = m_analysis, fasta = m_file.url](const Progress&) { return findMore(analysis(fasta)); },
+                 [this, key](const Outcome<Findings>& outcome) {
                      // Only the latest run arrives here; the key test keeps a result off the card should
                      // the key have moved on without a new run.
                      if (key != analysisKey())
                          return;
                      m_running = false;
-                     if (outcome.ok())
-                         m_result = outcome.value();
-                     else if (!outcome.cancelled())
+                     if (outcome.ok()) {
+                         const Findings& findings = outcome.value();
+                         m_result = findings.result;
+                         m_ftdnaTree = findings.ftdnaTree;
+                         m_ftdna = findings.ftdna;
+                         m_ancient = findings.ancient;
+                     } else if (!outcome.cancelled())
                          m_error = outcome.failure().message;
                      refresh();
                  });
@@ -143,6 +183,10 @@ void MtHaplogroupCard::refresh()
             Q_EMIT detailsToggled(open);
         });
         m_statePart->addWidget(m_resultView);
+        if (m_ftdna && m_ftdnaTree)
+            m_statePart->addWidget(new FTDNASecondOpinionView(*m_ftdna, *m_ftdnaTree));
+        if (m_ancient)
+            m_statePart->addWidget(new AncientMatchesView(*m_ancient));
         break;
     case State::idle: break;
     }
