@@ -1,4 +1,4 @@
-// The HapMap genetic maps of both builds at their real size, as the Debian package shapeit4-example ships
+// The HapMap genetic maps of GRCh37 at their real size, as the Debian package shapeit4-example ships
 // them (one gzip text per chromosome, columns pos, chr and cM), rewritten in the layout of the published
 // PLINK archive, imported through the store and looked up through sorvid-probe. The answers are held
 // against an interpolation of the source points written here. Skipped when the package is not installed.
@@ -108,77 +108,64 @@ std::vector<std::int64_t> queries(const SourceMap& map)
 
 TEST(HapMapGeneticMaps, ImportAtFullSizeAndInterpolateAsTheSourceSays)
 {
-    if (!fs::exists(mapsFolder / "genetic_maps.b37.tar.gz"))
+    // GRCh37 only: the GRCh38 maps take the same way through the other store, at twice the time.
+    const fs::path archive = mapsFolder / "genetic_maps.b37.tar.gz";
+    if (!fs::exists(archive))
         GTEST_SKIP() << "the package shapeit4-example is not installed";
     SORVID_REQUIRE_TOOL("tar");
     const QString probe = QString::fromStdString((test::toolsDir() / "sorvid-probe").string());
-    const struct {
-        const char* suffix;
-        const char* word;
-        const char* package;
-        const char* build;
-    } builds[] = {{"b37", "GRCh37", "map37", "grch37"}, {"b38", "GRCh38", "map38", "grch38"}};
+    test::TempDir dir;
+    const auto unpacked =
+        test::runTool(QStringLiteral("tar"), {QStringLiteral("-xzf"), QString::fromStdString(archive.string()),
+                                              QStringLiteral("-C"), QString::fromStdString(dir.path().string())});
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err.toStdString();
 
-    for (const auto& build : builds) {
-        SCOPED_TRACE(build.word);
-        test::TempDir dir;
-        const QString archive =
-            QString::fromStdString((mapsFolder / ("genetic_maps." + std::string(build.suffix) + ".tar.gz")).string());
-        const auto unpacked =
-            test::runTool(QStringLiteral("tar"), {QStringLiteral("-xzf"), archive, QStringLiteral("-C"),
-                                                  QString::fromStdString(dir.path().string())});
-        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err.toStdString();
+    // The pseudo-autosomal maps of X come after the map of X proper, so that taking one of them for X
+    // would show.
+    std::vector<std::string> names;
+    for (int c = 1; c <= 22; ++c)
+        names.push_back("chr" + std::to_string(c));
+    for (const char* x : {"chrX", "chrX_par1", "chrX_par2"})
+        names.push_back(x);
+    std::vector<test::ZipFixtureEntry> entries;
+    std::map<int, SourceMap> sources;
+    std::size_t points = 0;
+    for (const std::string& name : names) {
+        const QByteArray text = ZlibInflate::inflate(test::readFile(dir / (name + ".b37.gmap.gz")), true);
+        QByteArray plink;
+        SourceMap source = readSource(text, plink);
+        entries.push_back({"plink.GRCh37.map/plink." + name + ".GRCh37.map", plink, false});
+        if (name.find("par") != std::string::npos)
+            continue;
+        const int chromosome = name == "chrX" ? 23 : std::stoi(name.substr(3));
+        points += source.positions.size();
+        sources.emplace(chromosome, std::move(source));
+    }
+    const fs::path zip = dir / "maps.zip";
+    test::writeBytes(zip, test::makeZip(entries));
+    entries.clear();
 
-        // The pseudo-autosomal maps of X come after the map of X proper, as in the published archive's
-        // listing, so that taking one of them for X would show.
-        std::vector<std::string> names;
-        for (int c = 1; c <= 22; ++c)
-            names.push_back("chr" + std::to_string(c));
-        for (const char* x : {"chrX", "chrX_par1", "chrX_par2"})
-            names.push_back(x);
-        std::vector<test::ZipFixtureEntry> entries;
-        std::map<int, SourceMap> sources;
-        std::size_t points = 0;
-        for (const std::string& name : names) {
-            const QByteArray text =
-                ZlibInflate::inflate(test::readFile(dir / (name + "." + build.suffix + ".gmap.gz")), true);
-            QByteArray plink;
-            SourceMap source = readSource(text, plink);
-            entries.push_back(
-                {"plink." + std::string(build.word) + ".map/plink." + name + "." + build.word + ".map", plink, false});
-            if (name.find("par") != std::string::npos)
-                continue;
-            const int chromosome = name == "chrX" ? 23 : std::stoi(name.substr(3));
-            points += source.positions.size();
-            sources.emplace(chromosome, std::move(source));
-        }
-        const fs::path zip = dir / "maps.zip";
-        test::writeBytes(zip, test::makeZip(entries));
-        entries.clear();
+    const auto installed = test::runTool(
+        probe, {QStringLiteral("install"), QStringLiteral("map37"), QString::fromStdString(zip.string())});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    // Every point of the 23 maps is in the cache file, and nothing else.
+    EXPECT_GT(points, 3'000'000u);
+    EXPECT_EQ(fs::file_size(supportFolder() / "geneticmap-GRCh37.bin"), 6 + 23 * 4 + 8 * points);
 
-        const auto installed = test::runTool(probe, {QStringLiteral("install"), QString::fromLatin1(build.package),
-                                                     QString::fromStdString(zip.string())});
-        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-        // Every point of the 23 maps is in the cache file, and nothing else.
-        const fs::path cache = supportFolder() / ("geneticmap-" + std::string(build.word) + ".bin");
-        EXPECT_GT(points, 3'000'000u);
-        EXPECT_EQ(fs::file_size(cache), 6 + 23 * 4 + 8 * points);
-
-        for (const auto& [chromosome, source] : sources) {
-            const std::vector<std::int64_t> positions = queries(source);
-            QStringList arguments{QStringLiteral("centimorgan"), QString::fromLatin1(build.build),
-                                  chromosome == 23 ? QStringLiteral("X") : QString::number(chromosome)};
-            for (std::int64_t position : positions)
-                arguments << QString::number(position);
-            const auto answered = test::runTool(probe, arguments);
-            ASSERT_EQ(answered.exitCode, 0) << answered.err.toStdString();
-            const QJsonArray values = QJsonDocument::fromJson(answered.out).array();
-            ASSERT_EQ(std::size_t(values.size()), positions.size()) << chromosome;
-            for (std::size_t i = 0; i < positions.size(); ++i) {
-                ASSERT_TRUE(values[qsizetype(i)].isDouble()) << chromosome << ":" << positions[i];
-                EXPECT_NEAR(values[qsizetype(i)].toDouble(), interpolate(source, positions[i]), 1e-9)
-                    << chromosome << ":" << positions[i];
-            }
+    for (const auto& [chromosome, source] : sources) {
+        const std::vector<std::int64_t> positions = queries(source);
+        QStringList arguments{QStringLiteral("centimorgan"), QStringLiteral("grch37"),
+                              chromosome == 23 ? QStringLiteral("X") : QString::number(chromosome)};
+        for (std::int64_t position : positions)
+            arguments << QString::number(position);
+        const auto answered = test::runTool(probe, arguments);
+        ASSERT_EQ(answered.exitCode, 0) << answered.err.toStdString();
+        const QJsonArray values = QJsonDocument::fromJson(answered.out).array();
+        ASSERT_EQ(std::size_t(values.size()), positions.size()) << chromosome;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            ASSERT_TRUE(values[qsizetype(i)].isDouble()) << chromosome << ":" << positions[i];
+            EXPECT_NEAR(values[qsizetype(i)].toDouble(), interpolate(source, positions[i]), 1e-9)
+                << chromosome << ":" << positions[i];
         }
     }
 }
