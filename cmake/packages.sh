@@ -7,6 +7,7 @@ SORVID_PACKAGES=(
   zlib1g-dev libsqlite3-dev libssl-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
   samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth unzip
+  shapeit4-example
 )
 
 sorvid_missing_packages() {
@@ -23,7 +24,7 @@ sorvid_install_packages() {
   if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "This system has no apt. Sorvid Nucleora needs: Qt 6.4 or later (Widgets, Network, Svg, Xml, PrintSupport," >&2
     echo "Test), zlib, SQLite 3, OpenSSL, libarchive, GoogleTest, CMake, Ninja; for the tests samtools, bcftools," >&2
-    echo "bedtools, tabix, plink1.9, poppler-utils and Xvfb." >&2
+    echo "bedtools, tabix, plink1.9, poppler-utils, Xvfb and the HapMap genetic maps of shapeit4-example." >&2
     return 0
   fi
   local missing

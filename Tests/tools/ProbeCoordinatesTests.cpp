@@ -76,6 +76,19 @@ TEST(ProbeCoordinates, InstallsMapsAndBandsAndRefusesUnknownPackages)
             {QStringLiteral("install"), QString::fromLatin1(package), QString::fromStdString((dir / file).string())});
         EXPECT_EQ(result.exitCode, 0) << package << ": " << result.err.toStdString();
     }
+    // Lookups through the installed map: chromosome 2's points lie 100 bases and 1 cM apart.
+    const auto lookups = probe({QStringLiteral("centimorgan"), QStringLiteral("grch38"), QStringLiteral("2"),
+                                QStringLiteral("150"), QStringLiteral("50"), QStringLiteral("5000")});
+    ASSERT_EQ(lookups.exitCode, 0) << lookups.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(lookups.out).array(), (QJsonArray{0.5, 0.0, 10.0}));
+    const auto noX =
+        probe({QStringLiteral("centimorgan"), QStringLiteral("grch38"), QStringLiteral("X"), QStringLiteral("150")});
+    EXPECT_EQ(QJsonDocument::fromJson(noX.out).array(), QJsonArray{QJsonValue::Null});
+    const auto noMap =
+        probe({QStringLiteral("centimorgan"), QStringLiteral("grch37"), QStringLiteral("2"), QStringLiteral("150")});
+    EXPECT_EQ(noMap.exitCode, 1);
+    EXPECT_TRUE(noMap.err.contains("No genetic map of grch37 is installed.")) << noMap.err.toStdString();
+
     const auto unknown = probe(
         {QStringLiteral("install"), QStringLiteral("chain36"), QString::fromStdString((dir / "bands.txt").string())});
     EXPECT_EQ(unknown.exitCode, 1);

@@ -70,6 +70,7 @@ TEST(GzipLineSplitter, FailsOnCutOffAndForeignData)
               QStringLiteral("The gzip data ends before its end."));
     EXPECT_EQ(detailOf([&] { splitInPieces(whole.left(whole.size() / 2), true, 4096); }),
               QStringLiteral("The gzip data ends before its end."));
+    EXPECT_EQ(detailOf([&] { splitInPieces({}, true, 4096); }), QStringLiteral("The gzip data ends before its end."));
     EXPECT_EQ(detailOf([&] { splitInPieces("plain text\n", true, 100); }), QStringLiteral("zlib error -3"));
     EXPECT_EQ(detailOf([&] { splitInPieces(whole + "garbage", true, 100); }), QStringLiteral("zlib error -3"));
 

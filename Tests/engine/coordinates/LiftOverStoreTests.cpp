@@ -82,13 +82,21 @@ TEST(LiftOverStore, DownloadsTheChainAndKeepsTheOldFileOnEveryFailure)
     EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch37)), first);
 
     const QByteArray newer = test::gzipBytes(test::chainText(chr1Of37, 9000));
+    // A moved file is followed: each failure also arrives once behind a redirect.
+    server.route("/moved/missing", {.status = 404, .body = "missing"});
+    server.route("/moved/page", {.body = "<!DOCTYPE html><html>Moved</html>", .contentType = "text/plain"});
+    server.route("/moved/cut", {.body = newer.left(newer.size() - 3), .announcedLength = newer.size(), .pieces = {7}});
     const test::HttpFixtureResponse failures[] = {
         {.status = 404, .body = "missing"},
         {.body = "<html><body>Please log in</body></html>", .contentType = "text/html"},
         {.body = newer.left(20), .announcedLength = newer.size()},
         {.body = newer.chopped(8)}, // complete as announced, but the gzip member is cut
+        {.status = 301, .location = "/moved/missing"},
+        {.status = 302, .location = "/moved/page"},
+        {.status = 307, .location = "/moved/cut"},
     };
     for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.status);
         server.route(path, failure);
         EXPECT_THROW(store.download(GenomeBuild::grch37), Error);
         EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch37)), first);
@@ -97,6 +105,12 @@ TEST(LiftOverStore, DownloadsTheChainAndKeepsTheOldFileOnEveryFailure)
     EXPECT_EQ(failureOf([&] { store.download(GenomeBuild::grch37); }),
               QStringLiteral("Ungültiges Dateiformat: Download fehlgeschlagen."));
     EXPECT_EQ(store.lift(QStringLiteral("1"), 1001, GenomeBuild::grch37)->position, 5001);
+
+    server.route("/moved/newer", {.body = newer, .pieces = {3, 1, 4093}});
+    server.route(path, {.status = 302, .location = "/moved/newer"});
+    store.download(GenomeBuild::grch37);
+    EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch37)), newer);
+    EXPECT_EQ(store.lift(QStringLiteral("1"), 1001, GenomeBuild::grch37)->position, 10001);
     // No temporary file is left beside the chain.
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry :

@@ -43,6 +43,7 @@ void GzipLineSplitter::feed(std::string_view chunk)
     }
     if (chunk.empty())
         return;
+    m_sawInput = true;
     m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
     // Chunks come from network reads and 1 MiB file reads; guard the 32-bit counter all the same.
     std::size_t left = chunk.size();
@@ -80,7 +81,8 @@ void GzipLineSplitter::feed(std::string_view chunk)
 
 void GzipLineSplitter::finish()
 {
-    if (m_gzip && m_memberOpen)
+    // No byte at all is no gzip stream either: a file or download cut off before its first byte.
+    if (m_gzip && (m_memberOpen || !m_sawInput))
         throw FileStreamingError::invalidFormat(QStringLiteral("The gzip data ends before its end."));
     if (!m_pending.empty()) {
         const std::string last = std::move(m_pending);

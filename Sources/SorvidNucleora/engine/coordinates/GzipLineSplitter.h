@@ -4,7 +4,8 @@
 // feed and without one carriage return before it, as a view valid only during the call. Used by one
 // thread at a time; each stream has its own splitter.
 //
-// finish() fails when a gzip member was begun but not ended (a cut-off download or file), and feed()
+// finish() fails when a gzip member was begun but not ended, or when gzip input never had a byte (a
+// cut-off download or file), and feed()
 // fails on a line longer than maximumLineBytes, so that memory stays bounded whatever the input.
 
 #include <zlib.h>
@@ -37,7 +38,7 @@ public:
     void feed(std::string_view chunk);
 
     /// Hands on the last, unterminated line as it is (a carriage return at its end stays). Throws
-    /// invalidFormat when a gzip member is unfinished.
+    /// invalidFormat when a gzip member is unfinished or the gzip input was empty.
     void finish();
 
 private:
@@ -47,6 +48,7 @@ private:
     z_stream m_stream{};
     bool m_active = false;
     bool m_memberOpen = false;
+    bool m_sawInput = false;
     bool m_gzip;
     std::string m_pending;
     std::vector<unsigned char> m_buffer;
