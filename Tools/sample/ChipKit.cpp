@@ -39,11 +39,6 @@ Day civilFromDays(std::int64_t z)
     return {int(std::int64_t(yoe) + era * 400 + (month <= 2 ? 1 : 0)), month, day};
 }
 
-std::string twoDigits(int value)
-{
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
 struct Layout {
     const char* provider;
     char noCall; // the no-call character of a genotype column: "--" or "0"
@@ -87,14 +82,12 @@ std::string underscored(const std::string& text)
 std::string fileNameOf(const KitContext& kit, Day day)
 {
     const Person& p = kit.who();
-    const std::string date = std::to_string(day.year) + twoDigits(day.month) + twoDigits(day.day);
+    const std::string date = compactDate(day);
     switch (p.layout) {
     case ChipLayout::twentyThreeAndMe:
         return "genome_" + p.name + "_" + underscored(p.surname) + "_v5_Full_" + date + "104207.txt";
     case ChipLayout::ancestry: return "AncestryDNA_" + p.name + ".txt";
-    case ChipLayout::familyTreeDNA:
-        return "B" + std::to_string(firstFTDNAKit + std::uint64_t(kit.person)) + "_Autosomal_o37_Results_" + date
-             + ".csv";
+    case ChipLayout::familyTreeDNA: return ftdnaKit(kit.person) + "_Autosomal_o37_Results_" + date + ".csv";
     case ChipLayout::myHeritage: return "MyHeritage_raw_dna_data_" + p.name + ".csv";
     }
     return {};
@@ -192,6 +185,21 @@ const char* monthName(int month)
 {
     static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return names[month - 1];
+}
+
+std::string twoDigits(int value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string compactDate(Day day)
+{
+    return std::to_string(day.year) + twoDigits(day.month) + twoDigits(day.day);
+}
+
+std::string ftdnaKit(int person)
+{
+    return "B" + std::to_string(firstFTDNAKit + std::uint64_t(person));
 }
 
 QJsonObject writeChipKit(const KitContext& kit, bool zipped)

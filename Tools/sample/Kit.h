@@ -3,6 +3,7 @@
 // description of the written file for the truth (paths relative to the output folder).
 
 #include "Family.h"
+#include "Lineages.h"
 
 #include <QJsonObject>
 
@@ -14,6 +15,7 @@ struct KitContext {
     const Family& family;
     int person;
     const MarkerSet& markers;
+    const Lineages& lineages;
     const GenotypeCodes& codes;
     std::uint64_t seed;
     std::filesystem::path outputRoot;
@@ -32,6 +34,13 @@ Day exportDay(int person);
 /// "Mon", "Tue", ... of a day.
 const char* weekdayName(Day day);
 const char* monthName(int month);
+/// Two decimal digits, with a leading zero below 10.
+std::string twoDigits(int value);
+/// A day as the file names write it: "20230619".
+std::string compactDate(Day day);
+
+/// The person's FamilyTreeDNA kit number, one per person: "B100201" for the first.
+std::string ftdnaKit(int person);
 
 /// The chip kit in the person's layout; zipped puts it, named AncestryDNA.txt, alone into a ZIP download.
 QJsonObject writeChipKit(const KitContext& kit, bool zipped);
