@@ -2,6 +2,12 @@
 // accept, and the truth must agree with the pedigree and with the genotypes written.
 
 #include "engine/foundation/BEDParser.h"
+#include "engine/haplogroups/MtAligner.h"
+#include "engine/haplogroups/MtFixtures.h"
+#include "engine/haplogroups/MtHaplogroupClassifier.h"
+#include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/haplogroups/YSTR.h"
+#include "engine/intake/FileScanner.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -160,6 +166,32 @@ bool isAutosome(const std::string& chromosome)
     return chromosome != "X" && chromosome != "Y" && chromosome != "MT";
 }
 
+// The reference from first to last (1-based, both included) with differences in the phylogeny's notation
+// applied: "263G" replaces a base, "498d" drops it, "315.1C" inserts bases after it.
+QByteArray expectedSequence(const QByteArray& reference, const std::vector<std::string>& differences, int first,
+                            int last)
+{
+    std::map<int, char> replaced;
+    std::map<int, std::string> inserted;
+    for (const std::string& d : differences) {
+        const std::size_t digits = d.find_first_not_of("0123456789");
+        const int position = std::stoi(d.substr(0, digits));
+        if (d[digits] == '.')
+            inserted[position] = d.substr(d.find_first_not_of("0123456789", digits + 1));
+        else
+            replaced[position] = d[digits];
+    }
+    QByteArray out;
+    for (int p = first; p <= last; ++p) {
+        const char base = replaced.count(p) ? replaced[p] : reference[p - 1];
+        if (base != 'd')
+            out += base;
+        if (inserted.count(p))
+            out += QByteArray::fromStdString(inserted[p]);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(Sample, SameSeedSameBytesOtherSeedOtherFamily)
@@ -169,7 +201,7 @@ TEST(Sample, SameSeedSameBytesOtherSeedOtherFamily)
     generate(two.path(), QStringLiteral("42"));
     generate(three.path(), QStringLiteral("43"));
     const auto first = folderContent(one.path());
-    EXPECT_EQ(first.size(), 23u);
+    EXPECT_EQ(first.size(), 39u);
     EXPECT_TRUE(first == folderContent(two.path()));
     const auto other = folderContent(three.path());
     EXPECT_NE(first.at("truth.json"), other.at("truth.json"));
@@ -515,36 +547,308 @@ TEST(Sample, MtSequencesFollowTheMaternalLine)
     const QByteArray reference = truth[u"mtReference"].toString().toLatin1();
     ASSERT_EQ(reference.size(), 16569);
 
-    auto sequenceOf = [&](const char* name) {
-        QByteArray sequence;
-        for (const QByteArray& line :
-             test::readFile(dir / file(truth, name, "fasta")[u"path"].toString().toStdString()).split('\n'))
-            if (!line.startsWith('>'))
-                sequence += line;
-        return sequence;
-    };
-    const QByteArray claire = sequenceOf("Claire");
-    EXPECT_EQ(claire.size(), 16569);
-    EXPECT_EQ(claire, sequenceOf("Emma")); // Emma's mother is Claire
-
-    std::map<int, char> differences;
-    for (int i = 0; i < claire.size(); ++i)
-        if (claire[i] != reference[i])
-            differences[i + 1] = claire[i];
-    const QJsonArray listed = file(truth, "Claire", "fasta")[u"differencesFromReference"].toArray();
-    ASSERT_EQ(differences.size(), std::size_t(listed.size()));
-    EXPECT_GE(listed.size(), 4);
-    for (const QJsonValue& d : listed)
-        EXPECT_EQ(differences[d[u"position"].toInt()], d[u"base"].toString().toLatin1()[0]);
-
-    // The chip's mtDNA calls read the same bases.
-    const auto chip = readKit(dir.path(), truth, "Claire");
-    const std::set<std::string> wrong = miscalled(truth, "Claire");
-    int compared = 0;
-    for (const auto& [rsid, call] : chip)
-        if (call.chromosome == "MT" && !call.genotype.empty() && !wrong.count(rsid)) {
-            ++compared;
-            EXPECT_EQ(call.genotype[0], claire[int(call.position - 1)]) << rsid;
+    // Every file holds the reference with the differences its truth lists, over the ranges it covers, one
+    // record a range.
+    std::map<std::string, QByteArray> sequences;
+    int files = 0;
+    for (const QJsonValue& p : truth[u"people"].toArray())
+        for (const QJsonValue& f : p[u"files"].toArray()) {
+            if (f[u"type"].toString() != QStringLiteral("fasta"))
+                continue;
+            ++files;
+            const std::string who = p[u"name"].toString().toStdString();
+            std::vector<QByteArray> records;
+            for (const QByteArray& line : test::readFile(dir / f[u"path"].toString().toStdString()).split('\n')) {
+                if (line.startsWith('>'))
+                    records.emplace_back();
+                else if (!records.empty())
+                    records.back() += line;
+            }
+            std::vector<std::string> mutations;
+            for (const QJsonValue& m : f[u"mutations"].toArray())
+                mutations.push_back(m.toString().toStdString());
+            const QJsonArray covered = f[u"covered"].toArray();
+            ASSERT_EQ(records.size(), std::size_t(covered.size())) << who;
+            for (qsizetype r = 0; r < covered.size(); ++r)
+                EXPECT_EQ(records[std::size_t(r)],
+                          expectedSequence(reference, mutations, covered[r][0].toInt(), covered[r][1].toInt()))
+                    << who << " record " << r;
+            sequences[who] = records.front();
+            for (const QJsonValue& m : f[u"privateMutations"].toArray())
+                EXPECT_TRUE(std::count(mutations.begin(), mutations.end(), m.toString().toStdString())) << who;
         }
-    EXPECT_GT(compared, 50);
+    EXPECT_EQ(files, 6);
+    // A mother and her child carry one sequence.
+    EXPECT_EQ(sequences.at("Claire"), sequences.at("Emma"));
+    EXPECT_EQ(sequences.at("Sabine"), sequences.at("Noah"));
+    EXPECT_NE(sequences.at("Claire"), sequences.at("Sabine"));
+    EXPECT_GE(file(truth, "Claire", "fasta")[u"privateMutations"].toArray().size(), 2);
+
+    // The chip's mtDNA calls read the bases of the sequence, also where the line differs from the reference.
+    for (const char* name : {"Claire", "Noah", "Viktor"}) {
+        std::map<long long, char> changed;
+        for (const QJsonValue& m : file(truth, name, "fasta")[u"mutations"].toArray()) {
+            const std::string text = m.toString().toStdString();
+            const std::size_t digits = text.find_first_not_of("0123456789");
+            if (text[digits] != '.')
+                changed[std::stoll(text.substr(0, digits))] = text[digits];
+        }
+        const auto chip = readKit(dir.path(), truth, name);
+        const std::set<std::string> wrong = miscalled(truth, name);
+        int compared = 0, derived = 0;
+        for (const auto& [rsid, call] : chip)
+            if (call.chromosome == "MT" && !call.genotype.empty() && !wrong.count(rsid)) {
+                ++compared;
+                const auto it = changed.find(call.position);
+                const char base = it == changed.end() ? reference[int(call.position - 1)] : it->second;
+                derived += it != changed.end();
+                EXPECT_EQ(call.genotype[0], base) << name << ' ' << rsid;
+            }
+        EXPECT_GT(compared, 50) << name;
+        if (PhyloTreeMT::shared().nodeCount() > 0) {
+            EXPECT_GT(derived, 5) << name;
+        }
+    }
+}
+
+TEST(Sample, FileTableListsEveryFileWithItsKind)
+{
+    test::TempDir dir;
+    const QJsonObject truth = generate(dir.path());
+    const auto summaries = FileScanner::scan(dir.path());
+    ASSERT_TRUE(summaries);
+    std::map<QString, const DNAFileSummary*> byPath;
+    for (const DNAFileSummary& s : *summaries)
+        byPath[s.owner + u'/' + s.name] = &s;
+
+    struct Expected {
+        const char* type;
+        const char* layout; // nullptr for any
+        DNAFileKind kind;
+        const char* typeCode;
+        bool snpList; // what the Y haplogroup card takes
+    };
+    const Expected table[] = {
+        {"fasta", nullptr, DNAFileKind::mitochondrial, "mtDNA", false},
+        {"ysnp", "namedVariants", DNAFileKind::yDNA, "Big Y", true},
+        {"ysnp", "snpResults", DNAFileKind::yDNA, "Y-SNP", true},
+        {"ystr", nullptr, DNAFileKind::yDNA, "Y-STR", false},
+    };
+    int checked = 0;
+    for (const QJsonValue& p : truth[u"people"].toArray())
+        for (const QJsonValue& f : p[u"files"].toArray())
+            for (const Expected& e : table) {
+                if (f[u"type"].toString() != str(e.type) || (e.layout && f[u"layout"].toString() != str(e.layout)))
+                    continue;
+                const std::string path = f[u"path"].toString().toStdString();
+                const DNAFileSummary* s = byPath[f[u"path"].toString()];
+                ASSERT_TRUE(s) << path;
+                EXPECT_EQ(s->kind, e.kind) << path;
+                EXPECT_EQ(s->typeCode(), str(e.typeCode)) << path;
+                EXPECT_EQ(YHaplogroupClassifier::isSNPNameList(*s), e.snpList) << path;
+                ++checked;
+            }
+    EXPECT_EQ(checked, 6 + 5 + 7);
+}
+
+TEST(Sample, MtFilesClassifyToTheHaplogroupOfTheMaternalLine)
+{
+    SORVID_REQUIRE_MT_DATA();
+    const PhyloTreeMT& tree = PhyloTreeMT::shared();
+    test::TempDir dir;
+    const QJsonObject truth = generate(dir.path());
+    for (const QJsonValue& p : truth[u"people"].toArray()) {
+        // The haplogroup comes from the mother.
+        if (!p[u"mother"].isNull()) {
+            EXPECT_EQ(p[u"mtHaplogroup"], person(truth, p[u"mother"].toString().toUtf8().constData())[u"mtHaplogroup"]);
+        }
+        for (const QJsonValue& f : p[u"files"].toArray()) {
+            if (f[u"type"].toString() != QStringLiteral("fasta"))
+                continue;
+            const std::string what = f[u"path"].toString().toStdString();
+            EXPECT_EQ(f[u"haplogroup"], p[u"mtHaplogroup"]) << what;
+            const int expected = tree.index.value(f[u"haplogroup"].toString(), -1);
+            ASSERT_GE(expected, 0) << what;
+
+            const MtSampleProfile profile = MtAligner::profile(dir / f[u"path"].toString().toStdString());
+            std::vector<std::string> listed;
+            for (const QJsonValue& m : f[u"mutations"].toArray())
+                listed.push_back(m.toString().toStdString());
+            EXPECT_EQ(profile.mutations, listed) << what;
+
+            // The branch, or one with its states at every position the file covers, with nothing missing;
+            // the line's private mutations are the only extras.
+            const MtHaplogroupResult result = MtHaplogroupClassifier::classify(profile);
+            const int found = tree.index.value(result.best.name, -1);
+            auto coveredStates = [&](int node) {
+                std::set<std::string> states;
+                for (const MtState& state : tree.expected(node))
+                    if (profile.covered.contains(state.position))
+                        states.insert(state.text());
+                return states;
+            };
+            EXPECT_EQ(coveredStates(found), coveredStates(expected))
+                << what << " came out as " << result.best.name.toStdString();
+            if (profile.covered.count() == 16569 - 1) {
+                EXPECT_EQ(result.best.name, f[u"haplogroup"].toString()) << what;
+            }
+            EXPECT_TRUE(result.best.missing.empty()) << what;
+            std::vector<std::string> privateMutations;
+            for (const QJsonValue& m : f[u"privateMutations"].toArray())
+                privateMutations.push_back(m.toString().toStdString());
+            EXPECT_EQ(result.best.extra, privateMutations) << what;
+        }
+    }
+}
+
+TEST(Sample, YListsClassifyToThePaternalLineAndAgreeWithTheChips)
+{
+    test::TempDir dir;
+    const QJsonObject truth = generate(dir.path());
+    const YTree& tree = YTree::backbone();
+    int lists = 0;
+    for (const QJsonValue& p : truth[u"people"].toArray()) {
+        if (!p[u"father"].isNull() && p[u"sex"].toString() == QStringLiteral("male")) {
+            EXPECT_EQ(p[u"yHaplogroup"], person(truth, p[u"father"].toString().toUtf8().constData())[u"yHaplogroup"]);
+        }
+        for (const QJsonValue& f : p[u"files"].toArray()) {
+            if (f[u"type"].toString() != QStringLiteral("ysnp"))
+                continue;
+            ++lists;
+            const fs::path path = dir / f[u"path"].toString().toStdString();
+            const std::string what = path.filename().string();
+            const std::map<QString, bool> states = YHaplogroupClassifier::snpStates(path);
+            // Rows name an SNP with its other names joined by "/", each taking the row's result.
+            std::map<QString, bool> expectedStates;
+            for (const bool isDerived : {true, false})
+                for (const QJsonValue& names : f[isDerived ? u"derived" : u"ancestral"].toArray())
+                    for (const QString& name : names.toString().split(u'/'))
+                        expectedStates[name] = isDerived;
+            EXPECT_EQ(states, expectedStates) << what;
+
+            const auto result = YHaplogroupClassifier::classify(YHaplogroupClassifier::derivedSNPNames(path), tree);
+            ASSERT_TRUE(result) << what;
+            EXPECT_EQ(result->haplogroup, p[u"yHaplogroup"].toString()) << what;
+            EXPECT_EQ(result->offPathHits, 0) << what;
+            EXPECT_EQ(result->path.back().name, f[u"haplogroup"].toString()) << what;
+        }
+    }
+    EXPECT_EQ(lists, 5);
+
+    // Every man's chip reads the derived allele exactly at the named SNPs of his own line.
+    std::map<QString, QSet<QString>> lineSNPs;
+    for (const QJsonValue& line : truth[u"lineages"][u"paternal"].toArray())
+        for (const QJsonValue& step : line[u"path"].toArray())
+            for (const QJsonValue& snp : step[u"snps"].toArray())
+                lineSNPs[line[u"haplogroup"].toString()].insert(snp.toString());
+    const QJsonObject ySNPs = truth[u"markers"][u"ySNPs"].toObject();
+    EXPECT_GE(ySNPs.size(), 4);
+    for (const char* name : {"Heinrich", "Jonas", "Lukas", "Noah", "Viktor"}) {
+        const auto chip = readKit(dir.path(), truth, name);
+        const std::set<std::string> wrong = miscalled(truth, name);
+        const QSet<QString>& own = lineSNPs[person(truth, name)[u"yHaplogroup"].toString()];
+        int compared = 0;
+        for (auto it = ySNPs.begin(); it != ySNPs.end(); ++it) {
+            const std::string rsid = it.value()[u"rsid"].toString().toStdString();
+            const Call& call = chip.at(rsid);
+            EXPECT_EQ(call.chromosome, "Y");
+            EXPECT_EQ(call.position, (long long)it.value()[u"position"].toDouble());
+            if (call.genotype.empty() || wrong.count(rsid))
+                continue;
+            ++compared;
+            const QString allele = it.value()[own.contains(it.key()) ? u"derived" : u"ancestral"].toString();
+            EXPECT_EQ(QString::fromStdString(call.genotype), allele + allele) << name << ' ' << it.key().toStdString();
+        }
+        EXPECT_GT(compared, ySNPs.size() * 9 / 10) << name;
+    }
+
+    // A named-variants list gives each SNP at its marker, with the marker's alleles.
+    for (const QString& line :
+         QString::fromUtf8(test::readFile(dir / file(truth, "Peter", "ysnp")[u"path"].toString().toStdString()))
+             .split(u'\n', Qt::SkipEmptyParts)
+             .mid(1)) {
+        const QStringList f = line.split(u',');
+        ASSERT_EQ(f.size(), 5);
+        const QJsonObject marker = ySNPs[f[0]].toObject();
+        EXPECT_EQ(f[1].toDouble(), marker[u"position"].toDouble()) << f[0].toStdString();
+        EXPECT_EQ(f[3], marker[u"ancestral"].toString());
+        EXPECT_EQ(f[4], marker[u"derived"].toString());
+    }
+}
+
+TEST(Sample, YSTRTablesGiveRelativesTheirFewStepsAndStrangersMany)
+{
+    test::TempDir dir;
+    const QJsonObject truth = generate(dir.path());
+    std::map<std::string, fs::path> tables;
+    std::set<QString> layouts;
+    for (const QJsonValue& p : truth[u"people"].toArray())
+        for (const QJsonValue& f : p[u"files"].toArray()) {
+            if (f[u"type"].toString() != QStringLiteral("ystr"))
+                continue;
+            const fs::path path = dir / f[u"path"].toString().toStdString();
+            tables[p[u"name"].toString().toStdString()] = path;
+            layouts.insert(f[u"layout"].toString());
+            const std::vector<YSTRProfile> profiles = YSTRParser::parse(path);
+            ASSERT_EQ(profiles.size(), 1u) << path;
+            EXPECT_EQ(profiles[0].panelName(), QStringLiteral("Y-37"));
+            const QJsonObject markers = f[u"markers"].toObject();
+            ASSERT_EQ(profiles[0].markers.size(), std::size_t(markers.size()));
+            for (const YSTRMarker& marker : profiles[0].markers) {
+                bool found = false;
+                for (auto it = markers.begin(); it != markers.end(); ++it)
+                    if (it.key().toUpper() == marker.marker) {
+                        found = true;
+                        EXPECT_EQ(marker.value, QString::number(it.value().toInt())) << marker.marker.toStdString();
+                    }
+                EXPECT_TRUE(found) << marker.marker.toStdString();
+            }
+            if (f[u"layout"].toString() == QStringLiteral("rowPerKit")) {
+                EXPECT_EQ(profiles[0].kit, f[u"kitNumber"].toString());
+            }
+        }
+    EXPECT_EQ(layouts, (std::set<QString>{QStringLiteral("rowPerKit"), QStringLiteral("transposed")}));
+    ASSERT_EQ(tables.size(), 7u);
+
+    // Steps between two men of one line: those of every man below their common paternal ancestor.
+    auto fatherOf = [&](const std::string& name) {
+        const QJsonValue father = person(truth, name.c_str())[u"father"];
+        return father.isNull() ? std::string() : father.toString().toStdString();
+    };
+    auto chain = [&](std::string name) {
+        std::vector<std::string> out;
+        for (; !name.empty(); name = fatherOf(name))
+            out.push_back(name);
+        return out;
+    };
+    int relatedPairs = 0;
+    for (const auto& [a, fileA] : tables)
+        for (const auto& [b, fileB] : tables) {
+            if (a >= b)
+                continue;
+            const YSTRComparison comparison = YSTRComparer::compare(fileA, fileB);
+            ASSERT_EQ(comparison.entries.size(), 1u);
+            const YSTRComparisonEntry& entry = comparison.entries[0];
+            EXPECT_EQ(entry.compared, 37);
+            const std::vector<std::string> upA = chain(a), upB = chain(b);
+            const auto common = std::find_first_of(upA.begin(), upA.end(), upB.begin(), upB.end());
+            const std::string pair = a + " and " + b;
+            if (common == upA.end()) {
+                EXPECT_EQ(entry.relationshipKey(), QStringLiteral("ystr.notRelated")) << pair;
+                EXPECT_GE(entry.distance, 5) << pair;
+                continue;
+            }
+            ++relatedPairs;
+            std::int64_t steps = 0;
+            for (const auto* up : {&upA, &upB})
+                for (const std::string& man : *up) {
+                    if (man == *common)
+                        break;
+                    steps += person(truth, man.c_str())[u"ystrSteps"].toArray().size();
+                }
+            EXPECT_GE(steps, 1) << pair;
+            EXPECT_EQ(entry.distance, steps) << pair;
+            EXPECT_EQ(entry.relationshipKey(), QStringLiteral("ystr.related")) << pair;
+        }
+    EXPECT_EQ(relatedPairs, 4); // Heinrich, Peter and Jonas; Willem and Lukas
 }

@@ -16,11 +16,6 @@ constexpr double miscallRate = 0.001;
 
 constexpr std::uint64_t firstFTDNAKit = 100201;
 
-std::string twoDigits(int value)
-{
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
 std::string underscored(const std::string& text)
 {
     std::string out = text;
@@ -33,14 +28,12 @@ std::string underscored(const std::string& text)
 std::string fileNameOf(const KitContext& kit, Day day)
 {
     const Person& p = kit.who();
-    const std::string date = std::to_string(day.year) + twoDigits(day.month) + twoDigits(day.day);
+    const std::string date = compactDate(day);
     switch (p.layout) {
     case ChipLayout::twentyThreeAndMe:
         return "genome_" + p.name + "_" + underscored(p.surname) + "_v5_Full_" + date + "104207.txt";
     case ChipLayout::ancestry: return "AncestryDNA_" + p.name + ".txt";
-    case ChipLayout::familyTreeDNA:
-        return "B" + std::to_string(firstFTDNAKit + std::uint64_t(kit.person)) + "_Autosomal_o37_Results_" + date
-             + ".csv";
+    case ChipLayout::familyTreeDNA: return ftdnaKit(kit.person) + "_Autosomal_o37_Results_" + date + ".csv";
     case ChipLayout::myHeritage: return "MyHeritage_raw_dna_data_" + p.name + ".csv";
     }
     return {};
@@ -69,6 +62,16 @@ QString KitContext::relative(const std::string& fileName) const
 Day exportDay(int person)
 {
     return civilFromDays(daysFromCivil({2023, 1, 9}) + std::int64_t(person) * 23);
+}
+
+std::string compactDate(Day day)
+{
+    return std::to_string(day.year) + twoDigits(day.month) + twoDigits(day.day);
+}
+
+std::string ftdnaKit(int person)
+{
+    return "B" + std::to_string(firstFTDNAKit + std::uint64_t(person));
 }
 
 QJsonObject writeChipKit(const KitContext& kit, bool zipped)

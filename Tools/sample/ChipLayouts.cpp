@@ -2,12 +2,12 @@
 
 namespace sorvid::sample {
 
-namespace {
-
 std::string twoDigits(int value)
 {
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
+
+namespace {
 
 void field(TextSink& out, std::string_view text, const ChipLayoutRules& rules)
 {

@@ -25,6 +25,8 @@ Day civilFromDays(std::int64_t days);
 /// "Mon", "Tue", ... of a day.
 const char* weekdayName(Day day);
 const char* monthName(int month);
+/// Two decimal digits, with a leading zero below 10.
+std::string twoDigits(int value);
 
 struct ChipLayoutRules {
     const char* provider;

@@ -1,8 +1,12 @@
 #include "Genome.h"
 
+#include "Lineages.h"
 #include "Random.h"
+#include "engine/haplogroups/PhyloTreeMT.h"
 
 #include <cmath>
+#include <set>
+#include <stdexcept>
 
 namespace sorvid::sample {
 
@@ -13,7 +17,9 @@ namespace {
 constexpr std::size_t smallMarkers = 80000;
 constexpr std::size_t realMarkers = 650000;
 constexpr std::size_t smallYMarkers = 400, realYMarkers = 2000;
-constexpr std::size_t smallMTMarkers = 100, realMTMarkers = 250;
+constexpr std::size_t smallMTMarkers = 120, realMTMarkers = 250;
+// Beside the positions where the family's maternal lines differ, a chip reads at least this many others.
+constexpr std::size_t fewestPlainMTMarkers = 20;
 
 // Markers keep this distance from the ends of a chromosome.
 constexpr std::int64_t endMargin = 10000;
@@ -43,20 +49,73 @@ void spread(MarkerSet& set, Random& random, int chromosome, std::size_t count, s
         Marker marker{};
         marker.chromosome = std::uint8_t(chromosome);
         marker.position = first + std::int64_t(std::floor((double(i) + offset) * cell));
-        if (chromosome == chromMT) {
-            marker.ref = mtReference()[std::size_t(marker.position - 1)];
-            marker.alt = transition(marker.ref);
-        } else {
-            const auto [ref, alt] = allelePair(random);
-            marker.ref = ref;
-            marker.alt = alt;
-        }
+        const auto [ref, alt] = allelePair(random);
+        marker.ref = ref;
+        marker.alt = alt;
         // Haploid lineages carry rarer derived alleles than the autosomes.
         const double low = chromosome >= chromY ? 0.02 : 0.05;
         const double high = chromosome >= chromY ? 0.4 : 0.95;
         marker.altFrequency = float(low + (high - low) * random.uniform());
         set.markers.push_back(marker);
     }
+}
+
+// The mtDNA markers beside those of the lines' substitutions.
+std::size_t plainMTCount(std::size_t count, std::size_t substitutions)
+{
+    return std::max(fewestPlainMTMarkers, count > substitutions ? count - substitutions : 0);
+}
+
+// The mtDNA markers: every position where a maternal line carries a substitution, the derived base as the
+// alternative allele, and plain positions spread between them (alternative allele the transition), away from
+// the lines' other differences and the reference's placeholder N.
+void spreadMT(MarkerSet& set, Random& random, std::size_t plain, const Lineages& lineages)
+{
+    const std::string& reference = mtReference();
+    const std::set<std::int64_t> touched = lineages.mtTouched();
+    std::map<std::int64_t, char> alt = lineages.mtSubstitutions();
+    auto free = [&](std::int64_t p) {
+        return p >= 1 && p <= mtLength && !touched.count(p) && !alt.count(p) && reference[std::size_t(p - 1)] != 'N';
+    };
+    const double cell = double(mtLength) / double(plain);
+    for (std::size_t i = 0; i < plain; ++i) {
+        const std::int64_t drawn = 1 + std::int64_t(std::floor((double(i) + 0.1 + 0.8 * random.uniform()) * cell));
+        // The nearest free position, trying after the drawn one first.
+        std::int64_t position = drawn;
+        for (std::int64_t step = 1; !free(position) && step < mtLength; ++step)
+            position = free(drawn + step) ? drawn + step : drawn - step;
+        if (!free(position))
+            throw std::runtime_error("no room for the mtDNA markers");
+        alt.emplace(position, transition(reference[std::size_t(position - 1)]));
+    }
+    const double lines = double(std::max<std::size_t>(lineages.mt.size(), 1));
+    for (const auto& [position, base] : alt) {
+        Marker marker{};
+        marker.chromosome = std::uint8_t(chromMT);
+        marker.position = position;
+        marker.ref = reference[std::size_t(position - 1)];
+        marker.alt = base;
+        std::size_t carriers = 0;
+        for (const MtLine& line : lineages.mt)
+            carriers += carries(line.mutations(), position, base) ? 1 : 0;
+        marker.altFrequency = float(double(carriers) / lines);
+        set.markers.push_back(marker);
+    }
+}
+
+// Spreads the lines' named Y-SNPs over the Y markers at an even stride, on odd offsets from the first Y marker
+// (the reads of Y windows already sit on every tenth or twentieth).
+void nameYMarkers(MarkerSet& set, const Lineages& lineages)
+{
+    const std::vector<std::string> names = lineages.ySNPNames();
+    const std::size_t first = set.begin[chromY], count = set.count(chromY);
+    if (names.empty())
+        return;
+    const std::size_t stride = std::max<std::size_t>(2, ((count - 1) / names.size()) & ~std::size_t(1));
+    if (1 + stride * (names.size() - 1) >= count)
+        throw std::runtime_error("too few Y markers for the named Y-SNPs of the paternal lines");
+    for (std::size_t k = 0; k < names.size(); ++k)
+        set.ySNP[names[k]] = first + 1 + stride * k;
 }
 
 } // namespace
@@ -81,12 +140,13 @@ double centiMorgans(int chromosome, std::int64_t bp)
     return double(bp) * c.lengthCM / double(c.lengthBP);
 }
 
-MarkerSet makeMarkerSet(SampleSize size)
+MarkerSet makeMarkerSet(SampleSize size, const Lineages& lineages)
 {
     const bool real = size == SampleSize::real;
     const std::size_t yCount = real ? realYMarkers : smallYMarkers;
-    const std::size_t mtCount = real ? realMTMarkers : smallMTMarkers;
-    const std::size_t spreadCount = (real ? realMarkers : smallMarkers) - yCount - mtCount;
+    const std::size_t mtSubstitutions = lineages.mtSubstitutions().size();
+    const std::size_t mtPlain = plainMTCount(real ? realMTMarkers : smallMTMarkers, mtSubstitutions);
+    const std::size_t spreadCount = (real ? realMarkers : smallMarkers) - yCount - mtSubstitutions - mtPlain;
 
     // Autosomes and X share one density.
     std::int64_t spreadLength = 0;
@@ -94,7 +154,7 @@ MarkerSet makeMarkerSet(SampleSize size)
         spreadLength += chromosomes()[std::size_t(c)].lengthBP;
 
     MarkerSet set;
-    set.markers.reserve(spreadCount + yCount + mtCount);
+    set.markers.reserve(spreadCount + yCount + mtSubstitutions + mtPlain);
     Random random(markerSeed, Stream::markers, real ? 1 : 0);
     std::size_t placed = 0;
     for (int c = 0; c < chromosomeCount; ++c) {
@@ -109,16 +169,19 @@ MarkerSet makeMarkerSet(SampleSize size)
         } else if (c == chromY) {
             spread(set, random, c, yCount, yFirst, yLast);
         } else {
-            spread(set, random, c, mtCount, 1, mtLength);
+            spreadMT(set, random, mtPlain, lineages);
         }
     }
     set.begin[chromosomeCount] = set.markers.size();
+    nameYMarkers(set, lineages);
     return set;
 }
 
 const std::string& mtReference()
 {
     static const std::string sequence = [] {
+        if (const std::string& rcrs = PhyloTreeMT::shared().rcrs; std::int64_t(rcrs.size()) == mtLength)
+            return rcrs;
         Random random(mtSeed, Stream::markers, 99);
         std::string bases16569;
         bases16569.reserve(std::size_t(mtLength));

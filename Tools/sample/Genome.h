@@ -1,10 +1,11 @@
 #pragma once
 // The invented genome: GRCh37 chromosome lengths, a uniform genetic rate per chromosome, the fixed marker set
-// with its invented allele frequencies, and the invented reference bases of the mtDNA and of Y.
+// with its invented allele frequencies, the rCRS as the mtDNA reference and invented reference bases of Y.
 // Positions are 1-based as in chip files and VCF.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +43,23 @@ enum class SampleSize { small, real };
 struct MarkerSet {
     std::vector<Marker> markers;
     std::array<std::size_t, chromosomeCount + 1> begin{}; // markers of chromosome c: [begin[c], begin[c+1])
+    /// The Y markers that stand for named Y-SNPs: SNP name to marker index. The reference allele is the
+    /// ancestral one, the alternative allele the derived one.
+    std::map<std::string, std::size_t> ySNP;
 
     std::size_t count(int c) const { return begin[std::size_t(c) + 1] - begin[std::size_t(c)]; }
     static std::uint64_t rsNumber(std::size_t index) { return 1000001 + index; }
 };
 
-/// The same for every seed of one size, so that kits of different runs share their markers.
-MarkerSet makeMarkerSet(SampleSize size);
+struct Lineages;
 
-/// The invented mitochondrial reference of 16,569 bases (fixed, not any published sequence); the MT markers'
-/// reference alleles are its bases.
+/// The same for every seed of one size, so that kits of different runs share their markers. The mtDNA
+/// markers include every position where a maternal line carries a substitution (with that base as the
+/// alternative allele); the named Y-SNPs of the paternal lines sit on Y markers spread along Y.
+MarkerSet makeMarkerSet(SampleSize size, const Lineages& lineages);
+
+/// The mitochondrial reference of 16,569 bases: the rCRS that the build embeds (with its placeholder N at
+/// 3107), or, in a build without it, an invented sequence. The MT markers' reference alleles are its bases.
 const std::string& mtReference();
 constexpr std::int64_t mtLength = 16569;
 

@@ -4,6 +4,7 @@
 
 #include "ChipLayouts.h"
 #include "Family.h"
+#include "Lineages.h"
 
 #include <QJsonObject>
 
@@ -15,6 +16,7 @@ struct KitContext {
     const Family& family;
     int person;
     const MarkerSet& markers;
+    const Lineages& lineages;
     const GenotypeCodes& codes;
     std::uint64_t seed;
     std::filesystem::path outputRoot;
@@ -26,6 +28,11 @@ struct KitContext {
 
 /// The export day of a person's files: fixed per person, independent of the seed.
 Day exportDay(int person);
+/// A day as the file names write it: "20230619".
+std::string compactDate(Day day);
+
+/// The person's FamilyTreeDNA kit number, one per person: "B100201" for the first.
+std::string ftdnaKit(int person);
 
 /// The chip kit in the person's layout; zipped puts it, named AncestryDNA.txt, alone into a ZIP download.
 QJsonObject writeChipKit(const KitContext& kit, bool zipped);

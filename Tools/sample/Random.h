@@ -15,6 +15,7 @@ enum class Stream : std::uint64_t {
     chipErrors,
     mtPrivate,
     reads,
+    ystr,
 };
 
 class Random {

@@ -1,6 +1,7 @@
 #include "Random.h"
 #include "Sequencing.h"
 #include "TextSink.h"
+#include "engine/haplogroups/PhyloTreeMT.h"
 
 #include <QJsonArray>
 
@@ -13,10 +14,9 @@ namespace {
 constexpr int fastaLineLength = 70;
 constexpr std::uint64_t firstMtKit = 200001;
 
-std::string twoDigits(int value)
-{
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
+// The hypervariable regions that a control-region test reads, as 1-based rCRS ranges with both ends included.
+constexpr std::pair<std::int32_t, std::int32_t> hvr1 = {16001, 16569};
+constexpr std::pair<std::int32_t, std::int32_t> hvr2 = {1, 574};
 
 } // namespace
 
@@ -80,48 +80,68 @@ QJsonObject writeVCF(const KitContext& kit)
     return json;
 }
 
-QJsonObject writeMtFASTA(const KitContext& kit, bool ftdnaStyle)
+QJsonObject writeMtFASTA(const KitContext& kit, FastaStyle style)
 {
     const Person& person = kit.who();
-    std::string sequence = mtReference();
-    for (std::size_t m = kit.markers.begin[chromMT]; m < kit.markers.begin[chromMT + 1]; ++m)
-        if (kit.codes[m] & 1)
-            sequence[std::size_t(kit.markers.markers[m].position - 1)] = kit.markers.markers[m].alt;
-    // Differences of the maternal line that no chip marker sees: a few a founder, shared by all descendants.
-    Random random(kit.seed, Stream::mtPrivate, std::uint64_t(person.mtFrom));
-    const int privateCount = 4 + int(random.below(5));
-    std::vector<bool> isMarker(std::size_t(mtLength), false);
-    for (std::size_t m = kit.markers.begin[chromMT]; m < kit.markers.begin[chromMT + 1]; ++m)
-        isMarker[std::size_t(kit.markers.markers[m].position - 1)] = true;
-    for (int i = 0; i < privateCount; ++i) {
-        const std::size_t at = std::size_t(random.below(std::uint64_t(mtLength)));
-        if (!isMarker[at]) // the chip's MT calls and the sequence must agree
-            sequence[at] = transition(mtReference()[at]);
-    }
+    const MtLine& line = kit.lineages.mtOf(kit.family, kit.person);
+    const std::vector<std::string> mutations = line.mutations();
+    const ReadSequence read = applyDifferences(mtReference(), mutations);
+
+    // A full sequence covers the whole reference; the control-region test reads HVR1 and HVR2 alone, as
+    // two records.
+    std::vector<std::pair<std::int32_t, std::int32_t>> covered = {{1, std::int32_t(mtLength)}};
+    if (style == FastaStyle::controlRegion)
+        covered = {hvr1, hvr2};
+    auto isCovered = [&](std::int64_t position) {
+        for (const auto& [first, last] : covered)
+            if (first <= position && position <= last)
+                return true;
+        return false;
+    };
 
     const std::string kitNumber = "B" + std::to_string(firstMtKit + std::uint64_t(kit.person));
-    const std::string fileName = ftdnaStyle ? kitNumber + "-FASTA.fasta" : person.name + "_mtDNA.fasta";
+    const std::string fileName = style == FastaStyle::plain ? person.name + "_mtDNA.fasta" : kitNumber + "-FASTA.fasta";
     TextSink fasta(kit.folder() / fileName);
-    if (ftdnaStyle)
-        fasta << '>' << kitNumber << ",HVR1,HVR2,CR\n";
-    else
-        fasta << '>' << person.name << " mtDNA complete sequence\n";
-    for (std::size_t i = 0; i < sequence.size(); i += fastaLineLength)
-        fasta << std::string_view(sequence).substr(i, fastaLineLength) << '\n';
+    std::int64_t written = 0;
+    auto writeRecord = [&](const std::string& header, std::int32_t first, std::int32_t last) {
+        fasta << '>' << header << '\n';
+        std::string bases;
+        for (std::size_t i = 0; i < read.bases.size(); ++i)
+            if (first <= read.positions[i] && read.positions[i] <= last)
+                bases.push_back(read.bases[i]);
+        for (std::size_t i = 0; i < bases.size(); i += fastaLineLength)
+            fasta << std::string_view(bases).substr(i, fastaLineLength) << '\n';
+        written += std::int64_t(bases.size());
+    };
+    switch (style) {
+    case FastaStyle::plain: writeRecord(person.name + " mtDNA complete sequence", 1, std::int32_t(mtLength)); break;
+    case FastaStyle::fullSequence: writeRecord(kitNumber + ",HVR1,HVR2,CR", 1, std::int32_t(mtLength)); break;
+    case FastaStyle::controlRegion:
+        writeRecord(kitNumber + ",HVR1", hvr1.first, hvr1.second);
+        writeRecord(kitNumber + ",HVR2", hvr2.first, hvr2.second);
+        break;
+    }
     fasta.close();
 
-    QJsonArray differences;
-    for (std::size_t i = 0; i < sequence.size(); ++i)
-        if (sequence[i] != mtReference()[i])
-            differences.append(QJsonObject{{QStringLiteral("position"), double(i + 1)},
-                                           {QStringLiteral("reference"), QString(QLatin1Char(mtReference()[i]))},
-                                           {QStringLiteral("base"), QString(QLatin1Char(sequence[i]))}});
+    QJsonArray shown, privateShown, ranges;
+    for (const std::string& m : mutations)
+        if (isCovered(PhyloTreeMT::leadingNumber(m)))
+            shown.append(QString::fromStdString(m));
+    for (const std::string& m : line.privateMutations)
+        if (isCovered(PhyloTreeMT::leadingNumber(m)))
+            privateShown.append(QString::fromStdString(m));
+    for (const auto& [first, last] : covered)
+        ranges.append(QJsonArray{first, last});
     QJsonObject json;
     json[u"type"] = QStringLiteral("fasta");
     json[u"path"] = kit.relative(fileName);
-    json[u"length"] = double(sequence.size());
-    json[u"differencesFromReference"] = differences;
-    if (ftdnaStyle)
+    json[u"length"] = double(written);
+    json[u"haplogroup"] =
+        line.haplogroup.empty() ? QJsonValue::Null : QJsonValue(QString::fromStdString(line.haplogroup));
+    json[u"covered"] = ranges;
+    json[u"mutations"] = shown;
+    json[u"privateMutations"] = privateShown;
+    if (style != FastaStyle::plain)
         json[u"kitNumber"] = QString::fromStdString(kitNumber);
     return json;
 }

@@ -12,8 +12,14 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
 /// The marker sites where the person carries an alternative allele, genotyped as the person's true calls.
 QJsonObject writeVCF(const KitContext& kit);
 
-/// The person's mtDNA: the invented reference with the person's alleles at the MT markers and the private
-/// differences of the maternal line. ftdnaStyle names the file and header as a mtFull kit's download.
-QJsonObject writeMtFASTA(const KitContext& kit, bool ftdnaStyle);
+enum class FastaStyle {
+    plain, // "Name_mtDNA.fasta", one record of the whole sequence
+    fullSequence, // a full-sequence kit's download: "B200001-FASTA.fasta", header "B200001,HVR1,HVR2,CR"
+    controlRegion, // a control-region kit's download: HVR1 and HVR2 only, one record each
+};
+
+/// The person's mtDNA as a lab reads it: the rCRS with the differences of the maternal line (its branch,
+/// the usual hotspot differences and its private mutations).
+QJsonObject writeMtFASTA(const KitContext& kit, FastaStyle style);
 
 } // namespace sorvid::sample

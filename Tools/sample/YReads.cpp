@@ -6,14 +6,15 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <set>
 
 namespace sorvid::sample {
 
 namespace {
 
 constexpr int readLength = 100;
-// Every tenth (real) or twentieth (small) Y marker gets a covered window of 500 bases around it, read to a
-// depth of about eight by single-end reads that start 9 to 15 bases apart.
+// Every tenth (real) or twentieth (small) Y marker and every named Y-SNP gets a covered window of 500 bases
+// around it, read to a depth of about eight by single-end reads that start 9 to 15 bases apart.
 constexpr std::size_t realMarkerStep = 10, smallMarkerStep = 20;
 constexpr std::int64_t windowHalf = 250;
 constexpr std::int64_t minReadStep = 9, readStepSpread = 7;
@@ -87,7 +88,12 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
         return person.name + "_r" + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number;
     };
 
-    for (std::size_t m = yFirst; m < yEnd; m += every) {
+    std::set<std::size_t> windows;
+    for (std::size_t m = yFirst; m < yEnd; m += every)
+        windows.insert(m);
+    for (const auto& named : markers.ySNP)
+        windows.insert(named.second);
+    for (const std::size_t m : windows) {
         const Marker& marker = markers.markers[m];
         const std::int64_t windowStart = marker.position - 1 - windowHalf;
         const std::int64_t windowEnd = marker.position - 1 + windowHalf;

@@ -1,11 +1,12 @@
 // sorvid-sample: writes an invented family's raw-data files, one folder per person, and truth.json beside them
-// with what is true of the family (people, parents, lineages, files, errors written on purpose, and the shared
-// segments of every pair). The same seed and size always give the same bytes.
+// with what is true of the family (people, parents, lineages and haplogroups, files, errors written on
+// purpose, and the shared segments of every pair). The same seed and size always give the same bytes.
 
 #include "Kit.h"
 #include "Sequencing.h"
 #include "TextSink.h"
 #include "Truth.h"
+#include "YFiles.h"
 #include "platform/text/Numbers.h"
 
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -85,7 +87,91 @@ QJsonObject conventions()
          QStringLiteral("a man has one X, from his mother; a father's X goes to his daughters unchanged")},
         {QStringLiteral("miscalls"),
          QStringLiteral("calls written wrongly on purpose; true is the person's genotype, written what the file says")},
+        {QStringLiteral("mtDNA"),
+         QStringLiteral("differences from the rCRS (mtReference) in PhyloTree's notation, 1-based; 3107d stands for "
+                        "the reference's placeholder N, which no sequence has; haplogroups are PhyloTree Build 17 "
+                        "branches")},
+        {QStringLiteral("ySNPs"),
+         QStringLiteral("derived SNP names along a path of the embedded Y backbone; their positions and alleles "
+                        "are markers of the invented Y, not of a published assembly")},
+        {QStringLiteral("ySTR"),
+         QStringLiteral("37-marker haplotypes; each son differs from his father by the steps listed with him")},
     };
+}
+
+// The files beyond the chip kit that each person has.
+struct ExtraFiles {
+    const char* person;
+    bool vcf = false;
+    bool yReads = false;
+    std::optional<FastaStyle> fasta;
+    std::optional<SNPListLayout> ySNPs;
+    std::optional<YSTRLayout> ystr;
+};
+const ExtraFiles extraFiles[] = {
+    {"Heinrich", false, false, std::nullopt, std::nullopt, YSTRLayout::rowPerKit},
+    {"Peter", true, true, std::nullopt, SNPListLayout::namedVariants, YSTRLayout::rowPerKit},
+    {"Sabine", false, false, FastaStyle::plain, std::nullopt, std::nullopt},
+    {"Claire", false, false, FastaStyle::plain, std::nullopt, std::nullopt},
+    {"Emma", true, false, FastaStyle::fullSequence, std::nullopt, std::nullopt},
+    {"Willem", false, false, std::nullopt, std::nullopt, YSTRLayout::rowPerKit},
+    {"Lukas", false, false, std::nullopt, SNPListLayout::namedVariants, YSTRLayout::transposed},
+    {"Jonas", false, false, std::nullopt, SNPListLayout::resultWords, YSTRLayout::transposed},
+    {"Lea", false, false, FastaStyle::controlRegion, std::nullopt, std::nullopt},
+    {"Noah", false, false, FastaStyle::fullSequence, SNPListLayout::resultSigns, YSTRLayout::transposed},
+    {"Viktor", false, false, FastaStyle::plain, SNPListLayout::namedVariants, YSTRLayout::rowPerKit},
+};
+
+const ExtraFiles* extraFilesOf(const std::string& person)
+{
+    for (const ExtraFiles& files : extraFiles)
+        if (person == files.person)
+            return &files;
+    return nullptr;
+}
+
+QJsonArray textArray(const std::vector<std::string>& texts)
+{
+    QJsonArray out;
+    for (const std::string& text : texts)
+        out.append(QString::fromStdString(text));
+    return out;
+}
+
+QJsonObject lineageJson(const Lineages& lineages)
+{
+    QJsonArray maternal, paternal;
+    for (const MtLine& line : lineages.mt)
+        maternal.append(QJsonObject{
+            {QStringLiteral("founder"), QString::fromStdString(line.founder)},
+            {QStringLiteral("haplogroup"),
+             line.haplogroup.empty() ? QJsonValue::Null : QJsonValue(QString::fromStdString(line.haplogroup))},
+            {QStringLiteral("mutations"), textArray(line.mutations())},
+            {QStringLiteral("privateMutations"), textArray(line.privateMutations)},
+        });
+    for (const auto& line : lineages.y) {
+        if (!line)
+            continue;
+        QJsonArray path;
+        for (const YBranchStep& step : line->path)
+            path.append(QJsonObject{{QStringLiteral("branch"), QString::fromStdString(step.branch)},
+                                    {QStringLiteral("snps"), textArray(step.snps)}});
+        paternal.append(QJsonObject{{QStringLiteral("founder"), QString::fromStdString(line->founder)},
+                                    {QStringLiteral("haplogroup"), QString::fromStdString(line->haplogroup)},
+                                    {QStringLiteral("path"), path},
+                                    {QStringLiteral("negatives"), textArray(line->negatives)}});
+    }
+    return {{QStringLiteral("maternal"), maternal}, {QStringLiteral("paternal"), paternal}};
+}
+
+QJsonArray ystrStepsJson(const YSTRHaplotype& haplotype)
+{
+    QJsonArray steps;
+    for (const YSTRStep& step : haplotype.steps)
+        steps.append(QJsonObject{{QStringLiteral("marker"), QString::fromUtf8(ystrPanel()[step.marker].name)},
+                                 {QStringLiteral("from"), step.from},
+                                 {QStringLiteral("to"), step.to}});
+    return steps;
 }
 
 QJsonArray chromosomeTable()
@@ -119,29 +205,36 @@ std::uintmax_t folderBytes(const fs::path& root)
 
 void run(const Options& options)
 {
-    const MarkerSet markers = makeMarkerSet(options.size);
     const Family family = simulateFamily(options.seed);
-    const auto founderAlleles = drawFounderAlleles(options.seed, family.founderCount, markers);
+    Lineages lineages = founderLineages(family);
+    const MarkerSet markers = makeMarkerSet(options.size, lineages);
+    drawLineageDetails(lineages, family, markers, options.seed);
+    auto founderAlleles = drawFounderAlleles(options.seed, family.founderCount, markers);
+    inheritLineageAlleles(founderAlleles, family, lineages, markers);
 
     QJsonArray people;
     for (int i = 0; i < int(family.people.size()); ++i) {
         const Person& person = family.people[std::size_t(i)];
         const GenotypeCodes codes = genotypes(family, i, markers, founderAlleles);
-        const KitContext kit{family, i, markers, codes, options.seed, options.out};
+        const KitContext kit{family, i, markers, lineages, codes, options.seed, options.out};
         fs::create_directories(kit.folder());
 
         QJsonArray files;
         files.append(writeChipKit(kit, person.name == "Sabine"));
-        if (person.name == "Peter") {
-            files.append(writeVCF(kit));
-            const auto [bam, bed] = writeYReads(kit, options.size);
-            files.append(bam);
-            files.append(bed);
-        } else if (person.name == "Emma") {
-            files.append(writeVCF(kit));
-            files.append(writeMtFASTA(kit, true));
-        } else if (person.name == "Claire") {
-            files.append(writeMtFASTA(kit, false));
+        if (const ExtraFiles* extra = extraFilesOf(person.name)) {
+            if (extra->vcf)
+                files.append(writeVCF(kit));
+            if (extra->yReads) {
+                const auto [bam, bed] = writeYReads(kit, options.size);
+                files.append(bam);
+                files.append(bed);
+            }
+            if (extra->fasta)
+                files.append(writeMtFASTA(kit, *extra->fasta));
+            if (extra->ySNPs)
+                files.append(writeYSNPList(kit, *extra->ySNPs));
+            if (extra->ystr)
+                files.append(writeYSTR(kit, *extra->ystr));
         }
 
         QJsonObject json;
@@ -157,6 +250,13 @@ void run(const Options& options)
         json[u"founder"] = person.founder >= 0;
         json[u"yLineage"] = founderName(family, person.yFrom);
         json[u"mtLineage"] = founderName(family, person.mtFrom);
+        const MtLine& mt = lineages.mtOf(family, i);
+        json[u"mtHaplogroup"] =
+            mt.haplogroup.empty() ? QJsonValue::Null : QJsonValue(QString::fromStdString(mt.haplogroup));
+        const YLine* y = lineages.yOf(family, i);
+        json[u"yHaplogroup"] = y ? QJsonValue(QString::fromStdString(y->haplogroup)) : QJsonValue::Null;
+        if (const auto& ystr = lineages.ystr[std::size_t(i)])
+            json[u"ystrSteps"] = ystrStepsJson(*ystr);
         json[u"folder"] = QString::fromStdString(person.name);
         json[u"files"] = files;
         people.append(json);
@@ -169,6 +269,14 @@ void run(const Options& options)
     for (int c = 0; c < chromosomeCount; ++c)
         perChromosome[QString::fromUtf8(chromosomes()[std::size_t(c)].name)] = double(markers.count(c));
     markerJson[u"perChromosome"] = perChromosome;
+    QJsonObject ySNPs;
+    for (const auto& [snp, m] : markers.ySNP)
+        ySNPs[QString::fromStdString(snp)] =
+            QJsonObject{{QStringLiteral("rsid"), QStringLiteral("rs%1").arg(MarkerSet::rsNumber(m))},
+                        {QStringLiteral("position"), double(markers.markers[m].position)},
+                        {QStringLiteral("ancestral"), QString(QLatin1Char(markers.markers[m].ref))},
+                        {QStringLiteral("derived"), QString(QLatin1Char(markers.markers[m].alt))}};
+    markerJson[u"ySNPs"] = ySNPs;
 
     QJsonObject truth;
     truth[u"generator"] = QStringLiteral("sorvid-sample");
@@ -179,6 +287,7 @@ void run(const Options& options)
     truth[u"chromosomes"] = chromosomeTable();
     truth[u"markers"] = markerJson;
     truth[u"mtReference"] = QString::fromStdString(mtReference());
+    truth[u"lineages"] = lineageJson(lineages);
     truth[u"people"] = people;
     truth[u"pairs"] = pairTruth(family, markers);
     writeWholeFile(options.out / "truth.json", QJsonDocument(truth).toJson(QJsonDocument::Indented).toStdString());

@@ -52,8 +52,9 @@ inline std::set<std::string> stateTexts(const std::map<int, char>& state)
 }
 
 /// The rCRS with a branch's state applied: substituted bases, deleted positions removed, and the rCRS's
-/// placeholder N at 3107 left out as real sequences do.
-inline std::string sequenceOf(const std::string& rcrs, const std::map<int, char>& state)
+/// placeholder N at 3107 left out as real sequences do. insertions holds bases to insert after a position.
+inline std::string sequenceOf(const std::string& rcrs, const std::map<int, char>& state,
+                              const std::map<int, std::string>& insertions = {})
 {
     std::string sequence;
     sequence.reserve(rcrs.size());
@@ -65,6 +66,8 @@ inline std::string sequenceOf(const std::string& rcrs, const std::map<int, char>
         } else if (rcrs[i] != 'N') {
             sequence.push_back(rcrs[i]);
         }
+        if (const auto inserted = insertions.find(int(i) + 1); inserted != insertions.end())
+            sequence += inserted->second;
     }
     return sequence;
 }

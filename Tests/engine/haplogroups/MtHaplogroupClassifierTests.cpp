@@ -141,6 +141,19 @@ TEST(MtHaplogroupClassifierTest, SequencesBuiltFromBranchesFindThem)
             break;
         }
     ASSERT_EQ(nodes.size(), 4u);
+    // Real sequences show hotspot differences beside their branch: an extra C in each of the C runs before
+    // 310 and 316, and 16519C. They are read, and change neither the branch nor its explanation.
+    for (const int node : nodes) {
+        std::map<int, char> state = test::branchState(tree, node);
+        ASSERT_FALSE(state.count(16519)) << tree.names[std::size_t(node)].toStdString();
+        state[16519] = 'C';
+        const std::string sequence = test::sequenceOf(tree.rcrs, state, {{305, "C"}, {312, "C"}});
+        const MtSampleProfile profile = MtAligner::profile(Strings{sequence});
+        for (const char* hotspot : {"309.1C", "315.1C", "16519C"})
+            EXPECT_TRUE(std::count(profile.mutations.begin(), profile.mutations.end(), hotspot))
+                << tree.names[std::size_t(node)].toStdString() << " " << hotspot;
+        expectBranchFound(tree, node, sequence);
+    }
     // And a spread over the whole tree.
     for (int node = 1; node < tree.nodeCount(); node += 151)
         nodes.push_back(node);

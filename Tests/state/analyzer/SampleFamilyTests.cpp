@@ -38,6 +38,7 @@ struct Expected {
     QString type;
     std::int64_t records = 0;
     QString member; ///< for a file inside an archive: its name there
+    std::int64_t bases = 0; ///< of a FASTA file, all its sequences together
 };
 
 std::int64_t sumOf(const QJsonObject& counts)
@@ -58,6 +59,7 @@ std::map<QString, Expected> expectedEntries(const QJsonObject& truth)
             Expected e;
             e.type = file[u"type"].toString();
             e.member = file[u"member"].toString();
+            e.bases = file[u"length"].toInteger();
             if (e.type == u"chip")
                 e.records = file[u"markers"].toInteger();
             else if (e.type == u"vcf")
@@ -67,7 +69,9 @@ std::map<QString, Expected> expectedEntries(const QJsonObject& truth)
             else if (e.type == u"bed")
                 e.records = file[u"regions"].toInteger();
             else if (e.type == u"fasta")
-                e.records = 1;
+                e.records = file[u"covered"].toArray().size(); // a sequence for each range read
+            else if (e.type == u"ysnp" || e.type == u"ystr")
+                e.records = file[u"rows"].toInteger();
             else
                 ADD_FAILURE() << "a file type the test does not know: " << e.type.toStdString();
             entries[file[u"path"].toString()] = e;
@@ -141,8 +145,10 @@ TEST(SampleFamily, EveryFileLoadsThroughTheAnalyzerAndNothingChanges)
         EXPECT_EQ(summary.totalRecords, e.records);
         if (e.type == u"fasta") {
             const auto& fasta = std::get<FastaContent>(analyzer.loadedContent()->value);
-            ASSERT_EQ(fasta.sequences.size(), 1u);
-            EXPECT_EQ(fasta.sequences.front().length, 16569);
+            std::int64_t bases = 0;
+            for (const auto& sequence : fasta.sequences)
+                bases += sequence.length;
+            EXPECT_EQ(bases, e.bases);
         }
         // The list shows what the read learned.
         ASSERT_TRUE(analyzer.selected().has_value());
