@@ -1,39 +1,25 @@
-// y LIST: the Y haplogroup of a list of derived SNP names (one a line or comma-separated, as a named-variants
-// list gives them) on the installed YFull tree, else on the backbone.
+// y LIST: the Y haplogroup of a Y-SNP list, read as the Y haplogroup card reads it (named variants, or
+// results with a derived or ancestral state), on the installed YFull tree, else on the backbone.
 // y-import FILE: installs a YFull tree JSON file as the application's Y tree.
 
 #include "Probe.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 #include "engine/haplogroups/YTreeStore.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace sorvid::probe {
-
-static QSet<QString> readNameList(const std::filesystem::path& file)
-{
-    const auto bytes = readWholeFile(file);
-    if (!bytes)
-        throw UsageError{QStringLiteral("no such file")};
-    QSet<QString> names;
-    static const QRegularExpression separators(QStringLiteral("[,\\r\\n]"));
-    for (const QString& piece : QString::fromUtf8(*bytes).split(separators, Qt::SkipEmptyParts)) {
-        const QString name = piece.trimmed().toUpper();
-        if (!name.isEmpty())
-            names.insert(name);
-    }
-    return names;
-}
 
 static QJsonValue yCommand(const QStringList& arguments)
 {
     if (arguments.size() != 1)
         throw UsageError{QStringLiteral("one file of SNP names")};
-    const QSet<QString> derived = readNameList(toPath(arguments[0]));
+    const std::filesystem::path list = toPath(arguments[0]);
+    if (!std::filesystem::is_regular_file(list))
+        throw UsageError{QStringLiteral("no such file")};
+    const QSet<QString> derived = YHaplogroupClassifier::derivedSNPNames(list);
     const YTree tree = YTreeStore::shared().detailedTree().value_or(YTree::backbone());
     const auto result = YHaplogroupClassifier::classify(derived, tree);
     if (!result)
