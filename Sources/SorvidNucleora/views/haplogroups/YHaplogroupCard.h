@@ -1,0 +1,72 @@
+#pragma once
+// The card of a Y-SNP list (a Big Y named-variants list or a SNP results list): it reads the SNP names in
+// which the man carries the derived allele, places him on the installed YFull tree or, without one, on the
+// built-in backbone, and shows the placement; below it always the YFull tree's controls and a short
+// explanation.
+//
+// The card needs no button. Its analysis runs off the main thread through a LatestTask, keyed by the file's
+// path and the revision of the tree status: another file, or a tree installed, updated or removed, starts it
+// again at once and drops the result of the run before, so a late result of one list never shows in the
+// card of another. A damaged installed tree is reported as such; the card does not fall back to the
+// backbone then.
+
+#include "engine/foundation/DataFolderModel.h"
+#include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "platform/tasks/LatestTask.h"
+#include "views/kit/Cards.h"
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace sorvid {
+
+class YHaplogroupResultView;
+class YTreeControls;
+class YTreeStatus;
+
+class YHaplogroupCard : public kit::CardBox {
+    Q_OBJECT
+public:
+    explicit YHaplogroupCard(const DNAFileSummary& file, QWidget* parent = nullptr);
+    YHaplogroupCard(const DNAFileSummary& file, YTreeStatus& status, QWidget* parent = nullptr);
+
+    /// Shows another list: a file of another path starts a new analysis at once.
+    void setFile(const DNAFileSummary& file);
+    const DNAFileSummary& file() const { return m_file; }
+
+    /// The text whose change starts the analysis again: the file's path and the tree status's revision,
+    /// joined by "#".
+    QString runKey() const;
+
+    bool isRunning() const { return m_running; }
+    /// The placement of the last finished run; none when no SNP of the list lies on the tree.
+    const std::optional<YHaplogroupResult>& result() const { return m_result; }
+    const std::optional<QString>& error() const { return m_error; }
+
+    /// What the state part shows now: the result view only in the result state.
+    YHaplogroupResultView* resultView() const { return m_resultView; }
+    QWidget* statePart() const { return m_statePart; }
+    YTreeControls* controls() const { return m_controls; }
+
+private:
+    void runIfKeyChanged();
+    void run();
+    void showState();
+
+    DNAFileSummary m_file;
+    YTreeStatus& m_status;
+    QString m_key;
+    bool m_running = false;
+    std::optional<YHaplogroupResult> m_result;
+    std::optional<QString> m_error;
+    LatestTask<std::optional<YHaplogroupResult>> m_task;
+
+    QVBoxLayout* m_stateSlot;
+    QWidget* m_statePart = nullptr;
+    YHaplogroupResultView* m_resultView = nullptr;
+    YTreeControls* m_controls;
+    kit::ExplainBox* m_explain;
+};
+
+} // namespace sorvid
