@@ -1,6 +1,7 @@
 #pragma once
 // GenomicDetailView: the detail pane of the main window. It explains one file of the data folder, top to
-// bottom: the header, where the file comes from, the file's guide and next steps, the load prompt or the
+// bottom: the header, where the file comes from, the analysis cards the file gets (the Y haplogroup of a
+// Y-SNP list, the values of a Y-STR table), the file's guide and next steps, the load prompt or the
 // progress of its read or the error of the last read (or, once loaded, the summary, the glossary strip of
 // the file's topic and the record browser), and where the file lies with its checksum.
 //
@@ -25,6 +26,8 @@ class GlossaryStrip;
 class NextStepsCard;
 class SummaryCard;
 class VariantBrowser;
+class YHaplogroupCard;
+class YSTRCard;
 
 class GenomicDetailView : public QScrollArea {
     Q_OBJECT
@@ -49,12 +52,16 @@ public:
     /// The strip of glossary terms below the summary; nullptr until the content is loaded.
     GlossaryStrip* glossaryStrip() const { return m_glossary; }
     VariantBrowser* variantBrowser() const { return m_variants; }
+    /// The analysis cards of the file; nullptr for a file that does not get one.
+    YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
+    YSTRCard* ystrCard() const { return m_ystr; }
     const VariantBrowserState& browserState() const { return m_state; }
 
 private:
     void rebuild();
     void refreshLoadSection();
     void rebuildProvenance();
+    void rebuildCards();
     QWidget* contentSections(const LoadedContentPtr& content);
 
     DNAFileSummary m_file;
@@ -64,6 +71,8 @@ private:
 
     QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_provenanceSlot = nullptr;
+    QVBoxLayout* m_cardsSlot = nullptr;
+    std::optional<DetailRules::FileCards> m_shownCards;
     QVBoxLayout* m_loadSlotLayout = nullptr;
     QWidget* m_loadWidget = nullptr;
     LoadSlot m_loadSlot = LoadSlot::prompt;
@@ -74,6 +83,8 @@ private:
     NextStepsCard* m_nextSteps = nullptr;
     GlossaryStrip* m_glossary = nullptr;
     VariantBrowser* m_variants = nullptr;
+    YHaplogroupCard* m_yHaplogroup = nullptr;
+    YSTRCard* m_ystr = nullptr;
 };
 
 } // namespace sorvid
