@@ -195,6 +195,13 @@ TEST_F(YTreeTest, TheCardPlacesOnTheBackboneAndRunsAgainWhenTheTreeIsInstalled)
     test::writeFile(dir / "Paul" / "BigY_Named_Variants.csv", namedVariants({"M269", "L21", "Z0NOWHERE"}));
     YHaplogroupCard card(listFile(dir / "Paul" / "BigY_Named_Variants.csv"), status);
     EXPECT_EQ(card.title(), t("hg.y.title"));
+    // Building the card starts nothing; showing it starts the analysis.
+    EXPECT_FALSE(card.hasStarted());
+    EXPECT_FALSE(card.isRunning());
+    EXPECT_FALSE(card.result());
+    EXPECT_FALSE(card.error());
+    EXPECT_FALSE(card.statePart());
+    card.show();
     EXPECT_TRUE(card.isRunning());
     EXPECT_EQ(shownText(card.statePart()), t("hg.running"));
     ASSERT_TRUE(test::waitUntil([&] { return !card.isRunning(); }));
@@ -228,12 +235,14 @@ TEST_F(YTreeTest, NoResultUnreadableListsAndADamagedTreeAreShownAsSuch)
     test::writeBytes(dir / "latin1_named_variants.csv", QByteArray("Name\nM\xfcller\n"));
     for (const char* name : {"none_named_variants.csv", "empty_named_variants.csv"}) {
         YHaplogroupCard card(listFile(dir / name), status);
+        card.show();
         ASSERT_TRUE(test::waitUntil([&] { return !card.isRunning(); })) << name;
         EXPECT_FALSE(card.result()) << name;
         EXPECT_FALSE(card.error()) << name;
         EXPECT_EQ(shownText(card.statePart()), t("hg.y.noResult")) << name;
     }
     YHaplogroupCard unreadable(listFile(dir / "latin1_named_variants.csv"), status);
+    unreadable.show();
     ASSERT_TRUE(test::waitUntil([&] { return !unreadable.isRunning(); }));
     ASSERT_TRUE(unreadable.error());
     EXPECT_TRUE(unreadable.error()->contains(QStringLiteral("UTF-8")));
@@ -242,6 +251,7 @@ TEST_F(YTreeTest, NoResultUnreadableListsAndADamagedTreeAreShownAsSuch)
     // A damaged installed tree is the card's error; the card does not fall back to the backbone.
     test::writeFile(dir / "m269_named_variants.csv", namedVariants({"M269"}));
     YHaplogroupCard card(listFile(dir / "m269_named_variants.csv"), status);
+    card.show();
     ASSERT_TRUE(test::waitUntil([&] { return !card.isRunning(); }));
     test::writeBytes(YTreeStore::fileURL(), "{\"id\":\"R\"}");
     status.refresh();
@@ -266,6 +276,7 @@ TEST_F(YTreeTest, ALateResultOfTheListBeforeNeverReachesTheCard)
     test::writeFile(dir / "short_named_variants.csv", namedVariants({"Z0NOWHERE"}));
 
     YHaplogroupCard card(listFile(dir / "long_named_variants.csv"), status);
+    card.show();
     card.setFile(listFile(dir / "short_named_variants.csv"));
     EXPECT_TRUE(card.isRunning());
     EXPECT_EQ(shownText(card.statePart()), t("hg.running"));

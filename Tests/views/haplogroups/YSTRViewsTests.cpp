@@ -79,6 +79,8 @@ TEST(YSTRCard, ShowsTheFirstProfileAndCountsTheOthers)
     test::writeFile(dir / "bigy.csv", transposed(400));
 
     YSTRCard kits(tableFile(dir / "kits.csv"));
+    EXPECT_FALSE(kits.isReading()); // building the card reads nothing; showing it does
+    kits.show();
     EXPECT_EQ(kits.title(), t("ystr.title"));
     ASSERT_TRUE(test::waitUntil([&] { return !kits.isReading(); }));
     ASSERT_TRUE(kits.panelChip());
@@ -88,6 +90,7 @@ TEST(YSTRCard, ShowsTheFirstProfileAndCountsTheOthers)
     EXPECT_EQ(kits.grid()->markers()[4].value, QStringLiteral("11-14")); // Ann's, the first profile
 
     YSTRCard y37(tableFile(dir / "y37.csv"));
+    y37.show();
     ASSERT_TRUE(test::waitUntil([&] { return !y37.isReading(); }));
     EXPECT_EQ(y37.panelChip()->text(), QStringLiteral("Y-37"));
     ASSERT_EQ(y37.grid()->markers().size(), 37u);
@@ -95,6 +98,7 @@ TEST(YSTRCard, ShowsTheFirstProfileAndCountsTheOthers)
         EXPECT_EQ(y37.grid()->markers()[i].marker, QString::fromLatin1(markerNames[i]).toUpper()) << i;
 
     YSTRCard bigY(tableFile(dir / "bigy.csv"));
+    bigY.show();
     ASSERT_TRUE(test::waitUntil([&] { return !bigY.isReading(); }));
     EXPECT_EQ(bigY.panelChip()->text(), QStringLiteral("Big Y-700 (400 STR)"));
     EXPECT_EQ(bigY.grid()->markers().size(), 400u);
@@ -107,6 +111,7 @@ TEST(YSTRCard, FilesWithoutValuesOrUnreadableShowTheirMessage)
     test::writeFile(dir / "empty.csv", "Kit,Name\nB1,Ann\n");
     test::writeBytes(dir / "latin1.csv", QByteArray("Marker,Value\nDYS393,13\nM\xfcller,1\n"));
     YSTRCard empty(tableFile(dir / "empty.csv"));
+    empty.show();
     // Until the read ends the card shows only its explanation.
     EXPECT_FALSE(empty.messageRow());
     EXPECT_FALSE(empty.grid());
@@ -117,6 +122,7 @@ TEST(YSTRCard, FilesWithoutValuesOrUnreadableShowTheirMessage)
     Localization::shared().setLanguage(AppLanguage::en);
 
     YSTRCard unreadable(tableFile(dir / "latin1.csv"));
+    unreadable.show();
     ASSERT_TRUE(test::waitUntil([&] { return !unreadable.isReading(); }));
     EXPECT_TRUE(messageText(unreadable).contains(QStringLiteral("UTF-8")));
     EXPECT_FALSE(unreadable.grid());
@@ -132,6 +138,7 @@ TEST(YSTRCard, TheValuesOfAFileNoLongerShownNeverArrive)
     test::writeFile(dir / "long.csv", longTable);
     test::writeFile(dir / "short.csv", transposed(12));
     YSTRCard card(tableFile(dir / "long.csv"));
+    card.show();
     card.setFile(tableFile(dir / "short.csv"));
     ASSERT_TRUE(test::waitUntil([&] { return !card.isReading(); }));
     waitForBackgroundJobs();

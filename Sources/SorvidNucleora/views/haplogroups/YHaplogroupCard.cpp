@@ -38,14 +38,22 @@ YHaplogroupCard::YHaplogroupCard(const DNAFileSummary& file, YTreeStatus& status
         showState();
     });
     connect(&m_status, &YTreeStatus::changed, this, [this] { runIfKeyChanged(); });
-    run();
+}
+
+void YHaplogroupCard::showEvent(QShowEvent* event)
+{
+    CardBox::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        run();
+    }
 }
 
 void YHaplogroupCard::setFile(const DNAFileSummary& file)
 {
     const bool otherPath = file.url != m_file.url;
     m_file = file;
-    if (otherPath)
+    if (otherPath && m_started)
         run();
 }
 
@@ -56,7 +64,7 @@ QString YHaplogroupCard::runKey() const
 
 void YHaplogroupCard::runIfKeyChanged()
 {
-    if (runKey() != m_key)
+    if (m_started && runKey() != m_key)
         run();
 }
 
@@ -88,6 +96,10 @@ void YHaplogroupCard::showState()
 {
     clearLayout(m_stateSlot);
     m_resultView = nullptr;
+    m_statePart = nullptr;
+    // Before its first run the card has found nothing yet, so it says nothing.
+    if (!m_started)
+        return;
     if (m_running)
         m_statePart = busyRow(t("hg.running"));
     else if (m_error)

@@ -4,9 +4,10 @@
 // built-in backbone, and shows the placement; below it always the YFull tree's controls and a short
 // explanation.
 //
-// The card needs no button. Its analysis runs off the main thread through a LatestTask, keyed by the file's
-// path and the revision of the tree status: another file, or a tree installed, updated or removed, starts it
-// again at once and drops the result of the run before, so a late result of one list never shows in the
+// The card needs no button. Its analysis starts when the card is first shown (building it starts nothing) and
+// runs off the main thread through a LatestTask, keyed by the file's path and the revision of the tree
+// status: another file, or a tree installed, updated or removed, starts it again at once and drops the
+// result of the run before, so a late result of one list never shows in the
 // card of another. A damaged installed tree is reported as such; the card does not fall back to the
 // backbone then.
 
@@ -31,7 +32,7 @@ public:
     explicit YHaplogroupCard(const DNAFileSummary& file, QWidget* parent = nullptr);
     YHaplogroupCard(const DNAFileSummary& file, YTreeStatus& status, QWidget* parent = nullptr);
 
-    /// Shows another list: a file of another path starts a new analysis at once.
+    /// Shows another list: a file of another path starts a new analysis at once once the card has been shown.
     void setFile(const DNAFileSummary& file);
     const DNAFileSummary& file() const { return m_file; }
 
@@ -39,6 +40,8 @@ public:
     /// joined by "#".
     QString runKey() const;
 
+    /// Whether the analysis has begun: from the card's first showing on.
+    bool hasStarted() const { return m_started; }
     bool isRunning() const { return m_running; }
     /// The placement of the last finished run; none when no SNP of the list lies on the tree.
     const std::optional<YHaplogroupResult>& result() const { return m_result; }
@@ -49,6 +52,9 @@ public:
     QWidget* statePart() const { return m_statePart; }
     YTreeControls* controls() const { return m_controls; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void runIfKeyChanged();
     void run();
@@ -57,6 +63,7 @@ private:
     DNAFileSummary m_file;
     YTreeStatus& m_status;
     QString m_key;
+    bool m_started = false;
     bool m_running = false;
     std::optional<YHaplogroupResult> m_result;
     std::optional<QString> m_error;

@@ -27,14 +27,22 @@ YSTRCard::YSTRCard(const DNAFileSummary& file, QWidget* parent)
         m_explain->setText(t("ystr.explain"));
         showState();
     });
-    read();
+}
+
+void YSTRCard::showEvent(QShowEvent* event)
+{
+    CardBox::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        read();
+    }
 }
 
 void YSTRCard::setFile(const DNAFileSummary& file)
 {
     const bool otherPath = file.url != m_file.url;
     m_file = file;
-    if (otherPath)
+    if (otherPath && m_started)
         read();
 }
 

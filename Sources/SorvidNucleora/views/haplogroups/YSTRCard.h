@@ -3,7 +3,8 @@
 // number of profiles in the file, and a tile for each marker of the first profile; the other profiles are
 // counted, not shown. Below always a short explanation of what STR values tell.
 //
-// The table is read off the main thread through a LatestTask keyed by the file's path. Until a read ends
+// The table is read when the card is first shown (building it reads nothing), off the main thread through a
+// LatestTask keyed by the file's path. Until a read ends
 // the card keeps showing what it showed; a read that fails shows its error and keeps the profiles read
 // before. Another file starts a new read and drops the one before, so the values of a file the card no
 // longer shows never reach it.
@@ -27,7 +28,7 @@ class YSTRCard : public kit::CardBox {
 public:
     explicit YSTRCard(const DNAFileSummary& file, QWidget* parent = nullptr);
 
-    /// Shows another file: a file of another path is read at once.
+    /// Shows another file: a file of another path is read at once once the card has been shown.
     void setFile(const DNAFileSummary& file);
     const DNAFileSummary& file() const { return m_file; }
 
@@ -41,6 +42,9 @@ public:
     STRMarkerGrid* grid() const { return m_grid; }
     QWidget* messageRow() const { return m_messageRow; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void read();
     void showState();
@@ -49,6 +53,7 @@ private:
     std::vector<YSTRProfile> m_profiles;
     std::optional<QString> m_error;
     bool m_readEmpty = false;
+    bool m_started = false;
     LatestTask<std::vector<YSTRProfile>> m_task;
 
     QVBoxLayout* m_stateSlot;
