@@ -43,3 +43,63 @@ TEST(SimpleCSV, EmptyFileGivesNothingAndBadUTF8Fails)
     EXPECT_THROW(BigYDatasetChecker::simpleCSV(dir / "latin1.csv"), Error);
     EXPECT_THROW(BigYDatasetChecker::simpleCSV(dir / "missing.csv"), Error);
 }
+
+TEST(SimpleCSV, SplitsAtTheSeparatorThatTheHeaderUses)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        QChar separator;
+        QStringList header;
+        std::vector<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"tabs",
+         "Name\tDYS393\tDYS390\nAnn Lee\t13\t24\n",
+         QLatin1Char('\t'),
+         {QStringLiteral("Name"), QStringLiteral("DYS393"), QStringLiteral("DYS390")},
+         {{QStringLiteral("Ann Lee"), QStringLiteral("13"), QStringLiteral("24")}}},
+        {"semicolons, a comma inside a cell",
+         "\"Kit\";\"DYS385\"\nB1;11,14\n",
+         QLatin1Char(';'),
+         {QStringLiteral("Kit"), QStringLiteral("DYS385")},
+         {{QStringLiteral("B1"), QStringLiteral("11,14")}}},
+        // A comma header keeps the comma even when a later line holds tabs.
+        {"commas",
+         "# made by hand\na,b\n1\t2,3\n",
+         QLatin1Char(','),
+         {QStringLiteral("a"), QStringLiteral("b")},
+         {{QStringLiteral("1\t2"), QStringLiteral("3")}}},
+        // Separators inside quotes do not count: the header has one comma and no tab outside them.
+        {"quoted tabs", "\"a\tb\",c\n", QLatin1Char(','), {QStringLiteral("a\tb"), QStringLiteral("c")}, {}},
+        {"one column", "SNP\nM269\n", QLatin1Char(','), {QStringLiteral("SNP")}, {{QStringLiteral("M269")}}},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(BigYDatasetChecker::separatorOf(text), c.separator) << c.name;
+        const SimpleTable table = simpleCSVText(text);
+        EXPECT_EQ(table.header, c.header) << c.name;
+        EXPECT_EQ(table.rows, c.rows) << c.name;
+    }
+}
+
+TEST(SimpleCSV, AQuotedCellRunsOverLineBreaksUntilItCloses)
+{
+    const SimpleTable table = simpleCSVText(QString::fromUtf8("Name,Note,Haplogroup\r\n"
+                                                              "Ann,\"first line\r\n"
+                                                              "\r\n"
+                                                              "# not a comment here\n"
+                                                              "said \"\"yes\"\"\",R-M269\n"
+                                                              "Bob,5'10\" tall,I-M253\n"
+                                                              "Cy,\"never closed\n"
+                                                              "Dan,x,J-M172\n"));
+    const std::vector<QStringList> expected{
+        {QStringLiteral("Ann"), QStringLiteral("first line\n\n# not a comment here\nsaid yes"),
+         QStringLiteral("R-M269")},
+        // A quote in the middle of a cell, and one that nothing closes, end with their line.
+        {QStringLiteral("Bob"), QStringLiteral("5'10 tall,I-M253")},
+        {QStringLiteral("Cy"), QStringLiteral("never closed")},
+        {QStringLiteral("Dan"), QStringLiteral("x"), QStringLiteral("J-M172")},
+    };
+    EXPECT_EQ(table.rows, expected);
+}

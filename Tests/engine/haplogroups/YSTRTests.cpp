@@ -68,6 +68,27 @@ TEST(YSTRParser, TransposedTablesAndFilesWithoutValues)
     EXPECT_THROW(YSTRParser::parse(dir / "missing.csv"), Error);
 }
 
+TEST(YSTRParser, TabAndSemicolonTablesReadLikeCommaTables)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "kits.tsv", "Kit\tName\tDYS393\tDYS390\tDYS19\tDYS391\tDYS385\n"
+                                      "B1\tAnn Lee\t13\t24\t14\t11\t11-14\n");
+    test::writeFile(dir / "kits.csv", "\"Kit\";\"Name\";\"DYS393\";\"DYS390\";\"DYS19\";\"DYS391\";\"DYS385\"\n"
+                                      "\"B1\";\"Ann Lee\";13;24;14;11;11-14\n");
+    test::writeFile(dir / "list.txt", "Marker\tValue\nDYS393\t13\nDYS390\t24\n");
+    for (const char* name : {"kits.tsv", "kits.csv"}) {
+        const auto profiles = YSTRParser::parse(dir / name);
+        ASSERT_EQ(profiles.size(), 1u) << name;
+        EXPECT_EQ(profiles[0].kit, QStringLiteral("B1")) << name;
+        EXPECT_EQ(profiles[0].name, QStringLiteral("Ann Lee")) << name;
+        EXPECT_EQ(markerList(profiles[0]), QStringLiteral("DYS393=13 DYS390=24 DYS19=14 DYS391=11 DYS385=11-14"))
+            << name;
+    }
+    const auto transposed = YSTRParser::parse(dir / "list.txt");
+    ASSERT_EQ(transposed.size(), 1u);
+    EXPECT_EQ(markerList(transposed[0]), QStringLiteral("DYS393=13 DYS390=24"));
+}
+
 TEST(YSTRProfile, PanelNameByMarkerCount)
 {
     const std::pair<int, const char*> cases[] = {

@@ -17,6 +17,8 @@
 #include "views/detail/VariantTableModel.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupResultView.h"
+#include "views/haplogroups/YHaplogroupCard.h"
+#include "views/haplogroups/YSTRCard.h"
 #include "views/kit/Disclosure.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -340,12 +342,16 @@ TEST_F(DetailPaneTest, GuideAndNextStepsStandBeforeTheLoadStateAndTheGlossaryFol
     EXPECT_EQ(pane.nextSteps()->topic(), GuideTopic::autosomal);
     EXPECT_EQ(pane.glossaryStrip(), nullptr); // only with loaded content
 
-    // Header, provenance card, guide, next steps, load state, then where the file lies.
+    // Header, provenance card, the analysis cards (none for this file, and hidden so that they take no
+    // room), guide, next steps, load state, then where the file lies.
     QLayout* column = pane.widget()->layout();
     const int guide = column->indexOf(pane.guide());
     const int steps = column->indexOf(pane.nextSteps());
     const int load = column->indexOf(pane.loadSection()->parentWidget());
-    EXPECT_EQ(guide, 2);
+    EXPECT_EQ(guide, 3);
+    EXPECT_TRUE(column->itemAt(2)->widget()->isHidden());
+    EXPECT_EQ(pane.yHaplogroupCard(), nullptr);
+    EXPECT_EQ(pane.ystrCard(), nullptr);
     EXPECT_EQ(steps, guide + 1);
     EXPECT_EQ(load, steps + 1);
 
@@ -451,12 +457,11 @@ TEST_F(MtPaneTest, OnlyAnMtDNASequenceGetsTheMaternalHaplogroupCardAfterTheProve
     EXPECT_EQ(pane.mtHaplogroupCard()->file().url, fasta.url);
     // Header, provenance card, the card, then the guide.
     QLayout* column = pane.widget()->layout();
-    EXPECT_EQ(column->indexOf(pane.mtHaplogroupCard()), 2);
+    EXPECT_EQ(column->indexOf(pane.mtHaplogroupCard()->parentWidget()), 2);
     EXPECT_EQ(column->indexOf(pane.guide()), 3);
 
     pane.setFile(file(QStringLiteral("genome_Anna.txt")));
     EXPECT_EQ(pane.mtHaplogroupCard(), nullptr);
-    EXPECT_EQ(pane.widget()->layout()->indexOf(pane.guide()), 2);
 }
 
 TEST_F(MtPaneTest, TheOpenDetailsOfTheResultStayOpenForTheNextSequence)
@@ -483,4 +488,33 @@ TEST_F(MtPaneTest, TheOpenDetailsOfTheResultStayOpenForTheNextSequence)
     ASSERT_TRUE(test::waitUntil(resultShown));
     EXPECT_EQ(pane.mtHaplogroupCard()->file().name, QStringLiteral("U5b1_mtDNA.fasta"));
     EXPECT_TRUE(pane.mtHaplogroupCard()->resultView()->details()->isExpanded());
+}
+
+TEST(DetailPaneCards, YSNPListsAndYSTRTablesGetTheirCardsAfterTheProvenance)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    test::TempDir dir;
+    test::writeFile(dir / "Paul" / "BigY_Named_Variants.csv", "Name,Position,Ancestral,Derived\nM269,22739367,T,C\n");
+    test::writeFile(dir / "Paul" / "Paul_Y-STR.csv",
+                    "Kit Number,DYS393,DYS390,DYS19,DYS391,DYS385\nB1,13,24,14,11,11-14\n");
+    Settings settings(dir / "settings.ini");
+    DNAFileAnalyzer analyzer(settings);
+    analyzer.load(dir.path());
+    ASSERT_TRUE(test::waitUntil([&] { return analyzer.overview().files.size() == 2; }));
+    for (const DNAFileSummary& f : analyzer.overview().files) {
+        GenomicDetailView pane(f, analyzer);
+        const bool list = f.name == QLatin1String("BigY_Named_Variants.csv");
+        EXPECT_EQ(pane.yHaplogroupCard() != nullptr, list) << f.name.toStdString();
+        EXPECT_EQ(pane.ystrCard() != nullptr, !list) << f.name.toStdString();
+        QWidget* card = list ? static_cast<QWidget*>(pane.yHaplogroupCard()) : pane.ystrCard();
+        ASSERT_NE(card, nullptr);
+        QLayout* column = pane.widget()->layout();
+        EXPECT_EQ(column->indexOf(card->parentWidget()), 2);
+        EXPECT_EQ(column->indexOf(pane.guide()), 3);
+
+        // The same file again keeps the card and its analysis.
+        pane.setFile(f);
+        EXPECT_EQ(list ? static_cast<QWidget*>(pane.yHaplogroupCard()) : pane.ystrCard(), card);
+    }
+    waitForBackgroundJobs();
 }

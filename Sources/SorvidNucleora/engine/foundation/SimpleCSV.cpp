@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace sorvid::BigYDatasetChecker {
 
 namespace {
@@ -43,39 +45,136 @@ QString trimField(const QString& field)
     return field.mid(begin, end - begin);
 }
 
-QStringList splitFields(QStringView line)
+bool isBlankText(const QString& text)
 {
-    QStringList fields;
-    QString current;
-    bool quoted = false;
-    for (QChar c : line) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (c == QLatin1Char(',') && !quoted) {
-            fields.append(trimField(current));
-            current.clear();
-        } else
-            current.append(c);
-    }
-    fields.append(trimField(current));
-    return fields;
+    return std::all_of(text.begin(), text.end(), isFieldBlank);
 }
 
+/// The index of the line break that ends the line beginning at start, or the end of the text.
+qsizetype lineEnd(const QString& text, qsizetype start)
+{
+    qsizetype i = start;
+    while (i < text.size() && !isLineBreak(text.at(i)))
+        ++i;
+    return i;
+}
+
+/// Where the next line begins after the break at end; a CR LF pair is one break.
+qsizetype afterBreak(const QString& text, qsizetype end)
+{
+    if (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n'))
+        return end + 2;
+    return end + 1;
+}
+
+/// Splits one record into fields, line by line: a record has more than one line only while a cell that
+/// began with a quote is still open.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(QChar separator)
+        : m_separator(separator)
+    {
+    }
+
+    /// A quoted cell of the record runs on from the line before.
+    bool isOpen() const { return m_open; }
+
+    void add(QStringView line)
+    {
+        if (m_open)
+            m_current.append(QLatin1Char('\n'));
+        for (QChar c : line) {
+            if (c == QLatin1Char('"')) {
+                if (m_quotes == 0 && isBlankText(m_current))
+                    m_beganQuoted = true;
+                ++m_quotes;
+                m_quoted = !m_quoted;
+            } else if (c == m_separator && !m_quoted) {
+                m_fields.append(trimField(m_current));
+                m_current.clear();
+                m_quotes = 0;
+                m_beganQuoted = false;
+            } else
+                m_current.append(c);
+        }
+    }
+
+    /// Whether the record goes on with the next line: its last cell began with a quote, is still quoted,
+    /// and a quote further on can close it.
+    bool continuesAfterLine(bool quoteFollows)
+    {
+        m_open = m_quoted && m_beganQuoted && quoteFollows;
+        return m_open;
+    }
+
+    QStringList finish()
+    {
+        m_fields.append(trimField(m_current));
+        QStringList fields = std::move(m_fields);
+        m_fields = {};
+        m_current.clear();
+        m_quoted = m_open = m_beganQuoted = false;
+        m_quotes = 0;
+        return fields;
+    }
+
+private:
+    QChar m_separator;
+    QStringList m_fields;
+    QString m_current;
+    bool m_quoted = false;
+    bool m_open = false;
+    bool m_beganQuoted = false;
+    int m_quotes = 0;
+};
+
 } // namespace
+
+QChar separatorOf(const QString& text)
+{
+    static const QChar candidates[] = {QLatin1Char(','), QLatin1Char('\t'), QLatin1Char(';')};
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype end = lineEnd(text, start);
+        const QStringView line = QStringView(text).mid(start, end - start);
+        start = afterBreak(text, end);
+        if (line.isEmpty() || line.front() == QLatin1Char('#'))
+            continue;
+        int counts[3] = {0, 0, 0};
+        bool quoted = false;
+        for (QChar c : line) {
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (!quoted)
+                for (int k = 0; k < 3; ++k)
+                    counts[k] += c == candidates[k] ? 1 : 0;
+        }
+        int best = 0;
+        for (int k = 1; k < 3; ++k)
+            if (counts[k] > counts[best])
+                best = k;
+        return candidates[best];
+    }
+    return candidates[0];
+}
 
 SimpleTable simpleCSVText(const QString& text)
 {
     SimpleTable table;
+    RecordSplitter record(separatorOf(text));
+    const qsizetype lastQuote = text.lastIndexOf(QLatin1Char('"'));
     bool haveHeader = false;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreak(text.at(i)))
+    while (start <= text.size()) {
+        const qsizetype end = lineEnd(text, start);
+        const QStringView line = QStringView(text).mid(start, end - start);
+        start = afterBreak(text, end);
+        if (!record.isOpen() && (line.isEmpty() || line.front() == QLatin1Char('#')))
             continue;
-        const QStringView line = QStringView(text).mid(start, i - start);
-        start = i + 1;
-        if (line.isEmpty() || line.front() == QLatin1Char('#'))
+        record.add(line);
+        if (record.continuesAfterLine(end < lastQuote))
             continue;
-        QStringList fields = splitFields(line);
+        QStringList fields = record.finish();
         if (!haveHeader) {
             table.header = std::move(fields);
             haveHeader = true;

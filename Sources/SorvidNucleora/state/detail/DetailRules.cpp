@@ -2,6 +2,8 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/BuildLabels.h"
+#include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
@@ -360,6 +362,12 @@ QString fileSizeText(std::int64_t bytes, const QString& languageCode)
         if (double(value) >= candidate.size)
             unit = &candidate;
     return decimal(double(value) / unit->size, unit->decimals) + QLatin1Char(' ') + QLatin1String(unit->name);
+}
+
+FileCards fileCards(const DNAFileSummary& file)
+{
+    return {CompareCategory::of(file) == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
+            GuideTopic::topic(file) == GuideTopic::ystr};
 }
 
 } // namespace sorvid::DetailRules

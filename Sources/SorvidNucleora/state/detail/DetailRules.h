@@ -108,4 +108,14 @@ QString noCallText(std::int64_t count, double rate);
 /// A size in decimal units (1 KB = 1,000 bytes), with the decimal separator of the language.
 QString fileSizeText(std::int64_t bytes, const QString& languageCode);
 
+/// The analysis cards that the pane places for a file, decided on the file alone (loaded or not).
+struct FileCards {
+    bool mtHaplogroup = false; ///< an mtDNA sequence
+    bool yHaplogroup = false; ///< a Y-SNP result list
+    bool ystr = false; ///< a Y-STR table
+
+    bool operator==(const FileCards&) const = default;
+};
+FileCards fileCards(const DNAFileSummary& file);
+
 } // namespace sorvid::DetailRules

@@ -18,6 +18,8 @@
 #include "views/detail/ProvenanceCards.h"
 #include "views/detail/SummaryCard.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
+#include "views/haplogroups/YHaplogroupCard.h"
+#include "views/haplogroups/YSTRCard.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Theme.h"
 
@@ -73,6 +75,7 @@ void GenomicDetailView::setFile(const DNAFileSummary& file)
         // The same file with other facts of the scan (provenance, related files): the browsers and the
         // checksum keep their state.
         rebuildProvenance();
+        rebuildCards();
         refreshLoadSection();
         return;
     }
@@ -88,6 +91,7 @@ void GenomicDetailView::rebuild()
     m_loadWidget = nullptr;
     m_shownContent.reset();
     m_shownError.reset();
+    m_shownCards.reset();
 
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
@@ -97,23 +101,17 @@ void GenomicDetailView::rebuild()
         return host;
     };
     m_provenanceSlot = vbox({}, 0);
+    m_cardsSlot = vbox({}, slotSpacing);
     m_loadSlotLayout = vbox({}, 0);
     m_guide = new FileGuideView(m_file);
     m_nextSteps = new NextStepsCard(m_file, m_analyzer);
-    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), m_guide, m_nextSteps,
+    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
                      slotHost(m_loadSlotLayout), new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
-    // The cards of the file's own analyses follow the provenance; they read the file themselves, loaded
-    // or not.
-    m_mtCard = nullptr;
-    if (CompareCategory::of(m_file) == CompareCategory::mtSequence) {
-        m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
-        connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
-        m_column->insertWidget(m_column->indexOf(m_guide), m_mtCard);
-    }
     page->setLayout(m_column);
     setWidget(page); // deletes the previous page
     rebuildProvenance();
+    rebuildCards();
     refreshLoadSection();
 }
 
@@ -123,6 +121,35 @@ void GenomicDetailView::rebuildProvenance()
         return;
     clearLayout(m_provenanceSlot);
     m_provenanceSlot->addWidget(new ProvenanceCard(m_file, m_analyzer));
+}
+
+void GenomicDetailView::rebuildCards()
+{
+    // The cards analyse the file themselves; they are built again only when the file gets other cards, so
+    // that a rescan that changes nothing about them does not start their analyses over.
+    const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
+    if (m_shownCards == cards)
+        return;
+    m_shownCards = cards;
+    clearLayout(m_cardsSlot);
+    m_mtCard = nullptr;
+    m_yHaplogroup = nullptr;
+    m_ystr = nullptr;
+    if (cards.mtHaplogroup) {
+        m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
+        connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
+        m_cardsSlot->addWidget(m_mtCard);
+    }
+    if (cards.yHaplogroup) {
+        m_yHaplogroup = new YHaplogroupCard(m_file);
+        m_cardsSlot->addWidget(m_yHaplogroup);
+    }
+    if (cards.ystr) {
+        m_ystr = new YSTRCard(m_file);
+        m_cardsSlot->addWidget(m_ystr);
+    }
+    // An empty slot is hidden, so that it adds no spacing of the column.
+    m_cardsSlot->parentWidget()->setVisible(m_cardsSlot->count() > 0);
 }
 
 void GenomicDetailView::refreshLoadSection()

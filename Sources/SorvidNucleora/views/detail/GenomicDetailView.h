@@ -1,9 +1,10 @@
 #pragma once
 // GenomicDetailView: the detail pane of the main window. It explains one file of the data folder, top to
-// bottom: the header, where the file comes from, the haplogroup card of an mtDNA sequence, the file's
-// guide and next steps, the load prompt or the progress of its read or the error of the last read (or,
-// once loaded, the summary, the glossary strip of the file's topic and the record browser), and where the
-// file lies with its checksum.
+// bottom: the header, where the file comes from, the analysis cards the file gets (the maternal haplogroup
+// of an mtDNA sequence, the Y haplogroup of a Y-SNP list, the values of a Y-STR table), the file's guide
+// and next steps, the load prompt or the progress of its read or the error of the last read (or, once
+// loaded, the summary, the glossary strip of the file's topic and the record browser), and where the file
+// lies with its checksum.
 //
 // The pane only reads. It follows the analyzer (loading, error, content) and the language; it shows loaded
 // content only while that content belongs to its own file. The per-file state of its browsers is reset
@@ -27,6 +28,8 @@ class MtHaplogroupCard;
 class NextStepsCard;
 class SummaryCard;
 class VariantBrowser;
+class YHaplogroupCard;
+class YSTRCard;
 
 class GenomicDetailView : public QScrollArea {
     Q_OBJECT
@@ -51,14 +54,17 @@ public:
     /// The strip of glossary terms below the summary; nullptr until the content is loaded.
     GlossaryStrip* glossaryStrip() const { return m_glossary; }
     VariantBrowser* variantBrowser() const { return m_variants; }
-    /// The maternal haplogroup card of an mtDNA sequence; nullptr for every other file.
+    /// The analysis cards of the file; nullptr for a file that does not get one.
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
+    YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
+    YSTRCard* ystrCard() const { return m_ystr; }
     const VariantBrowserState& browserState() const { return m_state; }
 
 private:
     void rebuild();
     void refreshLoadSection();
     void rebuildProvenance();
+    void rebuildCards();
     QWidget* contentSections(const LoadedContentPtr& content);
 
     DNAFileSummary m_file;
@@ -69,6 +75,8 @@ private:
 
     QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_provenanceSlot = nullptr;
+    QVBoxLayout* m_cardsSlot = nullptr;
+    std::optional<DetailRules::FileCards> m_shownCards;
     QVBoxLayout* m_loadSlotLayout = nullptr;
     QWidget* m_loadWidget = nullptr;
     LoadSlot m_loadSlot = LoadSlot::prompt;
@@ -80,6 +88,8 @@ private:
     GlossaryStrip* m_glossary = nullptr;
     VariantBrowser* m_variants = nullptr;
     MtHaplogroupCard* m_mtCard = nullptr;
+    YHaplogroupCard* m_yHaplogroup = nullptr;
+    YSTRCard* m_ystr = nullptr;
 };
 
 } // namespace sorvid

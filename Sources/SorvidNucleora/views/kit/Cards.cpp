@@ -70,7 +70,7 @@ CardBox::CardBox(const QString& title, const QString& symbol, Tint tint, QWidget
     m_header = hbox({m_icon, grow(m_title)}, 8);
     m_column = vbox({m_header}, 12, margins(cardPadding));
     setLayout(m_column);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     refreshIcon();
     connect(&Theme::current(), &Theme::changed, this, [this] { refreshIcon(); });
     setContent(content);
@@ -80,6 +80,11 @@ void CardBox::refreshIcon()
 {
     const int size = QFontMetrics(Theme::current().font(TextStyle::title3)).height();
     m_icon->setPixmap(iconPixmap(m_symbol, Theme::current().tint(m_tint), size, devicePixelRatioF()));
+}
+
+QString CardBox::title() const
+{
+    return m_title->text();
 }
 
 void CardBox::setTitle(const QString& title)
@@ -123,7 +128,8 @@ StatTile::StatTile(const QString& label, const QString& value, const std::option
     setRadius(8);
     m_label->secondary()->bold()->wrap();
     m_value->bold()->selectable()->wrap();
-    setLayout(vbox({m_label, m_value}, 4, margins(tilePadding)));
+    // Taller than its content only beside a taller tile; the room then goes below the value.
+    setLayout(vbox({m_label, m_value, stretch()}, 4, margins(tilePadding)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     setHelp(help);
 }

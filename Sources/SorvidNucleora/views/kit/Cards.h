@@ -42,6 +42,8 @@ public:
             QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    QString title() const;
+    Tint tint() const { return m_tint; }
     /// Replaces the content (the old one is deleted).
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
