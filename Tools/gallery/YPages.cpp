@@ -1,5 +1,5 @@
 // The Y haplogroup card, the YFull tree's controls, the Y-STR card and the Y-STR comparison in each of their
-// states. The sample family has no Y-SNP list or Y-STR table yet, so the pages write small ones of their own
+// states. So that each state can be shown on purpose, the pages write small lists and tables of their own
 // into a temporary folder, with an invented YFull tree (branch names and ages are made up for the pictures).
 // The tree is installed into a support folder of the gallery's own, never into the user's.
 //
