@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 
 using namespace sorvid;
@@ -261,4 +262,68 @@ TEST_F(GWASCatalogStoreTest, MatchingTheInstalledExtractNeedsAWholeOne)
     test::writeBytes(GWASCatalogStore::fileURL(), cut);
     EXPECT_EQ(detailOf([&] { store().findings(person.input(false)); }),
               QStringLiteral("The GWAS Catalog extract is damaged."));
+}
+
+TEST_F(GWASCatalogStoreTest, FindingsEqualAnIndependentJoinOfTheCallsWithTheExtract)
+{
+    SORVID_REQUIRE_TOOL("awk");
+    // Random calls against a random extract; awk joins the two files by rs number and counts the risk
+    // allele in the genotype, leaving out homozygous matches at A/T and C/G sites of the frequency table.
+    std::mt19937 random(20240611);
+    const char bases[] = "ACGT";
+    std::string extract;
+    for (int i = 1; i <= 4000; ++i) {
+        const std::string rs = "rs" + std::to_string(1 + random() % 1500);
+        extract += storedLine(rs.c_str(), bases[random() % 4], ("Trait " + std::to_string(random() % 40)).c_str(),
+                              (std::to_string(1 + random() % 9) + "e-" + std::to_string(10 + random() % 400)).c_str());
+        extract += '\n';
+    }
+    Person person;
+    std::string callsText;
+    std::string sitesText;
+    for (int rs = 1; rs <= 1500; rs += 1 + int(random() % 2)) {
+        char genotype[3] = {bases[random() % 4], bases[random() % 4], 0};
+        if (genotype[0] > genotype[1])
+            std::swap(genotype[0], genotype[1]);
+        const std::string name = "rs" + std::to_string(rs);
+        person.call(name, genotype);
+        callsText += name + '\t' + genotype[0] + genotype[1] + '\n';
+        if (random() % 3 == 0) {
+            const std::pair<std::uint8_t, std::uint8_t> site{bases[random() % 4], bases[random() % 4]};
+            person.sites[person.calls[name].key] = site;
+            sitesText += name + '\t' + char(site.first) + char(site.second) + '\n';
+        }
+    }
+    test::TempDir dir;
+    test::writeFile(dir / "extract.tsv", extract);
+    test::writeFile(dir / "calls.tsv", callsText);
+    test::writeFile(dir / "sites.tsv", sitesText);
+    const char* program = R"(
+        FILENAME == ARGV[1] { call[$1] = $2; next }
+        FILENAME == ARGV[2] { site[$1] = $2; next }
+        !($1 in call) { next }
+        {
+            g = call[$1]; a = substr(g, 1, 1); b = substr(g, 2, 1)
+            n = (a == $2) + (b == $2)
+            if (n == 0) next
+            s = site[$1]
+            if (n == 2 && (s == "AT" || s == "TA" || s == "CG" || s == "GC")) next
+            print $1 ":" a "/" b ":" n ":" $5
+        })";
+    const test::ToolResult judged = test::runTool(
+        QStringLiteral("awk"),
+        {QStringLiteral("-F\t"), QString::fromLatin1(program), QString::fromStdString((dir / "calls.tsv").string()),
+         QString::fromStdString((dir / "sites.tsv").string()), QString::fromStdString((dir / "extract.tsv").string())});
+    ASSERT_EQ(judged.exitCode, 0) << judged.err.toStdString();
+    std::multiset<std::string> expected;
+    for (const QByteArray& line : judged.out.split('\n'))
+        if (!line.isEmpty())
+            expected.insert(line.toStdString());
+
+    std::multiset<std::string> found;
+    for (const GWASFinding& f : GWASCatalogStore::findings(extract, person.input(true)))
+        found.insert(f.rsID().toStdString() + ':' + f.genotype.toStdString() + ':' + std::to_string(f.copies) + ':'
+                     + f.pValue().text());
+    EXPECT_GT(expected.size(), 500u);
+    EXPECT_EQ(found, expected);
 }
