@@ -3,6 +3,7 @@
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNAFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/interpretation/GWASCatalogStore.h"
 #include "state/reference/ReferenceItems.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -36,6 +37,7 @@ protected:
             CytobandStore::shared().remove(build);
         GeneticMapStore::grch38().remove();
         AncientDNAStore::shared().remove();
+        GWASCatalogStore::shared().remove();
     }
 };
 
@@ -47,15 +49,16 @@ TEST(ReferenceCatalogue, ListsItsPackagesOnceEachInDisplayOrder)
     for (const ReferenceItem* item : ReferenceItems::all())
         ids.append(item->id());
     EXPECT_EQ(ids, (QStringList{QStringLiteral("gmap38"), QStringLiteral("cytogrch37"), QStringLiteral("cytogrch38"),
-                                QStringLiteral("ftdnay"), QStringLiteral("ftdnamt"), QStringLiteral("aadr")}));
+                                QStringLiteral("ftdnay"), QStringLiteral("ftdnamt"), QStringLiteral("aadr"),
+                                QStringLiteral("gwas")}));
     EXPECT_EQ(&ReferenceItems::ftdnaY(), &ReferenceItems::ftdnaY());
     EXPECT_EQ(ReferenceItems::all()[3], &ReferenceItems::ftdnaY());
 
     std::vector<std::string> names;
     for (const auto& path : ReferenceFiles::newURLs())
         names.push_back(path.filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"aadr-samples.tsv", "ftdna-y-tree.tsv", "ftdna-mt-tree.tsv",
-                                               "cytoBand-hg19.txt", "cytoBand-hg38.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"aadr-samples.tsv", "gwas-catalog.tsv", "ftdna-y-tree.tsv",
+                                               "ftdna-mt-tree.tsv", "cytoBand-hg19.txt", "cytoBand-hg38.txt"}));
 }
 
 TEST_F(ReferenceCatalogueTest, ImportsAFamilyTreeDNATreeAndKeepsItWhenTheNextIsRefused)
@@ -111,6 +114,9 @@ TEST_F(ReferenceCatalogueTest, RemovingTheNewFilesRefreshesEveryItem)
     ReferenceItems::ftdnaY().importFile(dir / "y.json");
     ASSERT_TRUE(idle(ReferenceItems::ftdnaY()));
     test::writeBytes(GeneticMapStore::grch38().fileURL(), "SNMAP1 kept as it is");
+    test::writeBytes(GWASCatalogStore::fileURL(), "rs1\tA");
+    ReferenceItems::gwasCatalog().refresh();
+    ASSERT_TRUE(ReferenceItems::gwasCatalog().isInstalled());
     ASSERT_TRUE(ReferenceItems::ftdnaY().isInstalled());
 
     std::vector<std::int64_t> before;

@@ -4,6 +4,7 @@
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/interpretation/GWASCatalogStore.h"
 
 namespace sorvid {
 
@@ -79,10 +80,20 @@ ReferenceItem& ancientDNA()
     return *item;
 }
 
+ReferenceItem& gwasCatalog()
+{
+    static auto* item = new ReferenceItem(
+        QStringLiteral("gwas"), [] { return GWASCatalogStore::shared().isInstalled(); },
+        [](const ProgressFn& progress) { GWASCatalogStore::shared().download(progress); },
+        [](const std::filesystem::path& file) { GWASCatalogStore::shared().importFile(file); },
+        [] { GWASCatalogStore::shared().remove(); });
+    return *item;
+}
+
 std::vector<ReferenceItem*> all()
 {
     // The one place of the display order.
-    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA()};
+    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA(), &gwasCatalog()};
 }
 
 } // namespace ReferenceItems
@@ -91,8 +102,11 @@ namespace ReferenceFiles {
 
 std::vector<std::filesystem::path> newURLs()
 {
-    return {AncientDNAStore::fileURL(), FTDNATreeStore::fileURL(FTDNATree::Kind::y),
-            FTDNATreeStore::fileURL(FTDNATree::Kind::mt), CytobandStore::fileURL(GenomeBuild::grch37),
+    return {AncientDNAStore::fileURL(),
+            GWASCatalogStore::fileURL(),
+            FTDNATreeStore::fileURL(FTDNATree::Kind::y),
+            FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
+            CytobandStore::fileURL(GenomeBuild::grch37),
             CytobandStore::fileURL(GenomeBuild::grch38)};
 }
 
@@ -108,6 +122,7 @@ void removeNew(std::function<void()> done)
             FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
             FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
             AncientDNAStore::shared().remove();
+            GWASCatalogStore::shared().remove();
             for (const GenomeBuild build : allGenomeBuilds)
                 CytobandStore::shared().remove(build);
             return true;

@@ -4,7 +4,7 @@
 // them. Each item is created on first use (on the main thread) and lives as long as the process.
 //
 // Identifiers: "gmap38"; "cyto" + the build ("cytogrch37", "cytogrch38"); "ftdna" + the kind ("ftdnay",
-// "ftdnamt"); "aadr".
+// "ftdnamt"); "aadr"; "gwas".
 
 #include "state/reference/ReferenceItem.h"
 
@@ -24,6 +24,8 @@ ReferenceItem& ftdnaY();
 ReferenceItem& ftdnaMt();
 /// The catalogue of ancient samples.
 ReferenceItem& ancientDNA();
+/// The GWAS Catalog extract. Listed always; whether it is offered is the medical gate's decision.
+ReferenceItem& gwasCatalog();
 
 /// Every item, in display order; a new list on each call.
 std::vector<ReferenceItem*> all();
@@ -33,8 +35,8 @@ std::vector<ReferenceItem*> all();
 namespace sorvid::ReferenceFiles {
 
 /// Where the catalogue's packages keep their files, in a fixed order: the ancient-sample catalogue, the
-/// FamilyTreeDNA Y and mtDNA trees, then the cytoband tables of GRCh37 and GRCh38. Locations only: whether a file
-/// exists is not tested. The genetic maps are not among them.
+/// GWAS Catalog extract, the FamilyTreeDNA Y and mtDNA trees, then the cytoband tables of GRCh37 and GRCh38. Locations
+/// only: whether a file exists is not tested. The genetic maps are not among them.
 std::vector<std::filesystem::path> newURLs();
 
 /// Removes the files of newURLs through their stores off the main thread, then refreshes every item of

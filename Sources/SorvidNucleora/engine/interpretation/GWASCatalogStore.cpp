@@ -1,0 +1,282 @@
+#include "engine/interpretation/GWASCatalogStore.h"
+
+#include "engine/coordinates/GzipLineSplitter.h"
+#include "engine/coordinates/ReferenceDownload.h"
+#include "engine/foundation/ByteText.h"
+#include "engine/foundation/FileStreamingError.h"
+#include "engine/interpretation/StrandAmbiguity.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/ReadOnlyFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/http/ReferenceHosts.h"
+#include "platform/text/Numbers.h"
+#include "platform/zip/ZipReader.h"
+
+#include <algorithm>
+
+namespace sorvid {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t chunkBytes = std::size_t(1) << 20;
+
+FileStreamingError noTable()
+{
+    return FileStreamingError::invalidFormat(QStringLiteral("No valid GWAS Catalog associations file."));
+}
+
+FileStreamingError tooLarge()
+{
+    return FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog table is too large."));
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = bytetext::utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+QString genotypeText(std::uint16_t code)
+{
+    const char text[3] = {char(code >> 8), '/', char(code & 0xff)};
+    return QString::fromLatin1(text, 3);
+}
+
+} // namespace
+
+void GWASCatalogStore::Collector::add(std::string_view line)
+{
+    if (!columns && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    m_cells.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            m_cells.push_back(line.substr(start));
+            break;
+        }
+        m_cells.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    if (!columns) {
+        // A row that is not a complete header (a preamble) changes nothing; the next is tried instead.
+        columns = GWASAssociation::Columns::fromHeader(m_cells);
+        return;
+    }
+    if (const auto association = GWASAssociation::parse(m_cells, *columns))
+        kept.push_back(association->tsv());
+}
+
+GWASCatalogStore& GWASCatalogStore::shared()
+{
+    static GWASCatalogStore store;
+    return store;
+}
+
+QUrl GWASCatalogStore::downloadURL()
+{
+    return referenceUrl(ReferenceHost::gwasCatalog,
+                        QStringLiteral("/pub/databases/gwas/releases/latest/gwas-catalog-associations-full.zip"));
+}
+
+fs::path GWASCatalogStore::fileURL()
+{
+    const fs::path folder = supportFolder();
+    try {
+        ensurePrivateFolder(folder);
+    } catch (const Error&) {
+        // The read or write that follows reports the problem.
+    }
+    return folder / "gwas-catalog.tsv";
+}
+
+bool GWASCatalogStore::isInstalled() const
+{
+    std::error_code ec;
+    return fs::exists(fileURL(), ec);
+}
+
+void GWASCatalogStore::download(const ProgressFn& progress)
+{
+    HttpRequest request;
+    request.url = downloadURL();
+    request.idleTimeout = downloadTimeout;
+    request.expect = ExpectedBody::zip;
+    request.maximumBytes = maximumArchiveBytes;
+    request.progress = progress;
+    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download failed."),
+                               [this](const fs::path& downloaded) { installZip(downloaded); });
+}
+
+void GWASCatalogStore::installZip(const fs::path& zip)
+{
+    std::optional<ZipReader> reader;
+    try {
+        reader.emplace(zip);
+    } catch (const Error&) {
+        throw FileStreamingError::invalidFormat(QStringLiteral("No valid ZIP file."));
+    }
+    const auto damaged = [] {
+        return FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog archive is damaged."));
+    };
+    Collector collector;
+    std::vector<char> buffer(chunkBytes);
+    std::int64_t total = 0;
+    for (;;) {
+        std::optional<ZipEntry> entry;
+        try {
+            entry = reader->nextEntry();
+        } catch (const Error&) {
+            throw damaged();
+        }
+        if (!entry)
+            break;
+        if (entry->type != ZipEntry::Type::file)
+            continue;
+        // Each entry is split on its own, so that a last line without line feed never runs into the
+        // first line of the next entry.
+        GzipLineSplitter splitter(false, [&collector](std::string_view line) { collector.add(line); });
+        for (;;) {
+            throwIfCancelled();
+            std::size_t n = 0;
+            try {
+                n = reader->read(buffer.data(), buffer.size());
+            } catch (const Error&) {
+                // A damaged or encrypted entry fails the install rather than leaving associations out.
+                throw damaged();
+            }
+            if (n == 0)
+                break;
+            total += std::int64_t(n);
+            if (total > maximumTableBytes)
+                throw tooLarge();
+            splitter.feed(std::string_view(buffer.data(), n));
+        }
+        splitter.finish();
+    }
+    install(collector);
+}
+
+void GWASCatalogStore::importFile(const fs::path& file)
+{
+    if (lowerAscii(file.extension().string()) == ".zip") {
+        installZip(file);
+        return;
+    }
+    ReadOnlyFile input(file);
+    if (!input.isOpen())
+        throw FileStreamingError::cannotOpenFile();
+    Collector collector;
+    GzipLineSplitter splitter(false, [&collector](std::string_view line) {
+        if (!isUtf8(line))
+            throw FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog table is not UTF-8 text."));
+        collector.add(line);
+    });
+    std::vector<char> buffer(chunkBytes);
+    std::uint64_t offset = 0;
+    while (const std::size_t n = input.readAt(offset, buffer.data(), buffer.size())) {
+        throwIfCancelled();
+        offset += n;
+        if (offset > std::uint64_t(maximumTableBytes))
+            throw tooLarge();
+        splitter.feed(std::string_view(buffer.data(), n));
+    }
+    splitter.finish();
+    install(collector);
+}
+
+void GWASCatalogStore::install(const Collector& collector)
+{
+    if (!collector.columns || collector.kept.size() <= minimumAssociations)
+        throw noTable();
+    std::size_t size = collector.kept.size();
+    for (const std::string& line : collector.kept)
+        size += line.size();
+    QByteArray text;
+    text.reserve(qsizetype(size));
+    for (std::size_t i = 0; i < collector.kept.size(); ++i) {
+        if (i > 0)
+            text.append('\n');
+        text.append(collector.kept[i].data(), qsizetype(collector.kept[i].size()));
+    }
+    std::lock_guard installing(m_installing);
+    writeFileAtomically(fileURL(), text);
+}
+
+void GWASCatalogStore::remove()
+{
+    std::lock_guard installing(m_installing);
+    std::error_code ignored;
+    fs::remove(fileURL(), ignored);
+}
+
+std::vector<GWASFinding> GWASCatalogStore::findings(const GWASMatchInput& input) const
+{
+    const auto bytes = readWholeFile(fileURL(), maximumExtractBytes);
+    if (!bytes)
+        throw FileStreamingError::fileNotFound();
+    const std::string_view extract(bytes->constData(), std::size_t(bytes->size()));
+    // An install writes more than minimumAssociations lines; fewer means the file was cut or replaced,
+    // and matching it would report "no findings" for what is really a missing catalogue.
+    if (std::size_t(std::count(extract.begin(), extract.end(), '\n')) < minimumAssociations)
+        throw FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog extract is damaged."));
+    return findings(extract, input);
+}
+
+std::vector<GWASFinding> GWASCatalogStore::findings(std::string_view extract, const GWASMatchInput& input)
+{
+    std::vector<GWASFinding> found;
+    if (!input.callNamed)
+        return found;
+    for (std::size_t start = 0; start < extract.size();) {
+        std::size_t end = extract.find('\n', start);
+        if (end == std::string_view::npos)
+            end = extract.size();
+        const std::string_view line = extract.substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || tab == std::string_view::npos)
+            continue;
+        // One lookup of the rs number before anything of the line is parsed.
+        const auto call = input.callNamed(line.substr(0, tab));
+        if (!call)
+            continue;
+        auto association = GWASAssociation::fromTsv(line);
+        if (!association)
+            continue;
+        const std::uint8_t high = std::uint8_t(call->code >> 8);
+        const std::uint8_t low = std::uint8_t(call->code & 0xff);
+        const int copies = int(high == association->riskAllele) + int(low == association->riskAllele);
+        if (copies == 0)
+            continue;
+        if (copies == 2 && input.siteAlleles) {
+            const auto site = input.siteAlleles(call->key);
+            if (site && isStrandAmbiguous(site->first, site->second))
+                continue;
+        }
+        found.push_back({QUuid::createUuid(), std::move(*association), genotypeText(call->code), copies});
+    }
+    std::vector<std::pair<QString, std::size_t>> order;
+    order.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        order.emplace_back(found[i].trait().toLower(), i);
+    std::stable_sort(order.begin(), order.end(), [&found](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return found[a.second].pValue() < found[b.second].pValue();
+    });
+    std::vector<GWASFinding> sorted;
+    sorted.reserve(found.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(found[entry.second]));
+    return sorted;
+}
+
+} // namespace sorvid
