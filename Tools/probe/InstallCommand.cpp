@@ -2,7 +2,8 @@
 // window calls. Packages: chain37, chain38 (UCSC chains from GRCh37 or GRCh38), map37, map38 (PLINK
 // genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain), ftdna-y, ftdna-mt
 // (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept), ybrowse (the
-// YBrowse Y-SNP VCF, gzip or plain).
+// YBrowse Y-SNP VCF, gzip or plain), frequencies (the 1000 Genomes sites VCF, gzip or plain; prints the
+// number of sites kept).
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
@@ -10,6 +11,7 @@
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
+#include "engine/population/AlleleFrequencyStore.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QJsonObject>
@@ -40,9 +42,13 @@ static QJsonValue installCommand(const QStringList& arguments)
         return QJsonObject{{QStringLiteral("branches"), qint64(FTDNATreeStore::shared().tree(kind)->branches.size())}};
     } else if (package == QLatin1String("ybrowse"))
         YSNPPositionStore::shared().install(file);
-    else
-        throw UsageError{
-            QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse")};
+    else if (package == QLatin1String("frequencies")) {
+        AlleleFrequencyStore::shared().importFile(file);
+        const auto table = AlleleFrequencyStore::shared().table();
+        return QJsonObject{{QStringLiteral("sites"), table ? qint64(table->siteCount()) : qint64(0)}};
+    } else
+        throw UsageError{QStringLiteral(
+            "packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse frequencies")};
     return QJsonObject{};
 }
 
