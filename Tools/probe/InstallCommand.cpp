@@ -3,7 +3,8 @@
 // genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain), ftdna-y, ftdna-mt
 // (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept), ybrowse (the
 // YBrowse Y-SNP VCF, gzip or plain), gwas (the GWAS Catalog's associations ZIP or its unpacked table;
-// prints the number of associations kept).
+// prints the number of associations kept), frequencies (the 1000 Genomes sites VCF, gzip or plain; prints
+// the number of sites kept).
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
@@ -12,6 +13,7 @@
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/population/AlleleFrequencyStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
 
@@ -47,9 +49,13 @@ static QJsonValue installCommand(const QStringList& arguments)
         GWASCatalogStore::shared().importFile(file);
         const auto extract = readWholeFile(GWASCatalogStore::fileURL(), GWASCatalogStore::maximumExtractBytes);
         return QJsonObject{{QStringLiteral("associations"), extract ? qint64(extract->count('\n') + 1) : 0}};
+    } else if (package == QLatin1String("frequencies")) {
+        AlleleFrequencyStore::shared().importFile(file);
+        const auto table = AlleleFrequencyStore::shared().table();
+        return QJsonObject{{QStringLiteral("sites"), table ? qint64(table->siteCount()) : qint64(0)}};
     } else
-        throw UsageError{
-            QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse gwas")};
+        throw UsageError{QStringLiteral(
+            "packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse gwas frequencies")};
     return QJsonObject{};
 }
 
