@@ -305,9 +305,9 @@ bool isMitochondrial(std::string_view chromosome)
     return equalsNoCase(name, "M") || equalsNoCase(name, "MT");
 }
 
-std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
-                                          const std::optional<QString>& label, const Lifter& lifter,
-                                          const std::function<QString(std::int64_t)>& groupedPosition)
+std::optional<LiftedLine> liftedLine(const QString& chromosome, std::int64_t position,
+                                     const std::optional<QString>& label, const Lifter& lifter,
+                                     const std::function<QString(std::int64_t)>& groupedPosition)
 {
     if (position < 1 || !label || !lifter)
         return std::nullopt;
@@ -322,8 +322,20 @@ std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_
         return std::nullopt;
     const QString target =
         *source == GenomeBuild::grch37 ? ProvenanceDetector::grch38Label : ProvenanceDetector::grch37Label;
-    const QString coordinate = lifted->chromosome + QLatin1Char(':') + groupedPosition(lifted->position);
-    return formatText(t("liftover.position"), {target, coordinate});
+    return LiftedLine{target, lifted->chromosome + QLatin1Char(':') + groupedPosition(lifted->position)};
+}
+
+QString liftedLineText(const LiftedLine& line)
+{
+    return formatText(t("liftover.position"), {line.targetBuild, line.coordinate});
+}
+
+std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
+                                          const std::optional<QString>& label, const Lifter& lifter,
+                                          const std::function<QString(std::int64_t)>& groupedPosition)
+{
+    const auto line = liftedLine(chromosome, position, label, lifter, groupedPosition);
+    return line ? std::optional<QString>(liftedLineText(*line)) : std::nullopt;
 }
 
 QString percentText(double progress)

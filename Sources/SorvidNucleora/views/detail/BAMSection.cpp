@@ -4,6 +4,7 @@
 #include "engine/foundation/BAMPileup.h"
 #include "platform/text/Format.h"
 #include "state/detail/RecordBrowsing.h"
+#include "views/content/GlossaryViews.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -138,10 +139,11 @@ QWidget* programBox(const std::map<QString, QString>& program)
 
 } // namespace
 
-BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QWidget* parent)
+BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, DetailViewState& state, QWidget* parent)
     : QWidget(parent)
     , m_content(content)
     , m_file(file)
+    , m_state(state)
 {
     using namespace kit;
     const BAMMetadata& metadata = m_content.metadata;
@@ -166,21 +168,25 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QW
         [] { return withAlpha(Theme::current().tint(Tint::blue), 0.20); }, 14));
 
     if (metadata.hasBaiIndex) {
-        m_chromosome = new QLineEdit(QStringLiteral("chrY"));
-        m_chromosome->setPlaceholderText(QStringLiteral("chrY"));
+        m_chromosome = new QLineEdit(m_state.pileupChromosome);
+        m_chromosome->setPlaceholderText(DetailViewState::defaultPileupChromosome());
         m_chromosome->setFixedWidth(90);
-        m_position = new QLineEdit;
+        m_position = new QLineEdit(m_state.pileupPosition);
         m_position->setFixedWidth(130);
         m_lookup = new QPushButton;
-        m_lookup->setEnabled(false);
-        connect(m_position, &QLineEdit::textChanged, this,
-                [this](const QString& text) { m_lookup->setEnabled(browsing::lookupPosition(text).has_value()); });
+        m_lookup->setEnabled(browsing::lookupPosition(m_state.pileupPosition).has_value());
+        connect(m_chromosome, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_state.pileupChromosome = text; });
+        connect(m_position, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_state.pileupPosition = text;
+            m_lookup->setEnabled(browsing::lookupPosition(text).has_value());
+        });
         connect(m_position, &QLineEdit::returnPressed, this, &BAMSection::openPileup);
         connect(m_lookup, &QPushButton::clicked, this, &BAMSection::openPileup);
-        layout->addWidget(
-            row({symbol(QStringLiteral("text.alignleft"), Tint::secondary, 16),
-                 translated("pileup.lookup", TextStyle::headline), m_chromosome, m_position, m_lookup, stretch()},
-                8));
+        layout->addWidget(row({symbol(QStringLiteral("text.alignleft"), Tint::secondary, 16),
+                               translated("pileup.lookup", TextStyle::headline), m_chromosome, m_position, m_lookup,
+                               new GlossaryButton(QStringLiteral("read")), stretch()},
+                              8));
     }
 
     auto* model = new ContigModel(browsing::sortedContigs(metadata), metadata.mappedReads, this);
@@ -249,7 +255,8 @@ void BAMSection::openPileup()
         std::error_code error;
         return std::filesystem::exists(path, error);
     });
-    request.chromosome = m_chromosome->text().isEmpty() ? QStringLiteral("chrY") : m_chromosome->text();
+    request.chromosome =
+        m_chromosome->text().isEmpty() ? DetailViewState::defaultPileupChromosome() : m_chromosome->text();
     request.position = *position;
     kit::Windows::shared().pileup(request);
 }

@@ -14,6 +14,9 @@
 #include <QItemSelectionModel>
 #include <QScrollArea>
 
+#include <algorithm>
+#include <limits>
+
 namespace sorvid {
 
 /// The rows of the page shown; pointers into the browser's own copy of the regions.
@@ -84,14 +87,15 @@ private:
     std::vector<const BEDRegionRecord*> m_rows;
 };
 
-BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSummary&, QWidget* parent)
+BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, DetailViewState& state, QWidget* parent)
     : QWidget(parent)
     , m_content(content)
-    , m_selectedChromosome(browsing::allChromosomes)
+    , m_state(state)
 {
     using namespace kit;
     m_count = (new Label({}, TextStyle::footnote))->secondary()->monospaced();
     m_search = new SearchBox("search");
+    m_search->setText(m_state.searchText);
     m_pages = new PageSwitcher(false, 6);
     m_model = new BedPageModel(this);
     m_table = new SortableTable;
@@ -131,12 +135,12 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSumma
         // A model reset (new page, new filter) clears the view's selection without a signal, so an empty
         // selection here is the user's own: the chosen region is let go.
         if (rows.isEmpty()) {
-            m_selectedBedId.reset();
+            m_state.selectedBedId.reset();
             showDetails();
             return;
         }
         if (const BEDRegionRecord* r = m_model->region(m_table->sourceRow(rows.front())))
-            m_selectedBedId = r->id;
+            m_state.selectedBedId = r->id;
         showDetails();
     });
     onLanguageChanged(this, [this] {
@@ -146,36 +150,37 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSumma
     });
 }
 
-void BEDRegionBrowser::setSelectedChromosome(const QString& chromosome)
+void BEDRegionBrowser::chooseChromosome(const QString& key)
 {
-    m_selectedChromosome = chromosome;
-    m_currentPage = 1;
+    m_state.chooseChromosome(key);
     refresh();
 }
 
 void BEDRegionBrowser::setSearchText(const QString& text)
 {
-    m_searchText = text;
-    m_search->setText(text);
+    m_state.searchText = text;
+    if (m_search->text() != text)
+        m_search->setText(text);
     refresh();
 }
 
 void BEDRegionBrowser::setCurrentPage(std::int64_t page)
 {
-    m_currentPage = std::max<std::int64_t>(page, 1);
+    m_state.currentPage = int(std::clamp<std::int64_t>(page, 1, std::numeric_limits<int>::max()));
     refresh();
 }
 
 void BEDRegionBrowser::refresh()
 {
-    const auto kept = browsing::filterBed(m_content.regions, m_selectedChromosome, m_searchText);
-    const auto page = browsing::page(std::int64_t(kept.size()), m_currentPage, browsing::bedPageSize);
+    const auto kept = browsing::filterBed(m_content.regions, m_state.selectedChromosome, m_state.searchText);
+    const auto page = browsing::page(std::int64_t(kept.size()), m_state.currentPage, browsing::bedPageSize);
     m_shownPage = page.shown;
+    m_filteredCount = kept.size();
     m_count->setText(formatText(t("recordsFound"), {std::int64_t(kept.size())}));
     m_pages->setPage(page.shown, page.count);
     m_model->setRows({kept.begin() + page.first, kept.begin() + page.end});
-    if (m_selectedBedId) {
-        const int row = m_model->rowFor(*m_selectedBedId);
+    if (m_state.selectedBedId) {
+        const int row = m_model->rowFor(*m_state.selectedBedId);
         if (row >= 0) {
             const QSignalBlocker block(m_table->selectionModel());
             m_table->selectRow(m_table->proxy()->mapFromSource(m_model->index(row, 0)).row());
@@ -187,9 +192,9 @@ void BEDRegionBrowser::refresh()
 void BEDRegionBrowser::showDetails()
 {
     const BEDRegionRecord* selected = nullptr;
-    if (m_selectedBedId)
+    if (m_state.selectedBedId)
         for (const auto& region : m_content.regions)
-            if (region.id == *m_selectedBedId) {
+            if (region.id == *m_state.selectedBedId) {
                 selected = &region;
                 break;
             }

@@ -12,7 +12,7 @@
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/foundation/LoadedContent.h"
 #include "state/detail/DetailRules.h"
-#include "views/detail/VariantBrowser.h"
+#include "state/detail/DetailViewState.h"
 
 #include <QScrollArea>
 
@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace sorvid {
 
+class BAMSection;
+class BEDRegionBrowser;
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
@@ -53,7 +55,9 @@ public:
     VariantBrowser* variantBrowser() const { return m_variants; }
     /// The maternal haplogroup card of an mtDNA sequence; nullptr for every other file.
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
-    const VariantBrowserState& browserState() const { return m_state; }
+    BEDRegionBrowser* bedBrowser() const { return m_bed; }
+    BAMSection* bamSection() const { return m_bam; }
+    const DetailViewState& browserState() const { return m_state; }
 
 private:
     void rebuild();
@@ -63,7 +67,7 @@ private:
 
     DNAFileSummary m_file;
     DNAFileAnalyzer& m_analyzer;
-    VariantBrowserState m_state;
+    DetailViewState m_state;
     bool m_showTechnicalDetails = false;
     bool m_showMtDetails = false; // the mt result's details group, kept across files
 
@@ -80,6 +84,8 @@ private:
     GlossaryStrip* m_glossary = nullptr;
     VariantBrowser* m_variants = nullptr;
     MtHaplogroupCard* m_mtCard = nullptr;
+    BEDRegionBrowser* m_bed = nullptr;
+    BAMSection* m_bam = nullptr;
 };
 
 } // namespace sorvid

@@ -28,7 +28,7 @@ constexpr int rowHeight = 28;
 
 VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSummary& file,
                                const std::optional<QString>& buildLabel, DetailRules::Lifter lifter,
-                               VariantBrowserState& state, QWidget* parent)
+                               DetailViewState& state, QWidget* parent)
     : QWidget(parent)
     , m_records(content.records ? content.records : std::make_shared<const VariantList>())
     , m_file(file)
@@ -124,8 +124,7 @@ QToolButton* VariantBrowser::nextButton() const
 
 void VariantBrowser::chooseChromosome(const QString& key)
 {
-    m_state.selectedChromosome = key;
-    m_state.currentPage = 1;
+    m_state.chooseChromosome(key);
     refilter();
 }
 

@@ -156,10 +156,9 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
         [url, location, chromosome, position, buildLabel, lifter](const Progress&) {
             ReadResult result;
             result.line = FileStreamingReader::readLine(url, location);
-            result.lifted =
-                DetailRules::liftedPositionText(chromosome, position, buildLabel, lifter, [](std::int64_t value) {
-                    return QLocale::system().toString(qlonglong(value));
-                });
+            result.lifted = DetailRules::liftedLine(chromosome, position, buildLabel, lifter, [](std::int64_t value) {
+                return QLocale::system().toString(qlonglong(value));
+            });
             return result;
         },
         [this](const Outcome<ReadResult>& outcome) {
@@ -212,8 +211,10 @@ void VariantInspector::show(const ReadResult& result)
     if (result.lifted) {
         auto* symbol =
             detail::symbolImage(QStringLiteral("arrow.triangle.2.circlepath"), Tint::secondary, TextStyle::callout);
-        auto* lifted = (new Label(*result.lifted, TextStyle::callout))->secondary()->selectable();
+        auto* lifted = (new Label(QString(), TextStyle::callout))->secondary()->selectable();
         lifted->setObjectName(QStringLiteral("liftedPosition"));
+        onLanguageChanged(lifted,
+                          [lifted, line = *result.lifted] { lifted->setText(DetailRules::liftedLineText(line)); });
         m_details->addWidget(row({symbol, grow(lifted)}, 6));
     }
     m_details->parentWidget()->setVisible(m_details->count() > 0);
