@@ -9,6 +9,7 @@
 #include "views/detail/FASTASequenceViewer.h"
 #include "views/detail/FileChecksumCard.h"
 #include "views/detail/PileupSheet.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -94,7 +95,7 @@ QWidget* bamPage(const Context& context)
     const LoadedContent content = load(*file);
     auto* state = new PaneState;
     auto* section = new BAMSection(std::get<BamContent>(content.value), summaryOf(*file), state->value);
-    section->headerToggle()->setChecked(true);
+    section->headerDisclosure()->setExpanded(true);
     section->positionField()->setText(QStringLiteral("2725168"));
     return withState(page(section), state);
 }

@@ -5,7 +5,9 @@
 #include "platform/text/Format.h"
 #include "state/detail/RecordBrowsing.h"
 #include "views/content/GlossaryViews.h"
+#include "views/detail/DetailPieces.h"
 #include "views/kit/Cards.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
@@ -72,7 +74,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         static constexpr const char* keys[] = {"contig", "lengthBp", "mappedReads"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2)
+        if (orientation != Qt::Horizontal || section < 0 || section > 2)
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(alignment(section));
+        if (role != Qt::DisplayRole)
             return {};
         return t(keys[section]);
     }
@@ -100,10 +106,14 @@ public:
                 return hasCount && count->second >= 1 ? kit::Theme::current().text()
                                                       : kit::Theme::current().secondaryText();
             return {};
-        case Qt::TextAlignmentRole:
-            return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::TextAlignmentRole: return int(alignment(index.column()));
         }
         return {};
+    }
+    /// Names to the left, counts to the right so that their digits line up.
+    static Qt::Alignment alignment(int column)
+    {
+        return (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     }
 
 private:
@@ -154,10 +164,10 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, De
     auto* title = new QHBoxLayout;
     title->addWidget(translated("bamHeaderInfo", TextStyle::title3)->bold());
     title->addStretch();
-    if (metadata.hasBaiIndex) {
-        title->addWidget(symbol(QStringLiteral("checkmark.circle.fill"), Tint::green, 16));
-        title->addWidget(translated("baiFound", TextStyle::callout)->bold()->tinted(Tint::green));
-    }
+    if (metadata.hasBaiIndex)
+        title->addWidget(row({symbol(QStringLiteral("checkmark.circle.fill"), Tint::green, 16),
+                              translated("baiFound", TextStyle::callout)->bold()->tinted(Tint::green)},
+                             6));
     layout->addLayout(title);
 
     auto* notice = row({aligned(symbol(QStringLiteral("info.circle.fill"), Tint::blue, 18), Qt::AlignTop),
@@ -196,6 +206,7 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, De
     m_contigs->setSelectionMode(QAbstractItemView::NoSelection);
     m_contigs->setFixedHeight(220);
     m_contigs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    detail::padCells(m_contigs);
     layout->addWidget(column({translated("contigs", TextStyle::headline), m_contigs}, 8));
 
     if (!metadata.programLines.empty()) {
@@ -207,33 +218,17 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, De
         layout->addLayout(programs);
     }
 
-    m_headerToggle = new QToolButton;
-    m_headerToggle->setCheckable(true);
-    m_headerToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_headerToggle->setArrowType(Qt::RightArrow);
-    m_headerToggle->setAutoRaise(true);
-    m_headerToggle->setFont(Theme::current().font(TextStyle::headline));
-    auto* headerText = (new Label(metadata.rawHeaderText, TextStyle::footnote))->monospaced()->selectable();
-    auto* scroller = new QScrollArea;
-    scroller->setWidget(headerText);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFixedHeight(headerText->sizeHint().height() + scroller->horizontalScrollBar()->sizeHint().height()
-                             + 4);
-    QWidget* headerArea = panel(
-        scroller, [] { return Theme::current().window(); }, [] { return withAlpha(Theme::current().text(), 0.12); },
-        12);
-    headerArea->setVisible(false);
-    connect(m_headerToggle, &QToolButton::toggled, this, [this, headerArea](bool open) {
-        headerArea->setVisible(open);
-        m_headerToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    });
-    layout->addWidget(column({aligned(m_headerToggle, Qt::AlignLeft), headerArea}, 8));
+    // Shown whole and as stored; it starts closed for every file.
+    QString header = metadata.rawHeaderText;
+    if (header.endsWith(QLatin1Char('\n')))
+        header.chop(1);
+    m_header = detail::disclosure("fullSamHeader", detail::rawTextBox(new Label(header, TextStyle::body), 12),
+                                  TextStyle::headline);
+    m_header->setExpanded(false);
+    layout->addWidget(m_header);
 
     onLanguageChanged(this, [this, model] {
         model->retranslate();
-        setLiteralText(m_headerToggle, t("fullSamHeader"));
         if (m_lookup) {
             setLiteralText(m_lookup, t("pileup.button"));
             m_position->setPlaceholderText(t("position"));

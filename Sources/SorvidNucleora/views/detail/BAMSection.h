@@ -15,8 +15,9 @@ class QPushButton;
 class QToolButton;
 
 namespace sorvid::kit {
+class DisclosureGroup;
 class SortableTable;
-}
+} // namespace sorvid::kit
 
 namespace sorvid {
 
@@ -34,7 +35,8 @@ public:
     QLineEdit* positionField() const { return m_position; }
     QPushButton* lookupButton() const { return m_lookup; }
     kit::SortableTable* contigTable() const { return m_contigs; }
-    QToolButton* headerToggle() const { return m_headerToggle; }
+    /// The full SAM header behind its disclosure.
+    kit::DisclosureGroup* headerDisclosure() const { return m_header; }
 
 private:
     BamContent m_content;
@@ -44,7 +46,7 @@ private:
     QLineEdit* m_position = nullptr;
     QPushButton* m_lookup = nullptr;
     kit::SortableTable* m_contigs = nullptr;
-    QToolButton* m_headerToggle = nullptr;
+    kit::DisclosureGroup* m_header = nullptr;
 };
 
 } // namespace sorvid

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "state/detail/RecordBrowsing.h"
+#include "views/detail/DetailPieces.h"
 #include "views/kit/Browsing.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Layout.h"
@@ -50,7 +51,11 @@ public:
     {
         static constexpr const char* keys[] = {"chromosome",   "regionStart", "regionEnd",
                                                "regionLength", "regionName",  "strand"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 6)
+        if (orientation != Qt::Horizontal || section < 0 || section >= 6)
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(alignment(section));
+        if (role != Qt::DisplayRole)
             return {};
         return t(keys[section]);
     }
@@ -78,12 +83,18 @@ public:
             font.setBold(column == 0 || column == 3 || column == 5);
             return font;
         }
-        if (role == Qt::TextAlignmentRole && column >= 1 && column <= 3)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole)
+            return int(alignment(column));
         return {};
     }
 
 private:
+    /// Coordinates and lengths to the right, so their digits line up; names and strands to the left.
+    static Qt::Alignment alignment(int column)
+    {
+        return (column >= 1 && column <= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+
     std::vector<const BEDRegionRecord*> m_rows;
 };
 
@@ -106,15 +117,12 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, DetailViewState& s
     m_table->setMaximumHeight(380);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    detail::padCells(m_table);
 
     m_locus = (new Label({}, TextStyle::title3))->bold()->monospaced()->selectable();
     m_length = (new Label({}, TextStyle::body))->bold();
-    m_line = (new Label({}, TextStyle::footnote))->monospaced()->selectable();
-    auto* lineBox = new QScrollArea;
-    lineBox->setWidget(m_line);
-    lineBox->setWidgetResizable(true);
-    lineBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lineBox->setFixedHeight(m_line->sizeHint().height() + 28);
+    m_line = new Label({}, TextStyle::body);
+    QWidget* lineBox = detail::rawTextBox(m_line);
     auto* detailsPanel = new RoundedPanel;
     detailsPanel->setFill([] { return Theme::current().controlBackground(); });
     detailsPanel->setStroke([] { return Theme::current().separator(); });

@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
+#include "views/detail/DetailPieces.h"
 #include "views/detail/FieldExplanationsCard.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
@@ -64,6 +65,7 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     m_table->setSortingEnabled(false);
     m_table->horizontalHeader()->setSortIndicatorShown(false);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    detail::padCells(m_table);
     m_table->setItemDelegateForColumn(VariantTableModel::genotype, new GenotypeBadgeDelegate(m_table));
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
     onLanguageChanged(m_table, [this] {

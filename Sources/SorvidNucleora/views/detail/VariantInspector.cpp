@@ -102,20 +102,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
 
-    QFont mono = Theme::current().monospaced(TextStyle::body);
-    mono.setPointSizeF(13 * mono.pointSizeF() / Theme::current().font(TextStyle::body).pointSizeF());
-    m_rawLine->setFont(mono);
-    m_rawLine->setContentsMargins(10, 10, 10, 10);
-    auto* lineBox = new QScrollArea;
-    lineBox->setWidget(m_rawLine);
-    lineBox->setWidgetResizable(true);
-    lineBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lineBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Room for the line and for the scroll bar that a long line brings.
-    lineBox->setFixedHeight(m_rawLine->sizeHint().height() + lineBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-                            + 4);
-    lineBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lineBox->setFrameShape(QFrame::StyledPanel);
+    QWidget* lineBox = detail::rawTextBox(m_rawLine);
 
     m_copy->setEnabled(false);
     auto refreshCopy = [this] {
