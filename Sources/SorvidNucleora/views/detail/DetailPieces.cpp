@@ -91,12 +91,8 @@ namespace sorvid::detail {
 
 QFont rawTextFont()
 {
-    constexpr double points = 13;
-    const Theme& theme = Theme::current();
-    QFont font = theme.monospaced(TextStyle::body);
-    // The theme's sizes follow its body size; 13 points are taken in that same scale.
-    font.setPointSizeF(points * font.pointSizeF() / theme.font(TextStyle::body).pointSizeF());
-    return font;
+    // 13 points where body text has 13: the theme's monospaced body size on this platform's scale.
+    return Theme::current().monospaced(TextStyle::body);
 }
 
 QWidget* rawTextBox(Label* text, int margin)

@@ -34,7 +34,7 @@ kit::DisclosureGroup* disclosure(std::string_view titleKey, QWidget* content,
 /// A symbol as a fixed picture in a tint, sized to a text style.
 QLabel* symbolImage(const QString& symbol, kit::Tint tint, kit::TextStyle style);
 
-/// The font of text shown as the file holds it (a raw line, a header): monospaced at 13 points.
+/// The font of text shown as the file holds it (a raw line, a header): monospaced at the body size.
 QFont rawTextFont();
 
 /// A box that scrolls sideways over text as the file holds it, never wrapping it: the text is selectable,
