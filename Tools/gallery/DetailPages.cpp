@@ -136,6 +136,19 @@ QWidget* bedInspected(const Context& context)
     return new DetailPage(context, "Peter_Y_regions.bed", State::inspected);
 }
 
+QWidget* ystrLoaded(const Context& context)
+{
+    return new DetailPage(context, "B100208_YDNA_DYS_Results_20230619.csv", State::loaded);
+}
+QWidget* snpResultsLoaded(const Context& context)
+{
+    return new DetailPage(context, "SNP_Results_B100212_09-19-2023.csv", State::loaded);
+}
+QWidget* namedVariantsInspected(const Context& context)
+{
+    return new DetailPage(context, "B100208_BigY_Named_Variants_20230619.csv", State::inspected);
+}
+
 } // namespace
 
 SORVID_GALLERY_PAGE("detail-chip-unloaded", 900, 1700, chipUnloaded);
@@ -152,5 +165,8 @@ SORVID_GALLERY_PAGE("detail-archive-loaded", 900, 3600, archiveLoaded);
 SORVID_GALLERY_PAGE("detail-bam-loaded", 900, 3600, bamLoaded);
 SORVID_GALLERY_PAGE("detail-bai-loaded", 900, 3600, baiLoaded);
 SORVID_GALLERY_PAGE("detail-bed-inspected", 900, 3400, bedInspected);
+SORVID_GALLERY_PAGE("detail-ystr-loaded", 900, 2600, ystrLoaded);
+SORVID_GALLERY_PAGE("detail-snp-results-loaded", 900, 2600, snpResultsLoaded);
+SORVID_GALLERY_PAGE("detail-named-variants-inspected", 900, 3400, namedVariantsInspected);
 
 } // namespace sorvid::gallery

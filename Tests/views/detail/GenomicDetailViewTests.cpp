@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -312,6 +313,20 @@ TEST(GenericTable, MissingCellsShowADashAndExtraCellsAreNotShown)
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("\u2014"));
     EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Distance"));
+}
+
+TEST(GenericTable, ColumnsAreAsWideAsTheirHeadersNeed)
+{
+    auto content = std::make_shared<LoadedContent>();
+    GenericTableContent table;
+    const QString longHeader = QStringLiteral("Paternal Ancestor Name of the tested man");
+    table.headers = {QStringLiteral("Kit"), longHeader};
+    table.rows = {{QStringLiteral("B1"), QStringLiteral("Heinrich")}};
+    content->value = table;
+    GenericTableBrowser browser(content, std::get<GenericTableContent>(content->value), DNAFileSummary{});
+    const QHeaderView* header = browser.table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(0), 130); // the least width of a column
+    EXPECT_GT(header->sectionSize(1), QFontMetrics(header->font()).horizontalAdvance(longHeader));
 }
 
 namespace {
