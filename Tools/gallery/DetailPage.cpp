@@ -9,6 +9,7 @@
 #include "views/detail/FASTASequenceViewer.h"
 #include "views/detail/FileChecksumCard.h"
 #include "views/detail/PileupSheet.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -47,6 +48,17 @@ QWidget* page(QWidget* content)
     return scroller;
 }
 
+/// The pane's state of a section shown without the pane; it lives as long as the page.
+struct PaneState : QObject {
+    DetailViewState value;
+};
+
+QWidget* withState(QWidget* shown, PaneState* state)
+{
+    state->setParent(shown);
+    return shown;
+}
+
 QWidget* missing()
 {
     return new kit::Label(QStringLiteral("Run the gallery with --data and the sample family."));
@@ -58,9 +70,10 @@ QWidget* bedPage(const Context& context)
     if (!file)
         return missing();
     const LoadedContent content = load(*file);
-    auto* browser = new BEDRegionBrowser(std::get<BedContent>(content.value), summaryOf(*file));
+    auto* state = new PaneState;
+    auto* browser = new BEDRegionBrowser(std::get<BedContent>(content.value), state->value);
     browser->table()->selectRow(1);
-    return page(browser);
+    return withState(page(browser), state);
 }
 
 QWidget* fastaPage(const Context& context)
@@ -80,10 +93,11 @@ QWidget* bamPage(const Context& context)
     if (!file)
         return missing();
     const LoadedContent content = load(*file);
-    auto* section = new BAMSection(std::get<BamContent>(content.value), summaryOf(*file));
-    section->headerToggle()->setChecked(true);
+    auto* state = new PaneState;
+    auto* section = new BAMSection(std::get<BamContent>(content.value), summaryOf(*file), state->value);
+    section->headerDisclosure()->setExpanded(true);
     section->positionField()->setText(QStringLiteral("2725168"));
-    return page(section);
+    return withState(page(section), state);
 }
 
 QWidget* checksumPage(const Context& context)

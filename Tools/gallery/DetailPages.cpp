@@ -4,6 +4,7 @@
 #include "Gallery.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/detail/BEDRegionBrowser.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/VariantBrowser.h"
 #include "views/kit/Table.h"
@@ -49,7 +50,7 @@ public:
         waitFor([this] { return !m_analyzer.overview().files.empty(); });
         std::optional<DNAFileSummary> file;
         for (const DNAFileSummary& candidate : m_analyzer.overview().files)
-            if (candidate.name == QLatin1String(fileName))
+            if (candidate.name == QString::fromUtf8(fileName))
                 file = candidate;
         if (!file) {
             layout->addWidget(new QLabel(QStringLiteral("no such file in the sample family")));
@@ -70,6 +71,8 @@ public:
             pane->variantBrowser()->table()->selectRow(2);
             waitFor([pane] { return pane->variantBrowser()->inspector() != nullptr; });
         }
+        if (state == State::inspected && pane->bedBrowser())
+            pane->bedBrowser()->table()->selectRow(1);
     }
 
 private:
@@ -100,6 +103,51 @@ QWidget* fastaLoaded(const Context& context)
 {
     return new DetailPage(context, "Claire_mtDNA.fasta", State::loaded);
 }
+QWidget* ftdnaFastaLoaded(const Context& context)
+{
+    return new DetailPage(context, "B200013-FASTA.fasta", State::loaded);
+}
+QWidget* ancestryLoaded(const Context& context)
+{
+    return new DetailPage(context, "AncestryDNA_Ingrid.txt", State::loaded);
+}
+QWidget* myHeritageLoaded(const Context& context)
+{
+    return new DetailPage(context, "MyHeritage_raw_dna_data_Claire.csv", State::loaded);
+}
+QWidget* ftdnaLoaded(const Context& context)
+{
+    return new DetailPage(context, "B100212_Autosomal_o37_Results_20230919.csv", State::loaded);
+}
+QWidget* archiveLoaded(const Context& context)
+{
+    return new DetailPage(context, "dna-data-2023-07-12.zip \u203a AncestryDNA.txt", State::loaded);
+}
+QWidget* bamLoaded(const Context& context)
+{
+    return new DetailPage(context, "Peter_Y.bam", State::loaded);
+}
+QWidget* baiLoaded(const Context& context)
+{
+    return new DetailPage(context, "Peter_Y.bam.bai", State::loaded);
+}
+QWidget* bedInspected(const Context& context)
+{
+    return new DetailPage(context, "Peter_Y_regions.bed", State::inspected);
+}
+
+QWidget* ystrLoaded(const Context& context)
+{
+    return new DetailPage(context, "B100208_YDNA_DYS_Results_20230619.csv", State::loaded);
+}
+QWidget* snpResultsLoaded(const Context& context)
+{
+    return new DetailPage(context, "SNP_Results_B100212_09-19-2023.csv", State::loaded);
+}
+QWidget* namedVariantsInspected(const Context& context)
+{
+    return new DetailPage(context, "B100208_BigY_Named_Variants_20230619.csv", State::inspected);
+}
 
 } // namespace
 
@@ -109,5 +157,16 @@ SORVID_GALLERY_PAGE("detail-vcf-inspected", 900, 3600, vcfInspected);
 SORVID_GALLERY_PAGE("detail-bam-unloaded", 900, 1700, bamUnloaded);
 SORVID_GALLERY_PAGE("detail-cancelled", 900, 1700, myHeritageCancelled);
 SORVID_GALLERY_PAGE("detail-fasta-loaded", 900, 2400, fastaLoaded);
+SORVID_GALLERY_PAGE("detail-ftdna-fasta-loaded", 900, 3000, ftdnaFastaLoaded);
+SORVID_GALLERY_PAGE("detail-ancestry-loaded", 900, 3600, ancestryLoaded);
+SORVID_GALLERY_PAGE("detail-myheritage-loaded", 900, 3600, myHeritageLoaded);
+SORVID_GALLERY_PAGE("detail-ftdna-loaded", 900, 3600, ftdnaLoaded);
+SORVID_GALLERY_PAGE("detail-archive-loaded", 900, 3600, archiveLoaded);
+SORVID_GALLERY_PAGE("detail-bam-loaded", 900, 3600, bamLoaded);
+SORVID_GALLERY_PAGE("detail-bai-loaded", 900, 3600, baiLoaded);
+SORVID_GALLERY_PAGE("detail-bed-inspected", 900, 3400, bedInspected);
+SORVID_GALLERY_PAGE("detail-ystr-loaded", 900, 2600, ystrLoaded);
+SORVID_GALLERY_PAGE("detail-snp-results-loaded", 900, 2600, snpResultsLoaded);
+SORVID_GALLERY_PAGE("detail-named-variants-inspected", 900, 3400, namedVariantsInspected);
 
 } // namespace sorvid::gallery

@@ -69,6 +69,22 @@ TEST(VariantFilter, SearchesNameGenotypeAndPositionOnly)
     EXPECT_EQ(rowsFor(list, "ALL", QString()).size(), 5u);
 }
 
+TEST(VariantFilter, FieldsBeyondAsciiAreSearchedAsLoweredText)
+{
+    // The Kelvin sign lowers to "k"; an ASCII run inside a name with umlauts is found as typed.
+    const VariantList list = listOf({{"\xe2\x84\xaa"
+                                      "123",
+                                      "1", 5, "AA"},
+                                     {"M\xc3\xbcller-rs7", "1", 6, "AA"},
+                                     {"rs9", "1", 1234, "-1"}});
+    using Rows = std::vector<std::uint32_t>;
+    EXPECT_EQ(rowsFor(list, "ALL", QStringLiteral("k1")), (Rows{0}));
+    EXPECT_EQ(rowsFor(list, "ALL", QStringLiteral("LLER-RS")), (Rows{1}));
+    EXPECT_EQ(rowsFor(list, "ALL", QStringLiteral("-1")), (Rows{2})); // the genotype, not a position
+    EXPECT_EQ(rowsFor(list, "ALL", QStringLiteral("23")), (Rows{0, 2})); // name and position
+    EXPECT_EQ(rowsFor(list, "ALL", QStringLiteral("12a")), (Rows{}));
+}
+
 TEST(VariantFilter, StopsWhenAsked)
 {
     const VariantList list = listOf({{"rs1", "1", 1, "AA"}, {"rs2", "1", 2, "AA"}});

@@ -31,8 +31,9 @@ std::vector<QString> ids(const std::vector<const BEDRegionRecord*>& kept)
 
 TEST(RecordBrowsing, BedFilterMatchesCoordinatesAsTextAndChromosomesWithoutCase)
 {
-    const std::vector<BEDRegionRecord> regions{region("chr1", 1500, 1600), region("chr2", 10, 5001),
-                                               region("chrX", 7, 8, QStringLiteral("my gene")), region("chrx", 9, 10)};
+    const std::vector<BEDRegionRecord> regions{
+        region("chr1", 1500, 1600), region("chr2", 10, 5001), region("chrX", 7, 8, QStringLiteral("my gene")),
+        region("chrx", 9, 10), region("chr3", 42, 43, QString::fromUtf8("\xc3\x84hnlich-\xe2\x84\xaaL"))};
     struct Case {
         const char* chromosome;
         const char* search;
@@ -46,9 +47,13 @@ TEST(RecordBrowsing, BedFilterMatchesCoordinatesAsTextAndChromosomesWithoutCase)
         {"CHRX", "", {QStringLiteral("chrX7"), QStringLiteral("chrx9")}},
         {"all", "", {}}, // only "ALL" itself lifts the filter
         {"chr1", "chr2", {}},
+        {"ALL", "\xc3\xa4hn", {QStringLiteral("chr342")}}, // Unicode lower case
+        {"ALL", "kl", {QStringLiteral("chr342")}}, // the Kelvin sign lowers to k
+        {"ALL", "-k", {QStringLiteral("chr342")}},
+        {"ALL", "4", {QStringLiteral("chr342")}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ids(filterBed(regions, QString::fromLatin1(c.chromosome), QString::fromLatin1(c.search))), c.expected)
+        EXPECT_EQ(ids(filterBed(regions, QString::fromLatin1(c.chromosome), QString::fromUtf8(c.search))), c.expected)
             << c.chromosome << " / " << c.search;
 }
 
@@ -160,6 +165,8 @@ TEST(RecordBrowsing, LookupPositionAndBamBesideTheIndex)
 {
     EXPECT_EQ(lookupPosition(QStringLiteral("12a34")), 1234);
     EXPECT_EQ(lookupPosition(QStringLiteral("chrY:2,887,824")), 2887824);
+    EXPECT_EQ(lookupPosition(QStringLiteral("chr1:12345")), 12345); // not 112345
+    EXPECT_EQ(lookupPosition(QStringLiteral("chr21:")), std::nullopt);
     EXPECT_EQ(lookupPosition(QStringLiteral("-5")), 5);
     EXPECT_EQ(lookupPosition(QStringLiteral("0")), 0);
     EXPECT_EQ(lookupPosition(QStringLiteral("½")), std::nullopt);

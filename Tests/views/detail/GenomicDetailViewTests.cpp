@@ -8,6 +8,7 @@
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
 #include "views/content/NextStepsCard.h"
+#include "views/detail/BEDRegionBrowser.h"
 #include "views/detail/GenericTableBrowser.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/LoadStateViews.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -217,6 +219,14 @@ TEST_F(DetailPaneTest, InspectorReadsTheRawLineAndTheFileChangeResetsTheBrowser)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("rs1002\t1\t5020\tCC"));
     EXPECT_EQ(copy->text(), t("copied"));
 
+    // A record chosen while the line of another is still being read shows its own line only.
+    browser->table()->selectRow(3);
+    browser->table()->selectRow(5);
+    ASSERT_TRUE(test::waitUntil([&] { return !browser->inspector()->isReading(); }));
+    EXPECT_EQ(browser->inspector()->inspectedLine(), QStringLiteral("rs1005\t1\t5050\tCC"));
+    browser->table()->selectRow(2);
+    ASSERT_TRUE(test::waitUntil([&] { return !browser->inspector()->isReading(); }));
+
     // The inspector stays while a search hides its row.
     QTest::keyClicks(browser->searchField(), QStringLiteral("rs1100"));
     EXPECT_TRUE(browser->inspector());
@@ -266,6 +276,31 @@ TEST_F(DetailPaneTest, VCFInspectorShowsFormatAboveInfoAndTheFieldTiles)
     EXPECT_LT(at(t("formatFields")), at(t("infoFields")));
 }
 
+TEST_F(DetailPaneTest, ChromosomeChipsFilterTheRegionBrowser)
+{
+    std::string bed;
+    for (int i = 0; i < 30; ++i)
+        bed += std::string(i < 20 ? "chrY" : "chrX") + '\t' + std::to_string(1000 * i) + '\t'
+             + std::to_string(1000 * i + 400) + "\tregion" + std::to_string(i) + '\n';
+    test::writeFile(dir / "Peter" / "Peter_Y_regions.bed", bed);
+    analyzer.load(dir.path());
+    ASSERT_TRUE(test::waitUntil([this] { return analyzer.overview().files.size() == 3; }));
+    auto pane = loadedPane(QStringLiteral("Peter_Y_regions.bed"));
+    BEDRegionBrowser* browser = pane->bedBrowser();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->filteredCount(), 30u);
+    ChromosomeChip* chipX = nullptr;
+    for (ChromosomeChip* chip : pane->summaryCard()->chips())
+        if (chip->key() == QLatin1String("chrX"))
+            chipX = chip;
+    ASSERT_TRUE(chipX);
+    QTest::mouseClick(chipX, Qt::LeftButton);
+    EXPECT_TRUE(chipX->isChosen());
+    EXPECT_EQ(browser->filteredCount(), 10u);
+    EXPECT_EQ(browser->table()->model()->index(0, 4).data().toString(), QStringLiteral("region20"));
+    EXPECT_EQ(pane->browserState().selectedChromosome, QStringLiteral("chrX"));
+}
+
 TEST(GenericTable, MissingCellsShowADashAndExtraCellsAreNotShown)
 {
     auto content = std::make_shared<LoadedContent>();
@@ -280,6 +315,20 @@ TEST(GenericTable, MissingCellsShowADashAndExtraCellsAreNotShown)
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("\u2014"));
     EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Distance"));
+}
+
+TEST(GenericTable, ColumnsAreAsWideAsTheirHeadersNeed)
+{
+    auto content = std::make_shared<LoadedContent>();
+    GenericTableContent table;
+    const QString longHeader = QStringLiteral("Paternal Ancestor Name of the tested man");
+    table.headers = {QStringLiteral("Kit"), longHeader};
+    table.rows = {{QStringLiteral("B1"), QStringLiteral("Heinrich")}};
+    content->value = table;
+    GenericTableBrowser browser(content, std::get<GenericTableContent>(content->value), DNAFileSummary{});
+    const QHeaderView* header = browser.table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(0), 130); // the least width of a column
+    EXPECT_GT(header->sectionSize(1), QFontMetrics(header->font()).horizontalAdvance(longHeader));
 }
 
 namespace {
@@ -308,7 +357,7 @@ TEST(VariantBrowserSpeed, AChipFileIsFilteredAtOnceOnTheMainThread)
     VariantsContent content{markers(650'000), {}};
     DNAFileSummary file;
     file.url = "/nowhere/genome.txt";
-    VariantBrowserState state;
+    DetailViewState state;
     VariantBrowser browser(content, file, std::nullopt, {}, state);
     QTest::keyClicks(browser.searchField(), QStringLiteral("rs10000007"));
     EXPECT_FALSE(browser.isFiltering());
@@ -321,7 +370,7 @@ TEST(VariantBrowserSpeed, ALongListIsFilteredInTheBackground)
     VariantsContent content{markers(int(VariantBrowser::backgroundFilterRecords) + 1), {}};
     DNAFileSummary file;
     file.url = "/nowhere/genome.vcf";
-    VariantBrowserState state;
+    DetailViewState state;
     VariantBrowser browser(content, file, std::nullopt, {}, state);
     QTest::keyClicks(browser.searchField(), QStringLiteral("rs10000007"));
     EXPECT_TRUE(browser.isFiltering());

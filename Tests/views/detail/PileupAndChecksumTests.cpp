@@ -74,6 +74,16 @@ TEST(PileupSheet, CountsMarksTheRequestedColumnAndClosesOnReturn)
     EXPECT_TRUE(test::waitUntil([&] { return kit::AppWindows::window(id) == nullptr; }));
 }
 
+TEST(PileupSheet, TitleGroupsThePositionAndTheIdentityKeepsItsDigits)
+{
+    const PileupRequest request{"/d/a.bam", QStringLiteral("chrY"), 2887824, std::nullopt};
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(pileupWindowSuffix(request), QStringLiteral("chrY:2.887.824"));
+    Localization::shared().setLanguage(AppLanguage::en);
+    EXPECT_EQ(pileupWindowSuffix(request), QStringLiteral("chrY:2,887,824"));
+    EXPECT_EQ(pileupWindowId(request), QStringLiteral("pileup./d/a.bam#chrY#2887824"));
+}
+
 TEST(PileupSheet, ShowsTheEnginesFailure)
 {
     Localization::shared().setLanguage(AppLanguage::en);

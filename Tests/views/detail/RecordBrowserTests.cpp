@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMPileup.h"
 #include "support/TestSupport.h"
+#include "views/content/GlossaryViews.h"
 #include "views/detail/BAMSection.h"
 #include "views/detail/BEDRegionBrowser.h"
 #include "views/detail/FASTASequenceViewer.h"
@@ -64,7 +65,8 @@ public:
 TEST(BEDRegionBrowser, PagesFilterAndKeepTheSelectedRegion)
 {
     Localization::shared().setLanguage(AppLanguage::en);
-    BEDRegionBrowser browser(regions(250), {});
+    DetailViewState state;
+    BEDRegionBrowser browser(regions(250), state);
     auto* pages = browser.findChild<kit::PageSwitcher*>();
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->text(), QStringLiteral("1 / 3"));
@@ -101,6 +103,21 @@ TEST(BEDRegionBrowser, PagesFilterAndKeepTheSelectedRegion)
     EXPECT_EQ(browser.selectedBedId(), QStringLiteral("r0"));
     browser.table()->clearSelection();
     EXPECT_EQ(browser.selectedBedId(), std::nullopt);
+
+    // The filter and the selection are the pane's: a browser built again for the file starts there, and a
+    // chromosome chip filters it from the first page.
+    browser.table()->selectRow(1);
+    BEDRegionBrowser again(regions(250), state);
+    EXPECT_EQ(again.selectedBedId(), QStringLiteral("r2"));
+    EXPECT_EQ(again.findChild<QLineEdit*>()->text(), QStringLiteral("chrx"));
+    EXPECT_EQ(again.filteredCount(), 125u);
+    again.setSearchText(QString());
+    again.setCurrentPage(3);
+    again.chooseChromosome(QStringLiteral("CHRY"));
+    EXPECT_EQ(again.currentPage(), 1);
+    EXPECT_EQ(again.filteredCount(), 125u);
+    EXPECT_EQ(again.table()->model()->index(0, 0).data().toString(), QStringLiteral("chrY"));
+    EXPECT_EQ(state.selectedChromosome, QStringLiteral("CHRY"));
 }
 
 TEST(FASTASequenceViewer, JumpsSearchesAndCountsBasesWithoutBlanks)
@@ -156,7 +173,8 @@ TEST(BAMSection, LookupOpensThePileupOfTheBamBesideASelectedIndex)
     content.metadata.mappedReads = {{QStringLiteral("chrY"), 1234567}};
     DNAFileSummary file;
     file.url = dir / "sample.bam.bai";
-    BAMSection section(content, file);
+    DetailViewState state;
+    BAMSection section(content, file, state);
 
     auto* model = section.contigTable()->model();
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("chrY"));
@@ -182,9 +200,17 @@ TEST(BAMSection, LookupOpensThePileupOfTheBamBesideASelectedIndex)
     EXPECT_EQ(windows.requests[0].expectedDerived, std::nullopt);
     EXPECT_EQ(windows.requests[1].chromosome, QStringLiteral(" Y"));
 
+    // The form keeps its values for the next file, and a glossary button explains what a read is.
+    state.startFile();
+    BAMSection next(content, file, state);
+    EXPECT_EQ(next.chromosomeField()->text(), QStringLiteral(" Y"));
+    EXPECT_EQ(next.positionField()->text(), QStringLiteral("2,887,824"));
+    EXPECT_TRUE(next.lookupButton()->isEnabled());
+    ASSERT_TRUE(next.findChild<GlossaryButton*>());
+
     content.metadata.hasBaiIndex = false;
     content.metadata.mappedReads.clear();
-    BAMSection withoutIndex(content, file);
+    BAMSection withoutIndex(content, file, state);
     EXPECT_EQ(withoutIndex.positionField(), nullptr);
     EXPECT_EQ(withoutIndex.contigTable()->model()->index(0, 0).data().toString(), QStringLiteral("chr1"));
 }

@@ -497,6 +497,11 @@ TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWit
     kit::Label* line = liftedLine(0);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), lifted(5005));
+    // The line follows the language like every other text of the pane.
+    Localization::shared().setLanguage(AppLanguage::fr);
+    EXPECT_EQ(line->text(), lifted(5005));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Position dans GRCh38")));
+    Localization::shared().setLanguage(AppLanguage::en);
     // A position that no block covers has no line either.
     EXPECT_EQ(liftedLine(1), nullptr);
     LiftOverStore::shared().remove(GenomeBuild::grch37);

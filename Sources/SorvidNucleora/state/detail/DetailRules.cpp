@@ -49,7 +49,8 @@ char lowerByte(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-/// needle is lower-case ASCII; hay is ASCII.
+/// needle is lower-case ASCII. A hit among hay's bytes is a hit in its lowered text too: the bytes of a
+/// character beyond ASCII are all above 0x7F and never equal an ASCII byte.
 bool containsLowered(std::string_view hay, std::string_view needle)
 {
     if (needle.size() > hay.size())
@@ -64,6 +65,12 @@ bool containsLowered(std::string_view hay, std::string_view needle)
     return false;
 }
 
+/// Whether the decimal text of a number can hold needle at all.
+bool couldBeInNumber(std::string_view needle)
+{
+    return std::all_of(needle.begin(), needle.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
 /// Full Unicode lowering for the rare field that is not ASCII.
 bool containsUnicode(std::string_view hay, const QString& needle)
 {
@@ -72,9 +79,11 @@ bool containsUnicode(std::string_view hay, const QString& needle)
 
 bool fieldMatches(std::string_view field, const std::string& asciiNeedle, const QString& needle, bool needleIsAscii)
 {
-    if (isAscii(field))
-        return needleIsAscii && containsLowered(field, asciiNeedle);
-    return containsUnicode(field, needle);
+    if (needleIsAscii && containsLowered(field, asciiNeedle))
+        return true;
+    // Beyond ASCII, lowering can make letters of the needle out of other characters (the Kelvin sign
+    // lowers to "k"); such a field is compared as lowered text.
+    return !isAscii(field) && containsUnicode(field, needle);
 }
 
 bool chromosomeMatches(std::string_view chromosome, const QString& wanted, const std::string& wantedAscii,
@@ -101,6 +110,7 @@ std::vector<std::uint32_t> filterVariants(const VariantList& records, const Vari
     const std::string asciiNeedle(needleBytes.constData(), std::size_t(needleBytes.size()));
     const bool needleIsAscii = isAscii(asciiNeedle);
     const bool search = !needle.isEmpty();
+    const bool searchPositions = needleIsAscii && couldBeInNumber(asciiNeedle);
 
     // The chromosome test depends only on the few distinct names; decide each once.
     std::vector<std::pair<std::string_view, bool>> chromosomeVerdicts;
@@ -123,7 +133,7 @@ std::vector<std::uint32_t> filterVariants(const VariantList& records, const Vari
         if (search) {
             bool found = fieldMatches(records.name(i), asciiNeedle, needle, needleIsAscii)
                       || fieldMatches(records.genotype(i), asciiNeedle, needle, needleIsAscii);
-            if (!found && needleIsAscii) {
+            if (!found && searchPositions) {
                 const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, records.position(i));
                 found = ec == std::errc()
                      && containsLowered(std::string_view(digits, std::size_t(end - digits)), asciiNeedle);
@@ -307,9 +317,9 @@ bool isMitochondrial(std::string_view chromosome)
     return equalsNoCase(name, "M") || equalsNoCase(name, "MT");
 }
 
-std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
-                                          const std::optional<QString>& label, const Lifter& lifter,
-                                          const std::function<QString(std::int64_t)>& groupedPosition)
+std::optional<LiftedLine> liftedLine(const QString& chromosome, std::int64_t position,
+                                     const std::optional<QString>& label, const Lifter& lifter,
+                                     const std::function<QString(std::int64_t)>& groupedPosition)
 {
     if (position < 1 || !label || !lifter)
         return std::nullopt;
@@ -324,8 +334,20 @@ std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_
         return std::nullopt;
     const QString target =
         *source == GenomeBuild::grch37 ? ProvenanceDetector::grch38Label : ProvenanceDetector::grch37Label;
-    const QString coordinate = lifted->chromosome + QLatin1Char(':') + groupedPosition(lifted->position);
-    return formatText(t("liftover.position"), {target, coordinate});
+    return LiftedLine{target, lifted->chromosome + QLatin1Char(':') + groupedPosition(lifted->position)};
+}
+
+QString liftedLineText(const LiftedLine& line)
+{
+    return formatText(t("liftover.position"), {line.targetBuild, line.coordinate});
+}
+
+std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
+                                          const std::optional<QString>& label, const Lifter& lifter,
+                                          const std::function<QString(std::int64_t)>& groupedPosition)
+{
+    const auto line = liftedLine(chromosome, position, label, lifter, groupedPosition);
+    return line ? std::optional<QString>(liftedLineText(*line)) : std::nullopt;
 }
 
 QString percentText(double progress)

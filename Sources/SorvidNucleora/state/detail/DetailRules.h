@@ -94,9 +94,25 @@ struct LiftedPosition {
 using Lifter =
     std::function<std::optional<LiftedPosition>(const QString& chromosome, std::int64_t position, GenomeBuild source)>;
 
-/// The line "Position in <build>: <chr>:<position>" of a record, or nullopt: no label, a position below 1,
-/// a mitochondrial record, a label of another assembly, no lifter or no lift. groupedPosition writes the
-/// lifted position for people.
+/// A record's position in the other build, ready to be put into the translated line: the label of the
+/// target build and "<chr>:<position>".
+struct LiftedLine {
+    QString targetBuild;
+    QString coordinate;
+    bool operator==(const LiftedLine&) const = default;
+};
+
+/// The lifted position of a record, or nullopt: no label, a position below 1, a mitochondrial record, a
+/// label of another assembly, no lifter or no lift. groupedPosition writes the lifted position for
+/// people. Safe off the main thread (it may read a chain file).
+std::optional<LiftedLine> liftedLine(const QString& chromosome, std::int64_t position,
+                                     const std::optional<QString>& label, const Lifter& lifter,
+                                     const std::function<QString(std::int64_t)>& groupedPosition);
+
+/// "Position in <build>: <chr>:<position>" in the current language.
+QString liftedLineText(const LiftedLine& line);
+
+/// liftedLine, written as liftedLineText writes it.
 std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
                                           const std::optional<QString>& label, const Lifter& lifter,
                                           const std::function<QString(std::int64_t)>& groupedPosition);

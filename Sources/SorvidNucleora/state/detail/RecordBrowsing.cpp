@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string_view>
 
 namespace sorvid::browsing {
 
@@ -22,21 +24,54 @@ Page page(std::int64_t items, std::int64_t storedPage, std::int64_t pageSize)
 
 // --- BED ----------------------------------------------------------------------------------------------
 
+namespace {
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+/// Whether the lower-cased field holds query (lower case). A keystroke filters every region on the main
+/// thread, so the common case, ASCII on both sides, is compared in place without a lowered copy.
+bool containsLowered(const QString& field, const QString& query, bool queryIsAscii)
+{
+    if (queryIsAscii && isAscii(field))
+        return field.contains(query, Qt::CaseInsensitive);
+    return field.toLower().contains(query);
+}
+
+/// Whether the decimal text of value holds digits, written without a string of its own.
+bool numberContains(std::int64_t value, const QByteArray& digits)
+{
+    char text[24];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc()
+        && std::string_view(text, std::size_t(end - text)).find(digits.constData()) != std::string_view::npos;
+}
+
+} // namespace
+
 std::vector<const BEDRegionRecord*> filterBed(const std::vector<BEDRegionRecord>& regions,
                                               const QString& selectedChromosome, const QString& searchText)
 {
     const bool everyChromosome = selectedChromosome == allChromosomes;
     // Not trimmed: a search of blanks looks for blanks.
     const QString query = searchText.toLower();
+    const bool queryIsAscii = isAscii(query);
+    // Only digits and a sign can occur in the decimal text of a coordinate.
+    const bool searchCoordinates =
+        std::all_of(query.begin(), query.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
+    const QByteArray digits = searchCoordinates ? query.toLatin1() : QByteArray();
     std::vector<const BEDRegionRecord*> kept;
     for (const auto& region : regions) {
         if (!everyChromosome && region.chromosome.compare(selectedChromosome, Qt::CaseInsensitive) != 0)
             continue;
         if (!query.isEmpty()) {
-            const bool hit = region.chromosome.toLower().contains(query)
-                          || (region.name && region.name->toLower().contains(query))
-                          || QString::number(region.chromStart).contains(query)
-                          || QString::number(region.chromEnd).contains(query);
+            const bool hit =
+                containsLowered(region.chromosome, query, queryIsAscii)
+                || (region.name && containsLowered(*region.name, query, queryIsAscii))
+                || (searchCoordinates
+                    && (numberContains(region.chromStart, digits) || numberContains(region.chromEnd, digits)));
             if (!hit)
                 continue;
         }
@@ -168,8 +203,11 @@ std::vector<BAMReferenceSequence> sortedContigs(const BAMMetadata& metadata)
 
 std::optional<std::int64_t> lookupPosition(const QString& field)
 {
+    // "chr1:12345" names position 12345; the digits of the chromosome before the colon are not part of it.
+    const qsizetype colon = field.lastIndexOf(QLatin1Char(':'));
+    const QString number = colon < 0 ? field : field.mid(colon + 1);
     std::string digits;
-    for (const char32_t code : field.toUcs4()) {
+    for (const char32_t code : number.toUcs4()) {
         if (!QChar::isNumber(code))
             continue;
         if (code < U'0' || code > U'9')

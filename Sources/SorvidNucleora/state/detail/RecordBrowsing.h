@@ -76,8 +76,9 @@ MotifOutcome searchFastaMotif(const QString& field, const QString& preview);
 /// index counts.
 std::vector<BAMReferenceSequence> sortedContigs(const BAMMetadata& metadata);
 
-/// The position the lookup field names: its Unicode numerals kept, everything else dropped, read as ASCII
-/// decimal digits. None when nothing is kept, a kept numeral is not an ASCII digit, or it exceeds 64 bits.
+/// The position the lookup field names: of the text after its last colon (the whole text without one),
+/// the Unicode numerals kept, everything else dropped, read as ASCII decimal digits. None when nothing is
+/// kept, a kept numeral is not an ASCII digit, or it exceeds 64 bits.
 std::optional<std::int64_t> lookupPosition(const QString& field);
 
 /// The BAM file a lookup reads: the file itself, or for an index file the BAM beside it (sample.bam.bai

@@ -4,7 +4,10 @@
 #include "engine/foundation/BAMPileup.h"
 #include "platform/text/Format.h"
 #include "state/detail/RecordBrowsing.h"
+#include "views/content/GlossaryViews.h"
+#include "views/detail/DetailPieces.h"
 #include "views/kit/Cards.h"
+#include "views/kit/Disclosure.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
@@ -71,7 +74,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         static constexpr const char* keys[] = {"contig", "lengthBp", "mappedReads"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2)
+        if (orientation != Qt::Horizontal || section < 0 || section > 2)
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(alignment(section));
+        if (role != Qt::DisplayRole)
             return {};
         return t(keys[section]);
     }
@@ -99,10 +106,14 @@ public:
                 return hasCount && count->second >= 1 ? kit::Theme::current().text()
                                                       : kit::Theme::current().secondaryText();
             return {};
-        case Qt::TextAlignmentRole:
-            return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::TextAlignmentRole: return int(alignment(index.column()));
         }
         return {};
+    }
+    /// Names to the left, counts to the right so that their digits line up.
+    static Qt::Alignment alignment(int column)
+    {
+        return (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     }
 
 private:
@@ -138,10 +149,11 @@ QWidget* programBox(const std::map<QString, QString>& program)
 
 } // namespace
 
-BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QWidget* parent)
+BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, DetailViewState& state, QWidget* parent)
     : QWidget(parent)
     , m_content(content)
     , m_file(file)
+    , m_state(state)
 {
     using namespace kit;
     const BAMMetadata& metadata = m_content.metadata;
@@ -152,10 +164,10 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QW
     auto* title = new QHBoxLayout;
     title->addWidget(translated("bamHeaderInfo", TextStyle::title3)->bold());
     title->addStretch();
-    if (metadata.hasBaiIndex) {
-        title->addWidget(symbol(QStringLiteral("checkmark.circle.fill"), Tint::green, 16));
-        title->addWidget(translated("baiFound", TextStyle::callout)->bold()->tinted(Tint::green));
-    }
+    if (metadata.hasBaiIndex)
+        title->addWidget(row({symbol(QStringLiteral("checkmark.circle.fill"), Tint::green, 16),
+                              translated("baiFound", TextStyle::callout)->bold()->tinted(Tint::green)},
+                             6));
     layout->addLayout(title);
 
     auto* notice = row({aligned(symbol(QStringLiteral("info.circle.fill"), Tint::blue, 18), Qt::AlignTop),
@@ -166,21 +178,25 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QW
         [] { return withAlpha(Theme::current().tint(Tint::blue), 0.20); }, 14));
 
     if (metadata.hasBaiIndex) {
-        m_chromosome = new QLineEdit(QStringLiteral("chrY"));
-        m_chromosome->setPlaceholderText(QStringLiteral("chrY"));
+        m_chromosome = new QLineEdit(m_state.pileupChromosome);
+        m_chromosome->setPlaceholderText(DetailViewState::defaultPileupChromosome());
         m_chromosome->setFixedWidth(90);
-        m_position = new QLineEdit;
+        m_position = new QLineEdit(m_state.pileupPosition);
         m_position->setFixedWidth(130);
         m_lookup = new QPushButton;
-        m_lookup->setEnabled(false);
-        connect(m_position, &QLineEdit::textChanged, this,
-                [this](const QString& text) { m_lookup->setEnabled(browsing::lookupPosition(text).has_value()); });
+        m_lookup->setEnabled(browsing::lookupPosition(m_state.pileupPosition).has_value());
+        connect(m_chromosome, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_state.pileupChromosome = text; });
+        connect(m_position, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_state.pileupPosition = text;
+            m_lookup->setEnabled(browsing::lookupPosition(text).has_value());
+        });
         connect(m_position, &QLineEdit::returnPressed, this, &BAMSection::openPileup);
         connect(m_lookup, &QPushButton::clicked, this, &BAMSection::openPileup);
-        layout->addWidget(
-            row({symbol(QStringLiteral("text.alignleft"), Tint::secondary, 16),
-                 translated("pileup.lookup", TextStyle::headline), m_chromosome, m_position, m_lookup, stretch()},
-                8));
+        layout->addWidget(row({symbol(QStringLiteral("text.alignleft"), Tint::secondary, 16),
+                               translated("pileup.lookup", TextStyle::headline), m_chromosome, m_position, m_lookup,
+                               new GlossaryButton(QStringLiteral("read")), stretch()},
+                              8));
     }
 
     auto* model = new ContigModel(browsing::sortedContigs(metadata), metadata.mappedReads, this);
@@ -190,6 +206,7 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QW
     m_contigs->setSelectionMode(QAbstractItemView::NoSelection);
     m_contigs->setFixedHeight(220);
     m_contigs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    detail::padCells(m_contigs);
     layout->addWidget(column({translated("contigs", TextStyle::headline), m_contigs}, 8));
 
     if (!metadata.programLines.empty()) {
@@ -201,33 +218,17 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, QW
         layout->addLayout(programs);
     }
 
-    m_headerToggle = new QToolButton;
-    m_headerToggle->setCheckable(true);
-    m_headerToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_headerToggle->setArrowType(Qt::RightArrow);
-    m_headerToggle->setAutoRaise(true);
-    m_headerToggle->setFont(Theme::current().font(TextStyle::headline));
-    auto* headerText = (new Label(metadata.rawHeaderText, TextStyle::footnote))->monospaced()->selectable();
-    auto* scroller = new QScrollArea;
-    scroller->setWidget(headerText);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setFixedHeight(headerText->sizeHint().height() + scroller->horizontalScrollBar()->sizeHint().height()
-                             + 4);
-    QWidget* headerArea = panel(
-        scroller, [] { return Theme::current().window(); }, [] { return withAlpha(Theme::current().text(), 0.12); },
-        12);
-    headerArea->setVisible(false);
-    connect(m_headerToggle, &QToolButton::toggled, this, [this, headerArea](bool open) {
-        headerArea->setVisible(open);
-        m_headerToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    });
-    layout->addWidget(column({aligned(m_headerToggle, Qt::AlignLeft), headerArea}, 8));
+    // Shown whole and as stored; it starts closed for every file.
+    QString header = metadata.rawHeaderText;
+    if (header.endsWith(QLatin1Char('\n')))
+        header.chop(1);
+    m_header = detail::disclosure("fullSamHeader", detail::rawTextBox(new Label(header, TextStyle::body), 12),
+                                  TextStyle::headline);
+    m_header->setExpanded(false);
+    layout->addWidget(m_header);
 
     onLanguageChanged(this, [this, model] {
         model->retranslate();
-        setLiteralText(m_headerToggle, t("fullSamHeader"));
         if (m_lookup) {
             setLiteralText(m_lookup, t("pileup.button"));
             m_position->setPlaceholderText(t("position"));
@@ -249,7 +250,8 @@ void BAMSection::openPileup()
         std::error_code error;
         return std::filesystem::exists(path, error);
     });
-    request.chromosome = m_chromosome->text().isEmpty() ? QStringLiteral("chrY") : m_chromosome->text();
+    request.chromosome =
+        m_chromosome->text().isEmpty() ? DetailViewState::defaultPileupChromosome() : m_chromosome->text();
     request.position = *position;
     kit::Windows::shared().pileup(request);
 }

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "state/detail/RecordBrowsing.h"
+#include "views/detail/DetailPieces.h"
 #include "views/kit/Browsing.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Layout.h"
@@ -13,6 +14,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollArea>
+
+#include <algorithm>
+#include <limits>
 
 namespace sorvid {
 
@@ -47,7 +51,11 @@ public:
     {
         static constexpr const char* keys[] = {"chromosome",   "regionStart", "regionEnd",
                                                "regionLength", "regionName",  "strand"};
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 6)
+        if (orientation != Qt::Horizontal || section < 0 || section >= 6)
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(alignment(section));
+        if (role != Qt::DisplayRole)
             return {};
         return t(keys[section]);
     }
@@ -75,23 +83,30 @@ public:
             font.setBold(column == 0 || column == 3 || column == 5);
             return font;
         }
-        if (role == Qt::TextAlignmentRole && column >= 1 && column <= 3)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole)
+            return int(alignment(column));
         return {};
     }
 
 private:
+    /// Coordinates and lengths to the right, so their digits line up; names and strands to the left.
+    static Qt::Alignment alignment(int column)
+    {
+        return (column >= 1 && column <= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+
     std::vector<const BEDRegionRecord*> m_rows;
 };
 
-BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSummary&, QWidget* parent)
+BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, DetailViewState& state, QWidget* parent)
     : QWidget(parent)
     , m_content(content)
-    , m_selectedChromosome(browsing::allChromosomes)
+    , m_state(state)
 {
     using namespace kit;
     m_count = (new Label({}, TextStyle::footnote))->secondary()->monospaced();
     m_search = new SearchBox("search");
+    m_search->setText(m_state.searchText);
     m_pages = new PageSwitcher(false, 6);
     m_model = new BedPageModel(this);
     m_table = new SortableTable;
@@ -102,15 +117,12 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSumma
     m_table->setMaximumHeight(380);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    detail::padCells(m_table);
 
     m_locus = (new Label({}, TextStyle::title3))->bold()->monospaced()->selectable();
     m_length = (new Label({}, TextStyle::body))->bold();
-    m_line = (new Label({}, TextStyle::footnote))->monospaced()->selectable();
-    auto* lineBox = new QScrollArea;
-    lineBox->setWidget(m_line);
-    lineBox->setWidgetResizable(true);
-    lineBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lineBox->setFixedHeight(m_line->sizeHint().height() + 28);
+    m_line = new Label({}, TextStyle::body);
+    QWidget* lineBox = detail::rawTextBox(m_line);
     auto* detailsPanel = new RoundedPanel;
     detailsPanel->setFill([] { return Theme::current().controlBackground(); });
     detailsPanel->setStroke([] { return Theme::current().separator(); });
@@ -131,12 +143,12 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSumma
         // A model reset (new page, new filter) clears the view's selection without a signal, so an empty
         // selection here is the user's own: the chosen region is let go.
         if (rows.isEmpty()) {
-            m_selectedBedId.reset();
+            m_state.selectedBedId.reset();
             showDetails();
             return;
         }
         if (const BEDRegionRecord* r = m_model->region(m_table->sourceRow(rows.front())))
-            m_selectedBedId = r->id;
+            m_state.selectedBedId = r->id;
         showDetails();
     });
     onLanguageChanged(this, [this] {
@@ -146,36 +158,37 @@ BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, const DNAFileSumma
     });
 }
 
-void BEDRegionBrowser::setSelectedChromosome(const QString& chromosome)
+void BEDRegionBrowser::chooseChromosome(const QString& key)
 {
-    m_selectedChromosome = chromosome;
-    m_currentPage = 1;
+    m_state.chooseChromosome(key);
     refresh();
 }
 
 void BEDRegionBrowser::setSearchText(const QString& text)
 {
-    m_searchText = text;
-    m_search->setText(text);
+    m_state.searchText = text;
+    if (m_search->text() != text)
+        m_search->setText(text);
     refresh();
 }
 
 void BEDRegionBrowser::setCurrentPage(std::int64_t page)
 {
-    m_currentPage = std::max<std::int64_t>(page, 1);
+    m_state.currentPage = int(std::clamp<std::int64_t>(page, 1, std::numeric_limits<int>::max()));
     refresh();
 }
 
 void BEDRegionBrowser::refresh()
 {
-    const auto kept = browsing::filterBed(m_content.regions, m_selectedChromosome, m_searchText);
-    const auto page = browsing::page(std::int64_t(kept.size()), m_currentPage, browsing::bedPageSize);
+    const auto kept = browsing::filterBed(m_content.regions, m_state.selectedChromosome, m_state.searchText);
+    const auto page = browsing::page(std::int64_t(kept.size()), m_state.currentPage, browsing::bedPageSize);
     m_shownPage = page.shown;
+    m_filteredCount = kept.size();
     m_count->setText(formatText(t("recordsFound"), {std::int64_t(kept.size())}));
     m_pages->setPage(page.shown, page.count);
     m_model->setRows({kept.begin() + page.first, kept.begin() + page.end});
-    if (m_selectedBedId) {
-        const int row = m_model->rowFor(*m_selectedBedId);
+    if (m_state.selectedBedId) {
+        const int row = m_model->rowFor(*m_state.selectedBedId);
         if (row >= 0) {
             const QSignalBlocker block(m_table->selectionModel());
             m_table->selectRow(m_table->proxy()->mapFromSource(m_model->index(row, 0)).row());
@@ -187,9 +200,9 @@ void BEDRegionBrowser::refresh()
 void BEDRegionBrowser::showDetails()
 {
     const BEDRegionRecord* selected = nullptr;
-    if (m_selectedBedId)
+    if (m_state.selectedBedId)
         for (const auto& region : m_content.regions)
-            if (region.id == *m_selectedBedId) {
+            if (region.id == *m_state.selectedBedId) {
                 selected = &region;
                 break;
             }

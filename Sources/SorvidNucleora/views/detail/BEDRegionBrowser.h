@@ -1,10 +1,12 @@
 #pragma once
 // The browser of a loaded BED file: regions filtered by chromosome and search text, 100 to a page, in a
 // six-column table, with the details of the one region selected. The selection is kept by region id, so
-// its details stay while a filter hides the row or another page is shown.
+// its details stay while a filter hides the row or another page is shown. Search, chromosome, page and
+// selection are the pane's (DetailViewState), shared with the summary card's chips.
 
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/foundation/LoadedContent.h"
+#include "state/detail/DetailViewState.h"
 
 #include <QWidget>
 
@@ -24,27 +26,28 @@ class BedPageModel;
 class BEDRegionBrowser : public QWidget {
     Q_OBJECT
 public:
-    BEDRegionBrowser(const BedContent& content, const DNAFileSummary& file, QWidget* parent = nullptr);
+    /// state: the pane's, read and written as the user filters, pages and selects; it outlives the browser.
+    BEDRegionBrowser(const BedContent& content, DetailViewState& state, QWidget* parent = nullptr);
 
-    /// The chromosome chips of the summary set the filter and go back to page 1; "ALL" lifts it.
-    void setSelectedChromosome(const QString& chromosome);
+    /// A chromosome chip of the summary was pressed: filter by key ("ALL" lifts it) from page 1.
+    void chooseChromosome(const QString& key);
     void setSearchText(const QString& text);
     void setCurrentPage(std::int64_t page);
 
-    std::int64_t currentPage() const { return m_currentPage; }
-    const std::optional<QString>& selectedBedId() const { return m_selectedBedId; }
+    std::int64_t currentPage() const { return m_state.currentPage; }
+    const std::optional<QString>& selectedBedId() const { return m_state.selectedBedId; }
     kit::SortableTable* table() const { return m_table; }
+    /// The number of regions that pass the filter, as the title row counts them.
+    std::size_t filteredCount() const { return m_filteredCount; }
 
 private:
     void refresh();
     void showDetails();
 
     BedContent m_content;
-    QString m_searchText;
-    QString m_selectedChromosome;
-    std::int64_t m_currentPage = 1;
+    DetailViewState& m_state;
     std::int64_t m_shownPage = 1;
-    std::optional<QString> m_selectedBedId;
+    std::size_t m_filteredCount = 0;
 
     kit::Label* m_count;
     kit::SearchBox* m_search;

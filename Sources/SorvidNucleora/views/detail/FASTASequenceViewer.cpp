@@ -60,6 +60,8 @@ FASTASequenceViewer::FASTASequenceViewer(const FastaContent& content, QWidget* p
     m_length = new StatTile({}, {});
     m_gc = new StatTile({}, {});
     m_unknown = new StatTile({}, {});
+    for (StatTile* tile : {m_length, m_gc, m_unknown})
+        tile->fillRowHeight();
     // Equal columns: a long label (German) wraps in none of the tiles.
     auto* stats = new AdaptiveGrid(150, 12);
     stats->setWidgets({m_length, m_gc, m_unknown});

@@ -1,12 +1,15 @@
 #include "views/detail/GenericTableBrowser.h"
 
 #include "engine/content/Localization.h"
+#include "views/detail/DetailPieces.h"
 #include "views/detail/FieldExplanationsCard.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 
 namespace sorvid {
 
@@ -16,6 +19,11 @@ namespace {
 constexpr int tableMinimumHeight = 250;
 constexpr int tableMaximumHeight = 350;
 constexpr int cellMinimumWidth = 130;
+/// A column grows with its header and values up to this width; a longer value is cut and shown whole
+/// as tool tip.
+constexpr int cellMaximumWidth = 420;
+/// Rows whose values size the columns; a long table is measured by its first rows only.
+constexpr int measuredRows = 200;
 } // namespace
 
 GenericTableModel::GenericTableModel(std::shared_ptr<const LoadedContent> owner, const GenericTableContent& content,
@@ -47,6 +55,8 @@ QVariant GenericTableModel::data(const QModelIndex& index, int role) const
 
 QVariant GenericTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter); // over the cells, which are aligned so too
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal && section >= 0 && std::size_t(section) < m_content.headers.size())
@@ -69,6 +79,13 @@ GenericTableBrowser::GenericTableBrowser(std::shared_ptr<const LoadedContent> ow
     m_table->setMinimumHeight(tableMinimumHeight);
     m_table->setMaximumHeight(tableMaximumHeight);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    detail::padCells(m_table);
+    // Each column is as wide as its header and values need, so that no header is cut off.
+    m_table->horizontalHeader()->setResizeContentsPrecision(measuredRows);
+    m_table->verticalHeader()->setResizeContentsPrecision(measuredRows);
+    m_table->resizeColumnsToContents();
+    for (int column = 0; column < model->columnCount(); ++column)
+        m_table->setColumnWidth(column, std::clamp(m_table->columnWidth(column), cellMinimumWidth, cellMaximumWidth));
     // Cells are selected one at a time so that one value can be copied.
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     auto* title = translated("dataViewer", TextStyle::title3)->bold();

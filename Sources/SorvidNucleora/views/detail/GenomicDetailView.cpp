@@ -17,6 +17,7 @@
 #include "views/detail/LoadStateViews.h"
 #include "views/detail/ProvenanceCards.h"
 #include "views/detail/SummaryCard.h"
+#include "views/detail/VariantBrowser.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
@@ -79,7 +80,7 @@ void GenomicDetailView::setFile(const DNAFileSummary& file)
         refreshLoadSection();
         return;
     }
-    m_state = VariantBrowserState{};
+    m_state.startFile();
     rebuild();
 }
 
@@ -88,6 +89,8 @@ void GenomicDetailView::rebuild()
     m_summary = nullptr;
     m_glossary = nullptr;
     m_variants = nullptr;
+    m_bed = nullptr;
+    m_bam = nullptr;
     m_loadWidget = nullptr;
     m_shownContent.reset();
     m_shownError.reset();
@@ -182,6 +185,8 @@ void GenomicDetailView::refreshLoadSection()
     m_summary = nullptr;
     m_glossary = nullptr;
     m_variants = nullptr;
+    m_bed = nullptr;
+    m_bam = nullptr;
     m_shownContent.reset();
     m_shownError.reset();
     m_loadSlot = slot;
@@ -209,9 +214,9 @@ void GenomicDetailView::refreshLoadSection()
 QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
 {
     const DatasetSummary& summary = content->summary();
-    m_summary = new SummaryCard(summary, m_state.selectedChromosome, m_showTechnicalDetails);
+    m_summary = new SummaryCard(summary, m_state.selectedChromosome, m_state.showTechnicalDetails);
     connect(m_summary, &SummaryCard::technicalDetailsToggled, this,
-            [this](bool open) { m_showTechnicalDetails = open; });
+            [this](bool open) { m_state.showTechnicalDetails = open; });
     m_glossary = new GlossaryStrip(DetailRules::glossaryTerms(GuideTopic::topic(m_file)));
     auto* sections = vbox({m_summary, m_glossary}, slotSpacing);
 
@@ -226,13 +231,15 @@ QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
                                                 defaultLifter(), m_state);
                 sections->addWidget(m_variants);
             } else if constexpr (std::is_same_v<Case, BedContent>) {
-                sections->addWidget(new BEDRegionBrowser(value, file));
+                m_bed = new BEDRegionBrowser(value, m_state);
+                sections->addWidget(m_bed);
                 sections->addWidget(new FieldExplanationsCard(file));
             } else if constexpr (std::is_same_v<Case, FastaContent>) {
                 sections->addWidget(new FASTASequenceViewer(value));
                 sections->addWidget(new FieldExplanationsCard(file));
             } else if constexpr (std::is_same_v<Case, BamContent>) {
-                sections->addWidget(new BAMSection(value, file));
+                m_bam = new BAMSection(value, file, m_state);
+                sections->addWidget(m_bam);
                 sections->addWidget(new FieldExplanationsCard(file));
             } else {
                 sections->addWidget(new GenericTableBrowser(content, value, file));
@@ -240,12 +247,16 @@ QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
         },
         content->value);
 
+    // The chips filter the browser that lists records by chromosome; for other content they only mark
+    // the choice.
     connect(m_summary, &SummaryCard::chromosomeChosen, this, [this](const QString& key) {
-        m_state.selectedChromosome = key;
-        m_state.currentPage = 1;
-        m_summary->setSelectedChromosome(key);
         if (m_variants)
             m_variants->chooseChromosome(key);
+        else if (m_bed)
+            m_bed->chooseChromosome(key);
+        else
+            m_state.chooseChromosome(key);
+        m_summary->setSelectedChromosome(key);
     });
     auto* host = new QWidget;
     host->setLayout(sections);

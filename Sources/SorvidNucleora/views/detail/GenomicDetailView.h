@@ -13,7 +13,7 @@
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/foundation/LoadedContent.h"
 #include "state/detail/DetailRules.h"
-#include "views/detail/VariantBrowser.h"
+#include "state/detail/DetailViewState.h"
 
 #include <QScrollArea>
 
@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace sorvid {
 
+class BAMSection;
+class BEDRegionBrowser;
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
@@ -58,7 +60,9 @@ public:
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
-    const VariantBrowserState& browserState() const { return m_state; }
+    BEDRegionBrowser* bedBrowser() const { return m_bed; }
+    BAMSection* bamSection() const { return m_bam; }
+    const DetailViewState& browserState() const { return m_state; }
 
 private:
     void rebuild();
@@ -69,7 +73,7 @@ private:
 
     DNAFileSummary m_file;
     DNAFileAnalyzer& m_analyzer;
-    VariantBrowserState m_state;
+    DetailViewState m_state;
     bool m_showTechnicalDetails = false;
     bool m_showMtDetails = false; // the mt result's details group, kept across files
 
@@ -90,6 +94,8 @@ private:
     MtHaplogroupCard* m_mtCard = nullptr;
     YHaplogroupCard* m_yHaplogroup = nullptr;
     YSTRCard* m_ystr = nullptr;
+    BEDRegionBrowser* m_bed = nullptr;
+    BAMSection* m_bam = nullptr;
 };
 
 } // namespace sorvid

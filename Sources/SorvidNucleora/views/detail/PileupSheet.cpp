@@ -58,7 +58,8 @@ QString pileupWindowId(const PileupRequest& request)
 
 QString pileupWindowSuffix(const PileupRequest& request)
 {
-    return request.chromosome + QLatin1Char(':') + QString::number(request.position);
+    // Positions in window titles are grouped for reading; the window's identity keeps plain digits.
+    return request.chromosome + QLatin1Char(':') + groupedPosition(request.position);
 }
 
 void openPileupWindow(const PileupRequest& request)

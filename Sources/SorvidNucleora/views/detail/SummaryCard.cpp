@@ -108,6 +108,7 @@ SummaryCard::SummaryCard(const DatasetSummary& summary, const QString& selectedC
     std::vector<QWidget*> tiles;
     auto tile = [&tiles](std::string_view key, const QString& value) {
         auto* stat = new StatTile(QString(), value);
+        stat->fillRowHeight();
         const QString k = QString::fromUtf8(key.data(), qsizetype(key.size()));
         onLanguageChanged(stat, [stat, k] { stat->setLabel(t(k)); });
         tiles.push_back(stat);
@@ -195,7 +196,8 @@ QWidget* SummaryCard::technicalDetails(const DatasetSummary& summary, bool open)
         auto* shown = (new Label(value, TextStyle::body))->monospaced()->selectable()->wrap();
         list->addWidget(row({aligned(name, Qt::AlignTop), space(10), grow(shown)}, 0));
     }
-    m_technicalDetails = detail::disclosure("technicalDetails", rows);
+    m_technicalDetails =
+        detail::disclosure("technicalDetails", rows, TextStyle::subheadline, QStringLiteral("wrench.and.screwdriver"));
     m_technicalDetails->setExpanded(open);
     connect(m_technicalDetails, &DisclosureGroup::toggled, this, &SummaryCard::technicalDetailsToggled);
     return m_technicalDetails;

@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
+#include "views/detail/DetailPieces.h"
 #include "views/detail/FieldExplanationsCard.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
@@ -28,7 +29,7 @@ constexpr int rowHeight = 28;
 
 VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSummary& file,
                                const std::optional<QString>& buildLabel, DetailRules::Lifter lifter,
-                               VariantBrowserState& state, QWidget* parent)
+                               DetailViewState& state, QWidget* parent)
     : QWidget(parent)
     , m_records(content.records ? content.records : std::make_shared<const VariantList>())
     , m_file(file)
@@ -64,6 +65,7 @@ VariantBrowser::VariantBrowser(const VariantsContent& content, const DNAFileSumm
     m_table->setSortingEnabled(false);
     m_table->horizontalHeader()->setSortIndicatorShown(false);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    detail::padCells(m_table);
     m_table->setItemDelegateForColumn(VariantTableModel::genotype, new GenotypeBadgeDelegate(m_table));
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
     onLanguageChanged(m_table, [this] {
@@ -124,8 +126,7 @@ QToolButton* VariantBrowser::nextButton() const
 
 void VariantBrowser::chooseChromosome(const QString& key)
 {
-    m_state.selectedChromosome = key;
-    m_state.currentPage = 1;
+    m_state.chooseChromosome(key);
     refilter();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/LoadedContent.h"
 #include "platform/tasks/LatestTask.h"
 #include "state/detail/DetailRules.h"
+#include "state/detail/DetailViewState.h"
 
 #include <QWidget>
 
@@ -33,14 +34,6 @@ class SortableTable;
 class VariantInspector;
 class VariantTableModel;
 
-/// What the browser shows of one file; the pane keeps it and sets it back when the file changes.
-struct VariantBrowserState {
-    QString searchText;
-    QString selectedChromosome = DetailRules::allChromosomes;
-    std::optional<std::int64_t> selectedVariantId;
-    int currentPage = 1;
-};
-
 class VariantBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +41,7 @@ public:
     static constexpr std::size_t backgroundFilterRecords = 1'000'000;
 
     VariantBrowser(const VariantsContent& content, const DNAFileSummary& file, const std::optional<QString>& buildLabel,
-                   DetailRules::Lifter lifter, VariantBrowserState& state, QWidget* parent = nullptr);
+                   DetailRules::Lifter lifter, DetailViewState& state, QWidget* parent = nullptr);
 
     /// The chromosome chip was pressed: filter by key and go to page 1.
     void chooseChromosome(const QString& key);
@@ -81,7 +74,7 @@ private:
     DNAFileSummary m_file;
     std::optional<QString> m_buildLabel;
     DetailRules::Lifter m_lifter;
-    VariantBrowserState& m_state;
+    DetailViewState& m_state;
     Rows m_rows; ///< null: every record
     DetailRules::PageWindow m_window;
 

@@ -102,20 +102,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
 
-    QFont mono = Theme::current().monospaced(TextStyle::body);
-    mono.setPointSizeF(13 * mono.pointSizeF() / Theme::current().font(TextStyle::body).pointSizeF());
-    m_rawLine->setFont(mono);
-    m_rawLine->setContentsMargins(10, 10, 10, 10);
-    auto* lineBox = new QScrollArea;
-    lineBox->setWidget(m_rawLine);
-    lineBox->setWidgetResizable(true);
-    lineBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lineBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Room for the line and for the scroll bar that a long line brings.
-    lineBox->setFixedHeight(m_rawLine->sizeHint().height() + lineBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-                            + 4);
-    lineBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lineBox->setFrameShape(QFrame::StyledPanel);
+    QWidget* lineBox = detail::rawTextBox(m_rawLine);
 
     m_copy->setEnabled(false);
     auto refreshCopy = [this] {
@@ -156,10 +143,9 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
         [url, location, chromosome, position, buildLabel, lifter](const Progress&) {
             ReadResult result;
             result.line = FileStreamingReader::readLine(url, location);
-            result.lifted =
-                DetailRules::liftedPositionText(chromosome, position, buildLabel, lifter, [](std::int64_t value) {
-                    return QLocale::system().toString(qlonglong(value));
-                });
+            result.lifted = DetailRules::liftedLine(chromosome, position, buildLabel, lifter, [](std::int64_t value) {
+                return QLocale::system().toString(qlonglong(value));
+            });
             return result;
         },
         [this](const Outcome<ReadResult>& outcome) {
@@ -212,8 +198,10 @@ void VariantInspector::show(const ReadResult& result)
     if (result.lifted) {
         auto* symbol =
             detail::symbolImage(QStringLiteral("arrow.triangle.2.circlepath"), Tint::secondary, TextStyle::callout);
-        auto* lifted = (new Label(*result.lifted, TextStyle::callout))->secondary()->selectable();
+        auto* lifted = (new Label(QString(), TextStyle::callout))->secondary()->selectable();
         lifted->setObjectName(QStringLiteral("liftedPosition"));
+        onLanguageChanged(lifted,
+                          [lifted, line = *result.lifted] { lifted->setText(DetailRules::liftedLineText(line)); });
         m_details->addWidget(row({symbol, grow(lifted)}, 6));
     }
     m_details->parentWidget()->setVisible(m_details->count() > 0);

@@ -46,7 +46,7 @@ Q_SIGNALS:
 private:
     struct ReadResult {
         std::optional<QString> line;
-        std::optional<QString> lifted;
+        std::optional<DetailRules::LiftedLine> lifted;
     };
     void show(const ReadResult& result);
     void copyLine();

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "platform/text/Numbers.h"
 #include "state/detail/DetailRules.h"
+#include "views/detail/DetailPieces.h"
 #include "views/kit/Theme.h"
 
 #include <QApplication>
@@ -129,6 +130,8 @@ QVariant VariantTableModel::headerData(int section, Qt::Orientation orientation,
         return {};
     if (role == Qt::DisplayRole)
         return t(headerKeys[section]);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter); // over the cells, which are aligned so too
     return {};
 }
 
@@ -152,8 +155,8 @@ void GenotypeBadgeDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int width = metrics.horizontalAdvance(genotype) + 16;
     const int height = metrics.height() + 6;
     const QRect cell = option.rect;
-    const QRectF badge(cell.left() + 4, cell.top() + (cell.height() - height) / 2.0, std::min(width, cell.width() - 8),
-                       height);
+    const QRectF badge(cell.left() + detail::PaddedCellDelegate::padding, cell.top() + (cell.height() - height) / 2.0,
+                       std::min(width, cell.width() - 2 * detail::PaddedCellDelegate::padding), height);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QColor fill = color;

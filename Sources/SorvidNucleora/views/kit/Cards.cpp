@@ -134,6 +134,13 @@ StatTile::StatTile(const QString& label, const QString& value, const std::option
     setHelp(help);
 }
 
+void StatTile::fillRowHeight()
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->addStretch(1);
+}
+
 void StatTile::setLabel(const QString& label)
 {
     m_label->setText(label);

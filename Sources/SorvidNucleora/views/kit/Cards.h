@@ -71,6 +71,9 @@ public:
     void setValue(const QString& value);
     void setHelp(const std::optional<QString>& help);
     QString value() const { return m_value->text(); }
+    /// Lets the tile take the height of its row in a grid, its texts kept at the top, so that a row of
+    /// tiles stays even when one value takes two lines. Call once.
+    void fillRowHeight();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,275 @@
+// sorvid-bench-view measures how the detail view answers, in the whole application with its main window
+// drawn offscreen. The data folder is SORVID_DATA_DIRECTORY; the file is chosen by its name.
+//
+//   keystroke NAME      loads NAME, then types a search into the variant browser one key at a time and
+//                       reports, per key, the time from the key event to the first paint of the table that
+//                       shows the filtered rows.
+//   responsiveness NAME ticks a timer on the main thread every 2 ms while NAME loads into the view and while
+//                       a search is typed into it, and reports the longest gap between two ticks.
+//
+// The last line of the output is one JSON object with the figures in seconds; everything before it is
+// for people. Used by Tools/bench/bench.
+
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/detail/GenomicDetailView.h"
+#include "views/detail/VariantBrowser.h"
+#include "views/kit/Table.h"
+#include "views/kit/Theme.h"
+#include "views/shell/DetailPane.h"
+#include "views/shell/MainWindow.h"
+#include "views/shell/SorvidApplication.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace sorvid;
+
+/// Longest wait for one step (scan, load, one filtered list) before the run is given up as failed.
+constexpr qint64 stepTimeoutMs = 600'000;
+/// The timer that stands for the user's other interactions: a window that answers within this tick.
+constexpr int tickIntervalMs = 2;
+/// After the content appears, the view finishes its layout and the cards' background work arrives.
+constexpr qint64 settleMs = 500;
+
+/// Typed one key at a time, then taken back the same way; every key is one answer to wait for.
+const QString typedSearch = QStringLiteral("rs123456");
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "sorvid-bench-view: %s\n", what);
+    std::exit(1);
+}
+
+/// Runs the event loop until condition holds; fails the run after stepTimeoutMs.
+void waitUntil(const std::function<bool()>& condition, const char* what)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > stepTimeoutMs)
+            fail(what);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+void runFor(qint64 milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
+/// The longest gap between two ticks of a fine timer on the main thread, over the time it runs.
+class GapMeter : public QObject {
+public:
+    GapMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(tickIntervalMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start();
+    }
+    /// Seconds; the gap still open at the end counts too.
+    double stop()
+    {
+        m_timer.stop();
+        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
+        return double(m_longest) / 1e9;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+/// Notes the first paint of a widget after arm().
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    void arm() { m_painted = false; }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_painted = false;
+};
+
+struct Session {
+    SorvidNucleoraApp app;
+    GenomicDetailView* view = nullptr;
+};
+
+/// Shows the main window on the data folder and selects the file; returns its summary.
+DNAFileSummary openFile(Session& session, const QString& name)
+{
+    session.app.showMainWindow();
+    DNAFileAnalyzer& analyzer = session.app.analyzer();
+    std::optional<DNAFileSummary> file;
+    waitUntil(
+        [&] {
+            if (analyzer.isLoading())
+                return false;
+            for (const DNAFileSummary& candidate : analyzer.overview().files)
+                if (candidate.name == name)
+                    file = candidate;
+            return file.has_value();
+        },
+        "the file is not in the data folder");
+    analyzer.select(file->url);
+    session.view = session.app.mainWindow().detailPane()->detailView();
+    if (!session.view)
+        fail("the detail view did not appear");
+    return *file;
+}
+
+/// Loads the selected file into the view and waits until the variant browser shows it.
+VariantBrowser* loadIntoView(Session& session, const DNAFileSummary& file)
+{
+    session.app.analyzer().loadFile(file);
+    waitUntil([&] { return session.view->loadSlot() == GenomicDetailView::LoadSlot::content; },
+              "the file did not load");
+    VariantBrowser* browser = session.view->variantBrowser();
+    if (!browser)
+        fail("the file has no variant records");
+    return browser;
+}
+
+/// Posts one key to the search field, as the window system delivers it, and waits until the browser
+/// has shown the rows for the new text and its table has painted them. Returns the seconds this took.
+double typeOneKey(VariantBrowser* browser, PaintWatch& paint, int key, const QString& text)
+{
+    bool shown = false;
+    const auto connection = QObject::connect(browser, &VariantBrowser::pageShown, [&] {
+        shown = true;
+        paint.arm();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QLineEdit* field = browser->searchField();
+    QApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    waitUntil([&] { return shown && paint.painted(); }, "the filtered list was never shown");
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    QObject::disconnect(connection);
+    return seconds;
+}
+
+/// Types typedSearch and takes it back; the seconds of every key in order.
+std::vector<double> typeSearch(Session& session, VariantBrowser* browser)
+{
+    QWidget* rows = browser->table()->viewport();
+    session.view->ensureWidgetVisible(browser->table());
+    runFor(100);
+    PaintWatch paint(rows);
+    std::vector<double> seconds;
+    for (const QChar c : typedSearch)
+        seconds.push_back(typeOneKey(browser, paint, c.toUpper().unicode(), QString(c)));
+    for (qsizetype i = 0; i < typedSearch.size(); ++i)
+        seconds.push_back(typeOneKey(browser, paint, Qt::Key_Backspace, QString()));
+    return seconds;
+}
+
+int keystroke(const QString& name)
+{
+    Session session;
+    const DNAFileSummary file = openFile(session, name);
+    VariantBrowser* browser = loadIntoView(session, file);
+    runFor(settleMs);
+    const std::size_t records = browser->filteredCount();
+    const std::vector<double> seconds = typeSearch(session, browser);
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const double worst = sorted.back();
+    const double median = sorted[sorted.size() / 2];
+    std::printf("%zu records, %zu keys typed into the search (\"%s\" and back)\n", records, seconds.size(),
+                typedSearch.toUtf8().constData());
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        std::printf("  key %2zu: %7.1f ms\n", i + 1, seconds[i] * 1000);
+    std::printf("{\"records\": %zu, \"keys\": %zu, \"worst\": %.4f, \"median\": %.4f}\n", records, seconds.size(),
+                worst, median);
+    session.app.shutDown();
+    return 0;
+}
+
+int responsiveness(const QString& name)
+{
+    Session session;
+    const DNAFileSummary file = openFile(session, name);
+    runFor(settleMs);
+    GapMeter meter;
+    QElapsedTimer clock;
+
+    meter.start();
+    clock.start();
+    VariantBrowser* browser = loadIntoView(session, file);
+    const double loadSeconds = double(clock.nsecsElapsed()) / 1e9;
+    runFor(settleMs);
+    const double loadGap = meter.stop();
+    const std::size_t records = browser->filteredCount();
+
+    meter.start();
+    clock.start();
+    const std::vector<double> keys = typeSearch(session, browser);
+    runFor(settleMs);
+    const double filterGap = meter.stop();
+    const double filterSeconds = *std::max_element(keys.begin(), keys.end());
+
+    std::printf("%zu records loaded in %.2f s; longest gap between %d ms ticks while loading: %.1f ms\n", records,
+                loadSeconds, tickIntervalMs, loadGap * 1000);
+    std::printf("%zu keys typed, the slowest answered in %.2f s; longest gap while filtering: %.1f ms\n", keys.size(),
+                filterSeconds, filterGap * 1000);
+    std::printf("{\"records\": %zu, \"load\": %.3f, \"loadGap\": %.4f, \"slowestKey\": %.3f, \"filterGap\": %.4f}\n",
+                records, loadSeconds, loadGap, filterSeconds, filterGap);
+    session.app.shutDown();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "keystroke") != 0 && std::strcmp(argv[1], "responsiveness") != 0)) {
+        std::fputs("usage: sorvid-bench-view keystroke|responsiveness FILE-NAME\n"
+                   "  the data folder is SORVID_DATA_DIRECTORY\n",
+                   stderr);
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    kit::Theme::current().apply(kit::Theme::Mode::light);
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    return std::strcmp(argv[1], "keystroke") == 0 ? keystroke(name) : responsiveness(name);
+}
