@@ -2,8 +2,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
 using namespace sorvid;
 using namespace sorvid::test;
 
@@ -62,14 +60,12 @@ TEST(MatchNotesStore, ADamagedFileIsReportedAndNeverSavedOver)
 
 TEST(MatchNotesStore, AFailedSaveIsReported)
 {
+    // A folder where the file should be: no rename can replace it, whoever runs the test.
     const TempDir dir;
-    std::filesystem::create_directories(dir / "locked");
-    MatchNotesStore store(dir / "locked" / "match-notes.json");
-    ::chmod((dir / "locked").c_str(), 0500);
+    MatchNotesStore store(dir / "match-notes.json");
+    std::filesystem::create_directories(dir / "match-notes.json" / "inside");
+    EXPECT_FALSE(store.isFileDamaged());
     store.setNote(QStringLiteral("text"), QStringLiteral("k|A"));
-    ::chmod((dir / "locked").c_str(), 0700);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
     EXPECT_TRUE(store.error());
     EXPECT_EQ(store.note(QStringLiteral("k|A")), QStringLiteral("text"));
 }
