@@ -201,7 +201,7 @@ TEST(Sample, SameSeedSameBytesOtherSeedOtherFamily)
     generate(two.path(), QStringLiteral("42"));
     generate(three.path(), QStringLiteral("43"));
     const auto first = folderContent(one.path());
-    EXPECT_EQ(first.size(), 39u);
+    EXPECT_EQ(first.size(), 51u);
     EXPECT_TRUE(first == folderContent(two.path()));
     const auto other = folderContent(three.path());
     EXPECT_NE(first.at("truth.json"), other.at("truth.json"));

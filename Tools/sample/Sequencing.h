@@ -4,10 +4,24 @@
 
 #include "Kit.h"
 
+#include <QJsonArray>
+
 namespace sorvid::sample {
 
+/// The file names of a man's Y reads; empty names give "Name_Y.bam", "Name_Y.bam.bai", "Name_Y_regions.bed".
+struct YReadNames {
+    std::string bam;
+    std::string bai;
+    std::string bed;
+};
+
 /// Peter-style Y data: returns the truth of the BAM (with its index) and of the BED, in that order.
-std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSize size);
+std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSize size, YReadNames names = {});
+
+/// A man's whole Big Y download beside his named-variants list: his Y reads (BAM, BAI, BED) under the
+/// service's names, a VCF of his Y, his private variants and his match list. The VCF is laid out so that
+/// the lists meet every verdict a VCF can give and every read caution. Returns the truth of each file.
+QJsonArray writeBigYSet(const KitContext& kit, SampleSize size);
 
 /// The marker sites where the person carries an alternative allele, genotyped as the person's true calls.
 QJsonObject writeVCF(const KitContext& kit);

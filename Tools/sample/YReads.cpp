@@ -45,7 +45,7 @@ std::string qualities(Random& random, std::size_t count)
 
 } // namespace
 
-std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSize size)
+std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSize size, YReadNames names)
 {
     const Person& person = kit.who();
     const MarkerSet& markers = kit.markers;
@@ -73,8 +73,9 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
     header += "@RG\tID:" + person.name + "-1\tSM:" + person.name + "\tLB:" + person.name + "-Y-1\tPL:ILLUMINA\n";
     header += "@PG\tID:sorvid-sample\tPN:sorvid-sample\tVN:1.0\n";
 
-    const std::string bamName = person.name + "_Y.bam";
-    const std::string bedName = person.name + "_Y_regions.bed";
+    const std::string bamName = names.bam.empty() ? person.name + "_Y.bam" : names.bam;
+    const std::string baiName = names.bai.empty() ? bamName + ".bai" : names.bai;
+    const std::string bedName = names.bed.empty() ? person.name + "_Y_regions.bed" : names.bed;
     BamWriter bam(kit.folder() / bamName, header, references);
     TextSink bed(kit.folder() / bedName);
 
@@ -183,13 +184,13 @@ std::pair<QJsonObject, QJsonObject> writeYReads(const KitContext& kit, SampleSiz
         lost.qualities = qualities(random, lost.bases.size());
         bam.add(lost);
     }
-    bam.close(kit.folder() / (bamName + ".bai"));
+    bam.close(kit.folder() / baiName);
     bed.close();
 
     QJsonObject bamJson;
     bamJson[u"type"] = QStringLiteral("bam");
     bamJson[u"path"] = kit.relative(bamName);
-    bamJson[u"index"] = kit.relative(bamName + ".bai");
+    bamJson[u"index"] = kit.relative(baiName);
     bamJson[u"records"] = double(readNumber);
     bamJson[u"mapped"] = QJsonObject{{QStringLiteral("Y"), double(mapped)}};
     bamJson[u"unmappedPlaced"] = QJsonObject{{QStringLiteral("Y"), placedUnmapped}};

@@ -107,6 +107,7 @@ struct ExtraFiles {
     std::optional<FastaStyle> fasta;
     std::optional<SNPListLayout> ySNPs;
     std::optional<YSTRLayout> ystr;
+    bool bigY = false; // the rest of a Big Y download beside the named variants
 };
 const ExtraFiles extraFiles[] = {
     {"Heinrich", false, false, std::nullopt, std::nullopt, YSTRLayout::rowPerKit},
@@ -115,11 +116,11 @@ const ExtraFiles extraFiles[] = {
     {"Claire", false, false, FastaStyle::plain, std::nullopt, std::nullopt},
     {"Emma", true, false, FastaStyle::fullSequence, std::nullopt, std::nullopt},
     {"Willem", false, false, std::nullopt, std::nullopt, YSTRLayout::rowPerKit},
-    {"Lukas", false, false, std::nullopt, SNPListLayout::namedVariants, YSTRLayout::transposed},
+    {"Lukas", false, false, std::nullopt, SNPListLayout::namedVariants, YSTRLayout::transposed, true},
     {"Jonas", false, false, std::nullopt, SNPListLayout::resultWords, YSTRLayout::transposed},
     {"Lea", false, false, FastaStyle::controlRegion, std::nullopt, std::nullopt},
     {"Noah", false, false, FastaStyle::fullSequence, SNPListLayout::resultSigns, YSTRLayout::transposed},
-    {"Viktor", false, false, FastaStyle::plain, SNPListLayout::namedVariants, YSTRLayout::rowPerKit},
+    {"Viktor", false, false, FastaStyle::plain, SNPListLayout::namedVariants, YSTRLayout::rowPerKit, true},
 };
 
 const ExtraFiles* extraFilesOf(const std::string& person)
@@ -235,6 +236,9 @@ void run(const Options& options)
                 files.append(writeYSNPList(kit, *extra->ySNPs));
             if (extra->ystr)
                 files.append(writeYSTR(kit, *extra->ystr));
+            if (extra->bigY)
+                for (const QJsonValue& file : writeBigYSet(kit, options.size))
+                    files.append(file);
         }
 
         QJsonObject json;

@@ -62,7 +62,7 @@ std::map<QString, Expected> expectedEntries(const QJsonObject& truth)
             e.bases = file[u"length"].toInteger();
             if (e.type == u"chip")
                 e.records = file[u"markers"].toInteger();
-            else if (e.type == u"vcf")
+            else if (e.type == u"vcf" || e.type == u"bigYVCF")
                 e.records = file[u"sites"].toInteger();
             else if (e.type == u"bam")
                 e.records = sumOf(file[u"mapped"].toObject());
@@ -70,8 +70,10 @@ std::map<QString, Expected> expectedEntries(const QJsonObject& truth)
                 e.records = file[u"regions"].toInteger();
             else if (e.type == u"fasta")
                 e.records = file[u"covered"].toArray().size(); // a sequence for each range read
-            else if (e.type == u"ysnp" || e.type == u"ystr")
+            else if (e.type == u"ysnp" || e.type == u"ystr" || e.type == u"bigYPrivateVariants")
                 e.records = file[u"rows"].toInteger();
+            else if (e.type == u"bigYMatches")
+                e.records = file[u"matches"].toInteger();
             else
                 ADD_FAILURE() << "a file type the test does not know: " << e.type.toStdString();
             entries[file[u"path"].toString()] = e;

@@ -1,0 +1,71 @@
+#include "state/bigy/MatchNotesStore.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+using namespace sorvid;
+using namespace sorvid::test;
+
+TEST(MatchNotesStore, SavesOnlyOnEditsAndKeepsTextsExactly)
+{
+    const TempDir dir;
+    const auto path = dir / "match-notes.json";
+    {
+        MatchNotesStore store(path);
+        EXPECT_TRUE(store.notes().empty());
+        EXPECT_FALSE(store.error());
+        store.setNote(QStringLiteral("   \n"), QStringLiteral("k|nobody"));
+        EXPECT_FALSE(std::filesystem::exists(path)); // nothing changed, nothing written
+
+        const QString key = QStringLiteral("B1|Jörg \"the\" \\ Smith\n");
+        const QString text = QStringLiteral("  cousin?\nask Ånne  ");
+        store.setNote(text, key);
+        store.setNote(QStringLiteral("other"), QStringLiteral("B1|Other"));
+        EXPECT_EQ(store.note(key), text);
+
+        MatchNotesStore reloaded(path);
+        EXPECT_EQ(reloaded.notes(), store.notes());
+
+        store.setNote(QStringLiteral(" \t"), QStringLiteral("B1|Other"));
+        store.setNote(QString(), key);
+        EXPECT_EQ(readFile(path), QByteArray("{}"));
+    }
+    MatchNotesStore store(path);
+    store.removeAll();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    store.removeAll(); // without a file: nothing to report
+    EXPECT_FALSE(store.error());
+}
+
+TEST(MatchNotesStore, ADamagedFileIsReportedAndNeverSavedOver)
+{
+    for (const char* damaged : {"[\"a\"]", "{\"k\": 3}", "{not json"}) {
+        const TempDir dir;
+        const auto path = dir / "match-notes.json";
+        writeFile(path, damaged);
+        MatchNotesStore store(path);
+        EXPECT_TRUE(store.isFileDamaged()) << damaged;
+        EXPECT_TRUE(store.error()) << damaged;
+        store.setNote(QStringLiteral("new"), QStringLiteral("k|A"));
+        EXPECT_EQ(store.note(QStringLiteral("k|A")), QStringLiteral("new"));
+        EXPECT_EQ(readFile(path), QByteArray(damaged)) << damaged;
+        EXPECT_TRUE(store.error());
+
+        // Deleting all notes is the user's own choice: the damaged file goes and saving works again.
+        store.removeAll();
+        store.setNote(QStringLiteral("again"), QStringLiteral("k|A"));
+        EXPECT_FALSE(store.error());
+        EXPECT_EQ(MatchNotesStore(path).note(QStringLiteral("k|A")), QStringLiteral("again"));
+    }
+}
+
+TEST(MatchNotesStore, AFailedSaveIsReported)
+{
+    // A folder where the file should be: no rename can replace it, whoever runs the test.
+    const TempDir dir;
+    MatchNotesStore store(dir / "match-notes.json");
+    std::filesystem::create_directories(dir / "match-notes.json" / "inside");
+    EXPECT_FALSE(store.isFileDamaged());
+    store.setNote(QStringLiteral("text"), QStringLiteral("k|A"));
+    EXPECT_TRUE(store.error());
+    EXPECT_EQ(store.note(QStringLiteral("k|A")), QStringLiteral("text"));
+}
