@@ -2,7 +2,8 @@
 // window calls. Packages: chain37, chain38 (UCSC chains from GRCh37 or GRCh38), map37, map38 (PLINK
 // genetic-map ZIP archives), bands37, bands38 (UCSC cytoBand tables, gzip or plain), ftdna-y, ftdna-mt
 // (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept), ybrowse (the
-// YBrowse Y-SNP VCF, gzip or plain).
+// YBrowse Y-SNP VCF, gzip or plain), clinvar37, clinvar38 (the ClinVar VCF of that build, gzip when it
+// ends in ".gz").
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
@@ -10,6 +11,7 @@
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QJsonObject>
@@ -40,9 +42,13 @@ static QJsonValue installCommand(const QStringList& arguments)
         return QJsonObject{{QStringLiteral("branches"), qint64(FTDNATreeStore::shared().tree(kind)->branches.size())}};
     } else if (package == QLatin1String("ybrowse"))
         YSNPPositionStore::shared().install(file);
+    else if (package == QLatin1String("clinvar37"))
+        ClinVarStore::shared().importFile(file, GenomeBuild::grch37);
+    else if (package == QLatin1String("clinvar38"))
+        ClinVarStore::shared().importFile(file, GenomeBuild::grch38);
     else
-        throw UsageError{
-            QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse")};
+        throw UsageError{QStringLiteral(
+            "packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse clinvar37 clinvar38")};
     return QJsonObject{};
 }
 
