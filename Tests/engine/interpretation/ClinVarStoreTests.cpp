@@ -2,6 +2,7 @@
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/interpretation/ClinVarCollector.h"
 #include "engine/interpretation/ClinVarStore.h"
+#include "platform/tasks/Cancellation.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -16,16 +17,7 @@ namespace {
 
 const QString noVcf = QStringLiteral("Ungültiges Dateiformat: No valid ClinVar VCF.");
 
-template <typename F>
-QString failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return QStringLiteral("(nothing)");
-}
+using test::failureOf;
 
 std::int64_t chromosomeNumber(const std::string& name)
 {
@@ -332,4 +324,17 @@ TEST_F(ClinVarStoreTest, DownloadsInstallAndFailuresLeaveTheInstalledPair)
     }
     // Nothing of the failed downloads is left beside the installed files.
     EXPECT_EQ(test::checksums(ClinVarStore::fileURL(GenomeBuild::grch38).parent_path()), folderBefore);
+}
+
+TEST_F(ClinVarStoreTest, ACancelledImportInstallsNothing)
+{
+    test::writeBytes(m_dir / "clinvar.vcf", test::clinVarVcf(test::clinVarRecords(1001, 70000)));
+    std::stop_source stop;
+    stop.request_stop();
+    {
+        JobScope job(stop.get_token());
+        EXPECT_THROW(store().importFile(m_dir / "clinvar.vcf", GenomeBuild::grch37), TaskCancelled);
+    }
+    EXPECT_FALSE(std::filesystem::exists(ClinVarStore::fileURL(GenomeBuild::grch37)));
+    EXPECT_FALSE(std::filesystem::exists(ClinVarStore::otherURL(GenomeBuild::grch37)));
 }

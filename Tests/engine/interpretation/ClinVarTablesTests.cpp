@@ -1,6 +1,7 @@
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/interpretation/ClinVarMainTable.h"
 #include "engine/interpretation/ClinVarOtherTable.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,7 @@ ClinVarEntry entry(std::int64_t chromosome, std::int64_t position, char ref, cha
     return e;
 }
 
-template <typename F>
-QString failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return QStringLiteral("(nothing)");
-}
+using test::failureOf;
 
 const QString wrongFormat = QStringLiteral("Ungültiges Dateiformat: ClinVar table: wrong format.");
 const QString truncated = QStringLiteral("Ungültiges Dateiformat: ClinVar table: truncated.");

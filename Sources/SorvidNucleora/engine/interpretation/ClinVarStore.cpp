@@ -89,12 +89,14 @@ bool ClinVarStore::needsUpdate(GenomeBuild build) const
     return !isInstalled(build) && fileExists(legacyURL(build));
 }
 
-std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
+template <typename Table, typename Load>
+std::shared_ptr<const Table> ClinVarStore::cachedOrRead(GenomeBuild build, std::shared_ptr<const Table> Cached::*slot,
+                                                        Load load)
 {
     {
         std::lock_guard lock(m_lock);
-        if (const auto& main = m_cached[build].main)
-            return main;
+        if (const auto& table = m_cached[build].*slot)
+            return table;
     }
     // The read runs without m_lock, so that a removal never waits for it; a copy read while an install
     // or removal happened is handed out but not cached.
@@ -102,47 +104,40 @@ std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(m_lock);
-        if (const auto& main = m_cached[build].main)
-            return main;
+        if (const auto& table = m_cached[build].*slot)
+            return table;
         generation = m_cached[build].generation;
     }
-    if (!isInstalled(build))
-        return nullptr;
-    auto text = readWholeFile(fileURL(build), maximumMainTableBytes);
-    if (!text)
-        return nullptr;
-    auto table = std::make_shared<const ClinVarMainTable>(std::move(*text));
-    if (table->size() == 0)
-        throw FileStreamingError::invalidFormat(QStringLiteral("ClinVar table: wrong format."));
+    std::shared_ptr<const Table> table = load();
     std::lock_guard lock(m_lock);
-    if (m_cached[build].generation == generation)
-        m_cached[build].main = table;
+    if (table && m_cached[build].generation == generation)
+        m_cached[build].*slot = table;
     return table;
+}
+
+std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
+{
+    return cachedOrRead(build, &Cached::main, [&]() -> std::shared_ptr<const ClinVarMainTable> {
+        if (!isInstalled(build))
+            return nullptr;
+        auto text = readWholeFile(fileURL(build), maximumMainTableBytes);
+        if (!text)
+            return nullptr;
+        auto table = std::make_shared<const ClinVarMainTable>(std::move(*text));
+        if (table->size() == 0)
+            throw FileStreamingError::invalidFormat(QStringLiteral("ClinVar table: wrong format."));
+        return table;
+    });
 }
 
 std::shared_ptr<const ClinVarOtherTable> ClinVarStore::other(GenomeBuild build)
 {
-    {
-        std::lock_guard lock(m_lock);
-        if (const auto& other = m_cached[build].other)
-            return other;
-    }
-    std::lock_guard reading(m_readLock);
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard lock(m_lock);
-        if (const auto& other = m_cached[build].other)
-            return other;
-        generation = m_cached[build].generation;
-    }
-    const auto mapped = MappedFile::open(otherURL(build));
-    if (!mapped)
-        return nullptr;
-    auto table = std::make_shared<const ClinVarOtherTable>(mapped->bytes(), mapped);
-    std::lock_guard lock(m_lock);
-    if (m_cached[build].generation == generation)
-        m_cached[build].other = table;
-    return table;
+    return cachedOrRead(build, &Cached::other, [&]() -> std::shared_ptr<const ClinVarOtherTable> {
+        const auto mapped = MappedFile::open(otherURL(build));
+        if (!mapped)
+            return nullptr;
+        return std::make_shared<const ClinVarOtherTable>(mapped->bytes(), mapped);
+    });
 }
 
 void ClinVarStore::forget(GenomeBuild build)

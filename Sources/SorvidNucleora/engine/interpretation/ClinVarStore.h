@@ -88,6 +88,9 @@ private:
     };
     void install(const std::filesystem::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress);
     void forget(GenomeBuild build);
+    /// The table in slot, or what load gives (cached unless an install or removal came meanwhile).
+    template <typename Table, typename Load>
+    std::shared_ptr<const Table> cachedOrRead(GenomeBuild build, std::shared_ptr<const Table> Cached::*slot, Load load);
 
     std::mutex m_lock; // guards m_cached; held only for moments
     std::mutex m_readLock; // one table read at a time, so that waiting callers find it cached
