@@ -2,6 +2,8 @@
 // Helpers shared by the tests: temporary folders, small files, outside tools as judges, and waiting for
 // the main thread to deliver results.
 
+#include "platform/tasks/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,18 @@ std::optional<std::filesystem::path> publishedData();
 
 /// The folder that holds the project's built tools (sorvid-sample, sorvid-probe).
 std::filesystem::path toolsDir();
+
+/// The description of the Error that f throws, or "(nothing)" when it throws none.
+template <typename F>
+QString failureOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return QStringLiteral("(nothing)");
+}
 
 } // namespace sorvid::test
 

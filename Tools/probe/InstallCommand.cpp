@@ -4,7 +4,8 @@
 // (FamilyTreeDNA public haplotree JSON documents; prints the number of branches kept), ybrowse (the
 // YBrowse Y-SNP VCF, gzip or plain), gwas (the GWAS Catalog's associations ZIP or its unpacked table;
 // prints the number of associations kept), frequencies (the 1000 Genomes sites VCF, gzip or plain; prints
-// the number of sites kept).
+// the number of sites kept), clinvar37, clinvar38 (the ClinVar VCF of that build, gzip when it ends in
+// ".gz").
 
 #include "Probe.h"
 #include "engine/coordinates/CytobandStore.h"
@@ -12,6 +13,7 @@
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/population/AlleleFrequencyStore.h"
 #include "platform/files/AtomicFile.h"
@@ -53,9 +55,13 @@ static QJsonValue installCommand(const QStringList& arguments)
         AlleleFrequencyStore::shared().importFile(file);
         const auto table = AlleleFrequencyStore::shared().table();
         return QJsonObject{{QStringLiteral("sites"), table ? qint64(table->siteCount()) : qint64(0)}};
-    } else
-        throw UsageError{QStringLiteral(
-            "packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt ybrowse gwas frequencies")};
+    } else if (package == QLatin1String("clinvar37"))
+        ClinVarStore::shared().importFile(file, GenomeBuild::grch37);
+    else if (package == QLatin1String("clinvar38"))
+        ClinVarStore::shared().importFile(file, GenomeBuild::grch38);
+    else
+        throw UsageError{QStringLiteral("packages: chain37 chain38 map37 map38 bands37 bands38 ftdna-y ftdna-mt "
+                                        "ybrowse gwas frequencies clinvar37 clinvar38")};
     return QJsonObject{};
 }
 

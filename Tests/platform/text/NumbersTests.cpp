@@ -101,3 +101,26 @@ TEST(TextUtil, NaturalOrderAndEscaping)
               QStringLiteral("a\uFFFDb"));
     EXPECT_EQ(leftCharacters(QStringLiteral("e\u0301e\u0301e"), 2), QStringLiteral("e\u0301e\u0301"));
 }
+
+TEST(TextUtil, ValidUtf8IsCopiedAndInvalidBytesBecomeReplacements)
+{
+    // The repaired bytes are valid UTF-8 and decode to what the text decoder shows of the original.
+    const std::string_view cases[] = {
+        "plain ascii",
+        "Caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\xA7\xAC",
+        "a\xFF"
+        "b",
+        "\xC0\xAF", // overlong "/"
+        "\xED\xA0\x80", // a surrogate
+        "\xE2\x80", // cut at the end
+        "\xE2\x80x",
+        "\x80\x80",
+        "\xF4\x90\x80\x80", // beyond U+10FFFF
+    };
+    for (std::string_view bytes : cases) {
+        std::string repaired = ">";
+        appendValidUtf8(repaired, bytes);
+        const QByteArray expected = ">" + decodeUtf8(bytes).toUtf8();
+        EXPECT_EQ(QByteArray::fromStdString(repaired), expected) << bytes;
+    }
+}

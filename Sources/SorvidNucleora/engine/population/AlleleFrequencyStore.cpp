@@ -85,7 +85,7 @@ std::shared_ptr<const AlleleFrequencyTable> AlleleFrequencyStore::table()
         auto file = MappedFile::open(fileURL());
         if (!file)
             return nullptr;
-        m_cached = std::make_shared<const AlleleFrequencyTable>(std::move(*file));
+        m_cached = std::make_shared<const AlleleFrequencyTable>(std::move(file));
         return m_cached;
     } catch (const Error&) {
         return nullptr;
@@ -144,7 +144,7 @@ void AlleleFrequencyStore::install(const AlleleFrequencyTable::Builder& builder)
     std::shared_ptr<const AlleleFrequencyTable> installed;
     try {
         if (auto file = MappedFile::open(fileURL()))
-            installed = std::make_shared<const AlleleFrequencyTable>(std::move(*file));
+            installed = std::make_shared<const AlleleFrequencyTable>(std::move(file));
     } catch (const Error&) {
     }
     std::lock_guard lock(m_lock);

@@ -35,12 +35,13 @@ mode_t defaultFileMode()
 
 } // namespace
 
-void writeFileAtomically(const fs::path& path, const QByteArray& bytes)
+StagedFile::StagedFile(const fs::path& target, const QByteArray& bytes)
+    : m_target(target)
 {
     // Written with the system calls rather than QSaveFile: Qt 6.4's QSaveFile commits after a short write
     // (a full disk, a file-size limit) and renames the cut file over the good one.
-    const QString name = toQString(path.filename());
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const QString name = toQString(target.filename());
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         throw Error(QStringLiteral("Cannot write %1: %2").arg(name, systemReason(errno)));
@@ -50,7 +51,7 @@ void writeFileAtomically(const fs::path& path, const QByteArray& bytes)
         throw Error(QString::fromLatin1(pattern).arg(name, systemReason(error)));
     };
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : defaultFileMode();
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : defaultFileMode();
     if (::fchmod(fd, mode) != 0)
         fail("Cannot write %1: %2", errno);
     const char* next = bytes.constData();
@@ -72,17 +73,36 @@ void writeFileAtomically(const fs::path& path, const QByteArray& bytes)
         ::unlink(temporary.c_str());
         throw Error(QStringLiteral("Cannot save %1: %2").arg(name, systemReason(error)));
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    m_temporary = temporary;
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+}
+
+void StagedFile::commit()
+{
+    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
-        ::unlink(temporary.c_str());
-        throw Error(QStringLiteral("Cannot save %1: %2").arg(name, systemReason(error)));
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        throw Error(QStringLiteral("Cannot save %1: %2").arg(toQString(m_target.filename()), systemReason(error)));
     }
+    m_temporary.clear();
     // The rename itself reaches the disk with the folder; a failure here leaves a complete file either way.
-    const int folder = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder =
+        ::open(m_target.parent_path().empty() ? "." : m_target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+void writeFileAtomically(const fs::path& path, const QByteArray& bytes)
+{
+    StagedFile(path, bytes).commit();
 }
 
 std::optional<QByteArray> readWholeFile(const fs::path& path, std::int64_t maxBytes)

@@ -14,6 +14,25 @@ namespace sorvid {
 /// Error (with the system's reason) on any failure; the old file is then untouched.
 void writeFileAtomically(const std::filesystem::path& path, const QByteArray& bytes);
 
+/// A file written whole and flushed to disk beside its target, but not yet in its place, so that several
+/// files can be written first and then renamed together. commit() renames it over the target; a file that
+/// was never committed is removed when the object goes.
+class StagedFile {
+public:
+    /// Throws Error (with the system's reason) when the file cannot be written completely.
+    StagedFile(const std::filesystem::path& target, const QByteArray& bytes);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    /// Renames the file over the target in one step. Throws Error on failure; the file is then removed.
+    void commit();
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary; // empty once committed or removed
+};
+
 /// The whole file; nullopt when it does not exist. Throws Error when it exists but cannot be read, or
 /// is larger than maxBytes.
 std::optional<QByteArray> readWholeFile(const std::filesystem::path& path, std::int64_t maxBytes = 256 << 20);

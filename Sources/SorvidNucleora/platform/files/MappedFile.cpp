@@ -10,30 +10,35 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace sorvid {
 
-std::optional<std::shared_ptr<const MappedFile>> MappedFile::open(const std::filesystem::path& path)
+namespace fs = std::filesystem;
+
+namespace {
+
+Error cannotRead(const fs::path& path, int error)
 {
-    auto fail = [&](int error) {
-        return Error(QStringLiteral("Cannot read %1: %2")
-                         .arg(toQString(path.filename()), QString::fromUtf8(std::strerror(error))));
-    };
+    return Error(
+        QStringLiteral("Cannot read %1: %2").arg(toQString(path.filename()), QString::fromUtf8(std::strerror(error))));
+}
+
+} // namespace
+
+std::shared_ptr<const MappedFile> MappedFile::open(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+        return nullptr;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw fail(errno);
-    }
+    if (fd < 0)
+        throw cannotRead(path, errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EISDIR;
         ::close(fd);
-        throw fail(error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw fail(EINVAL);
+        throw cannotRead(path, error);
     }
     const auto size = std::size_t(info.st_size);
     void* address = nullptr;
@@ -42,10 +47,10 @@ std::optional<std::shared_ptr<const MappedFile>> MappedFile::open(const std::fil
         if (address == MAP_FAILED) {
             const int error = errno;
             ::close(fd);
-            throw fail(error);
+            throw cannotRead(path, error);
         }
     }
-    // The mapping holds the file; the descriptor is no longer needed.
+    // The mapping outlives the descriptor.
     ::close(fd);
     return std::shared_ptr<const MappedFile>(new MappedFile(address, size));
 }

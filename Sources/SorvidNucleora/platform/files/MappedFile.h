@@ -1,22 +1,19 @@
 #pragma once
-// A file mapped read-only into memory, unmapped when the last owner lets go. The bytes stay valid while
-// the object lives even when the file is renamed over or deleted meanwhile (the mapping keeps the old
-// file), which is how installs replace it. A file changed in place while mapped is outside this contract;
-// the application only ever replaces its files by rename.
+// A whole file mapped read-only into memory, for tables that are searched in place rather than read into
+// objects. The bytes stay valid and unchanged for the object's life, even when the file is replaced on
+// disk meanwhile (installs rename a new file over the old one; the mapping keeps the old one).
 
-#include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 namespace sorvid {
 
 class MappedFile {
 public:
-    /// Maps the whole file; none when it does not exist. Throws Error "Cannot read <file name>: <the
-    /// system's reason>" when it exists but cannot be opened or mapped. An empty file maps to no bytes.
-    static std::optional<std::shared_ptr<const MappedFile>> open(const std::filesystem::path& path);
+    /// The mapped file; nullptr when it does not exist. Throws Error "Cannot read <file name>: <reason>"
+    /// when it exists but cannot be opened or mapped.
+    static std::shared_ptr<const MappedFile> open(const std::filesystem::path& path);
 
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
@@ -31,7 +28,7 @@ private:
     {
     }
 
-    const void* m_address;
+    const void* m_address; // nullptr for an empty file, which maps nothing
     std::size_t m_size;
 };
 

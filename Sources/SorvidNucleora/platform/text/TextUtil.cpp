@@ -13,6 +13,55 @@ QString decodeUtf8(std::string_view bytes)
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
+void appendValidUtf8(std::string& out, std::string_view bytes)
+{
+    static constexpr char replacement[] = "\xEF\xBF\xBD";
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            std::size_t run = i + 1;
+            while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+                ++run;
+            out.append(bytes.substr(i, run - i));
+            i = run;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must lie in (RFC 3629), so that
+        // overlong forms and surrogates are refused.
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        std::size_t valid = length == 0 ? 0 : 1;
+        while (valid > 0 && valid < length && i + valid < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[i + valid]);
+            const bool inRange = valid == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+            if (!inRange)
+                break;
+            ++valid;
+        }
+        if (length > 0 && valid == length) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            // One replacement for each byte of a broken sequence, as Qt's decoder shows it.
+            out.append(replacement, 3);
+            ++i;
+        }
+    }
+}
+
 QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0;

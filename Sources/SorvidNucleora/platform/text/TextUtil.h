@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 namespace sorvid {
@@ -10,6 +11,10 @@ namespace sorvid {
 /// Decodes UTF-8, with U+FFFD for every invalid sequence. A byte-order mark is kept as U+FEFF
 /// (QString::fromUtf8 would drop it silently).
 QString decodeUtf8(std::string_view bytes);
+
+/// Appends bytes to out as valid UTF-8: each byte of an invalid or cut sequence (an overlong form, a
+/// surrogate, a stray continuation byte) becomes U+FFFD, as decodeUtf8 shows it. Pure ASCII is copied as it is.
+void appendValidUtf8(std::string& out, std::string_view bytes);
 
 /// text without blanks and tabs at either end; other white space stays (QString::trimmed would take
 /// line breaks and every other kind of space too).

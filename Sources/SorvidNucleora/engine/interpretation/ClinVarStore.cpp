@@ -1,0 +1,246 @@
+#include "engine/interpretation/ClinVarStore.h"
+
+#include "engine/coordinates/GzipLineSplitter.h"
+#include "engine/coordinates/ReferenceDownload.h"
+#include "engine/foundation/FileStreamingError.h"
+#include "engine/interpretation/ClinVarCollector.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/MappedFile.h"
+#include "platform/files/ReadOnlyFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/http/ReferenceHosts.h"
+#include "platform/text/Numbers.h"
+
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace sorvid {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A cancelled job is noticed after at most this many lines, some milliseconds of work.
+constexpr std::size_t linesBetweenCancelChecks = std::size_t(1) << 16;
+/// Progress is reported when it has grown by this much.
+constexpr double progressStep = 0.005;
+/// The part of a download's progress given to the transfer.
+constexpr double downloadShare = 0.9;
+
+const char* buildName(GenomeBuild build)
+{
+    return build == GenomeBuild::grch37 ? "GRCh37" : "GRCh38";
+}
+
+fs::path supportFile(const std::string& name)
+{
+    const fs::path folder = supportFolder();
+    try {
+        ensurePrivateFolder(folder);
+    } catch (const Error&) {
+        // Reading then finds no file, and an install reports the write error.
+    }
+    return folder / name;
+}
+
+bool fileExists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+} // namespace
+
+ClinVarStore& ClinVarStore::shared()
+{
+    static ClinVarStore store;
+    return store;
+}
+
+QUrl ClinVarStore::downloadURL(GenomeBuild build)
+{
+    return referenceUrl(ReferenceHost::clinvar,
+                        QStringLiteral("/pub/clinvar/vcf_%1/clinvar.vcf.gz").arg(QLatin1String(buildName(build))));
+}
+
+fs::path ClinVarStore::fileURL(GenomeBuild build)
+{
+    return supportFile(std::string("clinvar-") + buildName(build) + "-v2.tsv");
+}
+
+fs::path ClinVarStore::otherURL(GenomeBuild build)
+{
+    return supportFile(std::string("clinvar-") + buildName(build) + "-v2-other.bin");
+}
+
+fs::path ClinVarStore::legacyURL(GenomeBuild build)
+{
+    return supportFile(std::string("clinvar-") + buildName(build) + ".tsv");
+}
+
+bool ClinVarStore::isInstalled(GenomeBuild build) const
+{
+    return fileExists(fileURL(build)) && fileExists(otherURL(build));
+}
+
+bool ClinVarStore::needsUpdate(GenomeBuild build) const
+{
+    return !isInstalled(build) && fileExists(legacyURL(build));
+}
+
+template <typename Table, typename Load>
+std::shared_ptr<const Table> ClinVarStore::cachedOrRead(GenomeBuild build, std::shared_ptr<const Table> Cached::*slot,
+                                                        Load load)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto& table = m_cached[build].*slot)
+            return table;
+    }
+    // The read runs without m_lock, so that a removal never waits for it; a copy read while an install
+    // or removal happened is handed out but not cached.
+    std::lock_guard reading(m_readLock);
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(m_lock);
+        if (const auto& table = m_cached[build].*slot)
+            return table;
+        generation = m_cached[build].generation;
+    }
+    std::shared_ptr<const Table> table = load();
+    std::lock_guard lock(m_lock);
+    if (table && m_cached[build].generation == generation)
+        m_cached[build].*slot = table;
+    return table;
+}
+
+std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
+{
+    return cachedOrRead(build, &Cached::main, [&]() -> std::shared_ptr<const ClinVarMainTable> {
+        if (!isInstalled(build))
+            return nullptr;
+        auto text = readWholeFile(fileURL(build), maximumMainTableBytes);
+        if (!text)
+            return nullptr;
+        auto table = std::make_shared<const ClinVarMainTable>(std::move(*text));
+        if (table->size() == 0)
+            throw FileStreamingError::invalidFormat(QStringLiteral("ClinVar table: wrong format."));
+        return table;
+    });
+}
+
+std::shared_ptr<const ClinVarOtherTable> ClinVarStore::other(GenomeBuild build)
+{
+    return cachedOrRead(build, &Cached::other, [&]() -> std::shared_ptr<const ClinVarOtherTable> {
+        const auto mapped = MappedFile::open(otherURL(build));
+        if (!mapped)
+            return nullptr;
+        return std::make_shared<const ClinVarOtherTable>(mapped->bytes(), mapped);
+    });
+}
+
+void ClinVarStore::forget(GenomeBuild build)
+{
+    std::lock_guard lock(m_lock);
+    Cached& cached = m_cached[build];
+    cached.main.reset();
+    cached.other.reset();
+    ++cached.generation;
+}
+
+void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress)
+{
+    if (!fileExists(file))
+        throw FileStreamingError::fileNotFound();
+    ReadOnlyFile input(file);
+    if (!input.isOpen())
+        throw FileStreamingError::cannotOpenFile();
+    const double size = double(input.size().value_or(0));
+
+    ClinVarCollector collector(build);
+    std::size_t lines = 0;
+    GzipLineSplitter splitter(gzip, [&](std::string_view line) {
+        collector.addLine(line);
+        if (++lines % linesBetweenCancelChecks == 0)
+            throwIfCancelled();
+    });
+    std::vector<char> chunk(chunkBytes);
+    std::uint64_t offset = 0;
+    double reported = 0;
+    while (true) {
+        const std::size_t read = input.readAt(offset, chunk.data(), chunk.size());
+        if (read == 0)
+            break;
+        offset += read;
+        splitter.feed(std::string_view(chunk.data(), read));
+        if (progress && size > 0 && double(offset) / size >= reported + progressStep) {
+            reported = double(offset) / size;
+            progress(std::min(reported, 1.0));
+        }
+    }
+    splitter.finish();
+
+    if (collector.mainCount() <= fewestMainRecords)
+        throw FileStreamingError::invalidFormat(QStringLiteral("No valid ClinVar VCF."));
+    throwIfCancelled();
+
+    // Both files are complete on disk before either takes its place.
+    std::lock_guard installing(m_installLock);
+    StagedFile other(otherURL(build), collector.otherTable());
+    StagedFile main(fileURL(build), collector.mainTable());
+    other.commit();
+    try {
+        main.commit();
+    } catch (const Error&) {
+        // The new compact table must not stay beside the old main table: without it the build reads as
+        // not installed, and the user installs again.
+        std::error_code ignored;
+        fs::remove(otherURL(build), ignored);
+        forget(build);
+        throw;
+    }
+    std::error_code ignored;
+    fs::remove(legacyURL(build), ignored);
+    forget(build);
+    if (progress)
+        progress(1.0);
+}
+
+void ClinVarStore::importFile(const fs::path& file, GenomeBuild build, const ProgressFn& progress)
+{
+    const std::string extension = lowerAscii(file.extension().string());
+    install(file, extension == ".gz", build, progress);
+}
+
+void ClinVarStore::download(GenomeBuild build, const ProgressFn& progress)
+{
+    HttpRequest request;
+    request.url = downloadURL(build);
+    request.idleTimeout = downloadTimeout;
+    request.expect = ExpectedBody::gzip;
+    request.maximumBytes = maximumDownloadBytes;
+    // The transfer takes most of the time; the reading of the downloaded file the rest.
+    if (progress)
+        request.progress = [&progress](double fraction) { progress(fraction * downloadShare); };
+    request.stop = currentStopToken();
+    ReferenceDownload::install(
+        request, fileURL(build), QStringLiteral("Download failed."), [&](const fs::path& downloaded) {
+            ProgressFn reading;
+            if (progress)
+                reading = [&progress](double fraction) { progress(downloadShare + fraction * (1 - downloadShare)); };
+            install(downloaded, true, build, reading);
+        });
+}
+
+void ClinVarStore::remove(GenomeBuild build)
+{
+    std::lock_guard installing(m_installLock);
+    std::error_code ignored;
+    fs::remove(fileURL(build), ignored);
+    fs::remove(otherURL(build), ignored);
+    fs::remove(legacyURL(build), ignored);
+    forget(build);
+}
+
+} // namespace sorvid
