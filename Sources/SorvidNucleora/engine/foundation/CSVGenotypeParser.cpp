@@ -244,6 +244,11 @@ std::optional<std::string_view> CSVGenotypeParser::headerCandidateBytes(std::str
     return std::nullopt;
 }
 
+char CSVGenotypeParser::headerDelimiter(std::string_view header)
+{
+    return detectDelimiter(header);
+}
+
 std::optional<QString> CSVGenotypeParser::headerCandidate(const QString& line)
 {
     const QByteArray bytes = line.toUtf8();

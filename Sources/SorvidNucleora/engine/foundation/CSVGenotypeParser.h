@@ -27,6 +27,10 @@ public:
 
     /// The same rule on the bytes of a line; the result points into line.
     static std::optional<std::string_view> headerCandidateBytes(std::string_view line);
+
+    /// The delimiter of a header line: tab when tabs outnumber both commas and semicolons, else semicolon
+    /// when semicolons outnumber commas, else comma.
+    static char headerDelimiter(std::string_view header);
 };
 
 } // namespace sorvid
