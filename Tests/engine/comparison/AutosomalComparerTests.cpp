@@ -169,6 +169,25 @@ TEST(AutosomalComparer, PairingByPositionNameOrLift)
     EXPECT_EQ(compare(a, moved, identity, true, nullptr, nullptr, {}).matchedBy, MarkerPairing::name);
 }
 
+TEST(AutosomalComparer, RareAllelesAreCountedInHalfIdenticalSegmentsOnly)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "a.txt", chipText(2000, [](int) { return std::string("AG"); }));
+    std::vector<std::int64_t> asked;
+    const RareAlleleCounter counter = [&](const std::vector<MarkerPair>& pairs, const IBDSegment& segment) {
+        EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end(), [](auto& x, auto& y) { return x.key < y.key; }));
+        asked.push_back(segment.start);
+        return int(pairs.size()) - 1;
+    };
+    const AutosomalComparison result = compare(dir / "a.txt", dir / "a.txt", {}, false, nullptr, counter, {});
+    ASSERT_EQ(result.halfIdentical.size(), 1u);
+    ASSERT_EQ(result.fullyIdentical.size(), 1u);
+    EXPECT_EQ(result.halfIdentical[0].rareSharedAlleles, 1999);
+    EXPECT_FALSE(result.fullyIdentical[0].rareSharedAlleles);
+    EXPECT_EQ(asked, std::vector<std::int64_t>{1'000'000});
+    EXPECT_FALSE(compare(dir / "a.txt", dir / "a.txt", {}, false, nullptr, {}, {}).halfIdentical[0].rareSharedAlleles);
+}
+
 TEST(AutosomalComparer, LiftDropsComplementsAndResolvesCollisionsInKeyOrder)
 {
     const GenotypeMap map = GenotypeMap::fromPairs({{*makeMarkerKey(1, 100), code("AG")},

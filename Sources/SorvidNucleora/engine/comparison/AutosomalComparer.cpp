@@ -194,7 +194,7 @@ GenotypeMap liftedPositions(const GenotypeMap& map, const LiftFunction& lift)
 
 AutosomalComparison compare(const std::filesystem::path& fileA, const std::filesystem::path& fileB,
                             const LiftFunction& liftB, bool matchByName, const GeneticMap* geneticMap,
-                            const AlleleFrequencyTable* alleleFrequencies, const ProgressFn& progress)
+                            const RareAlleleCounter& rareAlleles, const ProgressFn& progress)
 {
     Genotypes a = load(fileA, false, scaled(progress, 0, loadShare));
     Genotypes b = load(fileB, false, scaled(progress, loadShare, loadShare));
@@ -254,9 +254,10 @@ AutosomalComparison compare(const std::filesystem::path& fileA, const std::files
     AutosomalComparison result = analyze(pairs, countA, countB, matchedBy, geneticMap, progress);
     result.sexA = sexA;
     result.sexB = sexB;
-    // The count of rare shared alleles per half-identical segment belongs here, over the same pairs,
-    // when alleleFrequencies is given; the score itself is not part of the engine yet.
-    static_cast<void>(alleleFrequencies);
+    // analyze left the pairs sorted by key, so a counter may search them.
+    if (rareAlleles)
+        for (IBDSegment& segment : result.halfIdentical)
+            segment.rareSharedAlleles = rareAlleles(pairs, segment);
     return result;
 }
 

@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace sorvid {
-class AlleleFrequencyTable;
 class GeneticMap;
 } // namespace sorvid
 
@@ -35,6 +34,11 @@ struct MarkerPair {
 
     bool operator==(const MarkerPair&) const = default;
 };
+
+/// The number of markers of a segment at which both people carry an allele that is rare in the
+/// population, from the marker pairs of the comparison (sorted by key). Given a GRCh37 allele-frequency
+/// table, the comparison asks it for every half-identical segment.
+using RareAlleleCounter = std::function<int(const std::vector<MarkerPair>& pairs, const IBDSegment& segment)>;
 
 /// Maps a 1-based position of file B's build on chromosome 1 to 23 to file A's build, or gives none.
 using LiftFunction = std::function<std::optional<LiftedCoordinate>(int chromosome, std::int64_t position)>;
@@ -61,13 +65,11 @@ QString notComparableDetail();
 ///   than a twentieth meet by position; "name".
 /// Two VCFs that are not filled and of which neither holds a homozygous-reference call would show no
 /// opposite homozygotes at all; they fail with FileStreamingError::invalidFormat and the detail
-/// "Diese Dateien sind nicht vergleichbar.". geneticMap (of A's build) may be null. alleleFrequencies
-/// is the table of GRCh37 allele frequencies or null; it is reserved for the count of rare shared
-/// alleles in each half-identical segment, which this build does not compute yet, so every segment's
-/// rareSharedAlleles stays none.
+/// "Diese Dateien sind nicht vergleichbar.". geneticMap (of A's build) may be null. With rareAlleles,
+/// every half-identical segment gets its rareSharedAlleles from it; without, every segment keeps none.
 AutosomalComparison compare(const std::filesystem::path& fileA, const std::filesystem::path& fileB,
                             const LiftFunction& liftB, bool matchByName, const GeneticMap* geneticMap,
-                            const AlleleFrequencyTable* alleleFrequencies, const ProgressFn& progress);
+                            const RareAlleleCounter& rareAlleles, const ProgressFn& progress);
 
 /// In-memory form, for maps already in one build: pairs by position, reports no progress.
 AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairing matchedBy,

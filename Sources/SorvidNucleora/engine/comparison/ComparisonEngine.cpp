@@ -48,8 +48,7 @@ AutosomalComparison compareAutosomal(const DNAFileSummary& a, const DNAFileSumma
 
     const GenomeBuild mapBuild = buildA.value_or(GenomeBuild::grch37);
     const std::shared_ptr<const GeneticMap> map = maps ? maps(mapBuild) : nullptr;
-    AutosomalComparison result =
-        AutosomalComparer::compare(a.url, b.url, lift, matchByName, map.get(), nullptr, progress);
+    AutosomalComparison result = AutosomalComparer::compare(a.url, b.url, lift, matchByName, map.get(), {}, progress);
     result.build = buildA;
     return result;
 }

@@ -35,8 +35,9 @@ MapProvider installedMaps();
 /// - Two known builds that differ: B is lifted with the chain of B's build, or paired by marker name when
 ///   that chain is not installed.
 /// - Otherwise (one build unknown, or both the same) the files pair by position.
-/// The genetic map is GRCh38's when A's build is GRCh38, else GRCh37's. The result records the build its
-/// positions are in (none when A's build is unknown). Errors of the comparer pass unchanged.
+/// The genetic map is GRCh38's when A's build is GRCh38, else GRCh37's. No allele-frequency table is
+/// installed with this build, so segments carry no count of rare shared alleles. The result records the
+/// build its positions are in (none when A's build is unknown). Errors of the comparer pass unchanged.
 AutosomalComparison compareAutosomal(const DNAFileSummary& a, const DNAFileSummary& b, const ChainProvider& chains,
                                      const MapProvider& maps, const ProgressFn& progress);
 
