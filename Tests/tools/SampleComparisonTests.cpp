@@ -93,17 +93,6 @@ LiftOverChain inventedChain(bool from37)
     return LiftOverChain::parse(text.str());
 }
 
-char complementBase(char base)
-{
-    switch (base) {
-    case 'A': return 'T';
-    case 'T': return 'A';
-    case 'C': return 'G';
-    case 'G': return 'C';
-    default: return base;
-    }
-}
-
 /// The GRCh38 copy of a 23andMe-style kit through the invented chain: header and calls of chromosomes
 /// 1 to 22 and X moved, the reversed chromosome's calls complemented; Y and MT left out.
 std::string copyIn38(const QByteArray& kit)

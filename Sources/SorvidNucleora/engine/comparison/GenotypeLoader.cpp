@@ -165,33 +165,6 @@ bool passes(std::string_view filter)
     return filter == "PASS" || filter == ".";
 }
 
-/// The piece at index of text split at separator keeping empty pieces, or none.
-std::optional<std::string_view> pieceAt(std::string_view text, char separator, std::size_t index)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < index; ++i) {
-        const std::size_t next = text.find(separator, start);
-        if (next == std::string_view::npos)
-            return std::nullopt;
-        start = next + 1;
-    }
-    const std::size_t end = text.find(separator, start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
-/// The index of "GT" among the keys of FORMAT split at ":" with empty keys dropped.
-std::optional<std::size_t> genotypeIndex(std::string_view format)
-{
-    std::optional<std::size_t> found;
-    std::size_t index = 0;
-    bytetext::forEachNonEmpty(format, ':', [&](std::string_view key) {
-        if (!found && key == "GT")
-            found = index;
-        ++index;
-    });
-    return found;
-}
-
 /// Reads one VCF data line into the builder; a line whose CHROM and POS form a key is always recorded as
 /// a listed site, with its REF base only when it is usable.
 class VCFLineReader {
@@ -231,10 +204,10 @@ private:
         m_alleles.push_back(m_fields[3]);
         bytetext::forEachNonEmpty(m_fields[4], ',', [&](std::string_view alt) { m_alleles.push_back(alt); });
 
-        const auto gtIndex = genotypeIndex(m_fields[8]);
+        const auto gtIndex = bytetext::indexOfNonEmpty(m_fields[8], ':', "GT");
         if (!gtIndex)
             return 0;
-        const auto gt = pieceAt(m_fields[9], ':', *gtIndex);
+        const auto gt = bytetext::pieceAt(m_fields[9], ':', *gtIndex);
         if (!gt)
             return 0;
 
