@@ -5,6 +5,7 @@
 
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/coordinates/LiftOverChain.h"
+#include "engine/foundation/ZlibInflate.h"
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/FileScanner.h"
 #include "support/TestSupport.h"
@@ -122,6 +123,43 @@ std::string copyIn38(const QByteArray& kit)
             f[0].toStdString() + '\t' + f[1].toStdString() + '\t' + std::to_string(position) + '\t' + genotype + '\n';
     }
     return out;
+}
+
+/// The GRCh38 copy of a 23andMe-style kit through a lift-over chain from GRCh37: calls that do not lift
+/// onto their own chromosome are left out, those on the reverse strand complemented.
+std::string copyThrough(const QByteArray& kit, const LiftOverChain& to38)
+{
+    std::string out;
+    for (const QByteArray& line : kit.split('\n')) {
+        if (line.startsWith('#')) {
+            out += QByteArray(line).replace("build 37 (GRCh37)", "build 38 (GRCh38)").toStdString() + '\n';
+            continue;
+        }
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 4 || f[1] == "Y" || f[1] == "MT")
+            continue;
+        const auto lifted = to38.lift(f[1].toStdString(), f[2].toLongLong());
+        if (!lifted || lifted->chromosome != QString::fromLatin1(f[1]))
+            continue;
+        std::string genotype = f[3].toStdString();
+        if (lifted->reverse)
+            for (char& base : genotype)
+                base = complementBase(base);
+        out += f[0].toStdString() + '\t' + f[1].toStdString() + '\t' + std::to_string(lifted->position) + '\t'
+             + genotype + '\n';
+    }
+    return out;
+}
+
+/// A published chain, or none when the published data are not at hand.
+std::shared_ptr<const LiftOverChain> publishedChain(const char* name)
+{
+    const auto folder = test::publishedData();
+    if (!folder || !fs::exists(*folder / name))
+        return nullptr;
+    const QByteArray text = ZlibInflate::inflate(test::readFile(*folder / name), true);
+    return std::make_shared<const LiftOverChain>(
+        LiftOverChain::parse(std::string_view(text.constData(), std::size_t(text.size()))));
 }
 
 class SampleComparison : public ::testing::Test {
@@ -284,6 +322,36 @@ TEST_F(SampleComparison, GRCh38CopyThroughAReversedBlockInBothOrders)
     EXPECT_EQ(byName.matchedBy, MarkerPairing::name);
     EXPECT_EQ(byName.snpsA, copied.count);
     EXPECT_GE(byName.overlap, copied.count * 9 / 10);
+}
+
+TEST_F(SampleComparison, GRCh38CopyThroughThePublishedChainsInBothOrders)
+{
+    const auto to38 = publishedChain("hg19ToHg38.over.chain.gz");
+    const auto to37 = publishedChain("hg38ToHg19.over.chain.gz");
+    if (!to38 || !to37)
+        GTEST_SKIP() << "the published chains are not at hand";
+    const DNAFileSummary peter = fileOf(QStringLiteral("Peter")), jonas = fileOf(QStringLiteral("Jonas"));
+    const fs::path path = s_dir->path() / "published/Peter/genome_Peter_copy.txt";
+    test::writeFile(path, copyThrough(test::readFile(peter.url), *to38));
+    const auto copy = FileScanner::summary(path, std::nullopt, {});
+    ASSERT_TRUE(copy);
+    const ComparisonEngine::ChainProvider chains = [&](GenomeBuild source) {
+        return source == GenomeBuild::grch37 ? to38 : to37;
+    };
+    for (const auto& [a, b, key] : {std::tuple{peter, *copy, "rel.same"}, std::tuple{*copy, peter, "rel.same"},
+                                    std::tuple{*copy, jonas, "rel.parentChild"}}) {
+        const std::string what = (a.name + u' ' + b.name).toStdString();
+        const AutosomalComparison result = ComparisonEngine::compareAutosomal(a, b, chains, {}, {});
+        EXPECT_EQ(result.relationshipKey(), std::string_view(key)) << what;
+        EXPECT_EQ(result.matchedBy, MarkerPairing::liftover) << what;
+        EXPECT_EQ(result.build, GenomeBuild::grch37) << what;
+        // Some markers of the real chain's gaps are lost, and with them what could be seen there: the
+        // father's share stands against what the lifted markers span.
+        EXPECT_GT(double(result.overlap), 0.9 * double(result.snpsA)) << what;
+        if (std::string_view(key) == "rel.parentChild") {
+            EXPECT_NEAR(sharedCM(result), result.comparableCM, allowedShare * result.comparableCM) << what;
+        }
+    }
 }
 
 TEST_F(SampleComparison, ProbePrintsTheComparison)
