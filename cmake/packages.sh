@@ -6,7 +6,7 @@ SORVID_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-gtk-platformtheme libgl-dev libxkbcommon-dev
   zlib1g-dev libsqlite3-dev libssl-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
-  samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth unzip
+  samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth unzip time
   shapeit4-example
 )
 

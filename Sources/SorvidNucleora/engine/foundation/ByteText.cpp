@@ -152,4 +152,29 @@ std::vector<std::pair<QString, std::int64_t>> ChromosomeTally::sorted() const
     return out;
 }
 
+std::optional<std::string_view> pieceAt(std::string_view text, char separator, std::size_t index)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::size_t next = text.find(separator, start);
+        if (next == std::string_view::npos)
+            return std::nullopt;
+        start = next + 1;
+    }
+    const std::size_t end = text.find(separator, start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::optional<std::size_t> indexOfNonEmpty(std::string_view text, char separator, std::string_view wanted)
+{
+    std::optional<std::size_t> found;
+    std::size_t index = 0;
+    forEachNonEmpty(text, separator, [&](std::string_view piece) {
+        if (!found && piece == wanted)
+            found = index;
+        ++index;
+    });
+    return found;
+}
+
 } // namespace sorvid::bytetext

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ std::string_view trimBlanks(std::string_view text);
 /// split off; the last piece then holds the rest of the text. Returns the number of pieces.
 std::size_t splitKeepingEmpty(std::string_view text, char separator, std::vector<std::string_view>& out,
                               std::size_t maxPieces = SIZE_MAX);
+
+/// The piece at index of text split at separator, empty pieces kept and counted; nullopt when there are
+/// fewer pieces.
+std::optional<std::string_view> pieceAt(std::string_view text, char separator, std::size_t index);
+
+/// The index of the first piece equal to wanted among the pieces of text split at separator, empty pieces
+/// dropped and not counted (how VCF finds GT among the keys of FORMAT); nullopt when none is.
+std::optional<std::size_t> indexOfNonEmpty(std::string_view text, char separator, std::string_view wanted);
 
 /// Splits at runs of blanks and tabs into at most fields.size() views, leaving out empty pieces; returns
 /// how many. Whatever stands after the last field that fits is not looked at.

@@ -44,33 +44,6 @@ void appendDecimal(std::string& out, std::int64_t value)
     out.append(digits, result.ptr);
 }
 
-/// The piece at index of text split at ":" keeping empty pieces, or nullopt.
-std::optional<std::string_view> pieceAt(std::string_view text, std::size_t index)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < index; ++i) {
-        const std::size_t colon = text.find(':', start);
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        start = colon + 1;
-    }
-    const std::size_t end = text.find(':', start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
-/// The index of the first "GT" among the keys of FORMAT split at ":" with empty pieces dropped.
-std::optional<std::size_t> gtIndex(std::string_view format)
-{
-    std::optional<std::size_t> found;
-    std::size_t index = 0;
-    bytetext::forEachNonEmpty(format, ':', [&](std::string_view key) {
-        if (!found && key == "GT")
-            found = index;
-        ++index;
-    });
-    return found;
-}
-
 } // namespace
 
 void VCFParser::decodeGenotype(std::string_view gt, std::string_view ref, std::string_view alt, std::string& out)
@@ -198,8 +171,8 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
             std::optional<std::string_view> gt;
             if (count >= 10) {
                 // Column 10 is the first sample alone; further samples stay unsplit in the piece after it.
-                if (const auto index = gtIndex(columns[8]))
-                    gt = pieceAt(columns[9], *index);
+                if (const auto index = bytetext::indexOfNonEmpty(columns[8], ':', "GT"))
+                    gt = bytetext::pieceAt(columns[9], ':', *index);
             }
             if (gt) {
                 decodeGenotype(*gt, ref, alt, decoded);

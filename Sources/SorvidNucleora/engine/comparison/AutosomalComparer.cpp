@@ -1,0 +1,274 @@
+#include "engine/comparison/AutosomalComparer.h"
+
+#include "engine/foundation/FileStreamingError.h"
+#include "platform/tasks/Error.h"
+
+#include <algorithm>
+
+namespace sorvid::AutosomalComparer {
+
+namespace {
+
+// The three searches of a comparison: which state breaks a run, the window within which two breaking
+// markers confirm each other, and the smallest segment kept.
+constexpr int halfIdenticalWindow = 100;
+constexpr int halfIdenticalMinimumSNPs = 200;
+constexpr double halfIdenticalMinimumCM = 7.0;
+constexpr int fullyIdenticalWindow = 20;
+constexpr int fullyIdenticalMinimumSNPs = 200;
+constexpr double fullyIdenticalMinimumCM = 5.0;
+
+/// Progress of the file form: A loads up to this fraction, B up to twice it; sorting ends at 0.9.
+constexpr double loadShare = 0.4;
+constexpr double sortedProgress = 0.9;
+
+ProgressFn scaled(const ProgressFn& progress, double offset, double share)
+{
+    if (!progress)
+        return {};
+    return [progress, offset, share](double fraction) { progress(offset + share * fraction); };
+}
+
+void report(const ProgressFn& progress, double fraction)
+{
+    if (progress)
+        progress(fraction);
+}
+
+/// The second half of both forms: classification, the three segment searches and the sums. Sorts pairs
+/// by key in place; the sexes are left unknown for the caller.
+AutosomalComparison analyze(std::vector<MarkerPair>& pairs, std::int64_t countA, std::int64_t countB,
+                            MarkerPairing matchedBy, const GeneticMap* map, const ProgressFn& progress)
+{
+    throwIfCancelled();
+    // The segment finder needs ascending positions; pairs by name come in name order.
+    const auto byKey = [](const MarkerPair& x, const MarkerPair& y) { return x.key < y.key; };
+    if (!std::is_sorted(pairs.begin(), pairs.end(), byKey))
+        std::stable_sort(pairs.begin(), pairs.end(), byKey);
+    report(progress, sortedProgress);
+
+    AutosomalComparison result;
+    ChromosomeStates autosomes;
+    StateList x;
+    for (std::size_t i = 0; i < pairs.size();) {
+        const int chromosome = keyChromosome(pairs[i].key);
+        std::size_t end = i;
+        while (end < pairs.size() && keyChromosome(pairs[end].key) == chromosome)
+            ++end;
+        StateList& list = chromosome == chromosomeX ? x : autosomes[chromosome];
+        list.positions.reserve(end - i);
+        list.states.reserve(end - i);
+        for (; i < end; ++i) {
+            const auto state = identityByState(pairs[i].a, pairs[i].b);
+            if (!state)
+                continue;
+            list.add(keyPosition(pairs[i].key), *state);
+            if (chromosome == chromosomeX)
+                continue;
+            ++(*state == 0 ? result.ibs0 : *state == 1 ? result.ibs1 : result.ibs2);
+        }
+    }
+
+    const auto opposite = [](std::uint8_t state) { return state == 0; };
+    const auto notIdentical = [](std::uint8_t state) { return state < 2; };
+    result.halfIdentical =
+        segments(autosomes, opposite, halfIdenticalWindow, halfIdenticalMinimumCM, halfIdenticalMinimumSNPs, map);
+    result.fullyIdentical = segments(autosomes, notIdentical, fullyIdenticalWindow, fullyIdenticalMinimumCM,
+                                     fullyIdenticalMinimumSNPs, map);
+    report(progress, 1.0);
+
+    result.overlap = result.ibs0 + result.ibs1 + result.ibs2;
+    result.comparableCM = comparableCentiMorgans(autosomes, map);
+    ChromosomeStates xOnly;
+    result.xOverlap = std::int64_t(x.size());
+    xOnly.emplace(chromosomeX, std::move(x));
+    result.xSegments =
+        segments(xOnly, opposite, halfIdenticalWindow, halfIdenticalMinimumCM, halfIdenticalMinimumSNPs, map);
+    result.xComparableCM = comparableCentiMorgans(xOnly, map);
+    result.snpsA = countA;
+    result.snpsB = countB;
+    result.matchedBy = matchedBy;
+    result.geneticMapUsed = map != nullptr;
+    return result;
+}
+
+} // namespace
+
+QString notComparableDetail()
+{
+    return QStringLiteral("Diese Dateien sind nicht vergleichbar.");
+}
+
+std::optional<std::uint8_t> identityByState(GenotypeCode a, GenotypeCode b)
+{
+    if (a == b)
+        return 2;
+    const char a1 = highBase(a), a2 = lowBase(a), b1 = highBase(b), b2 = lowBase(b);
+    if (a1 == b1 || a2 == b2 || a1 == b2 || a2 == b1)
+        return 1;
+    if (isHomozygous(a) && isHomozygous(b))
+        return 0;
+    return std::nullopt;
+}
+
+InferredSex inferSex(std::int64_t xCount, std::int64_t xHeterozygous)
+{
+    if (xCount < minimumXMarkers)
+        return InferredSex::unknown;
+    const double share = double(xHeterozygous) / double(xCount);
+    if (share < maleHeterozygousShare)
+        return InferredSex::male;
+    if (share > femaleHeterozygousShare)
+        return InferredSex::female;
+    return InferredSex::unknown;
+}
+
+double comparableCentiMorgans(const ChromosomeStates& lists, const GeneticMap* map)
+{
+    double total = 0;
+    for (const auto& [chromosome, list] : lists)
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            const std::int64_t from = list.positions[i - 1], to = list.positions[i];
+            if (to - from <= maximumMarkerGap)
+                total += geneticDistance(chromosome, from, to, map);
+        }
+    return total;
+}
+
+std::vector<MarkerPair> pairByPosition(const GenotypeMap& a, const GenotypeMap& b)
+{
+    std::vector<MarkerPair> pairs;
+    pairs.reserve(std::min(a.size(), b.size()));
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i % pairingCancellationStride == 0)
+            throwIfCancelled();
+        const MarkerKey key = a.keys[i];
+        while (j < b.size() && b.keys[j] < key)
+            ++j;
+        if (j < b.size() && b.keys[j] == key)
+            pairs.push_back({key, a.codes[i], b.codes[j]});
+    }
+    pairs.shrink_to_fit();
+    return pairs;
+}
+
+std::vector<MarkerPair> pairByName(const NameMap& a, const NameMap& b)
+{
+    std::vector<MarkerPair> pairs;
+    const auto& x = a.entries();
+    const auto& y = b.entries();
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i % pairingCancellationStride == 0)
+            throwIfCancelled();
+        const std::string_view name = a.name(x[i]);
+        while (j < y.size() && b.name(y[j]) < name)
+            ++j;
+        if (j < y.size() && b.name(y[j]) == name)
+            pairs.push_back({x[i].key, x[i].code, y[j].code});
+    }
+    return pairs;
+}
+
+GenotypeMap liftedPositions(const GenotypeMap& map, const LiftFunction& lift)
+{
+    std::vector<std::pair<MarkerKey, GenotypeCode>> moved;
+    moved.reserve(map.size());
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        if (i % pairingCancellationStride == 0)
+            throwIfCancelled();
+        const int chromosome = keyChromosome(map.keys[i]);
+        const auto lifted = lift(chromosome, keyPosition(map.keys[i]));
+        if (!lifted || chromosomeNumber(lifted->chromosome) != chromosome)
+            continue;
+        const auto key = makeMarkerKey(chromosome, lifted->position);
+        if (!key)
+            continue;
+        moved.emplace_back(*key, lifted->reverse ? complement(map.codes[i]) : map.codes[i]);
+    }
+    // The source keys were visited in ascending order, so where two land on one key the one of the higher
+    // source key stands, whatever order a caller's map had.
+    return GenotypeMap::fromPairs(std::move(moved));
+}
+
+AutosomalComparison compare(const std::filesystem::path& fileA, const std::filesystem::path& fileB,
+                            const LiftFunction& liftB, bool matchByName, const GeneticMap* geneticMap,
+                            const RareAlleleCounter& rareAlleles, const ProgressFn& progress)
+{
+    Genotypes a = load(fileA, false, scaled(progress, 0, loadShare));
+    Genotypes b = load(fileB, false, scaled(progress, loadShare, loadShare));
+    const bool bothVCF = a.isVariantOnly && b.isVariantOnly;
+
+    std::vector<MarkerPair> pairs;
+    MarkerPairing matchedBy = MarkerPairing::position;
+    bool byName = matchByName;
+    bool filled = false;
+    if (liftB) {
+        b.byPosition = liftedPositions(b.byPosition, liftB);
+        matchedBy = MarkerPairing::liftover;
+        if (!byName)
+            pairs = pairByPosition(a.byPosition, b.byPosition);
+    } else {
+        // The overlap is judged before any filling: filled files of two builds would meet at each other's
+        // sites, an overlap of the filling's own making.
+        pairs = pairByPosition(a.byPosition, b.byPosition);
+        const std::int64_t smaller = std::min(a.count, b.count);
+        byName = byName || std::int64_t(pairs.size()) < smaller / nameFallbackDivisor;
+        if (!byName && bothVCF && smaller >= wholeGenomeMinimumCalls) {
+            // A site that one file lists and the other does not is taken to be homozygous for the
+            // reference in the other. fillReference reads only the other file's sites, which filling
+            // leaves as loaded.
+            fillReference(a, b);
+            fillReference(b, a);
+            a.sites = {};
+            b.sites = {};
+            filled = true;
+            matchedBy = MarkerPairing::wholeGenomeVCF;
+            pairs = pairByPosition(a.byPosition, b.byPosition);
+        }
+    }
+    // Two variant-only files meet only where both differ from the reference, so opposite homozygotes
+    // cannot show and strangers would look like parent and child.
+    if (bothVCF && !filled && a.referenceCalls == 0 && b.referenceCalls == 0)
+        throw FileStreamingError::invalidFormat(notComparableDetail());
+
+    const InferredSex sexA = inferSex(a.xCount, a.xHeterozygous);
+    const InferredSex sexB = inferSex(b.xCount, b.xHeterozygous);
+    std::int64_t countA = a.count, countB = b.count;
+    if (byName) {
+        a = {};
+        b = {};
+        pairs = {};
+        const Genotypes namedA = load(fileA, true, {});
+        const Genotypes namedB = load(fileB, true, {});
+        pairs = pairByName(namedA.byName, namedB.byName);
+        countA = namedA.count;
+        countB = namedB.count;
+        matchedBy = MarkerPairing::name;
+    } else {
+        a = {};
+        b = {};
+    }
+
+    AutosomalComparison result = analyze(pairs, countA, countB, matchedBy, geneticMap, progress);
+    result.sexA = sexA;
+    result.sexB = sexB;
+    // analyze left the pairs sorted by key, so a counter may search them.
+    if (rareAlleles)
+        for (IBDSegment& segment : result.halfIdentical)
+            segment.rareSharedAlleles = rareAlleles(pairs, segment);
+    return result;
+}
+
+AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairing matchedBy,
+                            const GeneticMap* geneticMap)
+{
+    std::vector<MarkerPair> pairs = pairByPosition(a.byPosition, b.byPosition);
+    AutosomalComparison result = analyze(pairs, a.count, b.count, matchedBy, geneticMap, {});
+    result.sexA = inferSex(a.xCount, a.xHeterozygous);
+    result.sexB = inferSex(b.xCount, b.xHeterozygous);
+    return result;
+}
+
+} // namespace sorvid::AutosomalComparer

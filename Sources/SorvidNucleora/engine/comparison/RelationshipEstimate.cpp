@@ -1,0 +1,106 @@
+// The relationship estimate of an autosomal comparison. It rests on the total length of the
+// half-identical segments (T), that of the fully identical segments (F), the share of identical markers
+// and the share of opposite homozygotes; the first rule that holds decides.
+
+#include "engine/comparison/AutosomalComparison.h"
+
+#include <algorithm>
+
+namespace sorvid {
+
+namespace {
+
+/// Below this many shared markers nothing reliable can be said.
+constexpr std::int64_t minimumOverlap = 5'000;
+/// The same person needs this many shared markers and this share of them identical.
+constexpr std::int64_t sameMinimumOverlap = 10'000;
+constexpr double sameIdenticalShare = 0.995;
+/// Parent and child share one copy nearly everywhere, with almost no opposite homozygotes and little
+/// fully identical DNA.
+constexpr double parentChildMinimumCM = 2'900;
+constexpr double parentChildOppositeShare = 0.001;
+/// Fully identical DNA from this much on marks full siblings (beside enough shared DNA).
+constexpr double fullyIdenticalSiblingCM = 300;
+constexpr double fullSiblingMinimumCM = 2'100;
+
+struct Band {
+    double minimumCM;
+    std::string_view key;
+};
+constexpr Band degreeBands[] = {
+    {1'300, "rel.secondDegree"}, {680, "rel.thirdDegree"}, {320, "rel.firstCousinOnceRemoved"},
+    {130, "rel.secondCousin"},   {50, "rel.thirdCousin"},  {7, "rel.distant"},
+};
+
+double totalCM(const std::vector<IBDSegment>& segments)
+{
+    double total = 0;
+    for (const IBDSegment& segment : segments)
+        total += segment.centiMorgan;
+    return total;
+}
+
+} // namespace
+
+QString rawValue(InferredSex sex)
+{
+    switch (sex) {
+    case InferredSex::male: return QStringLiteral("male");
+    case InferredSex::female: return QStringLiteral("female");
+    case InferredSex::unknown: break;
+    }
+    return QStringLiteral("unknown");
+}
+
+std::optional<InferredSex> inferredSexFromRaw(const QString& raw)
+{
+    for (InferredSex sex : {InferredSex::male, InferredSex::female, InferredSex::unknown})
+        if (raw == rawValue(sex))
+            return sex;
+    return std::nullopt;
+}
+
+QString rawValue(MarkerPairing pairing)
+{
+    switch (pairing) {
+    case MarkerPairing::position: break;
+    case MarkerPairing::liftover: return QStringLiteral("liftover");
+    case MarkerPairing::name: return QStringLiteral("name");
+    case MarkerPairing::wholeGenomeVCF: return QStringLiteral("wholeGenomeVCF");
+    }
+    return QStringLiteral("position");
+}
+
+double AutosomalComparison::largestCM() const
+{
+    double largest = 0;
+    for (const IBDSegment& segment : halfIdentical)
+        largest = std::max(largest, segment.centiMorgan);
+    return largest;
+}
+
+std::string_view AutosomalComparison::relationshipKey() const
+{
+    if (overlap < minimumOverlap)
+        return "rel.tooFewSNPs";
+    if (overlap >= sameMinimumOverlap && double(ibs2) / double(overlap) >= sameIdenticalShare)
+        return "rel.same";
+    const double half = totalCM(halfIdentical);
+    const double full = totalCM(fullyIdentical);
+    if (half >= parentChildMinimumCM && double(ibs0) / double(overlap) < parentChildOppositeShare
+        && (fullyIdentical.empty() || full < fullyIdenticalSiblingCM))
+        return "rel.parentChild";
+    if (half >= fullSiblingMinimumCM && !fullyIdentical.empty() && full >= fullyIdenticalSiblingCM)
+        return "rel.fullSibling";
+    for (const Band& band : degreeBands)
+        if (half >= band.minimumCM)
+            return band.key;
+    return "rel.none";
+}
+
+QString relationshipExplanationKey(std::string_view relationshipKey)
+{
+    return QString::fromUtf8(relationshipKey.data(), qsizetype(relationshipKey.size())) + QStringLiteral(".explain");
+}
+
+} // namespace sorvid
