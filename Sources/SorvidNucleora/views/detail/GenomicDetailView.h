@@ -24,6 +24,7 @@ namespace sorvid {
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
+class ChipHaplogroupCard;
 class MtHaplogroupCard;
 class NextStepsCard;
 class SummaryCard;
@@ -58,6 +59,7 @@ public:
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
+    ChipHaplogroupCard* chipHaplogroupCard() const { return m_chipCard; }
     const VariantBrowserState& browserState() const { return m_state; }
 
 private:
@@ -90,6 +92,7 @@ private:
     MtHaplogroupCard* m_mtCard = nullptr;
     YHaplogroupCard* m_yHaplogroup = nullptr;
     YSTRCard* m_ystr = nullptr;
+    ChipHaplogroupCard* m_chipCard = nullptr;
 };
 
 } // namespace sorvid
