@@ -4,9 +4,11 @@
 // (ancestral C, derived T), and the chip file calls T there. The mt calls come from a branch of the mt tree,
 // walked by the tests' own code, filled up with reference calls to the count asked for.
 
+#include "engine/foundation/DataFolderModel.h"
 #include "engine/haplogroups/MtFixtures.h"
 #include "engine/haplogroups/PhyloTreeMT.h"
 #include "engine/haplogroups/YBrowseFixtures.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 
@@ -70,6 +72,20 @@ inline std::string chipFile(const std::vector<std::string>& derived, const std::
     for (const auto& [position, base] : mt)
         text += "i" + std::to_string(position) + "\tMT\t" + std::to_string(position) + '\t' + base + '\n';
     return text;
+}
+
+/// Writes text to path and gives the summary of an autosomal chip file there; build is the provenance's
+/// build label, none for nullptr.
+inline DNAFileSummary chipSummary(const std::filesystem::path& path, const std::string& text, const char* build)
+{
+    writeFile(path, text);
+    DNAFileSummary file;
+    file.url = file.id = path;
+    file.name = QString::fromStdString(path.filename().string());
+    file.kind = DNAFileKind::autosomal;
+    if (build)
+        file.provenance.referenceBuild = QString::fromLatin1(build);
+    return file;
 }
 
 } // namespace sorvid::test

@@ -66,14 +66,7 @@ protected:
     }
     DNAFileSummary chip(const std::string& text, const char* build = "GRCh37", const char* name = "chip.txt")
     {
-        test::writeFile(dir / name, text);
-        DNAFileSummary file;
-        file.url = file.id = dir / name;
-        file.name = QString::fromLatin1(name);
-        file.kind = DNAFileKind::autosomal;
-        if (build)
-            file.provenance.referenceBuild = QString::fromLatin1(build);
-        return file;
+        return test::chipSummary(dir / name, text, build);
     }
     static bool settle(const ChipHaplogroupCard& card)
     {
