@@ -104,7 +104,7 @@ TEST_F(ChipCardTest, OffersTheYSNPListAndPlacesTheManOnceAnImportedListIsInstall
     EXPECT_FALSE(card.yView() || card.treeControls());
     EXPECT_EQ(offer->explanation()->text(), t("chipHg.needPositions"));
     EXPECT_EQ(offer->downloadButton()->text(), t("chipHg.download"));
-    EXPECT_FALSE(offer->busyIndicator()->isVisibleTo(&card));
+    EXPECT_FALSE(offer->busyIndicator()->isVisibleTo(offer));
 
     // A rejected file: the status still raises its revision, the card runs again and shows the same offer
     // with the error under the buttons; its own error stays empty.
@@ -114,7 +114,7 @@ TEST_F(ChipCardTest, OffersTheYSNPListAndPlacesTheManOnceAnImportedListIsInstall
     EXPECT_TRUE(offer->importer()->nameFilters().join(QString()).contains(QLatin1Char('*')));
     Q_EMIT offer->importer()->fileSelected(QString::fromStdString((dir / "short.vcf").string()));
     offer->importer()->close();
-    EXPECT_TRUE(offer->busyIndicator()->isVisibleTo(&card));
+    EXPECT_TRUE(offer->busyIndicator()->isVisibleTo(offer));
     EXPECT_FALSE(offer->downloadButton()->isEnabled());
     ASSERT_TRUE(test::waitUntil([&] { return !positions.isBusy(); }));
     ASSERT_TRUE(settle(card));
