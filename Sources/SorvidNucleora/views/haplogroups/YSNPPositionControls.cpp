@@ -4,6 +4,7 @@
 #include "platform/folders/AppFolders.h"
 #include "state/haplogroups/YSNPPositionStatus.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/Controls.h"
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
@@ -83,18 +84,10 @@ void YSNPPositionControls::chooseFile()
 {
     if (m_importer)
         return;
-    auto* dialog = new QFileDialog(window(), t("hg.y.import"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // Any file: the list comes gzipped or plain, under whatever name it was saved. A cancelled choice does
-    // nothing; a chosen file goes to the status object, which checks it before anything is installed.
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        if (!file.isEmpty())
-            m_status.importFile(toPath(file));
-    });
-    m_importer = dialog;
-    dialog->open();
+    // Any file: the list comes gzipped or plain, under whatever name it was saved. A chosen file goes to the
+    // status object, which checks it before anything is installed.
+    m_importer = openFileChooser(this, t("hg.y.import"), {},
+                                 [this](const std::filesystem::path& file) { m_status.importFile(file); });
 }
 
 } // namespace sorvid
