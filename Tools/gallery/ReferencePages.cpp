@@ -44,16 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void useOwnFolders()
-{
-    static QTemporaryDir home;
-    static const bool set = [] {
-        ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
-        return true;
-    }();
-    (void)set;
-}
-
 /// The consent flags of the pages, apart from the user's settings.
 Settings& pageSettings()
 {
@@ -91,7 +81,7 @@ void refreshAll()
 /// Removes every package and forgets the failures of the pages before.
 void removeAll()
 {
-    useOwnFolders();
+    useOwnSupportFolder();
     for (GenomeBuild build : allGenomeBuilds) {
         LiftOverStatus::shared().remove(build);
         CytobandStore::shared().remove(build);

@@ -6,11 +6,11 @@
 #include "engine/population/AlleleFrequencyStore.h"
 #include "engine/population/PopulationFixtures.h"
 #include "platform/settings/Settings.h"
-#include "platform/tasks/Error.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/coordinates/GeneticMapStatus.h"
 #include "state/coordinates/LiftOverStatus.h"
 #include "state/haplogroups/YSNPPositionStatus.h"
+#include "state/reference/FakeReferenceStore.h"
 #include "state/reference/ReferenceItem.h"
 #include "state/reference/ReferenceItems.h"
 #include "support/TestDeflate.h"
@@ -34,42 +34,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 using namespace sorvid;
 using namespace std::chrono_literals;
 
 namespace {
 
-/// A store whose download reports one fraction when asked and then runs until released or cancelled.
-struct FakeStore {
-    std::atomic<bool> installed{false};
-    std::atomic<bool> release{false};
-    std::atomic<bool> reported{false};
-    std::optional<double> report;
-    std::optional<QString> failure;
-
-    std::unique_ptr<ReferenceItem> item()
-    {
-        return std::make_unique<ReferenceItem>(
-            QStringLiteral("fake"), [this] { return installed.load(); },
-            [this](const ProgressFn& progress) {
-                if (report) {
-                    progress(*report);
-                    reported = true;
-                }
-                while (!release) {
-                    throwIfCancelled();
-                    std::this_thread::sleep_for(2ms);
-                }
-                if (failure)
-                    throw Error(*failure);
-                installed = true;
-            },
-            [this](const std::filesystem::path&) { installed = true; }, [this] { installed = false; });
-    }
-};
+using test::FakeStore;
 
 bool idle(const ReferenceItem& item)
 {
@@ -137,7 +107,7 @@ TEST(ReferenceItemRow, FollowsItsItemThroughDownloadProgressCancelFailureAndRemo
 
     // A failed download leaves its text beside the buttons.
     store.report.reset();
-    store.failure = QStringLiteral("Ungültiges Dateiformat: Download failed.");
+    store.downloadFailure = QStringLiteral("Ungültiges Dateiformat: Download failed.");
     store.release = true;
     click(row->loadButton());
     ASSERT_TRUE(idle(*item));
@@ -146,7 +116,7 @@ TEST(ReferenceItemRow, FollowsItsItemThroughDownloadProgressCancelFailureAndRemo
     EXPECT_EQ(row->errorLabel()->text(), QStringLiteral("Ungültiges Dateiformat: Download failed."));
 
     // Installed: the mark, Update and Remove, no import; the failure's text stays until the next start.
-    store.failure.reset();
+    store.downloadFailure.reset();
     store.installed = true;
     item->refresh();
     EXPECT_EQ(row->state(), ReferenceItemRow::State::installed);

@@ -1,7 +1,6 @@
 #include "views/interpretation/ReferenceDataView.h"
 
 #include "engine/content/Localization.h"
-#include "platform/folders/AppFolders.h"
 #include "state/coordinates/GeneticMapStatus.h"
 #include "state/coordinates/LiftOverStatus.h"
 #include "state/haplogroups/YSNPPositionStatus.h"
@@ -12,6 +11,7 @@
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -161,15 +161,17 @@ QWidget* ReferenceDataView::liftOverCard()
         auto* direction = (new Label(chainDirection(build), TextStyle::callout))->bold();
         direction->setFixedWidth(chainLabelWidth);
         // The chooser's answer carries the build it was opened for, whatever happens in between.
-        auto* chainRow = new ReferenceFileRow(
-            "refdata.download",
-            {.download = [&status, build] { status.download(build); },
-             .importFile =
-                 [this, &status, build] {
-                     chooseFile({}, [&status, build](const QString& file) { status.importFile(build, toPath(file)); });
-                 },
-             .remove = [&status, build] { status.remove(build); }},
-            direction);
+        auto* chainRow =
+            new ReferenceFileRow("refdata.download",
+                                 {.download = [&status, build] { status.download(build); },
+                                  .importFile =
+                                      [this, &status, build] {
+                                          chooseFile({}, [&status, build](const std::filesystem::path& file) {
+                                              status.importFile(build, file);
+                                          });
+                                      },
+                                  .remove = [&status, build] { status.remove(build); }},
+                                 direction);
         m_chains[build] = chainRow;
         content->addWidget(chainRow);
     }
@@ -189,7 +191,7 @@ QWidget* ReferenceDataView::geneticMapCard()
                          .importFile =
                              [this, &status] {
                                  chooseFile({QStringLiteral("ZIP (*.zip)")},
-                                            [&status](const QString& file) { status.importFile(toPath(file)); });
+                                            [&status](const std::filesystem::path& file) { status.importFile(file); });
                              },
                          .remove = [&status] { status.remove(); }});
     m_mapError = errorLine();
@@ -200,12 +202,15 @@ QWidget* ReferenceDataView::geneticMapCard()
 QWidget* ReferenceDataView::ySNPCard()
 {
     YSNPPositionStatus& status = YSNPPositionStatus::shared();
-    m_ySNPs = new ReferenceFileRow(
-        "refdata.load",
-        {.download = [&status] { status.download(); },
-         .importFile =
-             [this, &status] { chooseFile({}, [&status](const QString& file) { status.importFile(toPath(file)); }); },
-         .remove = [&status] { status.remove(); }});
+    m_ySNPs =
+        new ReferenceFileRow("refdata.load", {.download = [&status] { status.download(); },
+                                              .importFile =
+                                                  [this, &status] {
+                                                      chooseFile({}, [&status](const std::filesystem::path& file) {
+                                                          status.importFile(file);
+                                                      });
+                                                  },
+                                              .remove = [&status] { status.remove(); }});
     m_ySNPError = errorLine();
     return card("refdata.ybrowse", QStringLiteral("mappin.and.ellipse"), Tint::orange,
                 column({explanation("chipHg.needPositions"), m_ySNPs, m_ySNPError}, cardRowSpacing));
@@ -238,22 +243,12 @@ QFileDialog* ReferenceDataView::importer() const
     return m_importer;
 }
 
-void ReferenceDataView::chooseFile(const QStringList& nameFilters, std::function<void(const QString&)> chosen)
+void ReferenceDataView::chooseFile(const QStringList& nameFilters,
+                                   std::function<void(const std::filesystem::path&)> chosen)
 {
     if (m_importer)
         return; // one chooser at a time
-    auto* dialog = new QFileDialog(window(), t("hg.y.import"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (!nameFilters.isEmpty())
-        dialog->setNameFilters(nameFilters);
-    connect(dialog, &QFileDialog::fileSelected, this, [chosen = std::move(chosen)](const QString& file) {
-        if (!file.isEmpty())
-            chosen(file);
-    });
-    m_importer = dialog;
-    dialog->open();
+    m_importer = chooseExistingFile(this, t("hg.y.import"), nameFilters, std::move(chosen));
 }
 
 } // namespace sorvid

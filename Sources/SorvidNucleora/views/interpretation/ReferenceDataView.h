@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -62,7 +63,7 @@ private:
     void refreshGeneticMap();
     void refreshYSNPs();
     /// Opens one file chooser; chosen runs with the chosen file, a cancelled chooser does nothing.
-    void chooseFile(const QStringList& nameFilters, std::function<void(const QString&)> chosen);
+    void chooseFile(const QStringList& nameFilters, std::function<void(const std::filesystem::path&)> chosen);
 
     QPushButton* m_ok;
     YTreeControls* m_yTree = nullptr;

@@ -1,10 +1,10 @@
 #include "views/interpretation/ReferenceItemRow.h"
 
 #include "engine/content/Localization.h"
-#include "platform/folders/AppFolders.h"
 #include "platform/text/Numbers.h"
 #include "state/reference/ReferenceItem.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
@@ -155,19 +155,8 @@ void ReferenceItemRow::chooseFile()
 {
     if (m_importer)
         return;
-    auto* dialog = new QFileDialog(window(), t("hg.y.import"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (!m_nameFilters.isEmpty())
-        dialog->setNameFilters(m_nameFilters);
-    // A cancelled or failed choice does nothing; a chosen file goes to the item.
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        if (!file.isEmpty())
-            m_item.importFile(toPath(file));
-    });
-    m_importer = dialog;
-    dialog->open();
+    m_importer = chooseExistingFile(this, t("hg.y.import"), m_nameFilters,
+                                    [this](const std::filesystem::path& file) { m_item.importFile(file); });
 }
 
 } // namespace sorvid
