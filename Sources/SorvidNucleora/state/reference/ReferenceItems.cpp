@@ -122,6 +122,8 @@ std::vector<std::filesystem::path> newURLs()
             FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
             CytobandStore::fileURL(GenomeBuild::grch37),
             CytobandStore::fileURL(GenomeBuild::grch38)};
+    // ClinVar's three files per build (main table, compact table, the older single table) follow here,
+    // grouped by build.
 }
 
 void removeNew(std::function<void()> done)
@@ -139,7 +141,7 @@ void removeNew(std::function<void()> done)
             FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
             FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
             for (const GenomeBuild build : allGenomeBuilds)
-                CytobandStore::shared().remove(build);
+                CytobandStore::shared().remove(build); // ClinVar of the same build is removed beside it
             return true;
         },
         [](const Outcome<bool>&) {
