@@ -38,23 +38,23 @@ struct RowText {
     }
 };
 
-struct RowSpec {
+struct RowEntry {
     ReferenceItem& item;
     RowText title;
     RowText note;
     const QStringList& filters;
 };
 
-struct CardSpec {
+struct CardEntry {
     const char* titleKey;
     const char* symbol;
     Tint tint;
     const char* explainKey;
-    std::vector<RowSpec> rows;
+    std::vector<RowEntry> rows;
     bool medical = false;
 };
 
-std::vector<CardSpec> cardSpecs()
+std::vector<CardEntry> cardEntries()
 {
     using namespace ReferenceItems;
     return {
@@ -102,25 +102,25 @@ MoreReferenceDataCards::MoreReferenceDataCards(Settings& settings, QWidget* pare
     , m_settings(settings)
 {
     auto* layout = vbox({}, cardSpacing);
-    for (const CardSpec& spec : cardSpecs()) {
-        auto* explain = translated(spec.explainKey, TextStyle::caption);
+    for (const CardEntry& entry : cardEntries()) {
+        auto* explain = translated(entry.explainKey, TextStyle::caption);
         explain->secondary()->wrap();
         auto* content = vbox({explain}, rowSpacing);
-        for (const RowSpec& r : spec.rows) {
+        for (const RowEntry& r : entry.rows) {
             auto* itemRow = new ReferenceItemRow(r.item, r.title.text(), r.note.text(), r.filters);
             content->addWidget(itemRow);
             m_rows.push_back(itemRow);
         }
         auto* body = new QWidget;
         body->setLayout(content);
-        auto* card = new CardBox(QString(), QString::fromLatin1(spec.symbol), spec.tint, body);
-        onLanguageChanged(card, [card, key = std::string(spec.titleKey)] {
+        auto* card = new CardBox(QString(), QString::fromLatin1(entry.symbol), entry.tint, body);
+        onLanguageChanged(card, [card, key = std::string(entry.titleKey)] {
             card->setTitle(t(key));
             card->setAccessibleName(t(key));
         });
         layout->addWidget(card);
         m_cards.push_back(card);
-        if (spec.medical)
+        if (entry.medical)
             m_medical.push_back(card);
     }
     setLayout(layout);
