@@ -5,6 +5,7 @@
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/population/AlleleFrequencyStore.h"
 
 namespace sorvid {
 
@@ -80,6 +81,16 @@ ReferenceItem& ancientDNA()
     return *item;
 }
 
+ReferenceItem& alleleFrequencies()
+{
+    static auto* item = new ReferenceItem(
+        QStringLiteral("af"), [] { return AlleleFrequencyStore::shared().isInstalled(); },
+        [](const ProgressFn& progress) { AlleleFrequencyStore::shared().download(progress); },
+        [](const std::filesystem::path& file) { AlleleFrequencyStore::shared().importFile(file); },
+        [] { AlleleFrequencyStore::shared().remove(); });
+    return *item;
+}
+
 ReferenceItem& gwasCatalog()
 {
     static auto* item = new ReferenceItem(
@@ -92,8 +103,10 @@ ReferenceItem& gwasCatalog()
 
 std::vector<ReferenceItem*> all()
 {
-    // The one place of the display order.
-    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA(), &gwasCatalog()};
+    // The one place of the display order. The two ClinVar builds belong between the allele frequencies and
+    // the GWAS Catalog.
+    return {&geneticMap38(), &cytobands37(), &cytobands38(),       &ftdnaY(),
+            &ftdnaMt(),      &ancientDNA(),  &alleleFrequencies(), &gwasCatalog()};
 }
 
 } // namespace ReferenceItems
@@ -102,12 +115,15 @@ namespace ReferenceFiles {
 
 std::vector<std::filesystem::path> newURLs()
 {
-    return {AncientDNAStore::fileURL(),
+    return {AlleleFrequencyStore::fileURL(),
+            AncientDNAStore::fileURL(),
             GWASCatalogStore::fileURL(),
             FTDNATreeStore::fileURL(FTDNATree::Kind::y),
             FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
             CytobandStore::fileURL(GenomeBuild::grch37),
             CytobandStore::fileURL(GenomeBuild::grch38)};
+    // ClinVar's three files per build (main table, compact table, the older single table) follow here,
+    // grouped by build.
 }
 
 void removeNew(std::function<void()> done)
@@ -119,12 +135,13 @@ void removeNew(std::function<void()> done)
         waiting.push_back(std::move(done));
     task->start(
         [](const Progress&) {
-            FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
-            FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
+            AlleleFrequencyStore::shared().remove();
             AncientDNAStore::shared().remove();
             GWASCatalogStore::shared().remove();
+            FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
+            FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
             for (const GenomeBuild build : allGenomeBuilds)
-                CytobandStore::shared().remove(build);
+                CytobandStore::shared().remove(build); // ClinVar of the same build is removed beside it
             return true;
         },
         [](const Outcome<bool>&) {

@@ -4,7 +4,7 @@
 #include "platform/folders/AppFolders.h"
 #include "state/haplogroups/YSNPPositionStatus.h"
 #include "views/kit/Buttons.h"
-#include "views/kit/Controls.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
@@ -86,8 +86,8 @@ void YSNPPositionControls::chooseFile()
         return;
     // Any file: the list comes gzipped or plain, under whatever name it was saved. A chosen file goes to the
     // status object, which checks it before anything is installed.
-    m_importer = openFileChooser(this, t("hg.y.import"), {},
-                                 [this](const std::filesystem::path& file) { m_status.importFile(file); });
+    m_importer = chooseExistingFile(this, t("hg.y.import"), {},
+                                    [this](const std::filesystem::path& file) { m_status.importFile(file); });
 }
 
 } // namespace sorvid

@@ -5,7 +5,7 @@
 #include "platform/text/Format.h"
 #include "state/haplogroups/YTreeStatus.h"
 #include "views/kit/Buttons.h"
-#include "views/kit/Controls.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -113,8 +113,8 @@ void YTreeControls::chooseFile()
     if (m_importer)
         return;
     // A cancelled or failed choice does nothing; a chosen file goes to the status object.
-    m_importer = openFileChooser(this, t("hg.y.import"), QStringLiteral("JSON (*.json)"),
-                                 [this](const std::filesystem::path& file) { m_status.importFile(file); });
+    m_importer = chooseExistingFile(this, t("hg.y.import"), {QStringLiteral("JSON (*.json)")},
+                                    [this](const std::filesystem::path& file) { m_status.importFile(file); });
 }
 
 } // namespace sorvid

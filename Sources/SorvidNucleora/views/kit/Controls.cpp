@@ -1,10 +1,8 @@
 #include "views/kit/Controls.h"
 
-#include "platform/folders/AppFolders.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Text.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -222,23 +220,6 @@ void Popover::showBeside(QWidget* anchor)
     }
     setGeometry(frame);
     show();
-}
-
-QFileDialog* openFileChooser(QWidget* owner, const QString& title, const QString& nameFilter,
-                             std::function<void(const std::filesystem::path&)> chosen)
-{
-    auto* dialog = new QFileDialog(owner ? owner->window() : nullptr, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (!nameFilter.isEmpty())
-        dialog->setNameFilter(nameFilter);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& file) {
-        if (!file.isEmpty())
-            chosen(toPath(file));
-    });
-    dialog->open();
-    return dialog;
 }
 
 } // namespace sorvid::kit

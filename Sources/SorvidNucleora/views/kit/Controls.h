@@ -1,6 +1,6 @@
 #pragma once
-// Small controls the views share: a segmented control, a grid that adapts its columns to the width, a
-// popover that shows a widget beside its anchor, and the chooser of a file to import.
+// Small controls the views share: a segmented control, a grid that adapts its columns to the width, and a
+// popover that shows a widget beside its anchor.
 
 #include "views/kit/Buttons.h"
 #include "views/kit/Theme.h"
@@ -12,11 +12,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <filesystem>
 #include <functional>
 #include <vector>
 
-class QFileDialog;
 class QPushButton;
 
 namespace sorvid::kit {
@@ -82,11 +80,5 @@ protected:
 private:
     QPointer<QWidget> m_anchor;
 };
-
-/// Opens the window-modal chooser of one existing file to import, titled title; nameFilter empty offers every
-/// file. chosen gets the file once the user picks one; a cancelled choice calls nothing. The dialog deletes
-/// itself when it closes.
-QFileDialog* openFileChooser(QWidget* owner, const QString& title, const QString& nameFilter,
-                             std::function<void(const std::filesystem::path&)> chosen);
 
 } // namespace sorvid::kit
