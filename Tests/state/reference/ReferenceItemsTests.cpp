@@ -3,6 +3,7 @@
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNAFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/population/AlleleFrequencyStore.h"
 #include "engine/population/PopulationFixtures.h"
@@ -55,16 +56,21 @@ TEST(ReferenceCatalogue, ListsItsPackagesOnceEachInDisplayOrder)
         ids.append(item->id());
     EXPECT_EQ(ids, (QStringList{QStringLiteral("gmap38"), QStringLiteral("cytogrch37"), QStringLiteral("cytogrch38"),
                                 QStringLiteral("ftdnay"), QStringLiteral("ftdnamt"), QStringLiteral("aadr"),
-                                QStringLiteral("af"), QStringLiteral("gwas")}));
+                                QStringLiteral("af"), QStringLiteral("clinvargrch37"), QStringLiteral("clinvargrch38"),
+                                QStringLiteral("gwas")}));
     EXPECT_EQ(&ReferenceItems::ftdnaY(), &ReferenceItems::ftdnaY());
     EXPECT_EQ(ReferenceItems::all()[3], &ReferenceItems::ftdnaY());
 
     std::vector<std::string> names;
     for (const auto& path : ReferenceFiles::newURLs())
         names.push_back(path.filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"allele-frequencies-1000G-GRCh37.bin", "aadr-samples.tsv",
-                                               "gwas-catalog.tsv", "ftdna-y-tree.tsv", "ftdna-mt-tree.tsv",
-                                               "cytoBand-hg19.txt", "cytoBand-hg38.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "allele-frequencies-1000G-GRCh37.bin", "aadr-samples.tsv", "gwas-catalog.tsv",
+                         "ftdna-y-tree.tsv", "ftdna-mt-tree.tsv", "cytoBand-hg19.txt", "cytoBand-hg38.txt",
+                         ClinVarStore::fileURL(GenomeBuild::grch37).filename().string(),
+                         ClinVarStore::otherURL(GenomeBuild::grch37).filename().string(), "clinvar-GRCh37.tsv",
+                         ClinVarStore::fileURL(GenomeBuild::grch38).filename().string(),
+                         ClinVarStore::otherURL(GenomeBuild::grch38).filename().string(), "clinvar-GRCh38.tsv"}));
 }
 
 TEST_F(ReferenceCatalogueTest, ImportsAFamilyTreeDNATreeAndKeepsItWhenTheNextIsRefused)

@@ -2,6 +2,7 @@
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/MedicalAccess.h"
 #include "engine/population/AlleleFrequencyStore.h"
 #include "engine/population/PopulationFixtures.h"
@@ -22,6 +23,7 @@
 #include "views/interpretation/ReferenceItemRow.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Cards.h"
+#include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 #include "views/shell/SettingsView.h"
 #include "views/shell/ShellWindows.h"
@@ -364,7 +366,7 @@ TEST_F(ReferenceDataWindowTest, TheMedicalCardsShowOnlyWhileBothConsentsAreGiven
         {false, false, everyday},
         {true, false, everyday},
         {false, true, everyday},
-        {true, true, everyday + QStringList{t("refdata.gwas")}},
+        {true, true, everyday + QStringList{t("refdata.clinvar"), t("refdata.gwas")}},
     };
     for (const Case& c : cases) {
         Settings::shared().setValue(MedicalAccess::enabledKey, c.enabled);
@@ -373,4 +375,18 @@ TEST_F(ReferenceDataWindowTest, TheMedicalCardsShowOnlyWhileBothConsentsAreGiven
     }
     // The catalogue holds the medical packages whatever the cards show.
     EXPECT_TRUE(view->moreCards()->rowOf(ReferenceItems::gwasCatalog()));
+    EXPECT_TRUE(view->moreCards()->rowOf(ReferenceItems::clinVar38()));
+
+    // A table of the older format for one build alone asks for the update below the two ClinVar rows.
+    QWidget* hint = view->moreCards()->updateHint();
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isHidden());
+    test::writeFile(ClinVarStore::legacyURL(GenomeBuild::grch38), "older table\n");
+    ReferenceItems::clinVar38().refresh();
+    EXPECT_FALSE(hint->isHidden());
+    ASSERT_TRUE(kit::rowLabel(hint->findChild<QWidget*>()));
+    EXPECT_EQ(kit::rowLabel(hint->findChild<QWidget*>())->text(), t("med.clinvarUpdate"));
+    std::filesystem::remove(ClinVarStore::legacyURL(GenomeBuild::grch38));
+    ReferenceItems::clinVar38().refresh();
+    EXPECT_TRUE(hint->isHidden());
 }

@@ -1,12 +1,14 @@
 #include "views/interpretation/MoreReferenceDataCards.h"
 
 #include "engine/content/Localization.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/reference/ReferenceItems.h"
 #include "views/interpretation/ReferenceItemRow.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Layout.h"
+#include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
 #include <string>
@@ -52,6 +54,7 @@ struct CardEntry {
     const char* explainKey;
     std::vector<RowEntry> rows;
     bool medical = false;
+    bool clinVarUpdateHint = false; ///< below the rows: the hint that a ClinVar table of an older format waits
 };
 
 std::vector<CardEntry> cardEntries()
@@ -85,7 +88,14 @@ std::vector<CardEntry> cardEntries()
          Tint::teal,
          "refdata.af.explain",
          {{alleleFrequencies(), {.literal = "1000 Genomes · GRCh37"}, {.key = "refdata.af.size"}, anyFile}}},
-        // The ClinVar card (both builds, with the update hint) stands before the GWAS Catalog's.
+        {"refdata.clinvar",
+         "cross.case",
+         Tint::red,
+         "refdata.clinvar.explain",
+         {{clinVar37(), {.literal = "ClinVar · GRCh37"}, {.literal = "≈ 200 MB → 140 MB"}, anyFile},
+          {clinVar38(), {.literal = "ClinVar · GRCh38"}, {.literal = "≈ 200 MB → 140 MB"}, anyFile}},
+         true,
+         true},
         {"refdata.gwas",
          "chart.bar.doc.horizontal",
          Tint::indigo,
@@ -111,6 +121,14 @@ MoreReferenceDataCards::MoreReferenceDataCards(Settings& settings, QWidget* pare
             content->addWidget(itemRow);
             m_rows.push_back(itemRow);
         }
+        if (entry.clinVarUpdateHint) {
+            m_updateHint = new QWidget;
+            auto* hintLayout = vbox({}, 0);
+            m_updateHint->setLayout(hintLayout);
+            content->addWidget(m_updateHint);
+            for (ReferenceItem* item : {&ReferenceItems::clinVar37(), &ReferenceItems::clinVar38()})
+                connect(item, &ReferenceItem::changed, this, [this] { showUpdateHint(); });
+        }
         auto* body = new QWidget;
         body->setLayout(content);
         auto* card = new CardBox(QString(), QString::fromLatin1(entry.symbol), entry.tint, body);
@@ -125,6 +143,7 @@ MoreReferenceDataCards::MoreReferenceDataCards(Settings& settings, QWidget* pare
     }
     setLayout(layout);
     showMedical();
+    onLanguageChanged(this, [this] { showUpdateHint(); });
     connect(&m_settings, &Settings::changed, this, [this](const QString& key) {
         if (key == MedicalAccess::enabledKey || key == MedicalAccess::disclaimerAcceptedKey)
             showMedical();
@@ -136,6 +155,19 @@ void MoreReferenceDataCards::showMedical()
     const bool open = MedicalAccess::isEnabled(m_settings);
     for (CardBox* card : m_medical)
         card->setVisible(open);
+}
+
+void MoreReferenceDataCards::showUpdateHint()
+{
+    if (!m_updateHint)
+        return;
+    QLayout* slot = m_updateHint->layout();
+    clearLayout(slot);
+    const bool needed = ClinVarStore::shared().needsUpdate(GenomeBuild::grch37)
+                     || ClinVarStore::shared().needsUpdate(GenomeBuild::grch38);
+    if (needed)
+        slot->addWidget(noticeRow(QStringLiteral("arrow.triangle.2.circlepath"), Tint::blue, t("med.clinvarUpdate")));
+    m_updateHint->setVisible(needed);
 }
 
 std::vector<CardBox*> MoreReferenceDataCards::shownCards() const

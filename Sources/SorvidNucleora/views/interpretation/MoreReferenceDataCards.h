@@ -29,14 +29,18 @@ public:
     std::vector<kit::CardBox*> shownCards() const;
     /// The row of item, or nullptr when no card holds it.
     ReferenceItemRow* rowOf(const ReferenceItem& item) const;
+    /// The ClinVar card's hint that a table of the older format waits for an update; shown only then.
+    QWidget* updateHint() const { return m_updateHint; }
 
 private:
     void showMedical();
+    void showUpdateHint();
 
     Settings& m_settings;
     std::vector<kit::CardBox*> m_cards;
     std::vector<kit::CardBox*> m_medical;
     std::vector<ReferenceItemRow*> m_rows;
+    QWidget* m_updateHint = nullptr;
 };
 
 } // namespace sorvid
