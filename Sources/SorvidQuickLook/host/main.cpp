@@ -57,7 +57,14 @@ int main(int argc, char** argv)
     browser.setPalette(palette);
     browser.setOpenLinks(false);
     browser.setOpenExternalLinks(false);
-    browser.setHtml(QString::fromStdString(page));
+    // Qt's rich text knows no media queries and drops the style rules after one; the window shows the page
+    // in its light colours, so the dark-mode rule is left out here.
+    QString shown = QString::fromStdString(page);
+    const qsizetype media = shown.indexOf(QStringLiteral("@media"));
+    if (media >= 0) {
+        shown.remove(media, shown.indexOf(QLatin1Char('\n'), media) - media + 1);
+    }
+    browser.setHtml(shown);
     browser.setWindowTitle(QFileInfo(QString::fromStdString(path.string())).fileName()
                            + QStringLiteral(" – Sorvid Nucleora"));
     browser.resize(PreviewBuilder::pageWidth, PreviewBuilder::pageHeight);
