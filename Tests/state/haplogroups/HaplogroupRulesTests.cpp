@@ -101,7 +101,7 @@ TEST(YSTRRules, TitlesRatingsChipsAndTheShownEntries)
               QStringLiteral("37 markers · 3 person(s)"));
 }
 
-TEST(DetailRules, MtSequencesYSNPListsAndYSTRTablesGetTheirCards)
+TEST(DetailRules, MtSequencesYSNPListsYSTRTablesAndChipKitsGetTheirCards)
 {
     struct Case {
         const char* name;
@@ -117,8 +117,11 @@ TEST(DetailRules, MtSequencesYSNPListsAndYSTRTablesGetTheirCards)
         {"Y-STR_results.txt", DNAFileKind::yDNA, "", {.ystr = true}},
         {"BigY_matches.csv", DNAFileKind::yDNA, "Big Y-700", {}},
         {"named_variants.vcf", DNAFileKind::yDNA, "", {}},
-        {"named_variants.csv", DNAFileKind::autosomal, "", {}},
-        {"genome_Anna.txt", DNAFileKind::autosomal, "", {}},
+        {"named_variants.csv", DNAFileKind::autosomal, "", {.ancestry = true}},
+        {"genome_Anna.txt", DNAFileKind::autosomal, "", {.ancestry = true}},
+        {"AncestryDNA.CSV", DNAFileKind::autosomal, "", {.ancestry = true}},
+        {"Anna_genome.vcf", DNAFileKind::autosomal, "", {}},
+        {"Anna_genome.VCF", DNAFileKind::autosomal, "", {}},
     };
     for (const Case& c : cases) {
         DNAFileSummary file;

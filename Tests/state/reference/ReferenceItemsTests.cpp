@@ -50,7 +50,7 @@ TEST(ReferenceCatalogue, ListsItsPackagesOnceEachInDisplayOrder)
         ids.append(item->id());
     EXPECT_EQ(ids, (QStringList{QStringLiteral("gmap38"), QStringLiteral("cytogrch37"), QStringLiteral("cytogrch38"),
                                 QStringLiteral("ftdnay"), QStringLiteral("ftdnamt"), QStringLiteral("aadr"),
-                                QStringLiteral("gwas")}));
+                                QStringLiteral("af"), QStringLiteral("gwas")}));
     EXPECT_EQ(&ReferenceItems::ftdnaY(), &ReferenceItems::ftdnaY());
     EXPECT_EQ(ReferenceItems::all()[3], &ReferenceItems::ftdnaY());
 

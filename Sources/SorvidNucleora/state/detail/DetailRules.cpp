@@ -388,8 +388,10 @@ QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 
 FileCards fileCards(const DNAFileSummary& file)
 {
-    return {CompareCategory::of(file) == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
-            GuideTopic::topic(file) == GuideTopic::ystr};
+    const std::optional<CompareCategory> category = CompareCategory::of(file);
+    const bool vcf = equalsNoCase(file.url.extension().string(), ".vcf");
+    return {category == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
+            GuideTopic::topic(file) == GuideTopic::ystr, category == CompareCategory::autosomal && !vcf};
 }
 
 } // namespace sorvid::DetailRules

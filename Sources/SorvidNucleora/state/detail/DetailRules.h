@@ -129,6 +129,7 @@ struct FileCards {
     bool mtHaplogroup = false; ///< an mtDNA sequence
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
+    bool ancestry = false; ///< chip raw data (a VCF's sites are too few and too uneven for the estimate)
 
     bool operator==(const FileCards&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/population/AlleleFrequencyStore.h"
 
 namespace sorvid {
 
@@ -80,6 +81,16 @@ ReferenceItem& ancientDNA()
     return *item;
 }
 
+ReferenceItem& alleleFrequencies()
+{
+    static auto* item = new ReferenceItem(
+        QStringLiteral("af"), [] { return AlleleFrequencyStore::shared().isInstalled(); },
+        [](const ProgressFn& progress) { AlleleFrequencyStore::shared().download(progress); },
+        [](const std::filesystem::path& file) { AlleleFrequencyStore::shared().importFile(file); },
+        [] { AlleleFrequencyStore::shared().remove(); });
+    return *item;
+}
+
 ReferenceItem& gwasCatalog()
 {
     static auto* item = new ReferenceItem(
@@ -93,7 +104,8 @@ ReferenceItem& gwasCatalog()
 std::vector<ReferenceItem*> all()
 {
     // The one place of the display order.
-    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA(), &gwasCatalog()};
+    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA(), &alleleFrequencies(),
+            &gwasCatalog()};
 }
 
 } // namespace ReferenceItems

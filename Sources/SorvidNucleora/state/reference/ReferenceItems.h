@@ -4,7 +4,7 @@
 // them. Each item is created on first use (on the main thread) and lives as long as the process.
 //
 // Identifiers: "gmap38"; "cyto" + the build ("cytogrch37", "cytogrch38"); "ftdna" + the kind ("ftdnay",
-// "ftdnamt"); "aadr"; "gwas".
+// "ftdnamt"); "aadr"; "af"; "gwas".
 
 #include "state/reference/ReferenceItem.h"
 
@@ -24,6 +24,8 @@ ReferenceItem& ftdnaY();
 ReferenceItem& ftdnaMt();
 /// The catalogue of ancient samples.
 ReferenceItem& ancientDNA();
+/// The 1000 Genomes allele frequencies.
+ReferenceItem& alleleFrequencies();
 /// The GWAS Catalog extract. Listed always; whether it is offered is the medical gate's decision.
 ReferenceItem& gwasCatalog();
 

@@ -6,6 +6,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
+#include "state/reference/ReferenceItems.h"
 #include "views/content/NextStepsCard.h"
 #include "views/coordinates/IdeogramCard.h"
 #include "views/detail/BAMSection.h"
@@ -21,6 +22,7 @@
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
+#include "views/interpretation/AncestryCard.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Theme.h"
 
@@ -131,13 +133,18 @@ void GenomicDetailView::rebuildCards()
     // The cards analyse the file themselves; they are built again only when the file gets other cards, so
     // that a rescan that changes nothing about them does not start their analyses over.
     const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
-    if (m_shownCards == cards)
+    if (m_shownCards == cards) {
+        // The ancestry card reads the file's build label, which a rescan may have changed.
+        if (m_ancestry)
+            m_ancestry->setFile(m_file);
         return;
+    }
     m_shownCards = cards;
     clearLayout(m_cardsSlot);
     m_mtCard = nullptr;
     m_yHaplogroup = nullptr;
     m_ystr = nullptr;
+    m_ancestry = nullptr;
     if (cards.mtHaplogroup) {
         m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
         connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
@@ -150,6 +157,10 @@ void GenomicDetailView::rebuildCards()
     if (cards.ystr) {
         m_ystr = new YSTRCard(m_file);
         m_cardsSlot->addWidget(m_ystr);
+    }
+    if (cards.ancestry) {
+        m_ancestry = new AncestryCard(m_file, ReferenceItems::alleleFrequencies());
+        m_cardsSlot->addWidget(m_ancestry);
     }
     // An empty slot is hidden, so that it adds no spacing of the column.
     m_cardsSlot->parentWidget()->setVisible(m_cardsSlot->count() > 0);

@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace sorvid {
 
+class AncestryCard;
 class BAMSection;
 class BEDRegionBrowser;
 class DNAFileAnalyzer;
@@ -60,6 +61,7 @@ public:
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
+    AncestryCard* ancestryCard() const { return m_ancestry; }
     BEDRegionBrowser* bedBrowser() const { return m_bed; }
     BAMSection* bamSection() const { return m_bam; }
     const DetailViewState& browserState() const { return m_state; }
@@ -94,6 +96,7 @@ private:
     MtHaplogroupCard* m_mtCard = nullptr;
     YHaplogroupCard* m_yHaplogroup = nullptr;
     YSTRCard* m_ystr = nullptr;
+    AncestryCard* m_ancestry = nullptr;
     BEDRegionBrowser* m_bed = nullptr;
     BAMSection* m_bam = nullptr;
 };

@@ -1,0 +1,50 @@
+#pragma once
+// AncestryRun: the continental ancestry estimate of one raw-data file, as the ancestry card and the probe
+// make it. The file's genotypes come from the one genotype loader (engine/comparison/GenotypeLoader.h),
+// their observations from the allele-frequency table's sites, and the estimate is run to convergence
+// (AncestryEstimator). Plain functions without state; they block on the file and belong in background
+// work.
+//
+// The table holds GRCh37 positions, so the build a file's label names decides whether it can be
+// estimated at all: a position of another assembly would be looked up at a wrong site and give a
+// confident, wrong mixture.
+
+#include "engine/population/AlleleFrequencyTable.h"
+#include "engine/population/AncestryEstimator.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace sorvid::AncestryRun {
+
+/// What a file's build label means for the GRCh37 table.
+enum class BuildFit {
+    grch37, ///< positions in GRCh37: estimated
+    grch38, ///< positions in GRCh38: refused
+    otherAssembly, ///< Build 36, T2T or a label that names no build we know: refused
+};
+
+/// No label reads as GRCh37 (chip files of several vendors name none); a label of GRCh37 or GRCh38 reads
+/// as that build; every other label names another assembly.
+BuildFit buildFit(const std::optional<QString>& label);
+
+/// The estimate of a file whose positions are GRCh37: its autosomal genotypes (chip table or VCF),
+/// thinned to AncestryEstimator::observationLimit markers, at the table's orientable sites. None when too
+/// few markers match the table. Throws the loader's errors (FileStreamingError) and TaskCancelled.
+std::optional<AncestryEstimate> estimate(const std::filesystem::path& file, const AlleleFrequencyTable& table);
+
+/// One run against the installed table.
+struct Finding {
+    /// The store gave no table: it is not installed, or its file cannot be read or decoded.
+    bool tableMissing = false;
+    /// None with a table: too few markers matched.
+    std::optional<AncestryEstimate> estimate;
+};
+
+/// estimate() with the table of AlleleFrequencyStore, fetched here so that a first decode happens off the
+/// main thread.
+Finding withInstalledTable(const std::filesystem::path& file);
+
+} // namespace sorvid::AncestryRun
