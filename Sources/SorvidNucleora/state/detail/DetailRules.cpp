@@ -389,9 +389,11 @@ QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 FileCards fileCards(const DNAFileSummary& file)
 {
     const std::optional<CompareCategory> category = CompareCategory::of(file);
-    const bool vcf = equalsNoCase(file.url.extension().string(), ".vcf");
+    // A genome VCF is autosomal too, but the chip card reads the delimited layouts of the chip vendors only.
+    const bool autosomal = category == CompareCategory::autosomal;
+    const bool chip = autosomal && lowerExtension(file.url) != QLatin1String("vcf");
     return {category == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
-            GuideTopic::topic(file) == GuideTopic::ystr, category == CompareCategory::autosomal && !vcf};
+            GuideTopic::topic(file) == GuideTopic::ystr, chip, autosomal};
 }
 
 } // namespace sorvid::DetailRules

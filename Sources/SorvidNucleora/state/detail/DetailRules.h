@@ -129,7 +129,8 @@ struct FileCards {
     bool mtHaplogroup = false; ///< an mtDNA sequence
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
-    bool ancestry = false; ///< chip raw data (a VCF's sites are too few and too uneven for the estimate)
+    bool chipHaplogroups = false; ///< autosomal chip raw data in a delimited layout (not VCF)
+    bool ancestry = false; ///< autosomal raw data: a chip table or a genome VCF
 
     bool operator==(const FileCards&) const = default;
 };

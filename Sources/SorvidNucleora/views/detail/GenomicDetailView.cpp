@@ -4,9 +4,9 @@
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/reference/ReferenceItems.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
-#include "state/reference/ReferenceItems.h"
 #include "views/content/NextStepsCard.h"
 #include "views/coordinates/IdeogramCard.h"
 #include "views/detail/BAMSection.h"
@@ -19,6 +19,7 @@
 #include "views/detail/ProvenanceCards.h"
 #include "views/detail/SummaryCard.h"
 #include "views/detail/VariantBrowser.h"
+#include "views/haplogroups/ChipHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
@@ -134,7 +135,10 @@ void GenomicDetailView::rebuildCards()
     // that a rescan that changes nothing about them does not start their analyses over.
     const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
     if (m_shownCards == cards) {
-        // The ancestry card reads the file's build label, which a rescan may have changed.
+        // The chip and ancestry cards read the build from the provenance, which a rescan may have learnt
+        // meanwhile.
+        if (m_chipCard)
+            m_chipCard->setFile(m_file);
         if (m_ancestry)
             m_ancestry->setFile(m_file);
         return;
@@ -144,6 +148,7 @@ void GenomicDetailView::rebuildCards()
     m_mtCard = nullptr;
     m_yHaplogroup = nullptr;
     m_ystr = nullptr;
+    m_chipCard = nullptr;
     m_ancestry = nullptr;
     if (cards.mtHaplogroup) {
         m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
@@ -157,6 +162,10 @@ void GenomicDetailView::rebuildCards()
     if (cards.ystr) {
         m_ystr = new YSTRCard(m_file);
         m_cardsSlot->addWidget(m_ystr);
+    }
+    if (cards.chipHaplogroups) {
+        m_chipCard = new ChipHaplogroupCard(m_file);
+        m_cardsSlot->addWidget(m_chipCard);
     }
     if (cards.ancestry) {
         m_ancestry = new AncestryCard(m_file, ReferenceItems::alleleFrequencies());

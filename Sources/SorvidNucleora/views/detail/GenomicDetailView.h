@@ -27,6 +27,7 @@ class BEDRegionBrowser;
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
+class ChipHaplogroupCard;
 class MtHaplogroupCard;
 class NextStepsCard;
 class SummaryCard;
@@ -62,6 +63,7 @@ public:
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
     AncestryCard* ancestryCard() const { return m_ancestry; }
+    ChipHaplogroupCard* chipHaplogroupCard() const { return m_chipCard; }
     BEDRegionBrowser* bedBrowser() const { return m_bed; }
     BAMSection* bamSection() const { return m_bam; }
     const DetailViewState& browserState() const { return m_state; }
@@ -99,6 +101,7 @@ private:
     AncestryCard* m_ancestry = nullptr;
     BEDRegionBrowser* m_bed = nullptr;
     BAMSection* m_bam = nullptr;
+    ChipHaplogroupCard* m_chipCard = nullptr;
 };
 
 } // namespace sorvid
