@@ -26,11 +26,14 @@ static QJsonValue ancestryCommand(const QStringList& arguments)
     case AncestryRun::BuildFit::grch38:
         throw Error(QStringLiteral("The file's positions are GRCh38; the allele frequencies are GRCh37."));
     case AncestryRun::BuildFit::otherAssembly:
-        throw Error(QStringLiteral("The file's positions are on another assembly (%1).").arg(label.value_or(QString())));
+        throw Error(
+            QStringLiteral("The file's positions are on another assembly (%1).").arg(label.value_or(QString())));
     }
     const AncestryRun::Finding finding = AncestryRun::withInstalledTable(summary->url);
     if (finding.tableMissing)
         throw Error(QStringLiteral("No readable allele-frequency table is installed."));
+    if (finding.partialVariantList)
+        throw Error(QStringLiteral("The VCF lists only variants, too few of them for a whole genome."));
     if (!finding.estimate)
         throw Error(QStringLiteral("Too few markers of the file are in the allele-frequency table."));
     QJsonObject proportions;

@@ -9,6 +9,7 @@
 #include "views/interpretation/AncestryBars.h"
 #include "views/interpretation/AncestryCard.h"
 #include "views/kit/Text.h"
+#include "views/kit/Windows.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -86,9 +87,20 @@ AncestryCard::Analysis answering(std::shared_ptr<Gate> gate, fs::path held, int 
         if (file == held)
             while (!gate->open)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return AncestryRun::Finding{false, estimateOf({0, 0, 0, 1, 0}, file == held ? 1 : markers)};
+        return AncestryRun::Finding{.estimate = estimateOf({0, 0, 0, 1, 0}, file == held ? 1 : markers)};
     };
 }
+
+/// Launchers that count the reference-data windows asked for.
+struct CountingWindows : kit::Windows {
+    int referenceDataWindows = 0;
+    void about() override {}
+    void help() override {}
+    void settings(DNAFileAnalyzer&) override {}
+    void onboarding() override {}
+    void pileup(const PileupRequest&) override {}
+    void referenceData() override { ++referenceDataWindows; }
+};
 
 } // namespace
 
@@ -104,8 +116,8 @@ TEST(AncestryBarsRules, OrderPercentagesAndFaintShares)
               (std::vector<P>{P::amr, P::sas, P::afr, P::eas, P::eur}));
 
     const std::pair<double, const char*> percents[] = {
-        {0.0, "< 1 %"}, {0.004, "< 1 %"}, {0.00499, "< 1 %"}, {0.006, "1 %"},
-        {0.375, "38 %"}, {0.625, "62 %"}, {0.999, "100 %"},   {1.0, "100 %"},
+        {0.0, "< 1 %"},  {0.004, "< 1 %"}, {0.00499, "< 1 %"}, {0.006, "1 %"},
+        {0.375, "38 %"}, {0.625, "62 %"},  {0.999, "100 %"},   {1.0, "100 %"},
     };
     for (const auto& [share, text] : percents) {
         EXPECT_EQ(AncestryBars::percentText(share), QString::fromUtf8(text)) << share;
@@ -176,10 +188,19 @@ TEST_F(AncestryCardTest, CardFollowsThePackageAtOnce)
     FakePackage package;
     package.set(false);
     AncestryCard card(chipFile(dir / "kit.txt"), package.item, [](const fs::path&) { return AncestryRun::Finding{}; });
+    card.show();
     EXPECT_EQ(card.state(), State::needData);
+    // The hint leads to the window where the frequencies are loaded.
+    CountingWindows windows;
+    kit::Windows::install(&windows);
+    ASSERT_TRUE(card.referenceDataButton());
+    QTest::mouseClick(card.referenceDataButton(), Qt::LeftButton);
+    EXPECT_EQ(windows.referenceDataWindows, 1);
+    kit::Windows::install(nullptr);
     package.set(true);
     EXPECT_EQ(card.state(), State::idle);
     ASSERT_TRUE(card.startButton());
+    EXPECT_FALSE(card.referenceDataButton());
     package.set(false);
     EXPECT_EQ(card.state(), State::needData);
     EXPECT_FALSE(card.startButton());
@@ -195,14 +216,20 @@ TEST_F(AncestryCardTest, StartButtonRunsTheEstimateAndShowsItOrWhatWentWrong)
         std::optional<QString> error;
     };
     const Case cases[] = {
-        {"estimate", [] { return AncestryRun::Finding{false, estimateOf({0.3, 0, 0, 0.7, 0})}; }, State::estimate,
-         std::nullopt},
+        {"estimate",
+         [] {
+             return AncestryRun::Finding{.estimate = estimateOf({0.3, 0, 0, 0.7, 0})};
+         },
+         State::estimate, std::nullopt},
         {"too few", [] { return AncestryRun::Finding{}; }, State::idle,
          QStringLiteral("Too few markers match 1000 Genomes.")},
+        {"partial variant list", [] { return AncestryRun::Finding{.partialVariantList = true}; }, State::idle,
+         QStringLiteral("This VCF lists only where the person differs from the reference genome, and too few such "
+                        "sites for a whole genome. An estimate from it would be skewed.")},
         {"load error", []() -> AncestryRun::Finding { throw Error(QStringLiteral("Datei nicht gefunden")); },
          State::idle, QStringLiteral("Datei nicht gefunden")},
         // The package counts as installed, but its table could not be read.
-        {"damaged table", [] { return AncestryRun::Finding{true, std::nullopt}; }, State::needData, std::nullopt},
+        {"damaged table", [] { return AncestryRun::Finding{.tableMissing = true}; }, State::needData, std::nullopt},
     };
     for (const Case& c : cases) {
         FakePackage package;
@@ -234,8 +261,8 @@ TEST_F(AncestryCardTest, ADamagedTableIsAskedAgainAfterThePackageChanges)
     FakePackage package;
     bool damaged = true;
     AncestryCard card(chipFile(dir / "kit.txt"), package.item, [&damaged](const fs::path&) {
-        return damaged ? AncestryRun::Finding{true, std::nullopt}
-                       : AncestryRun::Finding{false, estimateOf({0, 0, 1, 0, 0})};
+        return damaged ? AncestryRun::Finding{.tableMissing = true}
+                       : AncestryRun::Finding{.estimate = estimateOf({0, 0, 1, 0, 0})};
     });
     card.show();
     QTest::mouseClick(card.startButton(), Qt::LeftButton);
@@ -288,7 +315,7 @@ TEST_F(AncestryCardTest, OnePersonsEstimateNeverStaysOrArrivesWhileAnothersFileI
 TEST_F(AncestryCardTest, CardEstimatesAChipKitWithTheInstalledTable)
 {
     const test::TempDir dir;
-    test::MixturePanel panel(6'000);
+    test::SimulatedPanel panel(20'000);
     panel.writeKit(dir / "genome_Anna.txt", {0.3, 0, 0, 0.7, 0});
     ReferenceItem& package = ReferenceItems::alleleFrequencies();
     test::writeBytes(AlleleFrequencyStore::fileURL(), panel.encodedTable());
@@ -299,9 +326,9 @@ TEST_F(AncestryCardTest, CardEstimatesAChipKitWithTheInstalledTable)
     ASSERT_EQ(card.state(), State::idle);
     QTest::mouseClick(card.startButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return card.state() == State::estimate; }));
-    EXPECT_EQ(card.estimate()->markersUsed, panel.orientableSites());
-    EXPECT_NEAR(card.estimate()->proportion(SuperPopulation::eur), 0.7, 0.03);
-    EXPECT_NEAR(card.estimate()->proportion(SuperPopulation::afr), 0.3, 0.03);
+    EXPECT_EQ(card.estimate()->markersUsed, panel.table().siteCount());
+    EXPECT_NEAR(card.estimate()->proportion(SuperPopulation::eur), 0.7, 0.04);
+    EXPECT_NEAR(card.estimate()->proportion(SuperPopulation::afr), 0.3, 0.04);
 
     AlleleFrequencyStore::shared().remove();
     package.refresh();

@@ -8,6 +8,7 @@
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
+#include "views/kit/Windows.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ void AncestryCard::setFile(const DNAFileSummary& file)
         m_estimate.reset();
         m_error.reset();
         m_tooFew = false;
+        m_partialVariantList = false;
     }
     refresh();
 }
@@ -77,7 +79,7 @@ AncestryCard::State AncestryCard::state() const
 std::optional<QString> AncestryCard::error() const
 {
     if (m_tooFew)
-        return t("af.tooFew");
+        return t(m_partialVariantList ? "af.partialVCF" : "af.tooFew");
     return m_error;
 }
 
@@ -98,6 +100,7 @@ void AncestryCard::run()
     m_running = true;
     m_error.reset();
     m_tooFew = false;
+    m_partialVariantList = false;
     refresh();
     const std::filesystem::path file = m_file.url;
     m_task.start([analysis = m_analysis, file](const Progress&) { return analysis(file); },
@@ -113,8 +116,10 @@ void AncestryCard::run()
                              m_tableMissing = true;
                          else if (finding.estimate)
                              m_estimate = finding.estimate;
-                         else
+                         else {
                              m_tooFew = true;
+                             m_partialVariantList = finding.partialVariantList;
+                         }
                      } else if (!outcome.cancelled()) {
                          m_error = outcome.failure().message;
                      }
@@ -126,11 +131,15 @@ void AncestryCard::refresh()
 {
     clearLayout(m_statePart);
     m_start = nullptr;
+    m_openReferenceData = nullptr;
     m_bars = nullptr;
     switch (state()) {
     case State::needData:
-        // The reference-data window is opened from the main window's toolbar and the settings.
         m_statePart->addWidget((new Label(t("af.needData"), TextStyle::callout))->secondary()->wrap());
+        m_openReferenceData = button(t("refdata.title"), QStringLiteral("books.vertical"));
+        smallControl(m_openReferenceData);
+        connect(m_openReferenceData, &QPushButton::clicked, this, [] { Windows::shared().referenceData(); });
+        m_statePart->addWidget(row({m_openReferenceData, stretch()}));
         break;
     case State::grch38: m_statePart->addWidget((new Label(t("af.build38")))->secondary()->wrap()); break;
     case State::otherAssembly:
@@ -139,7 +148,7 @@ void AncestryCard::refresh()
                 ->secondary()
                 ->wrap());
         break;
-    case State::running: m_statePart->addWidget(busyRow(t("hg.running"))); break;
+    case State::running: m_statePart->addWidget(busyRow(t("af.running"))); break;
     case State::estimate:
         m_bars = new AncestryBars(*m_estimate);
         m_statePart->addWidget(m_bars);
