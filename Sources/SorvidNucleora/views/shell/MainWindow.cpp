@@ -167,6 +167,8 @@ void MainWindow::buildToolbar()
         makeAction(QStringLiteral("open"), "open", QStringLiteral("folder.badge.plus"), [this] { chooseFolder(); });
     auto* refresh = makeAction(QStringLiteral("refresh"), "refresh", QStringLiteral("arrow.clockwise"),
                                [this] { this->refresh(); });
+    auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
+                                     [] { Windows::shared().referenceData(); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     m_compare = new QAction(this);
@@ -194,6 +196,7 @@ void MainWindow::buildToolbar()
     bar->addSeparator();
     bar->addAction(m_compare);
     bar->addSeparator();
+    bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
