@@ -1,5 +1,6 @@
 #include "views/comparison/ComparisonView.h"
 
+#include "engine/comparison/ComparisonExport.h"
 #include "engine/content/Localization.h"
 #include "engine/intake/CompareCategory.h"
 #include "platform/text/Format.h"
@@ -115,6 +116,7 @@ void ComparisonView::rebuild()
     m_progress = nullptr;
     m_percent = nullptr;
     m_resultView = nullptr;
+    m_exportMenu = nullptr;
     clearLayout(m_column);
     m_status = status(m_analyzer);
 
@@ -147,8 +149,28 @@ QWidget* ComparisonView::header()
     end->setObjectName(QStringLiteral("endComparison"));
     setCancelAction(end);
     connect(end, &QPushButton::clicked, this, [this] { m_analyzer.endComparison(); });
-    // The result's export tables join the header here, beside the end button, once they are offered.
-    return row({symbol, title, stretch(), end}, 10);
+    auto* header = row({symbol, title, stretch()}, 10);
+    const auto& result = m_analyzer.comparison();
+    const auto& base = m_analyzer.compareBase();
+    const auto& target = m_analyzer.compareTarget();
+    m_exportMenu = nullptr;
+    if (result && base && target && !m_analyzer.isComparing()) {
+        m_exportMenu = new ExportMenu(exportTables(*result, *base, *target));
+        header->layout()->addWidget(m_exportMenu);
+    }
+    header->layout()->addWidget(end);
+    return header;
+}
+
+std::vector<ExportMenu::Entry> ComparisonView::exportTables(const FileComparisonResult& result, const DNAFileSummary& a,
+                                                            const DNAFileSummary& b)
+{
+    std::vector<ExportMenu::Entry> tables{
+        {"export.summary", QStringLiteral("Sorvid-Comparison"), ComparisonExport::summary(result, a, b)}};
+    if (std::optional<DelimitedTable> details = ComparisonExport::details(result, a, b))
+        tables.push_back({autosomalResult(result) ? "export.segments" : "export.details",
+                          QStringLiteral("Sorvid-Comparison-Details"), std::move(*details)});
+    return tables;
 }
 
 QWidget* ComparisonView::fileCard(int number, const std::optional<DNAFileSummary>& file)

@@ -1,6 +1,7 @@
 #pragma once
 // ComparisonView: the pane the main window shows instead of the file detail while the analyzer is in
-// compare mode. Top to bottom: the title with the button that ends compare mode; the cards of file 1 and
+// compare mode. Top to bottom: the title with the export menu of a finished result and the button that
+// ends compare mode; the cards of file 1 and
 // file 2; the kind of comparison; one status area (the prompt to choose file 2 with the number of
 // matching files, the progress, the error, or the result view of the result's kind); and the explanation
 // of the kind of comparison. It holds no comparison logic: it reads the analyzer's compare state and
@@ -8,6 +9,7 @@
 
 #include "engine/comparison/FileComparisonResult.h"
 #include "engine/foundation/DataFolderModel.h"
+#include "views/comparison/ExportMenu.h"
 
 #include <QScrollArea>
 
@@ -39,6 +41,13 @@ public:
     /// The line under a file's name: owner, provider and product, those present, joined by " · ".
     static QString detailLine(const DNAFileSummary& file);
 
+    /// The tables the export menu offers for a result: the summary, then the details when the result
+    /// has them ("export.segments" for an autosomal result, "export.details" for the others).
+    static std::vector<ExportMenu::Entry> exportTables(const FileComparisonResult& result, const DNAFileSummary& a,
+                                                       const DNAFileSummary& b);
+
+    /// The export menu of the header; only while a finished result is shown.
+    ExportMenu* exportMenu() const { return m_exportMenu; }
     /// The result view shown in the status area, or nullptr.
     QWidget* resultView() const { return m_resultView; }
 
@@ -56,6 +65,7 @@ private:
     QProgressBar* m_progress = nullptr;
     kit::Label* m_percent = nullptr;
     QWidget* m_resultView = nullptr;
+    ExportMenu* m_exportMenu = nullptr;
 };
 
 } // namespace sorvid
