@@ -111,7 +111,8 @@ void GenomicDetailView::rebuild()
     m_loadSlotLayout = vbox({}, 0);
     m_guide = new FileGuideView(m_file);
     m_nextSteps = new NextStepsCard(m_file, m_analyzer);
-    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
+    m_column = vbox({detailHeaderBar(m_file, [this] { m_analyzer.startComparison(m_file); }),
+                     slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
                      slotHost(m_loadSlotLayout), new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
     page->setLayout(m_column);
