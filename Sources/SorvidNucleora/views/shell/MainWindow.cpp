@@ -1,6 +1,7 @@
 #include "views/shell/MainWindow.h"
 
 #include "engine/content/Localization.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/kit/AppWindows.h"
@@ -168,6 +169,15 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
+    // Offered only behind the medical gate; the launcher asks the gate again at the click.
+    auto* medical = makeAction(QStringLiteral("medical"), "med.title", QStringLiteral("cross.case"),
+                               [this] { Windows::shared().medical(m_analyzer); });
+    const auto showMedical = [medical] { medical->setVisible(MedicalAccess::isEnabled()); };
+    showMedical();
+    connect(&Settings::shared(), &Settings::changed, medical, [showMedical](const QString& key) {
+        if (key == MedicalAccess::enabledKey || key == MedicalAccess::disclaimerAcceptedKey)
+            showMedical();
+    });
     auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
                                 [this] { Windows::shared().settings(m_analyzer); });
     // Help texts of their own where the label alone does not say enough.
@@ -184,6 +194,7 @@ void MainWindow::buildToolbar()
     bar->addAction(open);
     bar->addAction(refresh);
     bar->addSeparator();
+    bar->addAction(medical);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -1,6 +1,7 @@
 #pragma once
 // The settings window: the interface language, the data folder, the beginner's guide and the tour, the
-// running version, and the application's own storage folder. It keeps nothing of its own: every control
+// opt-in to medical findings with its disclaimer, the running version, and the application's own storage
+// folder. It keeps nothing of its own: every control
 // reads and writes the shared language, the analyzer or a stored setting, so a change shows at once in
 // every other view, and closing the window loses nothing. Close (Escape) closes it.
 
@@ -31,6 +32,8 @@ public:
     QPushButton* tourButton() const { return m_tour; }
     QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* revealDataFolderButton() const { return m_revealData; }
+    QCheckBox* medicalToggle() const { return m_medical; }
+    QPushButton* medicalWindowButton() const { return m_medicalWindow; }
     QRadioButton* languageChoice(int index) const;
     QString dataFolderShown() const;
     QString storageFolderShown() const;
@@ -39,6 +42,8 @@ private:
     QWidget* languageSection();
     QWidget* dataFolderSection();
     QWidget* displaySection();
+    QWidget* medicalSection();
+    void showMedicalState();
     QWidget* updatesSection();
     QWidget* storageSection();
     void chooseFolder();
@@ -50,6 +55,9 @@ private:
     QPushButton* m_tour = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_revealData = nullptr;
+    QCheckBox* m_medical = nullptr;
+    QPushButton* m_medicalWindow = nullptr;
+    QWidget* m_medicalButtons = nullptr;
     kit::PathText* m_dataFolder = nullptr;
     kit::PathText* m_storageFolder = nullptr;
     QList<QRadioButton*> m_languages;
