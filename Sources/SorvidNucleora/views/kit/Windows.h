@@ -27,6 +27,8 @@ public:
     /// The medical window. Callers offer it only while the medical gate is open; the launcher checks the
     /// gate again and opens nothing when it is closed.
     virtual void medical(DNAFileAnalyzer& analyzer) = 0;
+    /// The reference-data window, where every reference package is downloaded, imported and removed.
+    virtual void referenceData() = 0;
 };
 
 } // namespace sorvid::kit

@@ -167,6 +167,8 @@ void MainWindow::buildToolbar()
         makeAction(QStringLiteral("open"), "open", QStringLiteral("folder.badge.plus"), [this] { chooseFolder(); });
     auto* refresh = makeAction(QStringLiteral("refresh"), "refresh", QStringLiteral("arrow.clockwise"),
                                [this] { this->refresh(); });
+    auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
+                                     [] { Windows::shared().referenceData(); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     // Offered only behind the medical gate; the launcher asks the gate again at the click.
@@ -195,6 +197,7 @@ void MainWindow::buildToolbar()
     bar->addAction(refresh);
     bar->addSeparator();
     bar->addAction(medical);
+    bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

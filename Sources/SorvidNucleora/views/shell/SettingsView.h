@@ -1,9 +1,9 @@
 #pragma once
 // The settings window: the interface language, the data folder, the beginner's guide and the tour, the
 // opt-in to medical findings with its disclaimer, the running version, and the application's own storage
-// folder. It keeps nothing of its own: every control
-// reads and writes the shared language, the analyzer or a stored setting, so a change shows at once in
-// every other view, and closing the window loses nothing. Close (Escape) closes it.
+// folder with the way to the reference data. It keeps nothing of its own: every control reads and writes
+// the shared language, the analyzer or a stored setting, so a change shows at once in every other view,
+// and closing the window loses nothing. Close (Escape) closes it.
 
 #include <QWidget>
 
@@ -34,6 +34,8 @@ public:
     QPushButton* revealDataFolderButton() const { return m_revealData; }
     QCheckBox* medicalToggle() const { return m_medical; }
     QPushButton* medicalWindowButton() const { return m_medicalWindow; }
+    /// Opens the reference-data window.
+    QPushButton* referenceDataButton() const { return m_referenceData; }
     QRadioButton* languageChoice(int index) const;
     QString dataFolderShown() const;
     QString storageFolderShown() const;
@@ -58,6 +60,7 @@ private:
     QCheckBox* m_medical = nullptr;
     QPushButton* m_medicalWindow = nullptr;
     QWidget* m_medicalButtons = nullptr;
+    QPushButton* m_referenceData = nullptr;
     kit::PathText* m_dataFolder = nullptr;
     kit::PathText* m_storageFolder = nullptr;
     QList<QRadioButton*> m_languages;

@@ -1,9 +1,11 @@
 #include "views/shell/ShellWindows.h"
 
 #include "engine/interpretation/MedicalAccess.h"
+#include "platform/settings/Settings.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
 #include "views/interpretation/MedicalView.h"
+#include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
@@ -62,6 +64,12 @@ void ShellWindows::medical(DNAFileAnalyzer& analyzer)
         return;
     kit::AppWindows::show(QStringLiteral("medical"), "med.title", {}, QSize(1200, 820), {},
                           [&analyzer] { return framed(new MedicalView(analyzer), QSize(980, 620)); });
+}
+
+void ShellWindows::referenceData()
+{
+    kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
+                          [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
 }
 
 } // namespace sorvid

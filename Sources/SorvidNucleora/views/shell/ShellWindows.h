@@ -19,6 +19,7 @@ public:
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
     void medical(DNAFileAnalyzer& analyzer) override;
+    void referenceData() override;
 
 private:
     DNAFileAnalyzer& m_analyzer;
