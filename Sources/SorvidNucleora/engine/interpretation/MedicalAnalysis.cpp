@@ -54,7 +54,11 @@ bool isMitochondrialSequence(const DNAFileSummary& file)
 
 bool isOffered(const DNAFileSummary& file)
 {
-    return file.kind == DNAFileKind::autosomal || isMitochondrialSequence(file);
+    // By the comparison category, not the kind alone: a genome VCF is scanned as a sequence, yet its
+    // genotypes are compared (and matched) as autosomal data.
+    const auto category = CompareCategory::of(file);
+    return file.kind == DNAFileKind::autosomal
+        || (category && (*category == CompareCategory::autosomal || *category == CompareCategory::mtSequence));
 }
 
 BuildChoice buildFor(const DNAFileSummary& file, const std::function<bool(GenomeBuild)>& clinVarInstalled)

@@ -26,8 +26,8 @@ namespace sorvid::MedicalAnalysis {
 /// A mitochondrial sequence (FASTA) rather than a table of genotypes.
 bool isMitochondrialSequence(const DNAFileSummary& file);
 
-/// Whether the file can be analysed: autosomal raw data (chip tables and VCFs of autosomal kind) and
-/// mitochondrial sequences. Y-DNA, regions, BAM and unknown files cannot.
+/// Whether the file can be analysed: autosomal raw data (chip tables, and VCFs other than Y-DNA and
+/// mtDNA ones) and mitochondrial sequences. Y-DNA, regions, BAM and unknown files cannot.
 bool isOffered(const DNAFileSummary& file);
 
 /// The build ClinVar is matched in. build is none when the file's label names another assembly; label

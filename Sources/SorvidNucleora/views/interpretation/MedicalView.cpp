@@ -15,6 +15,7 @@
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
+#include "views/kit/Windows.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -67,7 +68,8 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
     , m_gwasNotice(new kit::Label({}, kit::TextStyle::body))
 {
     const int titleSize = QFontMetrics(kit::Theme::current().font(kit::TextStyle::title2)).height();
-    auto* icon = kit::symbolLabel(QStringLiteral("cross.case"), [] { return kit::Theme::current().text(); }, titleSize);
+    auto* icon = kit::symbolLabel(
+        QStringLiteral("cross.case"), [] { return kit::Theme::current().text(); }, titleSize);
     auto* title = kit::translated("med.title", kit::TextStyle::title2);
     title->bold();
     kit::setCancelAction(m_close);
@@ -80,9 +82,9 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
         fill.setAlphaF(bannerOpacity);
         return fill;
     });
-    banner->setLayout(kit::vbox(
-        {tintedRow(QStringLiteral("exclamationmark.triangle.fill"), "med.banner", kit::Tint::orange)}, 0,
-        kit::margins(bannerPadding)));
+    banner->setLayout(
+        kit::vbox({tintedRow(QStringLiteral("exclamationmark.triangle.fill"), "med.banner", kit::Tint::orange)}, 0,
+                  kit::margins(bannerPadding)));
 
     auto* fileTitle = new kit::Label;
     fileTitle->setBuddy(m_picker);
@@ -100,8 +102,7 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_busy->setFixedWidth(busyWidth);
     m_busy->setMaximumHeight(8);
 
-    m_updateNotice =
-        tintedRow(QStringLiteral("arrow.triangle.2.circlepath"), "med.clinvarUpdate", kit::Tint::blue);
+    m_updateNotice = tintedRow(QStringLiteral("arrow.triangle.2.circlepath"), "med.clinvarUpdate", kit::Tint::blue);
     m_status->wrap()->secondary()->selectable();
     m_status->setObjectName(QStringLiteral("medicalStatus"));
 
@@ -110,7 +111,10 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
             [this](int index) { showTab(index == 0 ? Tab::clinVar : Tab::gwas); });
     m_clinVarPage->setLayout(kit::vbox({}, 0));
     m_gwasNotice->wrap()->secondary();
-    m_gwasNoticePage = kit::column({m_gwasNotice, kit::stretch()}, 8);
+    m_gwasNotice->setObjectName(QStringLiteral("medicalGWASNotice"));
+    m_referenceData = kit::translatedButton("refdata.title");
+    connect(m_referenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
+    m_gwasNoticePage = kit::column({m_gwasNotice, kit::row({m_referenceData, kit::stretch()}, 8), kit::stretch()}, 8);
     m_pages->addWidget(m_clinVarPage);
     m_pages->addWidget(m_gwasView);
     m_pages->addWidget(m_gwasNoticePage);
@@ -175,10 +179,10 @@ void MedicalView::refreshPicker()
 void MedicalView::refreshResults()
 {
     m_results->setVisible(m_model->hasRun());
-    m_tabs->setSegments({QStringLiteral("ClinVar (") + QString::number(m_model->clinVar().findings().size())
-                             + QLatin1Char(')'),
-                         t("med.tab.gwas") + QStringLiteral(" (") + QString::number(m_model->gwas().findings().size())
-                             + QLatin1Char(')')});
+    m_tabs->setSegments(
+        {QStringLiteral("ClinVar (") + QString::number(m_model->clinVar().findings().size()) + QLatin1Char(')'),
+         t("med.tab.gwas") + QStringLiteral(" (") + QString::number(m_model->gwas().findings().size())
+             + QLatin1Char(')')});
     m_tabs->setCurrent(m_tab == Tab::clinVar ? 0 : 1);
     if (m_shownRevision != m_model->findingsRevision()) {
         m_shownRevision = m_model->findingsRevision();
@@ -189,6 +193,8 @@ void MedicalView::refreshResults()
     if (m_tab == Tab::gwas) {
         const QString notice = gwasNotice();
         m_gwasNotice->setText(notice);
+        // The way to the package only where installing it is what is missing.
+        m_referenceData->setVisible(!m_model->ranOnSequence() && !ReferenceItems::gwasCatalog().isInstalled());
         m_pages->setCurrentWidget(notice.isEmpty() ? static_cast<QWidget*>(m_gwasView) : m_gwasNoticePage);
     }
 }

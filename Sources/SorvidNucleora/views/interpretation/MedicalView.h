@@ -45,6 +45,8 @@ public:
     GWASFindingsView* gwasView() const { return m_gwasView; }
     /// What the GWAS tab shows instead of its table, or empty when the table is shown.
     QString gwasNotice() const;
+    /// The button to the reference-data window on the GWAS tab, shown while the catalogue is missing.
+    QPushButton* referenceDataButton() const { return m_referenceData; }
     QString statusText() const;
     bool updateNoticeShown() const;
 
@@ -71,6 +73,7 @@ private:
     ClinVarFindingsView* m_clinVarView = nullptr;
     GWASFindingsView* m_gwasView;
     kit::Label* m_gwasNotice;
+    QPushButton* m_referenceData = nullptr;
     QWidget* m_gwasNoticePage;
     Tab m_tab = Tab::clinVar;
     std::uint64_t m_shownRevision = 0;
