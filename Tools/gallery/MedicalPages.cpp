@@ -129,10 +129,10 @@ std::string gwasTable()
     for (int i = 0; i < gwasRows; ++i) {
         const std::string rs = "rs" + std::to_string(4000000 + i * 17);
         const std::string p = i == 5 ? "1E-400" : std::to_string(1 + i % 9) + "E-" + std::to_string(8 + i % 60);
-        const std::string frequency = i % 6 == 0 ? "NR" : "0." + std::to_string(10 + i % 80);
-        const std::string effect = std::to_string(1 + i % 3) + "." + std::to_string(i % 10);
-        text += "2020-01-01\t" + std::to_string(30000000 + i % 40) + '\t' + authors[i % 6] + '\t'
-              + std::to_string(2010 + i % 14) + "-05-01\tNat Genet\twww\tA study\t" + traits[i % 12]
+        const std::string frequency = i % 7 == 0 ? "NR" : "0." + std::to_string(10 + (i * 13) % 80);
+        const std::string effect = "1." + std::to_string(10 + (i * 7) % 40);
+        text += "2020-01-01\t" + std::to_string(30000000 + i % 40) + '\t' + authors[(i / 12) % 6] + '\t'
+              + std::to_string(2010 + (i / 5) % 14) + "-05-01\tNat Genet\twww\tA study\t" + traits[i % 12]
               + "\t100,000 individuals\tNA\t1p1\t2\t" + std::to_string(1000000 + i * 100) + '\t' + genes[i % 12] + '\t'
               + genes[i % 12] + "\t\t\t\t\t\t" + rs + '-' + bases[i % 4] + '\t' + rs + "\t0\t1\tintron\t0\t" + frequency
               + '\t' + p + "\t9\t\t" + effect + "\t[1.1-1.3]\tIllumina\tN\tt\tu\tGCST1\tarray\n";
@@ -152,7 +152,7 @@ std::string chipFile()
         const char risk = bases[i % 4];
         const char other = bases[(i + 1) % 4];
         std::string call;
-        switch (i % 3) {
+        switch ((i / 12) % 3) {
         case 0: call = {risk, risk}; break;
         case 1: call = {other, risk}; break;
         default: call = {other, other}; break;

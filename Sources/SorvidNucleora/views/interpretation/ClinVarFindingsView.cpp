@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "views/interpretation/FindingsTable.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 
 namespace sorvid {
@@ -127,7 +129,7 @@ QVariant ClinVarFindingsModel::headerData(int section, Qt::Orientation orientati
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const keys[] = {"med.col.category", "med.col.gene",   "med.col.condition", "med.col.genotype",
+    static const char* const keys[] = {"med.col.category", "med.col.gene",     "med.col.condition", "med.col.genotype",
                                        "med.col.review",   "med.col.position", "med.col.links"};
     return section >= 0 && section < int(columns) ? t(keys[section]) : QVariant();
 }
@@ -149,7 +151,9 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
     , m_model(new ClinVarFindingsModel(m_list, this))
 {
     auto* categories = new QWidget;
-    auto* categoryRow = kit::hbox({}, categorySpacing);
+    // The boxes wrap onto a second line where the labels are long (German at the smallest window).
+    auto* categoryRow = new kit::FlowLayout(categorySpacing, 4);
+    categoryRow->setContentsMargins(0, 0, 0, 0);
     categories->setLayout(categoryRow);
     for (const ClinVarCategory category : filterableCategories()) {
         auto* box = new QCheckBox;
@@ -166,7 +170,6 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
         m_boxes[category] = box;
         categoryRow->addWidget(box);
     }
-    categoryRow->addStretch(1);
 
     for (int stars = 0; stars <= 4; ++stars)
         m_stars->addItem(starText(stars), stars);
@@ -196,10 +199,10 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
     m_table->verticalHeader()->setDefaultSectionSize(conditionLines * lineHeight + 10);
     m_table->horizontalHeader()->setSectionResizeMode(ClinVarFindingsModel::condition, QHeaderView::Stretch);
 
-    setLayout(kit::vbox({categories,
-                         kit::row({starsLabel, m_stars, kit::space(12), kit::grow(m_search), kit::stretch(), m_count}, 8),
-                         kit::grow(m_table)},
-                        8));
+    setLayout(kit::vbox(
+        {categories, kit::row({starsLabel, m_stars, kit::space(12), kit::grow(m_search), kit::stretch(), m_count}, 8),
+         kit::grow(m_table)},
+        8));
     kit::onLanguageChanged(this, [this, starsLabel] {
         starsLabel->setText(t("med.minStars"));
         m_stars->setAccessibleName(t("med.minStars"));
@@ -214,10 +217,20 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
 void ClinVarFindingsView::retranslate()
 {
     for (const auto& [category, box] : m_boxes)
-        kit::setLiteralText(box, t(categoryKey(category)) + QStringLiteral(" (") + QString::number(m_list.count(category))
-                                     + QLatin1Char(')'));
+        kit::setLiteralText(box, t(categoryKey(category)) + QStringLiteral(" (")
+                                     + QString::number(m_list.count(category)) + QLatin1Char(')'));
     m_model->retranslate();
     m_count->setText(countText());
+    // The category is what the row is about: its column fits the longest label rather than eliding it.
+    QFont bold = kit::Theme::current().font(kit::TextStyle::body);
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const ClinVarCategory category : ClinVarCategories::all)
+        widest = std::max(widest, metrics.horizontalAdvance(t(categoryKey(category))));
+    const int padding = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 12;
+    m_table->setColumnWidth(ClinVarFindingsModel::category,
+                            std::max(m_table->columnWidth(ClinVarFindingsModel::category), widest + padding));
 }
 
 void ClinVarFindingsView::refilter()

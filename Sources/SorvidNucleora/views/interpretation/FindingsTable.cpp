@@ -180,8 +180,10 @@ void setColumnWidths(QTableView* table, const std::vector<std::pair<int, int>>& 
     for (const auto& [minimum, ideal] : minimumAndIdeal)
         smallest = smallest == 0 ? minimum : std::min(smallest, minimum);
     table->horizontalHeader()->setMinimumSectionSize(smallest);
+    // A column never starts narrower than its title, which would be cut off in the longer languages.
+    QHeaderView* header = table->horizontalHeader();
     for (std::size_t i = 0; i < minimumAndIdeal.size(); ++i)
-        table->setColumnWidth(int(i), minimumAndIdeal[i].second);
+        table->setColumnWidth(int(i), std::max(minimumAndIdeal[i].second, header->sectionSizeHint(int(i))));
 }
 
 } // namespace sorvid
