@@ -45,7 +45,7 @@ const Expectation expectations[] = {
     {"comparison", 161, 97, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 226, 226, {}},
     {"workflow", 36, 36, {}},
-    {"round4", 284, 284, {}},
+    {"round4", 288, 288, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -168,7 +168,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 956);
+    EXPECT_EQ(keysOfTheSixTables, 960);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

@@ -1,9 +1,13 @@
 #include "engine/content/Localization.h"
+#include "engine/interpretation/ClinVarFixtures.h"
+#include "engine/interpretation/ClinVarStore.h"
+#include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/interpretation/MedicalModel.h"
+#include "state/reference/ReferenceItems.h"
 #include "support/TestSupport.h"
 #include "views/interpretation/ClinVarFindingsView.h"
 #include "views/interpretation/MedicalDisclaimerView.h"
@@ -19,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -170,4 +175,40 @@ TEST_F(MedicalWindowTest, OffersOnlyFilesItCanAnalyseAndPicksTheSelectedOne)
     QApplication::processEvents();
     EXPECT_EQ(view.statusText(), QStringLiteral("First load ClinVar for GRCh37 (hg19) under Reference data."));
     EXPECT_FALSE(view.tabs()->isVisibleTo(&view));
+}
+
+TEST_F(MedicalWindowTest, ShowsTheFindingsAndSaysWhyTheGWASTabHasNoTable)
+{
+    GWASCatalogStore::shared().remove();
+    ReferenceItems::gwasCatalog().refresh();
+    const auto records = test::clinVarRecords(1001, 10);
+    test::writeBytes(m_home / "clinvar.vcf", test::clinVarVcf(records));
+    ClinVarStore::shared().importFile(m_home / "clinvar.vcf", GenomeBuild::grch37);
+    std::string chip = "# rsid\tchromosome\tposition\tgenotype\n";
+    for (const auto& r : records)
+        if (r.chromosome == "1")
+            chip += "rs1\t1\t" + std::to_string(r.position) + "\t" + r.ref + r.alt + "\n";
+    test::writeFile(m_home / "data" / "Anna" / "anna.txt", chip);
+    scan();
+
+    MedicalView view(m_analyzer);
+    view.show();
+    QTest::mouseClick(view.runButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().hasRun(); }));
+    ASSERT_TRUE(view.clinVarView());
+    EXPECT_FALSE(view.model().clinVar().findings().empty());
+    EXPECT_TRUE(view.statusText().contains(QLatin1String("GRCh37 (hg19)")));
+
+    // The ClinVar tab is made anew when it is chosen again: its filters are back at their defaults.
+    view.clinVarView()->searchField()->setText(QStringLiteral("GENE3"));
+    view.showTab(MedicalView::Tab::gwas);
+    EXPECT_EQ(view.gwasNotice(), t("med.gwasMissing"));
+    ASSERT_TRUE(view.referenceDataButton()->isVisibleTo(&view));
+    QTest::mouseClick(view.referenceDataButton(), Qt::LeftButton);
+    EXPECT_TRUE(kit::AppWindows::window(QStringLiteral("refdata")));
+    view.showTab(MedicalView::Tab::clinVar);
+    EXPECT_TRUE(view.clinVarView()->searchField()->text().isEmpty());
+
+    for (GenomeBuild build : allGenomeBuilds)
+        ClinVarStore::shared().remove(build);
 }
