@@ -29,6 +29,15 @@ MedicalModel::MedicalModel(DNAFileAnalyzer& analyzer, QObject* parent)
     : QObject(parent)
     , m_analyzer(analyzer)
 {
+    // A file that leaves the data folder takes its findings along: the picker can no longer name it.
+    connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, [this] {
+        if (!m_fileID)
+            return;
+        const auto offered = files();
+        if (std::none_of(offered.begin(), offered.end(),
+                         [this](const DNAFileSummary& f) { return f.url == *m_fileID; }))
+            chooseFile(std::nullopt);
+    });
 }
 
 std::vector<DNAFileSummary> MedicalModel::files() const
@@ -57,8 +66,8 @@ void MedicalModel::chooseStartingFile()
         return;
     const auto offered = files();
     const auto& selected = m_analyzer.selected();
-    if (selected && std::any_of(offered.begin(), offered.end(),
-                                [&](const DNAFileSummary& f) { return f.url == selected->url; }))
+    if (selected
+        && std::any_of(offered.begin(), offered.end(), [&](const DNAFileSummary& f) { return f.url == selected->url; }))
         m_fileID = selected->url;
     else if (!offered.empty())
         m_fileID = offered.front().url;
@@ -81,13 +90,13 @@ void MedicalModel::run()
     if (!canRun())
         return;
     const auto offered = files();
-    const auto file = std::find_if(offered.begin(), offered.end(),
-                                   [this](const DNAFileSummary& f) { return f.url == *m_fileID; });
+    const auto file =
+        std::find_if(offered.begin(), offered.end(), [this](const DNAFileSummary& f) { return f.url == *m_fileID; });
     if (file == offered.end())
         return;
     const bool mitochondrial = MedicalAnalysis::isMitochondrialSequence(*file);
-    const auto choice = MedicalAnalysis::buildFor(
-        *file, [](GenomeBuild build) { return ClinVarStore::shared().isInstalled(build); });
+    const auto choice =
+        MedicalAnalysis::buildFor(*file, [](GenomeBuild build) { return ClinVarStore::shared().isInstalled(build); });
     if (!choice.build) {
         m_message = formatText(t("med.otherAssembly"), {choice.label});
         Q_EMIT changed();
@@ -97,8 +106,9 @@ void MedicalModel::run()
     m_running = true;
     m_message.reset();
     Q_EMIT changed();
-    m_task.start([request](const Progress&) { return MedicalAnalysis::run(request); },
-                 [this, mitochondrial](const Outcome<MedicalAnalysis::Result>& outcome) { apply(outcome, mitochondrial); });
+    m_task.start(
+        [request](const Progress&) { return MedicalAnalysis::run(request); },
+        [this, mitochondrial](const Outcome<MedicalAnalysis::Result>& outcome) { apply(outcome, mitochondrial); });
 }
 
 void MedicalModel::apply(const Outcome<MedicalAnalysis::Result>& outcome, bool mitochondrial)

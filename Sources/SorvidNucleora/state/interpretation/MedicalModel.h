@@ -4,7 +4,8 @@
 // are read there too, so no ClinVar or GWAS table is ever parsed on the main thread.
 //
 // Findings belong to one file. Choosing another file drops the shown findings and stops a run of the
-// file before, so that one person's findings never stand, or arrive late, under another person's name.
+// file before, so that one person's findings never stand, or arrive late, under another person's name;
+// a chosen file that leaves the analyzer's list is unchosen the same way.
 // Main thread only.
 
 #include "engine/interpretation/MedicalAnalysis.h"
