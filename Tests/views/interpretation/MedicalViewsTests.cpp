@@ -134,6 +134,9 @@ TEST_F(MedicalWindowTest, TheSwitchOpensTheGateOnlyThroughTheDisclaimerAndClosin
     EXPECT_TRUE(flag(MedicalAccess::enabledKey));
     EXPECT_TRUE(settings->medicalToggle()->isChecked());
     EXPECT_TRUE(toolbarEntry->isVisible());
+    auto* referenceData = settings->findChild<QPushButton*>(QStringLiteral("settingsMedicalReferenceData"));
+    ASSERT_TRUE(referenceData);
+    EXPECT_TRUE(referenceData->isVisibleTo(settings));
 
     QTest::mouseClick(settings->medicalWindowButton(), Qt::LeftButton);
     ASSERT_TRUE(kit::AppWindows::window(QStringLiteral("medical")));

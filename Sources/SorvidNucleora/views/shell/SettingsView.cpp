@@ -207,7 +207,11 @@ QWidget* SettingsView::medicalSection()
         if (MedicalAccess::isEnabled())
             kit::Windows::shared().medical(m_analyzer);
     });
-    m_medicalButtons = kit::row({m_medicalWindow, kit::stretch()}, 8);
+    // ClinVar and the GWAS Catalog are loaded there; the medical cards show only while the opt-in is on.
+    auto* medicalReferenceData = button("refdata.title");
+    medicalReferenceData->setObjectName(QStringLiteral("settingsMedicalReferenceData"));
+    connect(medicalReferenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
+    m_medicalButtons = kit::row({m_medicalWindow, medicalReferenceData, kit::stretch()}, 8);
     Settings& settings = Settings::shared();
     connect(m_medical, &QCheckBox::clicked, this, [this, &settings](bool on) {
         if (on) {
