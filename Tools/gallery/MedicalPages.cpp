@@ -1,11 +1,12 @@
 // The medical window in each of its states: a file chosen before any run, ClinVar missing, the ClinVar
 // findings, the GWAS findings, the GWAS tab without the catalogue, at its smallest size, and the
-// disclaimer. The findings come from a real run on an invented family member against an invented
-// ClinVar extract and GWAS table, installed into the gallery's own support folder.
+// disclaimer, and the settings with the opt-in on. The findings come from a real run on an invented family member
+// against an invented ClinVar extract and GWAS table, installed into the gallery's own support folder.
 
 #include "Gallery.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/interpretation/MedicalModel.h"
@@ -13,10 +14,13 @@
 #include "views/interpretation/MedicalDisclaimerView.h"
 #include "views/interpretation/MedicalView.h"
 #include "views/kit/Layout.h"
+#include "views/shell/SettingsView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -185,7 +189,8 @@ void install(Packages packages)
 class MedicalPage : public QWidget {
 public:
     MedicalPage(Packages packages, bool run, MedicalView::Tab tab)
-        : m_analyzer(Settings::shared())
+        : m_settings(home() / "settings.ini")
+        , m_analyzer(m_settings)
     {
         install(packages);
         writeText(home() / "data" / "Anna Berger" / "genome_Anna_v5.txt", chipFile());
@@ -206,7 +211,47 @@ public:
     }
 
 private:
+    Settings m_settings; // so that the data folder is remembered in no user's settings
     DNAFileAnalyzer m_analyzer;
+};
+
+/// The settings window with the medical opt-in on, scrolled to its medical row. The two flags are the
+/// shared settings' own, so they are set for the picture and put back as they were afterwards.
+class SettingsWithMedicalOn : public QWidget {
+public:
+    SettingsWithMedicalOn()
+        : m_settings(home() / "settings.ini")
+        , m_analyzer(m_settings)
+    {
+        for (const QString& key : {MedicalAccess::enabledKey, MedicalAccess::disclaimerAcceptedKey}) {
+            m_before.push_back(Settings::shared().contains(key) ? std::optional(Settings::shared().value(key))
+                                                                : std::nullopt);
+            Settings::shared().setValue(key, true);
+        }
+        auto* view = new SettingsView(m_analyzer);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        QTimer::singleShot(200, view, [view] {
+            if (auto* scroll = view->findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(view->medicalWindowButton(), 0, 160);
+        });
+    }
+    ~SettingsWithMedicalOn() override
+    {
+        const QString keys[] = {MedicalAccess::enabledKey, MedicalAccess::disclaimerAcceptedKey};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (m_before[i])
+                Settings::shared().setValue(keys[i], *m_before[i]);
+            else
+                Settings::shared().remove(keys[i]);
+        }
+    }
+
+private:
+    Settings m_settings;
+    DNAFileAnalyzer m_analyzer;
+    std::vector<std::optional<QVariant>> m_before;
 };
 
 QWidget* start(const Context&)
@@ -233,6 +278,10 @@ QWidget* gwasMissing(const Context&)
 {
     return new MedicalPage(Packages::clinVar, true, MedicalView::Tab::gwas);
 }
+QWidget* settingsMedical(const Context&)
+{
+    return new SettingsWithMedicalOn;
+}
 QWidget* disclaimer(const Context&)
 {
     return new MedicalDisclaimerView([] {}, [] {});
@@ -247,5 +296,6 @@ SORVID_GALLERY_PAGE("medical-clinvar-smallest", 980, 620, clinVarSmallest);
 SORVID_GALLERY_PAGE("medical-gwas", 1200, 820, gwasFindings);
 SORVID_GALLERY_PAGE("medical-gwas-missing", 1200, 820, gwasMissing);
 SORVID_GALLERY_PAGE("medical-disclaimer", 620, 620, disclaimer);
+SORVID_GALLERY_PAGE("medical-settings-on", 640, 720, settingsMedical);
 
 } // namespace sorvid::gallery

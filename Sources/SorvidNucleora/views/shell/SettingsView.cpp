@@ -201,7 +201,6 @@ QWidget* SettingsView::medicalSection()
     m_medical->setObjectName(QStringLiteral("settingsMedical"));
     kit::onLanguageChanged(m_medical, [this] { kit::setLiteralText(m_medical, t("med.settings.toggle")); });
     auto* explain = explanation("med.settings.explain");
-    explain->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_medicalWindow = button("med.title");
     connect(m_medicalWindow, &QPushButton::clicked, this, [this] {
         if (MedicalAccess::isEnabled())
