@@ -120,12 +120,18 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_pages->addWidget(m_gwasNoticePage);
     m_results = kit::column({kit::aligned(m_tabs, Qt::AlignLeft), kit::grow(m_pages)}, 8);
 
+    // The results' place is kept while they are hidden, so that the rows above keep their height and the
+    // footer stays at the bottom.
+    auto* resultsArea = new QWidget;
+    resultsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    resultsArea->setLayout(kit::vbox({kit::grow(m_results)}, 0));
+
     auto* footer = kit::translated("med.footer", kit::TextStyle::caption);
     footer->wrap()->secondary();
 
     setLayout(kit::vbox({kit::row({icon, title, kit::stretch(), m_close}, 8), banner,
                          kit::row({fileTitle, m_picker, m_run, m_busy, kit::stretch()}, 8), m_updateNotice, m_status,
-                         kit::grow(m_results), footer},
+                         kit::grow(resultsArea), footer},
                         rowSpacing, kit::margins(padding)));
     setMinimumSize(smallestSize);
 
