@@ -128,7 +128,7 @@ std::string gwasTable()
         "DOWNSTREAM_GENE_DISTANCE\tSTRONGEST SNP-RISK ALLELE\tSNPS\tMERGED\tSNP_ID_CURRENT\tCONTEXT\tINTERGENIC\t"
         "RISK ALLELE FREQUENCY\tP-VALUE\tPVALUE_MLOG\tP-VALUE (TEXT)\tOR or BETA\t95% CI (TEXT)\t"
         "PLATFORM [SNPS PASSING QC]\tCNV\tMAPPED_TRAIT\tMAPPED_TRAIT_URI\tSTUDY ACCESSION\tGENOTYPING TECHNOLOGY\n";
-    const char* const authors[] = {"Willer CJ", "Yengo L", "Mahajan A", "Nikpay M", "Locke AE", "Evangelou E"};
+    const char* const authors[] = {"Berger A", "Novak P", "Lindqvist M", "Okafor C", "Tanaka H", "Moreau S"};
     const char bases[] = "ACGT";
     for (int i = 0; i < gwasRows; ++i) {
         const std::string rs = "rs" + std::to_string(4000000 + i * 17);
