@@ -56,6 +56,7 @@ public:
     void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
+    void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
     QStringList calls;
 };
