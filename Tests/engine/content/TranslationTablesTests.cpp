@@ -47,7 +47,7 @@ const Expectation expectations[] = {
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 226, 226, {}},
     {"workflow", 36, 36, {}},
-    {"round4", 287, 287, {}},
+    {"round4", 291, 291, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -170,7 +170,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 961);
+    EXPECT_EQ(keysOfTheSixTables, 965);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMPileup.h"
 #include "support/TestSupport.h"
+#include "views/QuietWindows.h"
 #include "views/content/GlossaryViews.h"
 #include "views/detail/BAMSection.h"
 #include "views/detail/BEDRegionBrowser.h"
@@ -48,17 +49,11 @@ T* findVisible(QWidget* root)
 }
 
 /// Records the launches; the shell's own launchers are not part of these tests.
-class RecordingWindows : public kit::Windows {
+class RecordingWindows : public test::QuietWindows {
 public:
     RecordingWindows() { install(this); }
     ~RecordingWindows() override { install(nullptr); }
-    void about() override {}
-    void help() override {}
-    void settings(DNAFileAnalyzer&) override {}
-    void onboarding() override {}
     void pileup(const PileupRequest& request) override { requests.push_back(request); }
-    void medical(DNAFileAnalyzer&) override {}
-    void referenceData() override {}
     std::vector<PileupRequest> requests;
 };
 
