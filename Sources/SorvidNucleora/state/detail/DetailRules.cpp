@@ -1,5 +1,6 @@
 #include "state/detail/DetailRules.h"
 
+#include "engine/bigy/BigYReport.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/BuildLabels.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
@@ -389,7 +390,8 @@ QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 FileCards fileCards(const DNAFileSummary& file)
 {
     return {CompareCategory::of(file) == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
-            GuideTopic::topic(file) == GuideTopic::ystr};
+            GuideTopic::topic(file) == GuideTopic::ystr,
+            BigYDatasetFiles::isYRelated(file) || file.kind == DNAFileKind::yDNA || file.kind == DNAFileKind::regions};
 }
 
 } // namespace sorvid::DetailRules

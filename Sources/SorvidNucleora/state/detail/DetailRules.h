@@ -129,6 +129,9 @@ struct FileCards {
     bool mtHaplogroup = false; ///< an mtDNA sequence
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
+    /// A file that may belong to a Big Y download (Y-DNA, regions or a Big Y product); the card itself decides
+    /// from the folder's list whether it shows a dataset, a hint or nothing.
+    bool bigYDataset = false;
 
     bool operator==(const FileCards&) const = default;
 };
