@@ -101,7 +101,7 @@ TEST(YSTRRules, TitlesRatingsChipsAndTheShownEntries)
               QStringLiteral("37 markers · 3 person(s)"));
 }
 
-TEST(DetailRules, MtSequencesYSNPListsAndYSTRTablesGetTheirCards)
+TEST(DetailRules, MtSequencesYSNPListsYSTRTablesAndChipDataGetTheirCards)
 {
     struct Case {
         const char* name;
@@ -119,8 +119,12 @@ TEST(DetailRules, MtSequencesYSNPListsAndYSTRTablesGetTheirCards)
         {"BigY_matches.csv", DNAFileKind::yDNA, "Big Y-700", {.bigYDataset = true}},
         {"named_variants.vcf", DNAFileKind::yDNA, "", {.bigYDataset = true}},
         {"Lukas_regions.bed", DNAFileKind::regions, "", {.bigYDataset = true}},
-        {"named_variants.csv", DNAFileKind::autosomal, "", {}},
-        {"genome_Anna.txt", DNAFileKind::autosomal, "", {}},
+        {"named_variants.csv", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
+        {"genome_Anna.txt", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
+        {"AncestryDNA.TSV", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
+        {"genome_Anna.vcf", DNAFileKind::autosomal, "", {}},
+        {"genome_Anna.VCF", DNAFileKind::autosomal, "", {}},
+        {"Anna_mtDNA.txt", DNAFileKind::mitochondrial, "", {}},
     };
     for (const Case& c : cases) {
         DNAFileSummary file;

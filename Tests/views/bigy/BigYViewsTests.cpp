@@ -42,6 +42,7 @@ public:
     void help() override {}
     void settings(DNAFileAnalyzer&) override {}
     void onboarding() override {}
+    void referenceData() override {}
     void pileup(const PileupRequest& request) override { requests.push_back(request); }
     std::vector<PileupRequest> requests;
 };

@@ -129,6 +129,7 @@ struct FileCards {
     bool mtHaplogroup = false; ///< an mtDNA sequence
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
+    bool chipHaplogroups = false; ///< autosomal chip raw data in a delimited layout (not VCF)
     /// A file that may belong to a Big Y download (Y-DNA, regions or a Big Y product); the card itself decides
     /// from the folder's list whether it shows a dataset, a hint or nothing.
     bool bigYDataset = false;

@@ -21,6 +21,7 @@
 #include "views/detail/ProvenanceCards.h"
 #include "views/detail/SummaryCard.h"
 #include "views/detail/VariantBrowser.h"
+#include "views/haplogroups/ChipHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
@@ -145,14 +146,19 @@ void GenomicDetailView::rebuildCards()
     const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
     if (m_bigY && m_bigY->parent())
         m_bigY->setFile(m_file);
-    if (m_shownCards == cards)
+    if (m_shownCards == cards) {
+        // The chip card reads the build from the provenance, which a rescan may have learnt meanwhile.
+        if (m_chipCard)
+            m_chipCard->setFile(m_file);
         return;
+    }
     m_shownCards = cards;
     takeBigYCard();
     clearLayout(m_cardsSlot);
     m_mtCard = nullptr;
     m_yHaplogroup = nullptr;
     m_ystr = nullptr;
+    m_chipCard = nullptr;
     if (cards.mtHaplogroup) {
         m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
         connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
@@ -165,6 +171,10 @@ void GenomicDetailView::rebuildCards()
     if (cards.ystr) {
         m_ystr = new YSTRCard(m_file);
         m_cardsSlot->addWidget(m_ystr);
+    }
+    if (cards.chipHaplogroups) {
+        m_chipCard = new ChipHaplogroupCard(m_file);
+        m_cardsSlot->addWidget(m_chipCard);
     }
     if (cards.bigYDataset) {
         // The card of the file before is kept: the same dataset keeps its report, another one drops it.
@@ -201,8 +211,9 @@ void GenomicDetailView::updateCardsSlot()
         return;
     bool any = false;
     for (int i = 0; i < m_cardsSlot->count(); ++i)
-        if (QWidget* card = m_cardsSlot->itemAt(i)->widget(); card && !card->isHidden())
-            any = true;
+        if (QWidget* card = m_cardsSlot->itemAt(i)->widget())
+            // A card just added is hidden until its page shows it; only the Big Y card hides itself.
+            any = any || card != m_bigY || m_bigY->shows() != BigYDatasetCard::Shows::nothing;
     m_cardsSlot->parentWidget()->setVisible(any);
 }
 

@@ -28,6 +28,7 @@ class BEDRegionBrowser;
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
+class ChipHaplogroupCard;
 class MatchListView;
 class MtHaplogroupCard;
 class NextStepsCard;
@@ -64,6 +65,7 @@ public:
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
+    ChipHaplogroupCard* chipHaplogroupCard() const { return m_chipCard; }
     /// The Big Y dataset card; it is kept across files so that a report stays while the dataset does.
     BigYDatasetCard* bigYDatasetCard() const { return m_bigY; }
     /// The match list of a loaded Big Y match list; nullptr otherwise.
@@ -108,6 +110,7 @@ private:
     MatchListView* m_matchList = nullptr;
     BEDRegionBrowser* m_bed = nullptr;
     BAMSection* m_bam = nullptr;
+    ChipHaplogroupCard* m_chipCard = nullptr;
 };
 
 } // namespace sorvid
