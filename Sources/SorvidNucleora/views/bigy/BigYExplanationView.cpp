@@ -55,7 +55,9 @@ QWidget* BigYExplanationView::sectionBlock(const BigYExplanationSection& section
         for (std::size_t r = 0; r < section.tableRows.size(); ++r) {
             const QStringList& row = section.tableRows[r];
             for (int c = 0; c < row.size(); ++c)
-                cells->addWidget(paragraph(row[c]), int(r) + 1, c, Qt::AlignLeft | Qt::AlignTop);
+                // Without a horizontal alignment the cell fills its column, so that wrapped text gets the
+                // height its column's width needs instead of being cut at the width of its first words.
+                cells->addWidget(paragraph(row[c]), int(r) + 1, c, Qt::AlignTop);
         }
         // The last column takes the room left, so that its texts wrap there rather than squeeze the others.
         if (cells->columnCount() > 0)

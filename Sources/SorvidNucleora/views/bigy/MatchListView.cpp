@@ -30,6 +30,8 @@ using namespace kit;
 
 namespace {
 constexpr int filterWidth = 260;
+/// Wide enough for the placeholder in each language, so that the hint is not cut.
+constexpr int filterMinimumWidth = 220;
 constexpr int sortWidth = 240;
 constexpr int tableHeight = 260;
 constexpr int tileColumnWidth = 180;
@@ -166,6 +168,7 @@ MatchListView::MatchListView(const DNAFileSummary& file, const GenericTableConte
 
     m_filter->setObjectName(QStringLiteral("matchFilter"));
     m_filter->setMaximumWidth(filterWidth);
+    m_filter->setMinimumWidth(filterMinimumWidth);
     m_filter->setClearButtonEnabled(true);
     m_sort->setObjectName(QStringLiteral("matchSort"));
     m_sort->setMaximumWidth(sortWidth);
