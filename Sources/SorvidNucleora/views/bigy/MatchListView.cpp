@@ -276,12 +276,14 @@ void MatchListView::refilter()
     const DNAFileSummary file = m_file;
     auto work = [rows, filter, key, notes, file] {
         const MatchRows::NoteLookup noteOf = [&](const MatchRow& row) {
+            if (notes.empty())
+                return QString();
             const auto found = notes.find(MatchRows::noteKey(file, row));
             return found == notes.end() ? QString() : found->second;
         };
         std::vector<std::ptrdiff_t> ids;
-        for (const MatchRow& row : MatchRows::visible(*rows, filter, key, noteOf))
-            ids.push_back(row.id);
+        for (std::size_t index : MatchRows::visibleIndices(*rows, filter, key, noteOf))
+            ids.push_back((*rows)[index].id);
         return ids;
     };
     if (rows->size() <= backgroundRows) {
