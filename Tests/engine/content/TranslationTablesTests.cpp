@@ -43,7 +43,7 @@ const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
     {"comparison", 161, 97, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 226, 226, {}},
+    {"features", 228, 228, {}},
     {"workflow", 36, 36, {}},
     {"round4", 284, 284, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
@@ -168,7 +168,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 956);
+    EXPECT_EQ(keysOfTheSixTables, 958);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
