@@ -8,6 +8,7 @@
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/MatchNotesStore.h"
+#include "support/PileupRecorder.h"
 #include "support/TestSupport.h"
 #include "views/bigy/BigYDatasetCard.h"
 #include "views/bigy/BigYExplanationView.h"
@@ -33,19 +34,6 @@ using namespace sorvid;
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingWindows : public kit::Windows {
-public:
-    RecordingWindows() { install(this); }
-    ~RecordingWindows() override { install(nullptr); }
-    void about() override {}
-    void help() override {}
-    void settings(DNAFileAnalyzer&) override {}
-    void onboarding() override {}
-    void referenceData() override {}
-    void pileup(const PileupRequest& request) override { requests.push_back(request); }
-    std::vector<PileupRequest> requests;
-};
 
 std::string vcfLine(int position, const char* filter, const char* genotype, int depth, const char* ref = "G",
                     const char* alt = "A")
@@ -166,7 +154,7 @@ TEST(BigYReportView, ModesFiguresTablesAndTheReadsButton)
     Localization::shared().setLanguage(AppLanguage::en);
     test::TempDir dir;
     Settings settings(dir / "settings.ini");
-    RecordingWindows windows;
+    test::PileupRecorder windows;
     BigYReport report;
     report.files.bam = "/data/Lukas/B12345.bam";
     for (int i = 0; i < 201; ++i)
