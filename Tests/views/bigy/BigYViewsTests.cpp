@@ -421,6 +421,34 @@ TEST(MatchListView, ANoteIsSavedOnlyOnAnEditAndOnlyUnderItsOwnMatch)
     EXPECT_FALSE(other.model()->data(other.model()->index(0, 0), Qt::DecorationRole).isValid());
 }
 
+TEST(MatchListView, ADamagedNotesFileIsNamedBesideTheEditorAndNeverSavedOver)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    test::TempDir dir;
+    const fs::path notesFile = dir / "match-notes.json";
+    test::writeFile(notesFile, "{\"B1|Match 0\": \"cousin");
+    MatchNotesStore notes(notesFile);
+    MatchListView view(matchFile(dir / "matches.csv", "B1"), matchTable(3), {}, notes);
+    view.show();
+    view.select(0);
+    EXPECT_FALSE(view.notesErrorText().isEmpty());
+    QTest::keyClicks(view.noteEditor(), QStringLiteral("x"));
+    EXPECT_EQ(test::readFile(notesFile), QByteArray("{\"B1|Match 0\": \"cousin"));
+    EXPECT_FALSE(view.notesErrorText().isEmpty()) << "the edit is kept in memory only, and that is said";
+}
+
+TEST_F(BigYFolderTest, ALoadedMatchListIsShownAsMatchesInThePane)
+{
+    const DNAFileSummary list = file("B12345_BigY_Matches_20240101.csv");
+    analyzer.select(list.url);
+    GenomicDetailView pane(list, analyzer);
+    analyzer.loadFile(list);
+    ASSERT_TRUE(test::waitUntil([&] { return pane.loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    ASSERT_TRUE(pane.matchList());
+    EXPECT_EQ(pane.matchList()->rows().size(), 1u);
+    EXPECT_EQ(pane.matchList()->rows().front().displayName(), QStringLiteral("John Smith"));
+}
+
 TEST(MatchListView, ALongListIsFilteredInTheBackground)
 {
     Localization::shared().setLanguage(AppLanguage::en);

@@ -218,7 +218,7 @@ MatchListView::MatchListView(const DNAFileSummary& file, const GenericTableConte
         m_model->notesChanged();
         if (m_notesError) {
             m_notesError->setText(m_notes.error().value_or(QString()));
-            m_notesError->parentWidget()->setVisible(m_notes.error().has_value());
+            m_notesErrorRow->setVisible(m_notes.error().has_value());
         }
     });
     onLanguageChanged(this, [this] { retranslate(); });
@@ -353,6 +353,11 @@ QString MatchListView::snpClockText() const
     return m_snpClock ? m_snpClock->text() : QString();
 }
 
+QString MatchListView::notesErrorText() const
+{
+    return m_notesErrorRow && !m_notesErrorRow->isHidden() ? m_notesError->text() : QString();
+}
+
 QString MatchListView::commonBranchText() const
 {
     return m_common ? m_common->text() : QString();
@@ -366,6 +371,7 @@ void MatchListView::showDetails()
     m_common = nullptr;
     m_noteEditor = nullptr;
     m_notesError = nullptr;
+    m_notesErrorRow = nullptr;
     m_draftKey.reset();
     if (!m_selected || *m_selected < 0 || std::size_t(*m_selected) >= m_rows->size())
         return;
@@ -419,8 +425,12 @@ void MatchListView::showDetails()
     layout->addWidget(m_noteEditor);
     // A note that cannot be saved, or a notes file that could not be read, is said so beside the editor.
     auto* errorRow = warningRow(m_notes.error().value_or(QString()), TextStyle::caption);
+    m_notesErrorRow = errorRow;
     m_notesError = rowLabel(errorRow);
-    errorRow->setVisible(m_notes.error().has_value());
+    // Only hidden here: a row shown before the details have their parent would open as a window of its own
+    // and stay hidden once it is reparented.
+    if (!m_notes.error())
+        errorRow->hide();
     layout->addWidget(errorRow);
 
     m_details = new QWidget;

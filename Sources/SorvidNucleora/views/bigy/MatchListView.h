@@ -100,6 +100,8 @@ public:
     /// The details of the selected match; nullptr without a selection.
     QWidget* details() const { return m_details; }
     QPlainTextEdit* noteEditor() const { return m_noteEditor; }
+    /// The failure of the notes file shown beside the editor; empty while there is none.
+    QString notesErrorText() const;
     /// The SNP-clock and common-branch lines of the details; empty when not shown.
     QString snpClockText() const;
     QString commonBranchText() const;
@@ -149,6 +151,7 @@ private:
     kit::Label* m_snpClock = nullptr;
     kit::Label* m_common = nullptr;
     QPlainTextEdit* m_noteEditor = nullptr;
+    QWidget* m_notesErrorRow = nullptr;
     kit::Label* m_notesError = nullptr;
     kit::Label* m_privacy;
     bool m_updatingSelection = false;
