@@ -45,7 +45,7 @@ const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 226, 226, {}},
+    {"features", 228, 228, {}},
     {"workflow", 36, 36, {}},
     {"round4", 291, 291, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
@@ -170,7 +170,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 965);
+    EXPECT_EQ(keysOfTheSixTables, 967);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

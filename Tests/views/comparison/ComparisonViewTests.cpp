@@ -10,7 +10,7 @@
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
-#include "views/QuietWindows.h"
+#include "support/QuietWindows.h"
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ComparisonView.h"
 #include "views/comparison/ExportMenu.h"

@@ -2,8 +2,8 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMPileup.h"
+#include "support/PileupRecorder.h"
 #include "support/TestSupport.h"
-#include "views/QuietWindows.h"
 #include "views/content/GlossaryViews.h"
 #include "views/detail/BAMSection.h"
 #include "views/detail/BEDRegionBrowser.h"
@@ -47,15 +47,6 @@ T* findVisible(QWidget* root)
             return child;
     return nullptr;
 }
-
-/// Records the launches; the shell's own launchers are not part of these tests.
-class RecordingWindows : public test::QuietWindows {
-public:
-    RecordingWindows() { install(this); }
-    ~RecordingWindows() override { install(nullptr); }
-    void pileup(const PileupRequest& request) override { requests.push_back(request); }
-    std::vector<PileupRequest> requests;
-};
 
 } // namespace
 
@@ -161,7 +152,7 @@ TEST(FASTASequenceViewer, JumpsSearchesAndCountsBasesWithoutBlanks)
 TEST(BAMSection, LookupOpensThePileupOfTheBamBesideASelectedIndex)
 {
     Localization::shared().setLanguage(AppLanguage::en);
-    RecordingWindows windows;
+    test::PileupRecorder windows;
     test::TempDir dir;
     test::writeFile(dir / "sample.bam", "");
     BamContent content;

@@ -6,7 +6,7 @@
 #include "state/reference/ReferenceItem.h"
 #include "state/reference/ReferenceItems.h"
 #include "support/TestSupport.h"
-#include "views/QuietWindows.h"
+#include "support/QuietWindows.h"
 #include "views/interpretation/AncestryBars.h"
 #include "views/interpretation/AncestryCard.h"
 #include "views/kit/Text.h"
