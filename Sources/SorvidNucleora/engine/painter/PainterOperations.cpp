@@ -104,9 +104,11 @@ std::vector<PaintedSegmentRow> rows(const ChromosomeMapDocument& document,
     std::vector<PaintedSegmentRow> result;
     result.reserve(document.segments.size());
     QHash<QString, QString> foldedNames; // match names repeat across their segments
-    for (const PaintedSegment& segment : document.segments) {
+    for (std::size_t index = 0; index < document.segments.size(); ++index) {
+        const PaintedSegment& segment = document.segments[index];
         PaintedSegmentRow row;
         row.segment = segment;
+        row.documentIndex = index;
         if (const PaintedAncestor* ancestor = ancestors.ancestorOf(segment)) {
             row.assignment = ancestor->name;
             row.foldedAssignment = foldForSearch(ancestor->name);
@@ -122,7 +124,7 @@ std::vector<PaintedSegmentRow> rows(const ChromosomeMapDocument& document,
     return result;
 }
 
-std::vector<PaintedSegmentRow> filter(const std::vector<PaintedSegmentRow>& rows, const QString& search)
+std::vector<std::uint32_t> filterIndices(const std::vector<PaintedSegmentRow>& rows, const QString& search)
 {
     qsizetype from = 0;
     qsizetype to = search.size();
@@ -130,13 +132,20 @@ std::vector<PaintedSegmentRow> filter(const std::vector<PaintedSegmentRow>& rows
         ++from;
     while (to > from && isBlank(search[to - 1]))
         --to;
-    if (from == to)
-        return rows;
+    std::vector<std::uint32_t> result;
+    result.reserve(rows.size());
     const QString needle = foldForSearch(search.mid(from, to - from));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (needle.isEmpty() || rows[i].foldedMatchName.contains(needle) || rows[i].foldedAssignment.contains(needle))
+            result.push_back(std::uint32_t(i));
+    return result;
+}
+
+std::vector<PaintedSegmentRow> filter(const std::vector<PaintedSegmentRow>& rows, const QString& search)
+{
     std::vector<PaintedSegmentRow> result;
-    for (const PaintedSegmentRow& row : rows)
-        if (row.foldedMatchName.contains(needle) || row.foldedAssignment.contains(needle))
-            result.push_back(row);
+    for (const std::uint32_t index : filterIndices(rows, search))
+        result.push_back(rows[index]);
     return result;
 }
 

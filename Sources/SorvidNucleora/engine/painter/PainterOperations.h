@@ -25,6 +25,7 @@ struct PaintedSegmentRow {
     QString assignment;
     QString foldedMatchName;
     QString foldedAssignment;
+    std::size_t documentIndex = 0; ///< of the segment in the document's list
 };
 
 /// The ancestors of a document by id, the first of equal ids winning; built once for a pass over many
@@ -57,6 +58,8 @@ QString foldForSearch(const QString& text);
 /// The rows whose match name or assignment contains search (trimmed of blanks; folded); all rows when
 /// nothing remains of it.
 std::vector<PaintedSegmentRow> filter(const std::vector<PaintedSegmentRow>& rows, const QString& search);
+/// The same as positions in rows, for views that keep one list of rows and show a part of it.
+std::vector<std::uint32_t> filterIndices(const std::vector<PaintedSegmentRow>& rows, const QString& search);
 
 /// Lanes of non-overlapping segments: sorted by start then end (stable); each goes into the first lane
 /// whose last segment ends strictly before it starts, else into a new lane.

@@ -26,6 +26,8 @@ public:
     virtual void pileup(const PileupRequest& request) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The chromosome painter for the people of the analyzer's data folder at this moment.
+    virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
 };
 
 } // namespace sorvid::kit

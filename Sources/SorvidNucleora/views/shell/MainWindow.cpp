@@ -168,6 +168,8 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
+                               [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
@@ -186,6 +188,7 @@ void MainWindow::buildToolbar()
     bar->addAction(open);
     bar->addAction(refresh);
     bar->addSeparator();
+    bar->addAction(painter);
     bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
