@@ -145,7 +145,8 @@ TEST(PainterWindow, AncestorsAreAddedTrimmedAndTheirRemovalLeavesTheSegments)
     EXPECT_EQ(view->selection().size(), 2u);
     view->assignSelection(grandma.id);
     int assigned = 0;
-    for (const auto& s : ChromosomePainter::load(QStringLiteral("Anna"))->segments)
+    const auto stored = *ChromosomePainter::load(QStringLiteral("Anna"));
+    for (const auto& s : stored.segments)
         assigned += s.ancestorID == grandma.id;
     EXPECT_EQ(assigned, 2);
 
