@@ -272,6 +272,16 @@ TEST(PainterMap, ClicksMapToPositionsOnOneScale)
     EXPECT_EQ(canvas.hit(QPointF(lanes.left() + 5, lanes.top() + 11)), (std::pair{2, false}));
     EXPECT_EQ(canvas.hit(QPointF(5, lanes.center().y())), (std::pair{2, true}));
     EXPECT_FALSE(canvas.hit(QPointF(lanes.right() + 5, lanes.center().y())));
+
+    // The keyboard reaches the zoom too.
+    std::vector<int> zoomed;
+    QObject::connect(&canvas, &ChromosomeMapCanvas::zoomRequested,
+                     [&](int chromosome) { zoomed.push_back(chromosome); });
+    QTest::keyClick(&canvas, Qt::Key_Down);
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    QTest::keyClick(&canvas, Qt::Key_End);
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_EQ(zoomed, (std::vector<int>{2, 23}));
 }
 
 TEST(PainterMap, TheSpotPanelDescribesEachSegment)

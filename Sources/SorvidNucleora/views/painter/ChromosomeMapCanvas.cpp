@@ -8,6 +8,7 @@
 #include "views/kit/Theme.h"
 #include "views/painter/PainterColors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +59,7 @@ ChromosomeMapCanvas::ChromosomeMapCanvas(QWidget* parent)
     : QWidget(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(t("painter.title"));
     connect(&kit::Theme::current(), &kit::Theme::changed, this, [this] {
@@ -97,6 +99,7 @@ void ChromosomeMapCanvas::setHighlightMask(std::vector<std::uint8_t> mask, bool 
 void ChromosomeMapCanvas::setInteractive(bool interactive)
 {
     m_interactive = interactive;
+    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     update();
 }
@@ -270,8 +273,14 @@ void ChromosomeMapCanvas::paintEvent(QPaintEvent* event)
         QColor numberColor =
             m_interactive ? (m_hoverNumber == chromosome ? theme.accent() : primary) : theme.secondaryText();
         painter.setPen(numberColor);
-        painter.drawText(QRectF(0, lanes.top(), numberWidth, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         PainterColors::chromosomeLabel(chromosome));
+        const QRectF numberRect(0, lanes.top(), numberWidth, rowHeight);
+        painter.drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter, PainterColors::chromosomeLabel(chromosome));
+        if (hasFocus() && m_interactive && chromosome == m_focusNumber) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(QPen(theme.accent(), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(numberRect.adjusted(1, 5, 2, -5), 5, 5);
+        }
         const double w = lanes.width();
         for (int lane = 0; lane < 3; ++lane) {
             const QRectF laneRect(lanes.left(), lanes.top() + lane * (laneHeight + laneGap), w, laneHeight);
@@ -333,6 +342,25 @@ void ChromosomeMapCanvas::mousePressEvent(QMouseEvent* event)
         const QPoint anchor(int(lanes.left() + spot->fraction * lanes.width()), int(lanes.center().y()));
         Q_EMIT spotRequested(chromosome, spot->position, spot->tolerance, anchor);
     }
+}
+
+void ChromosomeMapCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_interactive)
+        return QWidget::keyPressEvent(event);
+    int next = m_focusNumber;
+    switch (event->key()) {
+    case Qt::Key_Up: next = std::max(1, m_focusNumber - 1); break;
+    case Qt::Key_Down: next = std::min(23, m_focusNumber + 1); break;
+    case Qt::Key_Home: next = 1; break;
+    case Qt::Key_End: next = 23; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: Q_EMIT zoomRequested(m_focusNumber); return;
+    default: return QWidget::keyPressEvent(event);
+    }
+    m_focusNumber = next;
+    update(0, 0, numberWidth, height());
 }
 
 void ChromosomeMapCanvas::mouseMoveEvent(QMouseEvent* event)

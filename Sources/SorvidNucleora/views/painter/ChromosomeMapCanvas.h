@@ -9,7 +9,8 @@
 // change, and only scaled while painting, so that a map of 100,000 segments scrolls and repaints without
 // delay. A click on a
 // number asks for the zoom; a click on the lanes opens the spot (spotRequested, with the lane rectangle's
-// anchor point). Without interaction the numbers and lanes take no clicks.
+// anchor point). Without interaction the numbers and lanes take no clicks. From the keyboard, Up and Down
+// choose a chromosome number and Return or Space zooms into it.
 
 #include "engine/painter/PainterOperations.h"
 
@@ -73,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -102,6 +104,7 @@ private:
     std::shared_ptr<const CytobandMap> m_bands;
     bool m_interactive = true;
     int m_hoverNumber = 0;
+    int m_focusNumber = 1; ///< the chromosome the keyboard zooms into (Up, Down, Return)
 };
 
 } // namespace sorvid
