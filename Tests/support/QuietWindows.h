@@ -15,6 +15,7 @@ public:
     void pileup(const PileupRequest&) override {}
     void medical(DNAFileAnalyzer&) override {}
     void referenceData() override {}
+    void chromosomeMap(DNAFileAnalyzer&) override {}
 };
 
 } // namespace sorvid::test

@@ -58,6 +58,7 @@ public:
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     QStringList calls;
 };
 

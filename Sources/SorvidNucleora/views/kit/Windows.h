@@ -29,6 +29,8 @@ public:
     virtual void medical(DNAFileAnalyzer& analyzer) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The chromosome painter for the people of the analyzer's data folder at this moment.
+    virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
 };
 
 } // namespace sorvid::kit

@@ -170,6 +170,8 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
+                               [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     m_compare = new QAction(this);
@@ -207,6 +209,7 @@ void MainWindow::buildToolbar()
     bar->addAction(m_compare);
     bar->addSeparator();
     bar->addAction(medical);
+    bar->addAction(painter);
     bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
