@@ -85,7 +85,7 @@ void extract(archive* reader, const fs::path& destination)
                           + text(archive_error_string(reader), "unknown error"));
         const QString name = entryName(entry);
         const std::string path = plain(name.toStdString());
-        if (path.empty())
+        if (path.empty() || path == ".")
             continue; // the root of the volume
         if (!SafePaths::isPlainRelative(name.toStdString()))
             throw Failure(QStringLiteral("The disk image holds an unsafe path: ") + name);
