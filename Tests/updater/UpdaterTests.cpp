@@ -305,6 +305,25 @@ TEST_F(Updater, NothingIsTrustedWithoutASigningRoot)
     EXPECT_TRUE(test::checksums(applications) == before);
 }
 
+TEST_F(Updater, NoSecondInstanceBesideARunningApplication)
+{
+    sealRelease(signer);
+    writeImage();
+    test::writeBytes(planFile, plan().encode());
+    // The ready file cannot be written, so the application (this test) keeps running.
+    const auto result =
+        test::runTool(QStringLiteral(SORVID_UPDATER_PROGRAM),
+                      {QStringLiteral("--plan"), QString::fromStdString(planFile.string()),
+                       QStringLiteral("--parent-pid"), QString::number(getpid()), QStringLiteral("--ready-file"),
+                       QString::fromStdString((dir / "missing/ready").string())});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.startsWith("SorvidNucleoraUpdater: The ready file ")) << result.err.toStdString();
+    ASSERT_TRUE(status());
+    EXPECT_FALSE(status()->succeeded);
+    EXPECT_TRUE(launched().isEmpty());
+    EXPECT_EQ(updater::metadata(installed).version, QStringLiteral("1.0.0"));
+}
+
 TEST_F(Updater, BadCommandLinesAndPlansStopBeforeAnything)
 {
     sealRelease(signer);
