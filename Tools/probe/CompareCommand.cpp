@@ -1,7 +1,8 @@
 // compare A B: the comparison of two files of the data folder as the main window makes it, A as the base,
 // with the installed chains and genetic maps. Autosomal files give the relationship, the figures and the
-// segments; the other categories are not compared here.
+// segments; the other categories give their records' fields.
 
+#include "CompareRecords.h"
 #include "Probe.h"
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/foundation/FileStreamingError.h"
@@ -50,7 +51,7 @@ static QJsonValue compareCommand(const QStringList& arguments)
     if (!category || CompareCategory::of(b) != category)
         throw FileStreamingError::invalidFormat(AutosomalComparer::notComparableDetail());
     if (*category != CompareCategory::autosomal)
-        throw Error(QStringLiteral("Only autosomal files are compared here."));
+        return otherComparison(*category, a, b);
 
     const AutosomalComparison result = ComparisonEngine::compareAutosomal(a, b, ComparisonEngine::installedChains(),
                                                                           ComparisonEngine::installedMaps(), {});
