@@ -103,7 +103,7 @@ std::shared_ptr<const CytobandMap> installedBands()
 {
     static QTemporaryDir home;
     static std::shared_ptr<const CytobandMap> map = [] {
-        ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
+        useOwnSupportFolder();
         const std::filesystem::path source = std::filesystem::path(home.path().toStdString()) / "cytoBand.txt";
         std::ofstream(source) << inventedBandTable();
         CytobandStore::shared().importFile(source, GenomeBuild::grch37);

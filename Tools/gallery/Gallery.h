@@ -27,6 +27,10 @@ struct Page {
 
 bool registerPage(Page page);
 
+/// Points the application's support folder at a temporary folder of the gallery's own, so that no page
+/// installs anything into the user's; call before a page asks any store for a path.
+void useOwnSupportFolder();
+
 /// The first file below the sample folder (in path order) whose extension, with its dot, is one of
 /// extensions; nullopt without a sample folder or such a file.
 std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions);

@@ -41,17 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The gallery's own support folder; set before any store is asked for a path.
-void useOwnSupportFolder()
-{
-    static QTemporaryDir home;
-    static const bool set = [] {
-        ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
-        return true;
-    }();
-    (void)set;
-}
-
 /// The folder of the pages' tables, which the detail pages scan like a data folder.
 const fs::path& fixtures()
 {

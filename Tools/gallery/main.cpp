@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace sorvid::gallery {
@@ -25,6 +27,16 @@ bool registerPage(Page page)
 {
     pages().push_back(std::move(page));
     return true;
+}
+
+void useOwnSupportFolder()
+{
+    static QTemporaryDir home;
+    static const bool set = [] {
+        ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
+        return true;
+    }();
+    (void)set;
 }
 
 std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions)

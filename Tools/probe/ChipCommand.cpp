@@ -2,7 +2,7 @@
 // haplogroup engines make of them: the mt placement in the coarse mode of the chip card (at least 100 mt
 // calls), the Y-SNPs called derived through a YBrowse position list (the one given, checked as an install
 // would check it, else the installed one), and the Y placement of those names on the installed YFull tree,
-// else on the backbone, with the figures by which a placement is judged.
+// else on the backbone, with the figures by which a placement is judged and whether the chip card keeps it.
 
 #include "Probe.h"
 #include "engine/haplogroups/ChipHaplogroups.h"
@@ -12,6 +12,7 @@
 #include "engine/haplogroups/YTreeStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
+#include "state/haplogroups/ChipHaplogroupAnalysis.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,10 +23,6 @@ namespace sorvid::probe {
 
 namespace {
 
-// The chip card places the mtDNA only from this many calls, in the classifier's coarse mode.
-constexpr std::size_t fewestMtMarkers = 100;
-constexpr double chipMtTolerance = 0.05;
-
 QJsonArray sortedNames(const QSet<QString>& names)
 {
     QStringList list(names.begin(), names.end());
@@ -35,10 +32,10 @@ QJsonArray sortedNames(const QSet<QString>& names)
 
 QJsonValue mtPlacement(const ChipUniparentalMarkers& markers)
 {
-    if (markers.mt.size() < fewestMtMarkers)
+    if (markers.mt.size() < ChipHaplogroupAnalysis::fewestMtMarkers)
         return QJsonValue::Null;
     const MtHaplogroupResult result =
-        MtHaplogroupClassifier::classify(ChipHaplogroups::mtProfile(markers.mt), chipMtTolerance);
+        MtHaplogroupClassifier::classify(ChipHaplogroups::mtProfile(markers.mt), ChipHaplogroupAnalysis::mtTolerance);
     QJsonArray mutations;
     for (const std::string& poly : result.profile.mutations)
         mutations.append(QString::fromStdString(poly));
@@ -75,7 +72,8 @@ QJsonValue yPlacement(const QSet<QString>& derived)
                        {QStringLiteral("treeSource"), result->treeSource},
                        {QStringLiteral("path"), path},
                        {QStringLiteral("matchedSNPs"), qint64(result->matchedSNPs)},
-                       {QStringLiteral("offPathHits"), qint64(result->offPathHits)}};
+                       {QStringLiteral("offPathHits"), qint64(result->offPathHits)},
+                       {QStringLiteral("accepted"), ChipHaplogroupAnalysis::acceptsYPlacement(*result)}};
 }
 
 QJsonValue chipCommand(const QStringList& arguments)

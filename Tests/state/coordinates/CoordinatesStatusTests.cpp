@@ -31,9 +31,10 @@ TEST(LiftOverStatus, PublishesDownloadsAndTheirFailures)
     EXPECT_TRUE(status.installed().empty());
 
     status.download(GenomeBuild::grch38); // the server knows no such file
-    EXPECT_EQ(status.busy(), GenomeBuild::grch38);
+    EXPECT_TRUE(status.isBusy(GenomeBuild::grch38));
+    EXPECT_FALSE(status.isBusy(GenomeBuild::grch37));
     EXPECT_FALSE(status.error());
-    ASSERT_TRUE(test::waitUntil([&] { return !status.busy(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return status.busy().empty(); }));
     EXPECT_EQ(status.error(), QStringLiteral("Ungültiges Dateiformat: Download fehlgeschlagen."));
     EXPECT_TRUE(status.installed().empty());
 
@@ -41,12 +42,48 @@ TEST(LiftOverStatus, PublishesDownloadsAndTheirFailures)
                  {.body = gzip("chain 1 chr1 248956422 + 0 10 chr1 249250621 + 0 10 1\n10\n")});
     status.download(GenomeBuild::grch38);
     EXPECT_FALSE(status.error()); // cleared by the new download
-    ASSERT_TRUE(test::waitUntil([&] { return !status.busy(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return status.busy().empty(); }));
     EXPECT_FALSE(status.error());
     EXPECT_EQ(status.installed(), std::set<GenomeBuild>{GenomeBuild::grch38});
     EXPECT_GT(changes, 3);
 
     status.remove(GenomeBuild::grch38);
+    EXPECT_TRUE(status.installed().empty());
+}
+
+TEST(LiftOverStatus, EachBuildIsBusyOnItsOwnAndAnImportKeepsItsBuild)
+{
+    test::TestHttpServer server;
+    test::ReferenceHostsOverride hosts(server);
+    LiftOverStatus& status = LiftOverStatus::shared();
+    const QByteArray chain37 = gzip("chain 1 chr1 249250621 + 0 10 chr1 248956422 + 0 10 1\n10\n");
+    server.route("/goldenPath/hg19/liftOver/hg19ToHg38.over.chain.gz",
+                 {.body = chain37, .pieces = {4}, .pause = std::chrono::milliseconds(40)});
+
+    // A slow GRCh37 download stays busy while a GRCh38 download starts, fails and ends.
+    status.download(GenomeBuild::grch37);
+    status.download(GenomeBuild::grch38);
+    EXPECT_EQ(status.busy(), (std::set<GenomeBuild>{GenomeBuild::grch37, GenomeBuild::grch38}));
+    ASSERT_TRUE(test::waitUntil([&] { return !status.isBusy(GenomeBuild::grch38); }));
+    EXPECT_TRUE(status.isBusy(GenomeBuild::grch37));
+    EXPECT_TRUE(status.error());
+    status.download(GenomeBuild::grch37); // ignored while that build runs
+    ASSERT_TRUE(test::waitUntil([&] { return status.busy().empty(); }));
+    EXPECT_EQ(server.hits("/goldenPath/hg19/liftOver/hg19ToHg38.over.chain.gz"), 1);
+    EXPECT_EQ(status.installed(), std::set<GenomeBuild>{GenomeBuild::grch37});
+
+    // The import of a GRCh38 chain lands on GRCh38 and clears the failure before it.
+    test::TempDir dir;
+    test::writeBytes(dir / "hg38ToHg19.over.chain", "chain 1 chr1 248956422 + 0 10 chr1 249250621 + 0 10 1\n10\n");
+    status.importFile(GenomeBuild::grch38, dir / "hg38ToHg19.over.chain");
+    EXPECT_TRUE(status.isBusy(GenomeBuild::grch38));
+    EXPECT_FALSE(status.error());
+    ASSERT_TRUE(test::waitUntil([&] { return status.busy().empty(); }));
+    EXPECT_FALSE(status.error());
+    EXPECT_EQ(status.installed(), (std::set<GenomeBuild>{GenomeBuild::grch37, GenomeBuild::grch38}));
+
+    for (GenomeBuild build : allGenomeBuilds)
+        status.remove(build);
     EXPECT_TRUE(status.installed().empty());
 }
 

@@ -101,7 +101,7 @@ TEST(YSTRRules, TitlesRatingsChipsAndTheShownEntries)
               QStringLiteral("37 markers · 3 person(s)"));
 }
 
-TEST(DetailRules, MtSequencesYSNPListsAndYSTRTablesGetTheirCards)
+TEST(DetailRules, MtSequencesYSNPListsYSTRTablesAndChipDataGetTheirCards)
 {
     struct Case {
         const char* name;
@@ -117,8 +117,12 @@ TEST(DetailRules, MtSequencesYSNPListsAndYSTRTablesGetTheirCards)
         {"Y-STR_results.txt", DNAFileKind::yDNA, "", {.ystr = true}},
         {"BigY_matches.csv", DNAFileKind::yDNA, "Big Y-700", {}},
         {"named_variants.vcf", DNAFileKind::yDNA, "", {}},
-        {"named_variants.csv", DNAFileKind::autosomal, "", {}},
-        {"genome_Anna.txt", DNAFileKind::autosomal, "", {}},
+        {"named_variants.csv", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
+        {"genome_Anna.txt", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
+        {"AncestryDNA.TSV", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
+        {"genome_Anna.vcf", DNAFileKind::autosomal, "", {}},
+        {"genome_Anna.VCF", DNAFileKind::autosomal, "", {}},
+        {"Anna_mtDNA.txt", DNAFileKind::mitochondrial, "", {}},
     };
     for (const Case& c : cases) {
         DNAFileSummary file;

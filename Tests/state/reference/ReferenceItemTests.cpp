@@ -1,4 +1,5 @@
 #include "platform/tasks/Error.h"
+#include "state/reference/FakeReferenceStore.h"
 #include "state/reference/ReferenceItem.h"
 #include "support/TestSupport.h"
 
@@ -12,41 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// A store whose download runs until the test releases or cancels it, reporting progress when asked.
-struct FakeStore {
-    std::atomic<bool> installed{false};
-    std::atomic<bool> release{false};
-    std::atomic<int> downloads{0};
-    std::atomic<int> imports{0};
-    std::optional<double> report; ///< reported once at the start of a download
-    std::optional<QString> downloadFailure;
-    std::optional<QString> importFailure;
-
-    std::unique_ptr<ReferenceItem> item()
-    {
-        return std::make_unique<ReferenceItem>(
-            QStringLiteral("fake"), [this] { return installed.load(); },
-            [this](const ProgressFn& progress) {
-                ++downloads;
-                if (report)
-                    progress(*report);
-                while (!release) {
-                    throwIfCancelled();
-                    std::this_thread::sleep_for(2ms);
-                }
-                if (downloadFailure)
-                    throw Error(*downloadFailure);
-                installed = true;
-            },
-            [this](const std::filesystem::path&) {
-                ++imports;
-                if (importFailure)
-                    throw Error(*importFailure);
-                installed = true;
-            },
-            [this] { installed = false; });
-    }
-};
+using test::FakeStore;
 
 bool idle(const ReferenceItem& item)
 {

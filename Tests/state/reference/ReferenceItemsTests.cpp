@@ -3,12 +3,17 @@
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNAFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/population/AlleleFrequencyStore.h"
+#include "engine/population/PopulationFixtures.h"
 #include "state/reference/ReferenceItems.h"
+#include "support/TestDeflate.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace sorvid;
 using Kind = FTDNATree::Kind;
@@ -38,6 +43,7 @@ protected:
         GeneticMapStore::grch38().remove();
         AncientDNAStore::shared().remove();
         GWASCatalogStore::shared().remove();
+        AlleleFrequencyStore::shared().remove();
     }
 };
 
@@ -50,6 +56,7 @@ TEST(ReferenceCatalogue, ListsItsPackagesOnceEachInDisplayOrder)
         ids.append(item->id());
     EXPECT_EQ(ids, (QStringList{QStringLiteral("gmap38"), QStringLiteral("cytogrch37"), QStringLiteral("cytogrch38"),
                                 QStringLiteral("ftdnay"), QStringLiteral("ftdnamt"), QStringLiteral("aadr"),
+                                QStringLiteral("af"), QStringLiteral("clinvargrch37"), QStringLiteral("clinvargrch38"),
                                 QStringLiteral("gwas")}));
     EXPECT_EQ(&ReferenceItems::ftdnaY(), &ReferenceItems::ftdnaY());
     EXPECT_EQ(ReferenceItems::all()[3], &ReferenceItems::ftdnaY());
@@ -57,8 +64,13 @@ TEST(ReferenceCatalogue, ListsItsPackagesOnceEachInDisplayOrder)
     std::vector<std::string> names;
     for (const auto& path : ReferenceFiles::newURLs())
         names.push_back(path.filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"aadr-samples.tsv", "gwas-catalog.tsv", "ftdna-y-tree.tsv",
-                                               "ftdna-mt-tree.tsv", "cytoBand-hg19.txt", "cytoBand-hg38.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "allele-frequencies-1000G-GRCh37.bin", "aadr-samples.tsv", "gwas-catalog.tsv",
+                         "ftdna-y-tree.tsv", "ftdna-mt-tree.tsv", "cytoBand-hg19.txt", "cytoBand-hg38.txt",
+                         ClinVarStore::fileURL(GenomeBuild::grch37).filename().string(),
+                         ClinVarStore::otherURL(GenomeBuild::grch37).filename().string(), "clinvar-GRCh37.tsv",
+                         ClinVarStore::fileURL(GenomeBuild::grch38).filename().string(),
+                         ClinVarStore::otherURL(GenomeBuild::grch38).filename().string(), "clinvar-GRCh38.tsv"}));
 }
 
 TEST_F(ReferenceCatalogueTest, ImportsAFamilyTreeDNATreeAndKeepsItWhenTheNextIsRefused)
@@ -107,6 +119,41 @@ TEST_F(ReferenceCatalogueTest, DownloadsThroughTheStoreAndReportsAFailedOne)
     EXPECT_EQ(FTDNATreeStore::shared().tree(Kind::mt)->branches.front().name, QStringLiteral("MITO"));
 }
 
+TEST_F(ReferenceCatalogueTest, TheAlleleFrequencyDownloadReportsProgressAndACancelEndsQuietly)
+{
+    test::TestHttpServer server;
+    test::ReferenceHostsOverride hosts(server);
+    const QByteArray path = AlleleFrequencyStore::downloadURL().path().toUtf8();
+    const QByteArray body = test::deflateBytes(test::sitesVcf(100'001), 31, Z_DEFAULT_COMPRESSION);
+    ReferenceItem& item = ReferenceItems::alleleFrequencies();
+    std::vector<double> seen;
+    const auto connection = QObject::connect(&item, &ReferenceItem::changed, [&] {
+        if (item.progress())
+            seen.push_back(*item.progress());
+    });
+
+    server.route(path, {.body = body, .pieces = {int(body.size() / 40 + 1)}, .pause = std::chrono::milliseconds(10)});
+    item.download();
+    ASSERT_TRUE(idle(item));
+    EXPECT_FALSE(item.error());
+    EXPECT_TRUE(item.isInstalled());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(seen.back(), 0.9);
+    ASSERT_TRUE(AlleleFrequencyStore::shared().table());
+    EXPECT_EQ(AlleleFrequencyStore::shared().table()->siteCount(), 100'001);
+
+    // A cancelled update keeps the table installed and says nothing.
+    server.route(path, {.body = body, .pieces = {4096}, .pause = std::chrono::milliseconds(50)});
+    item.download();
+    ASSERT_TRUE(test::waitUntil([&] { return item.progress().has_value(); }));
+    item.cancelDownload();
+    ASSERT_TRUE(idle(item));
+    EXPECT_FALSE(item.error());
+    EXPECT_FALSE(item.progress());
+    EXPECT_TRUE(item.isInstalled());
+    QObject::disconnect(connection);
+}
+
 TEST_F(ReferenceCatalogueTest, RemovingTheNewFilesRefreshesEveryItem)
 {
     test::TempDir dir;
@@ -115,6 +162,9 @@ TEST_F(ReferenceCatalogueTest, RemovingTheNewFilesRefreshesEveryItem)
     ASSERT_TRUE(idle(ReferenceItems::ftdnaY()));
     test::writeBytes(GeneticMapStore::grch38().fileURL(), "SNMAP1 kept as it is");
     test::writeBytes(GWASCatalogStore::fileURL(), "rs1\tA");
+    test::writeBytes(AlleleFrequencyStore::fileURL(), "SNAF1000G1 kept until removed");
+    ReferenceItems::alleleFrequencies().refresh();
+    ASSERT_TRUE(ReferenceItems::alleleFrequencies().isInstalled());
     ReferenceItems::gwasCatalog().refresh();
     ASSERT_TRUE(ReferenceItems::gwasCatalog().isInstalled());
     ASSERT_TRUE(ReferenceItems::ftdnaY().isInstalled());

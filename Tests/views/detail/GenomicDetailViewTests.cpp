@@ -16,6 +16,7 @@
 #include "views/detail/VariantBrowser.h"
 #include "views/detail/VariantInspector.h"
 #include "views/detail/VariantTableModel.h"
+#include "views/haplogroups/ChipHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupResultView.h"
 #include "views/haplogroups/YHaplogroupCard.h"
@@ -391,15 +392,18 @@ TEST_F(DetailPaneTest, GuideAndNextStepsStandBeforeTheLoadStateAndTheGlossaryFol
     EXPECT_EQ(pane.nextSteps()->topic(), GuideTopic::autosomal);
     EXPECT_EQ(pane.glossaryStrip(), nullptr); // only with loaded content
 
-    // Header, provenance card, the analysis cards (none for this file, and hidden so that they take no
-    // room), guide, next steps, load state, then where the file lies.
+    // Header, provenance card, the analysis cards (for chip data the chip haplogroup card alone), guide,
+    // next steps, load state, then where the file lies.
     QLayout* column = pane.widget()->layout();
     const int guide = column->indexOf(pane.guide());
     const int steps = column->indexOf(pane.nextSteps());
     const int load = column->indexOf(pane.loadSection()->parentWidget());
     EXPECT_EQ(guide, 3);
-    EXPECT_TRUE(column->itemAt(2)->widget()->isHidden());
+    ASSERT_NE(pane.chipHaplogroupCard(), nullptr);
+    EXPECT_EQ(pane.chipHaplogroupCard()->parentWidget(), column->itemAt(2)->widget());
+    EXPECT_FALSE(column->itemAt(2)->widget()->isHidden());
     EXPECT_EQ(pane.yHaplogroupCard(), nullptr);
+    EXPECT_EQ(pane.mtHaplogroupCard(), nullptr);
     EXPECT_EQ(pane.ystrCard(), nullptr);
     EXPECT_EQ(steps, guide + 1);
     EXPECT_EQ(load, steps + 1);
@@ -509,8 +513,14 @@ TEST_F(MtPaneTest, OnlyAnMtDNASequenceGetsTheMaternalHaplogroupCardAfterTheProve
     EXPECT_EQ(column->indexOf(pane.mtHaplogroupCard()->parentWidget()), 2);
     EXPECT_EQ(column->indexOf(pane.guide()), 3);
 
+    EXPECT_EQ(pane.chipHaplogroupCard(), nullptr);
+
+    // Chip data get the chip card in the same place.
     pane.setFile(file(QStringLiteral("genome_Anna.txt")));
     EXPECT_EQ(pane.mtHaplogroupCard(), nullptr);
+    ASSERT_NE(pane.chipHaplogroupCard(), nullptr);
+    EXPECT_EQ(pane.chipHaplogroupCard()->file().url, file(QStringLiteral("genome_Anna.txt")).url);
+    EXPECT_EQ(pane.widget()->layout()->indexOf(pane.chipHaplogroupCard()->parentWidget()), 2); // a new page
 }
 
 TEST_F(MtPaneTest, TheOpenDetailsOfTheResultStayOpenForTheNextSequence)

@@ -205,6 +205,7 @@ TEST_F(YTreeTest, TheCardPlacesOnTheBackboneAndRunsAgainWhenTheTreeIsInstalled)
     EXPECT_FALSE(card.isRunning());
     EXPECT_FALSE(card.result());
     EXPECT_FALSE(card.error());
+    EXPECT_FALSE(card.secondOpinion() || card.ancientMatches());
     EXPECT_FALSE(card.statePart());
     card.show();
     EXPECT_TRUE(card.isRunning());

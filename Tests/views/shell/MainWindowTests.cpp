@@ -56,6 +56,7 @@ public:
     void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
+    void referenceData() override { calls << QStringLiteral("refdata"); }
     QStringList calls;
 };
 
@@ -235,9 +236,10 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("about"))->trigger();
     window->action(QStringLiteral("help"))->trigger();
     window->action(QStringLiteral("settings"))->trigger();
-    EXPECT_EQ(windows.calls,
-              (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
-                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings")}));
+    window->action(QStringLiteral("refdata"))->trigger();
+    EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
+                                          QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
+                                          QStringLiteral("refdata")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

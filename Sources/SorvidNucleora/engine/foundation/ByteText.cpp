@@ -106,6 +106,17 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at)
     return length;
 }
 
+bool isUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::int64_t chromosomeSortKey(std::string_view name)
 {
     return parseInt64(name).value_or(nonNumericChromosomeKey);

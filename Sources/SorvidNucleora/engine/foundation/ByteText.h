@@ -54,6 +54,9 @@ bool takeLine(std::string_view& text, std::string_view& line);
 /// point above U+10FFFF).
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
 
+/// Whether bytes are well-formed UTF-8 throughout, by utf8SequenceLength.
+bool isUtf8(std::string_view bytes);
+
 /// Calls visit(piece) for every non-empty piece between separators.
 template <typename Visit>
 void forEachNonEmpty(std::string_view text, char separator, Visit&& visit)

@@ -63,6 +63,22 @@ constexpr bool isHomozygous(GenotypeCode code)
     return highBase(code) == lowBase(code);
 }
 
+/// The index of a base in "ACGT", either case; -1 for any other byte.
+constexpr int baseIndex(char base)
+{
+    switch (base) {
+    case 'A':
+    case 'a': return 0;
+    case 'C':
+    case 'c': return 1;
+    case 'G':
+    case 'g': return 2;
+    case 'T':
+    case 't': return 3;
+    default: return -1;
+    }
+}
+
 /// The base on the other strand: A and T, C and G; any other byte unchanged.
 constexpr char complementBase(char base)
 {

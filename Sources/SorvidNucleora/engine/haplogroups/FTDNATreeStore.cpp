@@ -60,6 +60,17 @@ std::shared_ptr<const FTDNATree> FTDNATreeStore::tree(FTDNATree::Kind kind)
     return tree;
 }
 
+std::shared_ptr<const FTDNATree> FTDNATreeStore::readableTree(FTDNATree::Kind kind)
+{
+    try {
+        return tree(kind);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void FTDNATreeStore::download(FTDNATree::Kind kind)
 {
     // The transfer runs without the lock, so that reads and removals are not held up by the network; the

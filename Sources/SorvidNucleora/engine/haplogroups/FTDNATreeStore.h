@@ -39,6 +39,9 @@ public:
     /// The installed tree of kind, read on first use and cached; null when none is installed. Throws the
     /// read or parse error of a damaged file and caches nothing then.
     std::shared_ptr<const FTDNATree> tree(FTDNATree::Kind kind);
+    /// The same for a second opinion, which a damaged file must not stop: null also when the file cannot be
+    /// read. A cancellation passes through.
+    std::shared_ptr<const FTDNATree> readableTree(FTDNATree::Kind kind);
 
     /// Fetches the public document of kind and installs it. "Download failed." (FileStreamingError::
     /// invalidFormat) for an HTTP error, a short body or a web page; a transport error, an idle server

@@ -1,5 +1,6 @@
 #include "engine/haplogroups/MtAligner.h"
 
+#include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/MtFastaText.h"
 #include "engine/haplogroups/PhyloTreeMT.h"
@@ -54,7 +55,7 @@ std::string readWholeFile(const std::filesystem::path& file)
 MtSampleProfile profile(const std::filesystem::path& fastaURL)
 {
     const std::string bytes = readWholeFile(fastaURL);
-    if (!MtFastaText::isUtf8(bytes))
+    if (!bytetext::isUtf8(bytes))
         throw FileStreamingError::invalidFormat(QStringLiteral("Die Datei ist kein UTF-8-Text."));
     return profile(MtFastaText::sequences(bytes));
 }

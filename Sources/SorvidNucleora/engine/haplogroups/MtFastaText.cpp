@@ -26,17 +26,6 @@ std::size_t lineEndAt(std::string_view text, std::size_t at)
 
 } // namespace
 
-bool isUtf8(std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = bytetext::utf8SequenceLength(bytes, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 std::vector<std::string> sequences(std::string_view text)
 {
     if (text.starts_with("\xEF\xBB\xBF"))

@@ -9,9 +9,6 @@
 
 namespace sorvid::MtFastaText {
 
-/// Whether bytes are well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
-bool isUtf8(std::string_view bytes);
-
 /// The sequences of a UTF-8 text, in file order. A leading byte-order mark is not part of the text.
 std::vector<std::string> sequences(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/MarkerKey.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -13,21 +14,6 @@ namespace sorvid {
 namespace {
 
 constexpr std::string_view bases = "ACGT";
-
-int baseCode(char base)
-{
-    switch (base) {
-    case 'A':
-    case 'a': return 0;
-    case 'C':
-    case 'c': return 1;
-    case 'G':
-    case 'g': return 2;
-    case 'T':
-    case 't': return 3;
-    default: return -1;
-    }
-}
 
 /// Whether text holds part (lower case) with letters compared without case; allocates nothing.
 bool containsNoCase(std::string_view text, std::string_view part)
@@ -137,8 +123,8 @@ std::uint16_t ClinVarOtherTable::Builder::geneIndex(std::string_view name)
 
 void ClinVarOtherTable::Builder::add(const ClinVarEntry& entry)
 {
-    const int ref = baseCode(entry.ref);
-    const int alt = baseCode(entry.alt);
+    const int ref = baseIndex(entry.ref);
+    const int alt = baseIndex(entry.alt);
     const auto key = clinVarKey(entry.chromosome, entry.position);
     if (ref < 0 || alt < 0 || !key)
         return;

@@ -32,17 +32,6 @@ FileStreamingError tooLarge()
     return FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog table is too large."));
 }
 
-bool isUtf8(std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = bytetext::utf8SequenceLength(bytes, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 QString genotypeText(std::uint16_t code)
 {
     const char text[3] = {char(code >> 8), '/', char(code & 0xff)};
@@ -175,7 +164,7 @@ void GWASCatalogStore::importFile(const fs::path& file)
         throw FileStreamingError::cannotOpenFile();
     Collector collector;
     GzipLineSplitter splitter(false, [&collector](std::string_view line) {
-        if (!isUtf8(line))
+        if (!bytetext::isUtf8(line))
             throw FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog table is not UTF-8 text."));
         collector.add(line);
     });

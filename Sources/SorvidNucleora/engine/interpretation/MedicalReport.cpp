@@ -1,5 +1,6 @@
 #include "engine/interpretation/MedicalReport.h"
 
+#include "engine/foundation/MarkerKey.h"
 #include "engine/haplogroups/PhyloTreeMT.h"
 
 #include <limits>
@@ -19,17 +20,6 @@ std::uint8_t transitionPartner(std::uint8_t base)
     }
 }
 
-std::uint8_t complement(std::uint8_t base)
-{
-    switch (base) {
-    case 'A': return 'T';
-    case 'T': return 'A';
-    case 'C': return 'G';
-    case 'G': return 'C';
-    default: return base;
-    }
-}
-
 } // namespace
 
 MtBases mtBases(const ChipUniparentalMarkers& chip)
@@ -45,8 +35,8 @@ MtBases mtBases(const ChipUniparentalMarkers& chip)
         // call that fits only when complemented was reported on the other strand.
         const auto fits = [&](std::uint8_t base) { return base == reference || base == transitionPartner(reference); };
         std::uint8_t base = call;
-        if (!fits(base) && fits(complement(base)))
-            base = complement(base);
+        if (!fits(base) && fits(std::uint8_t(complementBase(char(base)))))
+            base = std::uint8_t(complementBase(char(base)));
         bases[position] = base;
     }
     return bases;

@@ -3,6 +3,7 @@
 #include "engine/coordinates/ByteFields.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/MarkerKey.h"
 #include "platform/files/MappedFile.h"
 
 #include <cmath>
@@ -104,17 +105,10 @@ std::optional<AlleleFrequencyTable::Site> AlleleFrequencyTable::site(int chromos
 
 std::optional<int> AlleleFrequencyTable::Builder::baseCode(char base)
 {
-    switch (base) {
-    case 'A':
-    case 'a': return 0;
-    case 'C':
-    case 'c': return 1;
-    case 'G':
-    case 'g': return 2;
-    case 'T':
-    case 't': return 3;
-    default: return std::nullopt;
-    }
+    const int index = baseIndex(base);
+    if (index < 0)
+        return std::nullopt;
+    return index;
 }
 
 std::uint8_t AlleleFrequencyTable::Builder::quantize(double frequency)

@@ -37,48 +37,44 @@ void LiftOverStatus::refresh()
 
 void LiftOverStatus::download(GenomeBuild build)
 {
-    m_busy = build;
-    m_error.reset();
-    Q_EMIT changed();
-    m_tasks.at(build)->start(
-        [build](const Progress&) {
-            LiftOverStore::shared().download(build);
-            return true;
-        },
-        [this, build](const Outcome<bool>& outcome) { finished(build, outcome); }, {}, TaskPriority::utility);
+    start(build, [build] { LiftOverStore::shared().download(build); });
 }
 
 void LiftOverStatus::importFile(GenomeBuild build, const std::filesystem::path& path)
 {
-    m_error.reset();
-    Q_EMIT changed();
-    m_tasks.at(build)->start(
-        [build, path](const Progress&) {
-            LiftOverStore::shared().install(build, path);
-            return true;
-        },
-        [this, build](const Outcome<bool>& outcome) { finished(build, outcome); }, {}, TaskPriority::utility);
+    // The chain is read, inflated and parsed in the background: a file of some hundred megabytes must not
+    // hold up the window. The build travels with the work, so the result lands on the build it was for.
+    start(build, [build, path] { LiftOverStore::shared().install(build, path); });
 }
 
 void LiftOverStatus::remove(GenomeBuild build)
 {
     m_tasks.at(build)->cancel();
+    m_busy.erase(build);
     LiftOverStore::shared().remove(build);
-    if (m_busy == build)
-        m_busy.reset();
     refresh();
+}
+
+void LiftOverStatus::start(GenomeBuild build, std::function<void()> work)
+{
+    if (isBusy(build))
+        return;
+    m_busy.insert(build);
+    m_error.reset();
+    Q_EMIT changed();
+    m_tasks.at(build)->start(
+        [work = std::move(work)](const Progress&) {
+            work();
+            return true;
+        },
+        [this, build](const Outcome<bool>& outcome) { finished(build, outcome); }, {}, TaskPriority::utility);
 }
 
 void LiftOverStatus::finished(GenomeBuild build, const Outcome<bool>& outcome)
 {
     if (!outcome.ok() && !outcome.cancelled())
         m_error = outcome.failure().message;
-    if (m_busy == build) {
-        m_busy.reset();
-        for (GenomeBuild other : allGenomeBuilds)
-            if (other != build && m_tasks.at(other)->running())
-                m_busy = other;
-    }
+    m_busy.erase(build);
     refresh();
 }
 

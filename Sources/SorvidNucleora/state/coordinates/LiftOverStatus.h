@@ -1,7 +1,8 @@
 #pragma once
-// LiftOverStatus tells the interface which chain files are installed, which build is downloading and
-// the last failure, and runs downloads and imports of the lift-over store off the main thread. Lives on
-// the main thread; changed() fires after every change.
+// LiftOverStatus tells the interface which chain files are installed, which builds have a download or an
+// import running and the last failure, and runs downloads and imports of the lift-over store off the main
+// thread. Each build has its own busy state, so a download of one build never hides or ends the other's.
+// Lives on the main thread; changed() fires after every change.
 
 #include "engine/coordinates/GenomeBuild.h"
 #include "platform/tasks/LatestTask.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,18 +27,20 @@ public:
 
     /// The builds whose chain file exists.
     const std::set<GenomeBuild>& installed() const { return m_installed; }
-    /// The build of the latest download that still runs.
-    std::optional<GenomeBuild> busy() const { return m_busy; }
-    /// The description of the last failure.
+    /// The builds whose download or import still runs.
+    const std::set<GenomeBuild>& busy() const { return m_busy; }
+    bool isBusy(GenomeBuild build) const { return m_busy.count(build) > 0; }
+    /// The description of the last failure; cleared when a download or an import starts.
     const std::optional<QString>& error() const { return m_error; }
     void setError(const std::optional<QString>& error);
 
     void refresh();
-    /// Starts a download of the chain of build (a running one for the same build is cancelled).
+    /// Starts a download of the chain of build, unless a download or import of that build runs.
     void download(GenomeBuild build);
-    /// Installs a chosen chain file for build in the background; a failure lands in error().
+    /// Installs a chosen chain file for build in the background, unless a download or import of that build
+    /// runs; a failure lands in error().
     void importFile(GenomeBuild build, const std::filesystem::path& path);
-    /// Removes the chain of build and refreshes.
+    /// Cancels what runs for build, removes its chain and refreshes.
     void remove(GenomeBuild build);
 
 Q_SIGNALS:
@@ -44,10 +48,11 @@ Q_SIGNALS:
 
 private:
     LiftOverStatus();
+    void start(GenomeBuild build, std::function<void()> work);
     void finished(GenomeBuild build, const Outcome<bool>& outcome);
 
     std::set<GenomeBuild> m_installed;
-    std::optional<GenomeBuild> m_busy;
+    std::set<GenomeBuild> m_busy;
     std::optional<QString> m_error;
     std::map<GenomeBuild, std::unique_ptr<LatestTask<bool>>> m_tasks;
 };

@@ -388,8 +388,11 @@ QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 
 FileCards fileCards(const DNAFileSummary& file)
 {
-    return {CompareCategory::of(file) == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
-            GuideTopic::topic(file) == GuideTopic::ystr};
+    const std::optional<CompareCategory> category = CompareCategory::of(file);
+    // A genome VCF is autosomal too, but the chip card reads the delimited layouts of the chip vendors only.
+    const bool chip = category == CompareCategory::autosomal && lowerExtension(file.url) != QLatin1String("vcf");
+    return {category == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
+            GuideTopic::topic(file) == GuideTopic::ystr, chip};
 }
 
 } // namespace sorvid::DetailRules

@@ -129,6 +129,7 @@ struct FileCards {
     bool mtHaplogroup = false; ///< an mtDNA sequence
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
+    bool chipHaplogroups = false; ///< autosomal chip raw data in a delimited layout (not VCF)
 
     bool operator==(const FileCards&) const = default;
 };

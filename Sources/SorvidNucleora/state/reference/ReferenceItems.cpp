@@ -4,7 +4,9 @@
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/population/AlleleFrequencyStore.h"
 
 namespace sorvid {
 
@@ -28,6 +30,15 @@ ReferenceItem* makeFTDNA(FTDNATree::Kind kind)
         [kind](const ProgressFn&) { FTDNATreeStore::shared().download(kind); },
         [kind](const std::filesystem::path& file) { FTDNATreeStore::shared().importFile(file, kind); },
         [kind] { FTDNATreeStore::shared().remove(kind); });
+}
+
+ReferenceItem* makeClinVar(GenomeBuild build)
+{
+    return new ReferenceItem(
+        QStringLiteral("clinvar") + rawValue(build), [build] { return ClinVarStore::shared().isInstalled(build); },
+        [build](const ProgressFn& progress) { ClinVarStore::shared().download(build, progress); },
+        [build](const std::filesystem::path& file) { ClinVarStore::shared().importFile(file, build); },
+        [build] { ClinVarStore::shared().remove(build); });
 }
 
 } // namespace
@@ -80,6 +91,28 @@ ReferenceItem& ancientDNA()
     return *item;
 }
 
+ReferenceItem& alleleFrequencies()
+{
+    static auto* item = new ReferenceItem(
+        QStringLiteral("af"), [] { return AlleleFrequencyStore::shared().isInstalled(); },
+        [](const ProgressFn& progress) { AlleleFrequencyStore::shared().download(progress); },
+        [](const std::filesystem::path& file) { AlleleFrequencyStore::shared().importFile(file); },
+        [] { AlleleFrequencyStore::shared().remove(); });
+    return *item;
+}
+
+ReferenceItem& clinVar37()
+{
+    static auto* item = makeClinVar(GenomeBuild::grch37);
+    return *item;
+}
+
+ReferenceItem& clinVar38()
+{
+    static auto* item = makeClinVar(GenomeBuild::grch38);
+    return *item;
+}
+
 ReferenceItem& gwasCatalog()
 {
     static auto* item = new ReferenceItem(
@@ -93,7 +126,8 @@ ReferenceItem& gwasCatalog()
 std::vector<ReferenceItem*> all()
 {
     // The one place of the display order.
-    return {&geneticMap38(), &cytobands37(), &cytobands38(), &ftdnaY(), &ftdnaMt(), &ancientDNA(), &gwasCatalog()};
+    return {&geneticMap38(), &cytobands37(),       &cytobands38(), &ftdnaY(),    &ftdnaMt(),
+            &ancientDNA(),   &alleleFrequencies(), &clinVar37(),   &clinVar38(), &gwasCatalog()};
 }
 
 } // namespace ReferenceItems
@@ -102,12 +136,18 @@ namespace ReferenceFiles {
 
 std::vector<std::filesystem::path> newURLs()
 {
-    return {AncientDNAStore::fileURL(),
-            GWASCatalogStore::fileURL(),
-            FTDNATreeStore::fileURL(FTDNATree::Kind::y),
-            FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
-            CytobandStore::fileURL(GenomeBuild::grch37),
-            CytobandStore::fileURL(GenomeBuild::grch38)};
+    std::vector<std::filesystem::path> urls{AlleleFrequencyStore::fileURL(),
+                                            AncientDNAStore::fileURL(),
+                                            GWASCatalogStore::fileURL(),
+                                            FTDNATreeStore::fileURL(FTDNATree::Kind::y),
+                                            FTDNATreeStore::fileURL(FTDNATree::Kind::mt),
+                                            CytobandStore::fileURL(GenomeBuild::grch37),
+                                            CytobandStore::fileURL(GenomeBuild::grch38)};
+    // ClinVar's three files per build (main table, compact table, the older single table), grouped by build.
+    for (const GenomeBuild build : allGenomeBuilds)
+        for (auto url : {ClinVarStore::fileURL(build), ClinVarStore::otherURL(build), ClinVarStore::legacyURL(build)})
+            urls.push_back(std::move(url));
+    return urls;
 }
 
 void removeNew(std::function<void()> done)
@@ -119,12 +159,15 @@ void removeNew(std::function<void()> done)
         waiting.push_back(std::move(done));
     task->start(
         [](const Progress&) {
-            FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
-            FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
+            AlleleFrequencyStore::shared().remove();
             AncientDNAStore::shared().remove();
             GWASCatalogStore::shared().remove();
-            for (const GenomeBuild build : allGenomeBuilds)
+            FTDNATreeStore::shared().remove(FTDNATree::Kind::y);
+            FTDNATreeStore::shared().remove(FTDNATree::Kind::mt);
+            for (const GenomeBuild build : allGenomeBuilds) {
                 CytobandStore::shared().remove(build);
+                ClinVarStore::shared().remove(build);
+            }
             return true;
         },
         [](const Outcome<bool>&) {

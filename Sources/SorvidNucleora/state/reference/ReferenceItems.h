@@ -4,7 +4,7 @@
 // them. Each item is created on first use (on the main thread) and lives as long as the process.
 //
 // Identifiers: "gmap38"; "cyto" + the build ("cytogrch37", "cytogrch38"); "ftdna" + the kind ("ftdnay",
-// "ftdnamt"); "aadr"; "gwas".
+// "ftdnamt"); "aadr"; "af"; "clinvar" + the build ("clinvargrch37", "clinvargrch38"); "gwas".
 
 #include "state/reference/ReferenceItem.h"
 
@@ -24,6 +24,11 @@ ReferenceItem& ftdnaY();
 ReferenceItem& ftdnaMt();
 /// The catalogue of ancient samples.
 ReferenceItem& ancientDNA();
+/// The 1000 Genomes allele frequencies, whose download reports progress.
+ReferenceItem& alleleFrequencies();
+/// The ClinVar tables of GRCh37 and GRCh38; their downloads report progress.
+ReferenceItem& clinVar37();
+ReferenceItem& clinVar38();
 /// The GWAS Catalog extract. Listed always; whether it is offered is the medical gate's decision.
 ReferenceItem& gwasCatalog();
 
@@ -34,9 +39,11 @@ std::vector<ReferenceItem*> all();
 
 namespace sorvid::ReferenceFiles {
 
-/// Where the catalogue's packages keep their files, in a fixed order: the ancient-sample catalogue, the
-/// GWAS Catalog extract, the FamilyTreeDNA Y and mtDNA trees, then the cytoband tables of GRCh37 and GRCh38. Locations
-/// only: whether a file exists is not tested. The genetic maps are not among them.
+/// Where the catalogue's packages keep their files, in a fixed order: the allele-frequency table, the
+/// ancient-sample catalogue, the GWAS Catalog extract, the FamilyTreeDNA Y and mtDNA trees, then the
+/// cytoband tables of GRCh37 and GRCh38, then per build (GRCh37 first) ClinVar's main table, its compact
+/// table and its older single table. Locations only: whether a file exists is not tested. The genetic
+/// maps are not among them.
 std::vector<std::filesystem::path> newURLs();
 
 /// Removes the files of newURLs through their stores off the main thread, then refreshes every item of

@@ -18,6 +18,7 @@
 #include "views/detail/ProvenanceCards.h"
 #include "views/detail/SummaryCard.h"
 #include "views/detail/VariantBrowser.h"
+#include "views/haplogroups/ChipHaplogroupCard.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
@@ -131,13 +132,18 @@ void GenomicDetailView::rebuildCards()
     // The cards analyse the file themselves; they are built again only when the file gets other cards, so
     // that a rescan that changes nothing about them does not start their analyses over.
     const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
-    if (m_shownCards == cards)
+    if (m_shownCards == cards) {
+        // The chip card reads the build from the provenance, which a rescan may have learnt meanwhile.
+        if (m_chipCard)
+            m_chipCard->setFile(m_file);
         return;
+    }
     m_shownCards = cards;
     clearLayout(m_cardsSlot);
     m_mtCard = nullptr;
     m_yHaplogroup = nullptr;
     m_ystr = nullptr;
+    m_chipCard = nullptr;
     if (cards.mtHaplogroup) {
         m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
         connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
@@ -150,6 +156,10 @@ void GenomicDetailView::rebuildCards()
     if (cards.ystr) {
         m_ystr = new YSTRCard(m_file);
         m_cardsSlot->addWidget(m_ystr);
+    }
+    if (cards.chipHaplogroups) {
+        m_chipCard = new ChipHaplogroupCard(m_file);
+        m_cardsSlot->addWidget(m_chipCard);
     }
     // An empty slot is hidden, so that it adds no spacing of the column.
     m_cardsSlot->parentWidget()->setVisible(m_cardsSlot->count() > 0);

@@ -26,6 +26,7 @@ class BEDRegionBrowser;
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
+class ChipHaplogroupCard;
 class MtHaplogroupCard;
 class NextStepsCard;
 class SummaryCard;
@@ -60,6 +61,7 @@ public:
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
+    ChipHaplogroupCard* chipHaplogroupCard() const { return m_chipCard; }
     BEDRegionBrowser* bedBrowser() const { return m_bed; }
     BAMSection* bamSection() const { return m_bam; }
     const DetailViewState& browserState() const { return m_state; }
@@ -96,6 +98,7 @@ private:
     YSTRCard* m_ystr = nullptr;
     BEDRegionBrowser* m_bed = nullptr;
     BAMSection* m_bam = nullptr;
+    ChipHaplogroupCard* m_chipCard = nullptr;
 };
 
 } // namespace sorvid

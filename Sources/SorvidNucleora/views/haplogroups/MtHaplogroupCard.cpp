@@ -81,15 +81,8 @@ MtHaplogroupResult MtHaplogroupCard::analyse(const std::filesystem::path& fasta)
 MtHaplogroupCard::Findings MtHaplogroupCard::findMore(MtHaplogroupResult result)
 {
     Findings findings{std::move(result), {}, {}, {}};
-    std::shared_ptr<const FTDNATree> tree;
-    try {
-        tree = FTDNATreeStore::shared().tree(FTDNATree::Kind::mt);
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (const std::exception&) {
-        // An unreadable second-opinion tree leaves the card's own result standing.
-    }
-    if (tree) {
+    // An unreadable second-opinion tree leaves the card's own result standing.
+    if (const auto tree = FTDNATreeStore::shared().readableTree(FTDNATree::Kind::mt)) {
         findings.ftdna = YHaplogroupClassifier::classify(FTDNATree::mtStates(findings.result.profile), tree->tree);
         if (findings.ftdna)
             findings.ftdnaTree = tree;

@@ -88,15 +88,8 @@ YHaplogroupCard::Findings YHaplogroupCard::analyse(const std::filesystem::path& 
     findings.result = YHaplogroupClassifier::classify(derived, tree);
     throwIfCancelled();
 
-    std::shared_ptr<const FTDNATree> ftdna;
-    try {
-        ftdna = FTDNATreeStore::shared().tree(FTDNATree::Kind::y);
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (const std::exception&) {
-        // An unreadable second-opinion tree leaves the card's own placement standing.
-    }
-    if (ftdna) {
+    // An unreadable second-opinion tree leaves the card's own placement standing.
+    if (const auto ftdna = FTDNATreeStore::shared().readableTree(FTDNATree::Kind::y)) {
         findings.ftdnaTree = ftdna;
         findings.ftdna = YHaplogroupClassifier::classify(derived, ftdna->tree);
     }

@@ -5,6 +5,7 @@
 #include "platform/text/Format.h"
 #include "state/haplogroups/YTreeStatus.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -111,18 +112,9 @@ void YTreeControls::chooseFile()
 {
     if (m_importer)
         return;
-    auto* dialog = new QFileDialog(window(), t("hg.y.import"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     // A cancelled or failed choice does nothing; a chosen file goes to the status object.
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        if (!file.isEmpty())
-            m_status.importFile(toPath(file));
-    });
-    m_importer = dialog;
-    dialog->open();
+    m_importer = chooseExistingFile(this, t("hg.y.import"), {QStringLiteral("JSON (*.json)")},
+                                    [this](const std::filesystem::path& file) { m_status.importFile(file); });
 }
 
 } // namespace sorvid

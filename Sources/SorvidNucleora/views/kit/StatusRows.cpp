@@ -34,6 +34,14 @@ QWidget* warningRow(const QString& text, TextStyle style)
     return row({aligned(symbol, Qt::AlignTop), grow(label)}, 6);
 }
 
+QWidget* noticeRow(const QString& symbol, Tint tint, const QString& text, TextStyle style)
+{
+    QLabel* icon = symbolLabel(
+        symbol, [tint] { return Theme::current().tint(tint); }, warningSymbolSize);
+    auto* label = (new Label(text, style))->wrap()->tinted(tint);
+    return row({aligned(icon, Qt::AlignTop), grow(label)}, 6);
+}
+
 Label* rowLabel(QWidget* row)
 {
     return row ? row->findChild<Label*>() : nullptr;

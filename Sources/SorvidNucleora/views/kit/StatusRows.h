@@ -1,7 +1,8 @@
 #pragma once
-// The two status lines that cards show in place of a result: work under way (a small indeterminate bar
-// beside a secondary text) and a failure (the orange warning triangle beside the message, in orange). Both
-// take ready texts; a message comes from a file or an engine and is shown as plain text.
+// The status lines that cards show in place of a result: work under way (a small indeterminate bar beside a
+// secondary text) and a failure (the orange warning triangle beside the message, in orange); and a tinted
+// notice beside a result. All take ready texts; a message comes from a file or an engine and is shown as
+// plain text.
 
 #include "views/kit/Theme.h"
 
@@ -21,6 +22,9 @@ QWidget* busyRow(const QString& text, TextStyle style = TextStyle::callout);
 
 /// A row of the warning triangle and text, both orange; the text wraps.
 QWidget* warningRow(const QString& text, TextStyle style = TextStyle::body);
+
+/// A row of a symbol and text, both in tint; the text wraps. For hints such as "an update is available".
+QWidget* noticeRow(const QString& symbol, Tint tint, const QString& text, TextStyle style = TextStyle::caption);
 
 /// The text label of a row made above.
 Label* rowLabel(QWidget* row);

@@ -24,6 +24,8 @@ public:
     virtual void onboarding() = 0;
     /// The reads of one BAM file at one position; one window per BAM path, chromosome and position.
     virtual void pileup(const PileupRequest& request) = 0;
+    /// The reference-data window, where every reference package is downloaded, imported and removed.
+    virtual void referenceData() = 0;
 };
 
 } // namespace sorvid::kit

@@ -166,6 +166,8 @@ void MainWindow::buildToolbar()
         makeAction(QStringLiteral("open"), "open", QStringLiteral("folder.badge.plus"), [this] { chooseFolder(); });
     auto* refresh = makeAction(QStringLiteral("refresh"), "refresh", QStringLiteral("arrow.clockwise"),
                                [this] { this->refresh(); });
+    auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
+                                     [] { Windows::shared().referenceData(); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
@@ -184,6 +186,7 @@ void MainWindow::buildToolbar()
     bar->addAction(open);
     bar->addAction(refresh);
     bar->addSeparator();
+    bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -216,8 +216,11 @@ QWidget* SettingsView::storageSection()
         }
         kit::revealInFileManager(folder);
     });
-    return section("settings.storage", {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
-                                        explanation("settings.storage.explain"), kit::row({reveal, kit::stretch()})});
+    m_referenceData = button("refdata.title");
+    connect(m_referenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
+    return section("settings.storage",
+                   {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
+                    explanation("settings.storage.explain"), kit::row({reveal, m_referenceData, kit::stretch()})});
 }
 
 QRadioButton* SettingsView::languageChoice(int index) const

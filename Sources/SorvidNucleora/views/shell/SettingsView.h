@@ -1,8 +1,8 @@
 #pragma once
 // The settings window: the interface language, the data folder, the beginner's guide and the tour, the
-// running version, and the application's own storage folder. It keeps nothing of its own: every control
-// reads and writes the shared language, the analyzer or a stored setting, so a change shows at once in
-// every other view, and closing the window loses nothing. Close (Escape) closes it.
+// running version, and the application's own storage folder with the way to the reference data. It keeps nothing of its
+// own: every control reads and writes the shared language, the analyzer or a stored setting, so a change shows at once
+// in every other view, and closing the window loses nothing. Close (Escape) closes it.
 
 #include <QWidget>
 
@@ -31,6 +31,8 @@ public:
     QPushButton* tourButton() const { return m_tour; }
     QPushButton* refreshButton() const { return m_refresh; }
     QPushButton* revealDataFolderButton() const { return m_revealData; }
+    /// Opens the reference-data window.
+    QPushButton* referenceDataButton() const { return m_referenceData; }
     QRadioButton* languageChoice(int index) const;
     QString dataFolderShown() const;
     QString storageFolderShown() const;
@@ -50,6 +52,7 @@ private:
     QPushButton* m_tour = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_revealData = nullptr;
+    QPushButton* m_referenceData = nullptr;
     kit::PathText* m_dataFolder = nullptr;
     kit::PathText* m_storageFolder = nullptr;
     QList<QRadioButton*> m_languages;

@@ -1,7 +1,9 @@
 #include "views/shell/ShellWindows.h"
 
+#include "platform/settings/Settings.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
+#include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
@@ -52,6 +54,12 @@ void ShellWindows::onboarding()
 void ShellWindows::pileup(const PileupRequest& request)
 {
     openPileupWindow(request);
+}
+
+void ShellWindows::referenceData()
+{
+    kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
+                          [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
 }
 
 } // namespace sorvid

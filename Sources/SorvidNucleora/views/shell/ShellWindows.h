@@ -18,6 +18,7 @@ public:
     void settings(DNAFileAnalyzer& analyzer) override;
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
+    void referenceData() override;
 
 private:
     DNAFileAnalyzer& m_analyzer;

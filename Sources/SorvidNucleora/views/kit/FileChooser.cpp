@@ -1,0 +1,26 @@
+#include "views/kit/FileChooser.h"
+
+#include "platform/folders/AppFolders.h"
+
+#include <QFileDialog>
+
+namespace sorvid::kit {
+
+QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
+                                std::function<void(const std::filesystem::path&)> chosen)
+{
+    auto* dialog = new QFileDialog(owner->window(), title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    QObject::connect(dialog, &QFileDialog::fileSelected, owner, [chosen = std::move(chosen)](const QString& file) {
+        if (!file.isEmpty())
+            chosen(toPath(file));
+    });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace sorvid::kit

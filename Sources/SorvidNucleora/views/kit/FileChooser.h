@@ -1,0 +1,21 @@
+#pragma once
+// The chooser of one existing file that the import buttons open: modal to its window but not blocking,
+// so the window goes on redrawing while it is shown. A cancelled or failed choice does nothing.
+
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+namespace sorvid::kit {
+
+/// Opens the chooser over owner's window, titled title and offering nameFilters as QFileDialog takes them
+/// (every file when empty); chosen runs with the picked file. The chooser deletes itself when it closes;
+/// the returned pointer is for the caller's "is one open" test and for tests.
+QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
+                                std::function<void(const std::filesystem::path&)> chosen);
+
+} // namespace sorvid::kit
