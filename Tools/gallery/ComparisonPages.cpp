@@ -20,7 +20,6 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -29,17 +28,6 @@ namespace sorvid::gallery {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The pages place Y-SNP lists on the embedded tree, never on a tree of the user's support folder.
-void useOwnSupportFolder()
-{
-    static QTemporaryDir home;
-    static const bool set = [] {
-        ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
-        return true;
-    }();
-    (void)set;
-}
 
 class Page : public QScrollArea {
 public:
@@ -116,9 +104,10 @@ QWidget* variantsSameLine(const Context& context)
 
 QWidget* variantsByPosition(const Context& context)
 {
-    return pair(context, {"Lukas", "Variants_"}, {"Viktor", "Variants_"}, [](const fs::path& a, const fs::path& b) {
-        return new VariantComparisonView(ComparisonEngine::compareVariants(summaryOf(a), summaryOf(b), {}));
-    });
+    return pair(context, {"Lukas", "BigY_Variants_"}, {"Viktor", "BigY_Variants_"},
+                [](const fs::path& a, const fs::path& b) {
+                    return new VariantComparisonView(ComparisonEngine::compareVariants(summaryOf(a), summaryOf(b), {}));
+                });
 }
 
 QWidget* variantsMixed(const Context& context)

@@ -42,6 +42,9 @@ protected:
         else
             option->features &= ~QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideRight;
+        // Rows are selected whole and the selection follows the arrow keys, so a focus frame around one
+        // cell would only look like a second selection.
+        option->state &= ~QStyle::State_HasFocus;
     }
 
 private:
