@@ -366,6 +366,12 @@ QWidget* ystrComparison(const Context&)
     return new Page(new YSTRComparisonView(YSTRComparer::compare(familyTable(), matchTable())));
 }
 
+/// The same in a narrow pane, where the figure tiles of a card must wrap rather than be cut.
+QWidget* narrowYSTRComparison(const Context& context)
+{
+    return ystrComparison(context);
+}
+
 // ----- the cards in the detail pane -----
 
 bool waitFor(const std::function<bool()>& condition)
@@ -434,6 +440,7 @@ SORVID_GALLERY_PAGE("ystr-card-bigy", 820, 1800, ystrBigY);
 SORVID_GALLERY_PAGE("ystr-card-none", 820, 360, ystrNone);
 SORVID_GALLERY_PAGE("ystr-card-unreadable", 820, 360, ystrUnreadable);
 SORVID_GALLERY_PAGE("ystr-comparison", 820, 1100, ystrComparison);
+SORVID_GALLERY_PAGE("ystr-comparison-narrow", 440, 1500, narrowYSTRComparison);
 SORVID_GALLERY_PAGE("detail-ystr-table", 900, 1500, detailTable);
 
 } // namespace sorvid::gallery

@@ -1,12 +1,11 @@
 // compare A B: the comparison of two files of the data folder as the main window makes it, A as the base,
-// with the installed chains and genetic maps. Autosomal files give the relationship, the figures and the
-// segments; the other categories give their records' fields.
+// with the installed chains, genetic maps and allele frequencies. Autosomal files give the relationship,
+// the figures and the segments; the other categories give their records' fields.
 
 #include "CompareRecords.h"
 #include "Probe.h"
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/foundation/FileStreamingError.h"
-#include "engine/intake/CompareCategory.h"
 #include "engine/intake/FileScanner.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
@@ -41,20 +40,8 @@ static DNAFileSummary summaryOf(const QString& argument)
     return *summary;
 }
 
-static QJsonValue compareCommand(const QStringList& arguments)
+static QJsonValue record(const AutosomalComparison& result)
 {
-    if (arguments.size() != 2)
-        throw UsageError{QStringLiteral("two files, the base first")};
-    const DNAFileSummary a = summaryOf(arguments[0]);
-    const DNAFileSummary b = summaryOf(arguments[1]);
-    const auto category = CompareCategory::of(a);
-    if (!category || CompareCategory::of(b) != category)
-        throw FileStreamingError::invalidFormat(AutosomalComparer::notComparableDetail());
-    if (*category != CompareCategory::autosomal)
-        return otherComparison(*category, a, b);
-
-    const AutosomalComparison result = ComparisonEngine::compareAutosomal(a, b, ComparisonEngine::installedChains(),
-                                                                          ComparisonEngine::installedMaps(), {});
     const std::string_view key = result.relationshipKey();
     return QJsonObject{
         {QStringLiteral("relationshipKey"), QString::fromUtf8(key.data(), qsizetype(key.size()))},
@@ -77,6 +64,16 @@ static QJsonValue compareCommand(const QStringList& arguments)
         {QStringLiteral("fullyIdentical"), segmentList(result.fullyIdentical)},
         {QStringLiteral("xSegments"), segmentList(result.xSegments)},
     };
+}
+
+static QJsonValue compareCommand(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        throw UsageError{QStringLiteral("two files, the base first")};
+    const DNAFileSummary a = summaryOf(arguments[0]);
+    const DNAFileSummary b = summaryOf(arguments[1]);
+    const FileComparisonResult result = ComparisonEngine::compare(a, b, {});
+    return std::visit([](const auto& kind) { return record(kind); }, result);
 }
 
 SORVID_PROBE_COMMAND("compare", "A B", compareCommand);

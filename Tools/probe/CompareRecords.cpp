@@ -49,59 +49,56 @@ QJsonArray matches(const std::vector<MatchListComparison::Match>& list)
 
 } // namespace
 
-QJsonValue otherComparison(CompareCategory category, const DNAFileSummary& a, const DNAFileSummary& b)
+QJsonValue record(const VariantSetComparison& r)
 {
-    switch (category) {
-    case CompareCategory::yVariants: {
-        const VariantSetComparison r = ComparisonEngine::compareVariants(a, b, {});
-        return QJsonObject{{QStringLiteral("countA"), qint64(r.countA)},
-                           {QStringLiteral("countB"), qint64(r.countB)},
-                           {QStringLiteral("shared"), qint64(r.shared)},
-                           {QStringLiteral("onlyA"), entries(r.onlyA)},
-                           {QStringLiteral("onlyB"), entries(r.onlyB)},
-                           {QStringLiteral("haplogroupA"), haplogroup(r.haplogroupA)},
-                           {QStringLiteral("haplogroupB"), haplogroup(r.haplogroupB)},
-                           {QStringLiteral("sameFileTypes"), r.sameFileTypes},
-                           {QStringLiteral("byName"), r.byName},
-                           {QStringLiteral("testedOnlyInOne"), qint64(r.testedOnlyInOne)}};
-    }
-    case CompareCategory::yMatches: {
-        const MatchListComparison r = ComparisonEngine::compareMatches(a.url, b.url, {});
-        return QJsonObject{{QStringLiteral("common"), matches(r.common)},
-                           {QStringLiteral("onlyA"), matches(r.onlyA)},
-                           {QStringLiteral("onlyB"), matches(r.onlyB)}};
-    }
-    case CompareCategory::ySTR: {
-        const YSTRComparison r = YSTRComparer::compare(a.url, b.url);
-        QJsonArray list;
-        for (const YSTRComparisonEntry& entry : r.entries)
-            list.append(QJsonObject{
-                {QStringLiteral("name"), entry.profile.name ? QJsonValue(*entry.profile.name) : QJsonValue()},
-                {QStringLiteral("kit"), entry.profile.kit ? QJsonValue(*entry.profile.kit) : QJsonValue()},
-                {QStringLiteral("compared"), qint64(entry.compared)},
-                {QStringLiteral("distance"), qint64(entry.distance)},
-                {QStringLiteral("relationshipKey"), entry.relationshipKey()}});
-        return QJsonObject{{QStringLiteral("entries"), list}};
-    }
-    case CompareCategory::mtSequence: {
-        const MtComparison r = ComparisonEngine::compareMt(a.url, b.url, {});
-        return QJsonObject{{QStringLiteral("haplogroupA"), r.haplogroupA.best.name},
-                           {QStringLiteral("haplogroupB"), r.haplogroupB.best.name},
-                           {QStringLiteral("shared"), texts(r.shared)},
-                           {QStringLiteral("onlyA"), texts(r.onlyA)},
-                           {QStringLiteral("onlyB"), texts(r.onlyB)},
-                           {QStringLiteral("geneticDistance"), qint64(r.geneticDistance)}};
-    }
-    case CompareCategory::regions: {
-        const RegionComparison r = ComparisonEngine::compareRegions(a.url, b.url, {});
-        return QJsonObject{{QStringLiteral("lengthA"), qint64(r.lengthA)},
-                           {QStringLiteral("lengthB"), qint64(r.lengthB)},
-                           {QStringLiteral("intersection"), qint64(r.intersection)},
-                           {QStringLiteral("jaccard"), r.jaccard()}};
-    }
-    case CompareCategory::autosomal: break;
-    }
-    return {};
+    return QJsonObject{{QStringLiteral("countA"), qint64(r.countA)},
+                       {QStringLiteral("countB"), qint64(r.countB)},
+                       {QStringLiteral("shared"), qint64(r.shared)},
+                       {QStringLiteral("onlyA"), entries(r.onlyA)},
+                       {QStringLiteral("onlyB"), entries(r.onlyB)},
+                       {QStringLiteral("haplogroupA"), haplogroup(r.haplogroupA)},
+                       {QStringLiteral("haplogroupB"), haplogroup(r.haplogroupB)},
+                       {QStringLiteral("sameFileTypes"), r.sameFileTypes},
+                       {QStringLiteral("byName"), r.byName},
+                       {QStringLiteral("testedOnlyInOne"), qint64(r.testedOnlyInOne)}};
+}
+
+QJsonValue record(const MatchListComparison& r)
+{
+    return QJsonObject{{QStringLiteral("common"), matches(r.common)},
+                       {QStringLiteral("onlyA"), matches(r.onlyA)},
+                       {QStringLiteral("onlyB"), matches(r.onlyB)}};
+}
+
+QJsonValue record(const YSTRComparison& r)
+{
+    QJsonArray list;
+    for (const YSTRComparisonEntry& entry : r.entries)
+        list.append(
+            QJsonObject{{QStringLiteral("name"), entry.profile.name ? QJsonValue(*entry.profile.name) : QJsonValue()},
+                        {QStringLiteral("kit"), entry.profile.kit ? QJsonValue(*entry.profile.kit) : QJsonValue()},
+                        {QStringLiteral("compared"), qint64(entry.compared)},
+                        {QStringLiteral("distance"), qint64(entry.distance)},
+                        {QStringLiteral("relationshipKey"), entry.relationshipKey()}});
+    return QJsonObject{{QStringLiteral("entries"), list}};
+}
+
+QJsonValue record(const MtComparison& r)
+{
+    return QJsonObject{{QStringLiteral("haplogroupA"), r.haplogroupA.best.name},
+                       {QStringLiteral("haplogroupB"), r.haplogroupB.best.name},
+                       {QStringLiteral("shared"), texts(r.shared)},
+                       {QStringLiteral("onlyA"), texts(r.onlyA)},
+                       {QStringLiteral("onlyB"), texts(r.onlyB)},
+                       {QStringLiteral("geneticDistance"), qint64(r.geneticDistance)}};
+}
+
+QJsonValue record(const RegionComparison& r)
+{
+    return QJsonObject{{QStringLiteral("lengthA"), qint64(r.lengthA)},
+                       {QStringLiteral("lengthB"), qint64(r.lengthB)},
+                       {QStringLiteral("intersection"), qint64(r.intersection)},
+                       {QStringLiteral("jaccard"), r.jaccard()}};
 }
 
 } // namespace sorvid::probe

@@ -1,14 +1,16 @@
 #pragma once
-// The comparisons of the categories other than autosomal data, printed as their records' fields.
+// The results of the comparisons other than autosomal data, printed as their records' fields.
 
-#include "engine/foundation/DataFolderModel.h"
-#include "engine/intake/CompareCategory.h"
+#include "engine/comparison/FileComparisonResult.h"
 
 #include <QJsonValue>
 
 namespace sorvid::probe {
 
-/// The result of comparing A with B in a category other than autosomal, as a JSON object.
-QJsonValue otherComparison(CompareCategory category, const DNAFileSummary& a, const DNAFileSummary& b);
+QJsonValue record(const VariantSetComparison& result);
+QJsonValue record(const MatchListComparison& result);
+QJsonValue record(const YSTRComparison& result);
+QJsonValue record(const MtComparison& result);
+QJsonValue record(const RegionComparison& result);
 
 } // namespace sorvid::probe

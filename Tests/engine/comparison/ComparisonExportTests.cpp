@@ -1,6 +1,8 @@
-// The summary and details tables of the Y variant, match-list, Y-STR, mtDNA and region comparisons.
+// The tables of a comparison: identity columns, the metrics of every kind of result with points under any
+// locale, segment and detail rows, and the coordinate label after the files changed places.
 
 #include "engine/comparison/ComparisonExport.h"
+#include "engine/foundation/BuildLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +12,33 @@ using namespace sorvid;
 
 namespace {
 
-DNAFileSummary file(const char* name, const char* owner, std::optional<QString> kit, std::optional<QString> build)
+DNAFileSummary file(const QString& name, const QString& owner, std::optional<QString> kit, std::optional<QString> build)
 {
-    DNAFileSummary summary;
-    summary.name = QString::fromUtf8(name);
-    summary.owner = QString::fromUtf8(owner);
-    summary.provenance.kitNumber = std::move(kit);
-    summary.provenance.referenceBuild = std::move(build);
-    return summary;
+    DNAFileSummary f;
+    f.name = name;
+    f.owner = owner;
+    f.url = (QStringLiteral("/data/") + owner + QStringLiteral("/") + name).toStdString();
+    f.provenance.kitNumber = std::move(kit);
+    f.provenance.referenceBuild = std::move(build);
+    return f;
 }
 
-const DNAFileSummary fileA = file("Lukas_Variants.vcf", "Lukas", QStringLiteral("B12345"), QStringLiteral("hg38"));
-const DNAFileSummary fileB = file("loose.csv", "", std::nullopt, std::nullopt);
+IBDSegment segment(int chromosome, std::int64_t start, std::int64_t end, double cM)
+{
+    return IBDSegment{QUuid::createUuid(), chromosome, start, end, 250, cM, std::nullopt};
+}
+
+QString metric(const std::vector<std::pair<QString, QString>>& metrics, const QString& name)
+{
+    for (const auto& [key, value] : metrics)
+        if (key == name)
+            return value;
+    return QStringLiteral("<missing>");
+}
+
+const DNAFileSummary fileA = file(QStringLiteral("Lukas_Variants.vcf"), QStringLiteral("Lukas"),
+                                  QStringLiteral("B12345"), QStringLiteral("hg38"));
+const DNAFileSummary fileB = file(QStringLiteral("loose.csv"), QString(), std::nullopt, std::nullopt);
 const QStringList identityAB{QStringLiteral("Lukas_Variants.vcf"),
                              QStringLiteral("Lukas"),
                              QStringLiteral("B12345"),
@@ -59,6 +76,88 @@ Rows ownCells(const DelimitedTable& table, const Cells& ownHeaders)
 const Cells metricValue{"metric", "value"};
 
 } // namespace
+
+TEST(ComparisonExport, AutosomalTablesWritePointsUnderAGermanLocale)
+{
+    // Qt sets the C locale from the environment; a decimal comma there must not reach the files.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+
+    AutosomalComparison r;
+    r.overlap = 0;
+    r.halfIdentical = {segment(1, 100, 9'000'000, 12.5)};
+    r.fullyIdentical = {segment(2, 5, 6, 5.25)};
+    r.xSegments = {segment(23, 3'000'000, 9'000'000, 8.0)};
+    r.matchedBy = MarkerPairing::liftover;
+    r.build = GenomeBuild::grch37;
+    const auto metrics = ComparisonExport::autosomalMetrics(r);
+    ASSERT_EQ(metrics.size(), 20u);
+    EXPECT_EQ(metrics.front().first, QStringLiteral("shared_cm_approx"));
+    EXPECT_EQ(metrics.back().first, QStringLiteral("cm_method"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("shared_cm_approx")), QStringLiteral("12.500000"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("fully_identical_cm_approx")), QStringLiteral("5.250000"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("concordance")), QStringLiteral("0.000000"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("x_shared_cm_approx")), QStringLiteral("8.000000"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("matched_by")), QStringLiteral("liftover"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("relationship_key")), QStringLiteral("rel.tooFewSNPs"));
+    EXPECT_EQ(metric(metrics, QStringLiteral("cm_method")), QStringLiteral("flat_per_chromosome"));
+
+    const auto a =
+        file(QStringLiteral("a.txt"), QStringLiteral("mother"), std::nullopt, ProvenanceDetector::grch37Label);
+    const auto b = file(QStringLiteral("b.txt"), QStringLiteral("son"), std::nullopt, ProvenanceDetector::grch38Label);
+    const DelimitedTable details = *ComparisonExport::details(FileComparisonResult(r), a, b);
+    ASSERT_EQ(details.rows.size(), 3u);
+    EXPECT_EQ(details.headers.mid(8).front(), QStringLiteral("segment_type"));
+    EXPECT_EQ(details.rows[0].mid(8),
+              QStringList({QStringLiteral("half_identical"), QStringLiteral("1"), QStringLiteral("100"),
+                           QStringLiteral("9000000"), QStringLiteral("250"), QStringLiteral("12.500000"),
+                           ProvenanceDetector::grch37Label, QStringLiteral("liftover")}));
+    EXPECT_EQ(details.rows[1][8], QStringLiteral("fully_identical"));
+    EXPECT_EQ(details.rows[2].mid(8, 2), QStringList({QStringLiteral("x_half_identical"), QStringLiteral("X")}));
+    EXPECT_FALSE(details.data(DelimitedTable::Format::csv).contains("12,5"));
+
+    const DelimitedTable summary = ComparisonExport::summary(FileComparisonResult(r), a, b);
+    EXPECT_EQ(summary.headers.size(), 10);
+    EXPECT_EQ(summary.rows.size(), 20u);
+    if (german)
+        std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(ComparisonExport, SegmentsCarryTheBuildOfTheirPositions)
+{
+    const auto a38 =
+        file(QStringLiteral("a.txt"), QStringLiteral("mother"), std::nullopt, ProvenanceDetector::grch38Label);
+    const auto b37 =
+        file(QStringLiteral("b.txt"), QStringLiteral("son"), std::nullopt, ProvenanceDetector::grch37Label);
+    AutosomalComparison swapped;
+    swapped.halfIdentical = {segment(4, 10, 20'000'000, 30.0)};
+    swapped.geneticMapUsed = true;
+    // A GRCh38 base compared with a GRCh37 file in GRCh37: the positions are file B's build.
+    swapped.build = GenomeBuild::grch37;
+    const DelimitedTable details = *ComparisonExport::details(FileComparisonResult(swapped), a38, b37);
+    EXPECT_EQ(details.rows[0][14], ProvenanceDetector::grch37Label);
+    EXPECT_EQ(details.rows[0][3], ProvenanceDetector::grch38Label) << "the identity keeps file A's own label";
+    EXPECT_EQ(metric(ComparisonExport::autosomalMetrics(swapped), QStringLiteral("cm_method")),
+              QStringLiteral("genetic_map_hapmap2_grch37"));
+
+    AutosomalComparison in38 = swapped;
+    in38.build = GenomeBuild::grch38;
+    EXPECT_EQ(ComparisonExport::details(FileComparisonResult(in38), a38, b37)->rows[0][14],
+              ProvenanceDetector::grch38Label);
+    EXPECT_EQ(metric(ComparisonExport::autosomalMetrics(in38), QStringLiteral("cm_method")),
+              QStringLiteral("genetic_map_hapmap2_grch38"));
+
+    // Without a known build the positions are in file A's own coordinates, whatever its label says.
+    AutosomalComparison unknown = swapped;
+    unknown.build.reset();
+    const auto t2t = file(QStringLiteral("t.txt"), QStringLiteral("x"), std::nullopt, QStringLiteral("T2T-CHM13"));
+    EXPECT_EQ(ComparisonExport::details(FileComparisonResult(unknown), t2t, b37)->rows[0][14],
+              QStringLiteral("T2T-CHM13"));
+    const auto none = file(QStringLiteral("n.txt"), QStringLiteral("x"), std::nullopt, std::nullopt);
+    EXPECT_EQ(ComparisonExport::details(FileComparisonResult(unknown), none, b37)->rows[0][14],
+              QStringLiteral("unknown"));
+}
 
 TEST(ComparisonExport, IdentityNamesBothFilesAndTheirBuilds)
 {

@@ -40,13 +40,14 @@ TEST(DelimitedTable, GuardsFormulasButNotNumbersAndQuotesOnlyWhatTheFormatNeeds)
         const char* csv;
         const char* tsv;
     };
-    for (const Case& c :
-         {Case{"=1+2", "'=1+2", "'=1+2"}, Case{"-42", "-42", "-42"}, Case{"+0.5", "+0.5", "+0.5"},
-          Case{"-1e-4", "-1e-4", "-1e-4"}, Case{"-", "'-", "'-"}, Case{"@user", "'@user", "'@user"},
-          Case{"+ 3", "'+ 3", "'+ 3"}, Case{" -5", "' -5", "' -5"}, Case{"  =x", "'  =x", "'  =x"},
-          Case{"=a,b", "\"'=a,b\"", "'=a,b"}, Case{"a\tb", "a\tb", "\"a\tb\""},
-          Case{"two\nlines", "\"two\nlines\"", "\"two\nlines\""}, Case{"end\r\n", "\"end\r\n\"", "\"end\r\n\""},
-          Case{" keep ", " keep ", " keep "}, Case{"", "", ""}, Case{"R-M269", "R-M269", "R-M269"}}) {
+    for (const Case& c : {Case{"=1+2", "'=1+2", "'=1+2"}, Case{"-42", "-42", "-42"}, Case{"+0.5", "+0.5", "+0.5"},
+                          Case{"-1e-4", "-1e-4", "-1e-4"}, Case{"-", "'-", "'-"}, Case{"@user", "'@user", "'@user"},
+                          Case{"+ 3", "'+ 3", "'+ 3"}, Case{" -5", "' -5", "' -5"}, Case{"  =x", "'  =x", "'  =x"},
+                          Case{"=a,b", "\"'=a,b\"", "'=a,b"}, Case{"a\tb", "a\tb", "\"a\tb\""},
+                          Case{"two\nlines", "\"two\nlines\"", "\"two\nlines\""},
+                          Case{"end\r\n", "\"end\r\n\"", "\"end\r\n\""}, Case{" keep ", " keep ", " keep "},
+                          Case{"=SUM(A1)", "'=SUM(A1)", "'=SUM(A1)"}, Case{"-12.5", "-12.5", "-12.5"},
+                          Case{"a,b", "\"a,b\"", "a,b"}, Case{"", "", ""}, Case{"R-M269", "R-M269", "R-M269"}}) {
         EXPECT_EQ(DelimitedTable::cell(QString::fromUtf8(c.cell), Format::csv), QString::fromUtf8(c.csv)) << c.cell;
         EXPECT_EQ(DelimitedTable::cell(QString::fromUtf8(c.cell), Format::tsv), QString::fromUtf8(c.tsv)) << c.cell;
     }
@@ -56,8 +57,9 @@ TEST(DelimitedTable, GuardsFormulasButNotNumbersAndQuotesOnlyWhatTheFormatNeeds)
 
 TEST(DelimitedTable, FormatsByRawValue)
 {
-    EXPECT_EQ(DelimitedTable::fromRawValue(QStringLiteral("csv")), Format::csv);
-    EXPECT_EQ(DelimitedTable::fromRawValue(QStringLiteral("tsv")), Format::tsv);
-    EXPECT_EQ(DelimitedTable::fromRawValue(QStringLiteral("CSV")), std::nullopt);
-    EXPECT_EQ(DelimitedTable::buttonTitle(Format::tsv), QStringLiteral("TSV"));
+    EXPECT_EQ(delimitedFormatFromRaw(QStringLiteral("csv")), Format::csv);
+    EXPECT_EQ(delimitedFormatFromRaw(QStringLiteral("tsv")), Format::tsv);
+    EXPECT_EQ(delimitedFormatFromRaw(QStringLiteral("CSV")), std::nullopt);
+    EXPECT_EQ(buttonTitle(Format::tsv), QStringLiteral("TSV"));
+    EXPECT_EQ(rawValue(Format::csv), QStringLiteral("csv"));
 }

@@ -230,6 +230,7 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfter
 TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
 {
     window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
     QTest::keyClick(window.get(), Qt::Key_F1);
     window->action(QStringLiteral("menu.about"))->trigger();

@@ -6,69 +6,73 @@ namespace sorvid {
 
 namespace {
 
-/// Characters a spreadsheet reads as the start of a formula.
-bool startsFormula(QChar c)
+bool startsLikeFormula(const QString& text)
 {
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QChar first = trimmed.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@';
 }
 
-QChar separator(DelimitedTable::Format format)
+/// The whole untrimmed text is a number in C notation: blanks, grouping or anything else fail.
+bool isPlainNumber(const QString& text)
 {
-    return format == DelimitedTable::Format::csv ? QChar(u',') : QChar(u'\t');
+    const QByteArray bytes = text.toUtf8();
+    return parseFiniteDouble(std::string_view(bytes.constData(), std::size_t(bytes.size()))).has_value();
 }
 
 } // namespace
 
-QString DelimitedTable::cell(const QString& text, Format format)
+QString rawValue(DelimitedTable::Format format)
 {
-    QString out = text;
-    const QString trimmed = text.trimmed();
-    // A number such as -12.5 stays as it is; only text that would run as a formula is guarded. The
-    // number test looks at the untrimmed cell, so " -5" is guarded too.
-    if (!trimmed.isEmpty() && startsFormula(trimmed.front()) && !parseFiniteDouble(text.toStdString()))
-        out.prepend(u'\'');
-    if (out.contains(separator(format)) || out.contains(u'"') || out.contains(u'\n') || out.contains(u'\r')) {
-        out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        out = u'"' + out + u'"';
-    }
-    return out;
+    return format == DelimitedTable::Format::csv ? QStringLiteral("csv") : QStringLiteral("tsv");
 }
 
-QByteArray DelimitedTable::data(Format format) const
+std::optional<DelimitedTable::Format> delimitedFormatFromRaw(const QString& raw)
 {
-    QString text;
-    if (format == Format::csv)
-        text += QChar(0xFEFF);
-    const auto line = [&](const QStringList& cells) {
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                text += separator(format);
-            text += cell(cells[i], format);
-        }
-        text += QStringLiteral("\r\n");
-    };
-    line(headers);
-    for (const QStringList& row : rows)
-        line(row);
-    return text.toUtf8();
+    for (const DelimitedTable::Format format : allDelimitedFormats)
+        if (raw == rawValue(format))
+            return format;
+    return std::nullopt;
 }
 
-QString DelimitedTable::rawValue(Format format)
-{
-    return format == Format::csv ? QStringLiteral("csv") : QStringLiteral("tsv");
-}
-
-QString DelimitedTable::buttonTitle(Format format)
+QString buttonTitle(DelimitedTable::Format format)
 {
     return rawValue(format).toUpper();
 }
 
-std::optional<DelimitedTable::Format> DelimitedTable::fromRawValue(const QString& text)
+QString DelimitedTable::cell(const QString& text, Format format)
 {
-    for (const Format format : allFormats)
-        if (text == rawValue(format))
-            return format;
-    return std::nullopt;
+    QString value = text;
+    if (startsLikeFormula(value) && !isPlainNumber(value))
+        value.prepend(u'\'');
+    const QChar separator = format == Format::csv ? u',' : u'\t';
+    if (value.contains(separator) || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r')) {
+        value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        value = u'"' + value + u'"';
+    }
+    return value;
+}
+
+QByteArray DelimitedTable::data(Format format) const
+{
+    const QString separator = format == Format::csv ? QStringLiteral(",") : QStringLiteral("\t");
+    QString text;
+    if (format == Format::csv)
+        text += QChar(0xFEFF);
+    const auto writeLine = [&](const QStringList& cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += cell(cells[i], format);
+        }
+        text += QStringLiteral("\r\n");
+    };
+    writeLine(headers);
+    for (const QStringList& row : rows)
+        writeLine(row);
+    return text.toUtf8();
 }
 
 } // namespace sorvid
