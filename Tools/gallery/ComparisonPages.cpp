@@ -187,12 +187,12 @@ QWidget* familyPair(const Context& context, std::pair<const char*, const char*> 
 
 QWidget* compareYSTR(const Context& context)
 {
-    return familyPair(context, {"Viktor", "YDNA_DYS"}, {"Lukas", "YDNA_DYS"});
+    return familyPair(context, {"Peter", "YDNA_DYS"}, {"Heinrich", "YDNA_DYS"});
 }
 
 QWidget* compareYVariants(const Context& context)
 {
-    return familyPair(context, {"Viktor", "Named_Variants"}, {"Lukas", "Named_Variants"});
+    return familyPair(context, {"Peter", "Named_Variants"}, {"Viktor", "Named_Variants"});
 }
 
 QWidget* compareYMatches(const Context& context)
@@ -202,12 +202,12 @@ QWidget* compareYMatches(const Context& context)
 
 QWidget* compareMt(const Context& context)
 {
-    return familyPair(context, {"Viktor", "mtDNA"}, {"Sabine", "mtDNA"});
+    return familyPair(context, {"Claire", "mtDNA"}, {"Emma", "FASTA"});
 }
 
 QWidget* compareRegions(const Context& context)
 {
-    return familyPair(context, {"Viktor", "Regions"}, {"Lukas", "Regions"});
+    return familyPair(context, {"Peter", "regions"}, {"Lukas", "Regions"});
 }
 
 const std::filesystem::path& familyOr(const Context& context)

@@ -195,8 +195,13 @@ QWidget* ComparisonView::fileCard(int number, const std::optional<DNAFileSummary
     if (!file) {
         layout->addWidget((new Label(t("compare.notChosen"), TextStyle::headline))->secondary());
     } else {
-        auto* name = (new Label(file->name, TextStyle::headline))->wrap()->selectable();
+        // A file name is one long word as often as not: it is shortened in the middle rather than pushing
+        // the pane wider than the window, and its tool tip holds it whole.
+        auto* name = (new Label(file->name, TextStyle::headline))->elide(Qt::ElideMiddle)->selectable();
         name->setObjectName(QStringLiteral("fileName"));
+        name->setMinimumWidth(0);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setPlainToolTip(name, file->name);
         auto* detail = (new Label(detailLine(*file), TextStyle::caption))->secondary()->wrap()->selectable();
         addItems(layout, {name, detail});
     }
