@@ -248,15 +248,28 @@ QWidget* compareNotComparable(const Context&)
     return comparePage(smallFamily(), QStringLiteral(".vcf"), true);
 }
 
+/// A father and son of the sample family compared by their chip files; without the family, two people of
+/// the gallery's own small folder.
+MainPage* autosomalPage(const Context& context)
+{
+    if (context.dataFolder.empty())
+        return comparePage(smallFamily(), QStringLiteral(".txt"), true);
+    QWidget* page = familyPair(context, {"Peter", "genome_Peter"}, {"Heinrich", "genome_Heinrich"});
+    if (auto* main = dynamic_cast<MainPage*>(page))
+        return main;
+    delete page;
+    return comparePage(context.dataFolder, QStringLiteral(".txt"), true);
+}
+
 QWidget* compareResult(const Context& context)
 {
-    return comparePage(familyOr(context), QStringLiteral(".txt"), true);
+    return autosomalPage(context);
 }
 
 /// The comparison pane alone, tall enough for the whole autosomal result.
 QWidget* compareResultPane(const Context& context)
 {
-    MainPage* page = comparePage(familyOr(context), QStringLiteral(".txt"), true);
+    MainPage* page = autosomalPage(context);
     ComparisonView* pane = page->window().detailPane()->comparisonView();
     if (!pane)
         return page;

@@ -151,7 +151,11 @@ QWidget* ComparisonView::header()
 {
     auto* symbol = symbolLabel(
         QStringLiteral("arrow.left.arrow.right.circle.fill"), [] { return Theme::current().accent(); }, 28);
-    auto* title = (new Label(t("compare.title"), TextStyle::largeTitle))->bold();
+    // The title wraps before the header's buttons are pushed out of a narrow pane, in every language.
+    auto* title = (new Label(t("compare.title"), TextStyle::largeTitle))->bold()->wrap();
+    QSizePolicy titlePolicy = title->sizePolicy();
+    titlePolicy.setHorizontalPolicy(QSizePolicy::Expanding);
+    title->setSizePolicy(titlePolicy);
     auto* end = translatedButton("compare.end", QStringLiteral("xmark.circle"));
     end->setObjectName(QStringLiteral("endComparison"));
     setCancelAction(end);
