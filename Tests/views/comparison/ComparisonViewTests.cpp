@@ -12,6 +12,7 @@
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
+#include "support/QuietWindows.h"
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ComparisonView.h"
 #include "views/comparison/ExportMenu.h"
@@ -70,16 +71,7 @@ std::string mtFasta(const char* sample, bool mutated)
     return std::string(">") + sample + " mtDNA\n" + sequence + "\n";
 }
 
-/// Launchers that open nothing.
-class QuietWindows : public kit::Windows {
-public:
-    void about() override {}
-    void help() override {}
-    void settings(DNAFileAnalyzer&) override {}
-    void onboarding() override {}
-    void pileup(const PileupRequest&) override {}
-    void referenceData() override {}
-};
+using test::QuietWindows;
 
 class ComparisonPaneTest : public ::testing::Test {
 protected:

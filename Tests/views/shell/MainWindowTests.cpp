@@ -56,7 +56,9 @@ public:
     void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
+    void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     QStringList calls;
 };
 

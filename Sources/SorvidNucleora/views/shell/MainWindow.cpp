@@ -1,6 +1,7 @@
 #include "views/shell/MainWindow.h"
 
 #include "engine/content/Localization.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/kit/AppWindows.h"
@@ -169,6 +170,8 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
+                               [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     m_compare = new QAction(this);
@@ -178,6 +181,15 @@ void MainWindow::buildToolbar()
     connect(&m_analyzer, &DNAFileAnalyzer::selectionChanged, this, &MainWindow::updateCompareAction);
     connect(&Theme::current(), &Theme::changed, this, &MainWindow::updateCompareAction);
     onLanguageChanged(m_compare, [this] { updateCompareAction(); });
+    // Offered only behind the medical gate; the launcher asks the gate again at the click.
+    auto* medical = makeAction(QStringLiteral("medical"), "med.title", QStringLiteral("cross.case"),
+                               [this] { Windows::shared().medical(m_analyzer); });
+    const auto showMedical = [medical] { medical->setVisible(MedicalAccess::isEnabled()); };
+    showMedical();
+    connect(&Settings::shared(), &Settings::changed, medical, [showMedical](const QString& key) {
+        if (key == MedicalAccess::enabledKey || key == MedicalAccess::disclaimerAcceptedKey)
+            showMedical();
+    });
     auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
                                 [this] { Windows::shared().settings(m_analyzer); });
     // Help texts of their own where the label alone does not say enough.
@@ -196,6 +208,8 @@ void MainWindow::buildToolbar()
     bar->addSeparator();
     bar->addAction(m_compare);
     bar->addSeparator();
+    bar->addAction(medical);
+    bar->addAction(painter);
     bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
