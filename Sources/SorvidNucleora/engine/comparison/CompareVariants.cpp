@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <set>
 
 namespace sorvid {
@@ -22,6 +23,22 @@ QString VariantSetComparison::Entry::id() const
 namespace ComparisonEngine {
 
 namespace {
+
+// A stable sort through an index: GCC 12 warns falsely about the optional name when std::stable_sort moves
+// whole entries, and warnings are errors in the continuous build.
+template <class Less>
+void sortEntries(std::vector<VariantSetComparison::Entry>& entries, Less less)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return less(entries[a], entries[b]); });
+    std::vector<VariantSetComparison::Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
+}
 
 // In name mode the derived column carries the two results; the minus is U+2212.
 const QString positiveInA = QStringLiteral("+ / \u2212");
@@ -111,8 +128,8 @@ VariantSetComparison compareByName(const DNAFileSummary& a, const DNAFileSummary
     };
     result.countA = positives(statesA);
     result.countB = positives(statesB);
-    std::stable_sort(result.onlyA.begin(), result.onlyA.end(), byNameThenStable);
-    std::stable_sort(result.onlyB.begin(), result.onlyB.end(), byNameThenStable);
+    sortEntries(result.onlyA, byNameThenStable);
+    sortEntries(result.onlyB, byNameThenStable);
     return result;
 }
 
@@ -214,8 +231,8 @@ VariantSetComparison compareByPosition(const DNAFileSummary& a, const DNAFileSum
     result.haplogroupB = haplogroup(b);
     report(progress, 1.0);
 
-    std::stable_sort(result.onlyA.begin(), result.onlyA.end(), byPositionThenDerived);
-    std::stable_sort(result.onlyB.begin(), result.onlyB.end(), byPositionThenDerived);
+    sortEntries(result.onlyA, byPositionThenDerived);
+    sortEntries(result.onlyB, byPositionThenDerived);
     result.countA = std::int64_t(variantsA.size());
     result.countB = std::int64_t(variantsB.size());
     const auto upperExtension = [](const DNAFileSummary& f) {
