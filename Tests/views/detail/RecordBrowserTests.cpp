@@ -58,6 +58,8 @@ public:
     void onboarding() override {}
     void pileup(const PileupRequest& request) override { requests.push_back(request); }
     void referenceData() override {}
+    void multiComparison(DNAFileAnalyzer&) override {}
+    void phasing(DNAFileAnalyzer&) override {}
     std::vector<PileupRequest> requests;
 };
 

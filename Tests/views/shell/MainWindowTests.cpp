@@ -57,6 +57,8 @@ public:
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void multiComparison(DNAFileAnalyzer&) override { calls << QStringLiteral("multi"); }
+    void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
     QStringList calls;
 };
 
@@ -237,9 +239,14 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("help"))->trigger();
     window->action(QStringLiteral("settings"))->trigger();
     window->action(QStringLiteral("refdata"))->trigger();
+    window->action(QStringLiteral("multi"))->trigger();
+    window->action(QStringLiteral("phasing"))->trigger();
+    window->action(QStringLiteral("menu.multi"))->trigger();
+    window->action(QStringLiteral("menu.phasing"))->trigger();
     EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
                                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata")}));
+                                          QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
+                                          QStringLiteral("multi"), QStringLiteral("phasing")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -26,6 +26,10 @@ public:
     virtual void pileup(const PileupRequest& request) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The comparison of 2 to 12 people, with the data folder's files as they are when it opens.
+    virtual void multiComparison(DNAFileAnalyzer& analyzer) = 0;
+    /// The split of a child into its parents' sides, with the data folder's files as they are when it opens.
+    virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
 };
 
 } // namespace sorvid::kit

@@ -168,6 +168,10 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* multi = makeAction(QStringLiteral("multi"), "multi.title", QStringLiteral("person.3.sequence.fill"),
+                             [this] { Windows::shared().multiComparison(m_analyzer); });
+    auto* phasing = makeAction(QStringLiteral("phasing"), "phase.title", QStringLiteral("arrow.triangle.branch"),
+                               [this] { Windows::shared().phasing(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
@@ -185,6 +189,9 @@ void MainWindow::buildToolbar()
     bar->addSeparator();
     bar->addAction(open);
     bar->addAction(refresh);
+    bar->addSeparator();
+    bar->addAction(multi);
+    bar->addAction(phasing);
     bar->addSeparator();
     bar->addAction(referenceData);
     bar->addAction(help);
@@ -223,6 +230,17 @@ void MainWindow::buildMenus()
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
     appMenu->addAction(quit);
+
+    // The windows that work on several people's files.
+    auto* windowMenu = menuBar()->addMenu(QString());
+    windowMenu->setObjectName(QStringLiteral("windowMenu"));
+    onLanguageChanged(windowMenu, [windowMenu] { windowMenu->setTitle(literalButtonText(t("menu.window"))); });
+    windowMenu->addAction(makeAction(QStringLiteral("menu.multi"), "multi.title", {},
+                                     [this] { Windows::shared().multiComparison(m_analyzer); }));
+    windowMenu->addAction(makeAction(QStringLiteral("menu.phasing"), "phase.title", {},
+                                     [this] { Windows::shared().phasing(m_analyzer); }));
+    windowMenu->addAction(
+        makeAction(QStringLiteral("menu.refdata"), "refdata.title", {}, [] { Windows::shared().referenceData(); }));
 
     auto* helpMenu = menuBar()->addMenu(QString());
     helpMenu->setObjectName(QStringLiteral("helpMenu"));

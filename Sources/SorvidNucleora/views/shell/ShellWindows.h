@@ -19,6 +19,8 @@ public:
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
     void referenceData() override;
+    void multiComparison(DNAFileAnalyzer& analyzer) override;
+    void phasing(DNAFileAnalyzer& analyzer) override;
 
 private:
     DNAFileAnalyzer& m_analyzer;
