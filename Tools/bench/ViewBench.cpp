@@ -6,6 +6,9 @@
 //                       shows the filtered rows.
 //   responsiveness NAME ticks a timer on the main thread every 2 ms while NAME loads into the view and while
 //                       a search is typed into it, and reports the longest gap between two ticks.
+//   gwasfilter COUNT    shows COUNT invented GWAS findings in the medical window's GWAS table, types a search
+//                       one key at a time and back, and reports, per key, the time from the key event to the
+//                       first paint of the filtered table (NAME is then a number; no data folder is read).
 //
 // The last line of the output is one JSON object with the figures in seconds; everything before it is
 // for people. Used by Tools/bench/bench.
@@ -13,6 +16,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/VariantBrowser.h"
+#include "views/interpretation/GWASFindingsView.h"
 #include "views/kit/Table.h"
 #include "views/kit/Theme.h"
 #include "views/shell/DetailPane.h"
@@ -23,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -256,12 +261,84 @@ int responsiveness(const QString& name)
     return 0;
 }
 
+/// Invented findings over a few hundred traits and genes, with p-values down to 1E-400.
+GWASFindingList inventedFindings(int count)
+{
+    static const char* const words[] = {"cholesterol", "height", "diabetes", "asthma", "migraine", "urate",
+                                        "pressure",    "index",  "disease",  "levels", "colour",   "response"};
+    std::vector<GWASFinding> findings;
+    findings.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        GWASFinding f;
+        f.association.trait = QStringLiteral("%1 %2 %3")
+                                  .arg(QString::fromLatin1(words[i % 12]), QString::fromLatin1(words[(i / 12) % 12]))
+                                  .arg(i % 300);
+        f.association.genes = QStringLiteral("GENE%1").arg(i % 997);
+        f.association.rsID = QStringLiteral("rs%1").arg(1000 + i * 7);
+        f.association.riskAllele = "ACGT"[i % 4];
+        f.association.pValue = *PValue::parse(std::to_string(1 + i % 9) + "E-" + std::to_string(8 + i % 393));
+        f.association.author = QStringLiteral("Author A");
+        f.association.date = QStringLiteral("2020");
+        f.association.pubMedID = QString::number(30000000 + i % 5000);
+        f.genotype = QStringLiteral("A/G");
+        f.copies = 1 + i % 2;
+        findings.push_back(std::move(f));
+    }
+    return GWASFindingList(std::move(findings));
+}
+
+/// Posts one key to field and waits for the first paint of rows after the table was filtered.
+double typeInto(QLineEdit* field, QTableView* table, PaintWatch& paint, int key, const QString& text)
+{
+    bool filtered = false;
+    const auto connection = QObject::connect(table->model(), &QAbstractItemModel::modelReset, [&] {
+        filtered = true;
+        paint.arm();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    waitUntil([&] { return filtered && paint.painted(); }, "the filtered table was never shown");
+    QObject::disconnect(connection);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+int gwasFilter(int count)
+{
+    const QString search = QStringLiteral("rs12345");
+    GWASFindingsView view;
+    view.resize(1160, 640);
+    view.setFindings(inventedFindings(count));
+    view.show();
+    runFor(settleMs);
+    view.searchField()->setFocus();
+    PaintWatch paint(view.table()->viewport());
+    std::vector<double> seconds;
+    for (const QChar c : search)
+        seconds.push_back(typeInto(view.searchField(), view.table(), paint, c.toUpper().unicode(), QString(c)));
+    for (qsizetype i = 0; i < search.size(); ++i)
+        seconds.push_back(typeInto(view.searchField(), view.table(), paint, Qt::Key_Backspace, QString()));
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%d findings, %zu keys typed into the search (\"%s\" and back)\n", count, seconds.size(),
+                search.toUtf8().constData());
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        std::printf("  key %2zu: %7.1f ms\n", i + 1, seconds[i] * 1000);
+    std::printf("{\"findings\": %d, \"keys\": %zu, \"worst\": %.4f, \"median\": %.4f}\n", count, seconds.size(),
+                sorted.back(), sorted[sorted.size() / 2]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "keystroke") != 0 && std::strcmp(argv[1], "responsiveness") != 0)) {
+    if (argc != 3
+        || (std::strcmp(argv[1], "keystroke") != 0 && std::strcmp(argv[1], "responsiveness") != 0
+            && std::strcmp(argv[1], "gwasfilter") != 0)) {
         std::fputs("usage: sorvid-bench-view keystroke|responsiveness FILE-NAME\n"
+                   "       sorvid-bench-view gwasfilter COUNT\n"
                    "  the data folder is SORVID_DATA_DIRECTORY\n",
                    stderr);
         return 2;
@@ -271,5 +348,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     kit::Theme::current().apply(kit::Theme::Mode::light);
     const QString name = QString::fromLocal8Bit(argv[2]);
+    if (std::strcmp(argv[1], "gwasfilter") == 0)
+        return gwasFilter(name.toInt());
     return std::strcmp(argv[1], "keystroke") == 0 ? keystroke(name) : responsiveness(name);
 }

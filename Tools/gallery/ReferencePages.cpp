@@ -15,6 +15,7 @@
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
+#include "engine/haplogroups/YTreeStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/interpretation/MedicalAccess.h"
 #include "engine/population/AlleleFrequencyStore.h"
@@ -23,6 +24,7 @@
 #include "state/coordinates/GeneticMapStatus.h"
 #include "state/coordinates/LiftOverStatus.h"
 #include "state/haplogroups/YSNPPositionStatus.h"
+#include "state/haplogroups/YTreeStatus.h"
 #include "state/reference/ReferenceItems.h"
 #include "views/interpretation/ReferenceDataView.h"
 
@@ -74,6 +76,7 @@ void refreshAll()
 {
     LiftOverStatus::shared().refresh();
     GeneticMapStatus::shared().refresh();
+    YTreeStatus::shared().refresh();
     for (ReferenceItem* item : ReferenceItems::all())
         item->refresh();
 }
@@ -90,6 +93,7 @@ void removeAll()
     GeneticMapStatus::shared().remove();
     GeneticMapStatus::shared().setError(std::nullopt);
     YSNPPositionStatus::shared().remove();
+    YTreeStore::shared().remove();
     GeneticMapStore::grch38().remove();
     for (FTDNATree::Kind kind : {FTDNATree::Kind::y, FTDNATree::Kind::mt})
         FTDNATreeStore::shared().remove(kind);
@@ -126,6 +130,7 @@ QWidget* installed(const Context&)
     write(AncientDNAStore::fileURL(), "placeholder");
     write(AlleleFrequencyStore::fileURL(), "placeholder");
     write(GWASCatalogStore::fileURL(), "placeholder");
+    write(YTreeStore::fileURL(), "placeholder");
     refreshAll();
     // The Y-SNP status learns of its file through its own operations only: an invented list is imported.
     std::string list = "##fileformat=VCFv4.1\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\n";

@@ -9,6 +9,7 @@
 
 using namespace sorvid;
 using AncestryEstimator::Observation;
+using test::SimulatedPanel;
 using test::siteLine;
 using test::tableOf;
 
@@ -24,83 +25,6 @@ std::uint16_t code(char a, char b)
     const auto x = std::uint8_t(a), y = std::uint8_t(b);
     return x <= y ? std::uint16_t((x << 8) | y) : std::uint16_t((y << 8) | x);
 }
-
-/// A panel of markers with population frequencies as human populations show them, and genomes drawn
-/// from it. Each population's frequency departs from an ancestral one by the Balding-Nichols model (F
-/// near the continental differentiation seen in practice); the Americas are an admixture of Europe,
-/// Africa and a native population; the table holds what a reference panel of some 500 people per
-/// population measures, quantised as the table stores it, while genomes are drawn from the true
-/// frequencies.
-class SimulatedPanel {
-public:
-    explicit SimulatedPanel(int markers, std::uint64_t seed = 42)
-        : m_random(seed)
-    {
-        const double differentiation[] = {0.10, 0.12, 0.15, 0.11}; // AFR, EUR, EAS, SAS
-        const int panelPeople[] = {661, 347, 504, 503, 489};
-        const char pairs[4][2] = {{'A', 'G'}, {'C', 'T'}, {'A', 'C'}, {'G', 'T'}};
-        std::uniform_real_distribution<double> uniform(0.02, 0.98);
-        for (int i = 0; i < markers; ++i) {
-            const double ancestral = uniform(m_random);
-            const double afr = drift(ancestral, differentiation[0]);
-            const double eur = drift(ancestral, differentiation[1]);
-            const double eas = drift(ancestral, differentiation[2]);
-            const double sas = drift(ancestral, differentiation[3]);
-            const double native = drift(eas, 0.08);
-            const std::array<double, 5> truth = {afr, 0.45 * eur + 0.10 * afr + 0.45 * native, eas, eur, sas};
-            test::SixFrequencies measured{};
-            double all = 0;
-            for (std::size_t j = 0; j < 5; ++j) {
-                std::binomial_distribution<int> copies(2 * panelPeople[j], truth[j]);
-                measured[j + 1] = copies(m_random) / (2.0 * panelPeople[j]);
-                all += measured[j + 1] / 5;
-            }
-            measured[0] = all;
-            const int chromosome = 1 + i % 22;
-            const std::int64_t position = 10'000 + std::int64_t(i / 22) * 1'500;
-            const char* bases = pairs[i % 4];
-            m_lines.push_back(siteLine(std::to_string(chromosome), position, bases[0], bases[1], measured));
-            m_markers.push_back({key(chromosome, position), bases[0], bases[1], truth});
-        }
-        std::sort(m_markers.begin(), m_markers.end(), [](const Marker& a, const Marker& b) { return a.key < b.key; });
-    }
-
-    const std::vector<std::string>& lines() const { return m_lines; }
-
-    /// A genome whose every allele copy comes from population j with probability mixture[j].
-    void draw(const std::array<double, 5>& mixture, std::vector<std::uint64_t>& keys, std::vector<std::uint16_t>& codes)
-    {
-        std::discrete_distribution<int> population(mixture.begin(), mixture.end());
-        std::uniform_real_distribution<double> unit(0, 1);
-        for (const Marker& marker : m_markers) {
-            char copies[2];
-            for (char& copy : copies)
-                copy = unit(m_random) < marker.truth[std::size_t(population(m_random))] ? marker.alt : marker.ref;
-            keys.push_back(marker.key);
-            codes.push_back(code(copies[0], copies[1]));
-        }
-    }
-
-private:
-    struct Marker {
-        std::uint64_t key;
-        char ref;
-        char alt;
-        std::array<double, 5> truth;
-    };
-
-    double drift(double p, double f)
-    {
-        const double scale = (1 - f) / f;
-        std::gamma_distribution<double> a(p * scale, 1.0), b((1 - p) * scale, 1.0);
-        const double x = a(m_random), y = b(m_random);
-        return x / (x + y);
-    }
-
-    std::mt19937_64 m_random;
-    std::vector<std::string> m_lines;
-    std::vector<Marker> m_markers;
-};
 
 std::vector<Observation> repeated(int count, int altCount, std::array<double, 5> frequencies)
 {

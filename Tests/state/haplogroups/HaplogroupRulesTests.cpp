@@ -101,7 +101,7 @@ TEST(YSTRRules, TitlesRatingsChipsAndTheShownEntries)
               QStringLiteral("37 markers · 3 person(s)"));
 }
 
-TEST(DetailRules, MtSequencesYSNPListsYSTRTablesAndChipDataGetTheirCards)
+TEST(DetailRules, MtSequencesYSNPListsYSTRTablesChipDataAndGenomesGetTheirCards)
 {
     struct Case {
         const char* name;
@@ -117,11 +117,11 @@ TEST(DetailRules, MtSequencesYSNPListsYSTRTablesAndChipDataGetTheirCards)
         {"Y-STR_results.txt", DNAFileKind::yDNA, "", {.ystr = true}},
         {"BigY_matches.csv", DNAFileKind::yDNA, "Big Y-700", {}},
         {"named_variants.vcf", DNAFileKind::yDNA, "", {}},
-        {"named_variants.csv", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
-        {"genome_Anna.txt", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
-        {"AncestryDNA.TSV", DNAFileKind::autosomal, "", {.chipHaplogroups = true}},
-        {"genome_Anna.vcf", DNAFileKind::autosomal, "", {}},
-        {"genome_Anna.VCF", DNAFileKind::autosomal, "", {}},
+        {"named_variants.csv", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
+        {"genome_Anna.txt", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
+        {"AncestryDNA.TSV", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
+        {"genome_Anna.vcf", DNAFileKind::autosomal, "", {.ancestry = true}},
+        {"genome_Anna.VCF", DNAFileKind::autosomal, "", {.ancestry = true}},
         {"Anna_mtDNA.txt", DNAFileKind::mitochondrial, "", {}},
     };
     for (const Case& c : cases) {

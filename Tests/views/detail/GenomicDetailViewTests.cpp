@@ -21,6 +21,7 @@
 #include "views/haplogroups/MtHaplogroupResultView.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
+#include "views/interpretation/AncestryCard.h"
 #include "views/kit/Disclosure.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
@@ -259,6 +260,10 @@ TEST_F(DetailPaneTest, VCFInspectorShowsFormatAboveInfoAndTheFieldTiles)
     analyzer.load(dir.path());
     ASSERT_TRUE(test::waitUntil([this] { return analyzer.overview().files.size() == 3; }));
     auto pane = loadedPane(QStringLiteral("Emma.vcf"));
+    // A genome VCF gets the ancestry card but not the chip card.
+    ASSERT_NE(pane->ancestryCard(), nullptr);
+    EXPECT_EQ(pane->ancestryCard()->file().url, file(QStringLiteral("Emma.vcf")).url);
+    EXPECT_EQ(pane->chipHaplogroupCard(), nullptr);
     VariantBrowser* browser = pane->variantBrowser();
     ASSERT_TRUE(browser);
     browser->table()->selectRow(0);
@@ -392,8 +397,8 @@ TEST_F(DetailPaneTest, GuideAndNextStepsStandBeforeTheLoadStateAndTheGlossaryFol
     EXPECT_EQ(pane.nextSteps()->topic(), GuideTopic::autosomal);
     EXPECT_EQ(pane.glossaryStrip(), nullptr); // only with loaded content
 
-    // Header, provenance card, the analysis cards (for chip data the chip haplogroup card alone), guide,
-    // next steps, load state, then where the file lies.
+    // Header, provenance card, the analysis cards (for chip data the chip haplogroup and the ancestry
+    // card), guide, next steps, load state, then where the file lies.
     QLayout* column = pane.widget()->layout();
     const int guide = column->indexOf(pane.guide());
     const int steps = column->indexOf(pane.nextSteps());
@@ -402,6 +407,8 @@ TEST_F(DetailPaneTest, GuideAndNextStepsStandBeforeTheLoadStateAndTheGlossaryFol
     ASSERT_NE(pane.chipHaplogroupCard(), nullptr);
     EXPECT_EQ(pane.chipHaplogroupCard()->parentWidget(), column->itemAt(2)->widget());
     EXPECT_FALSE(column->itemAt(2)->widget()->isHidden());
+    ASSERT_NE(pane.ancestryCard(), nullptr);
+    EXPECT_EQ(pane.ancestryCard()->parentWidget(), column->itemAt(2)->widget());
     EXPECT_EQ(pane.yHaplogroupCard(), nullptr);
     EXPECT_EQ(pane.mtHaplogroupCard(), nullptr);
     EXPECT_EQ(pane.ystrCard(), nullptr);
@@ -521,6 +528,8 @@ TEST_F(MtPaneTest, OnlyAnMtDNASequenceGetsTheMaternalHaplogroupCardAfterTheProve
     ASSERT_NE(pane.chipHaplogroupCard(), nullptr);
     EXPECT_EQ(pane.chipHaplogroupCard()->file().url, file(QStringLiteral("genome_Anna.txt")).url);
     EXPECT_EQ(pane.widget()->layout()->indexOf(pane.chipHaplogroupCard()->parentWidget()), 2); // a new page
+    ASSERT_NE(pane.ancestryCard(), nullptr);
+    EXPECT_EQ(pane.ancestryCard()->file().url, file(QStringLiteral("genome_Anna.txt")).url);
 }
 
 TEST_F(MtPaneTest, TheOpenDetailsOfTheResultStayOpenForTheNextSequence)

@@ -57,6 +57,7 @@ public:
     void settings(DNAFileAnalyzer&) override {}
     void onboarding() override {}
     void pileup(const PileupRequest& request) override { requests.push_back(request); }
+    void medical(DNAFileAnalyzer&) override {}
     void referenceData() override {}
     void multiComparison(DNAFileAnalyzer&) override {}
     void phasing(DNAFileAnalyzer&) override {}

@@ -18,7 +18,9 @@
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
+#include <QDate>
 #include <QFileDialog>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,6 +133,19 @@ TEST(YHaplogroupResultView, TheYFullTreeShowsAgesAndConfirmedBranchesTheBackbone
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(backbone.sourceChip()->text(), Localization::t("hg.y.sourceBackbone", AppLanguage::de));
     Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST(YTreeControls, TheInstalledDateIsWrittenInDigitsInEveryLocale)
+{
+    const QDate date(2026, 12, 29);
+    // The C locale's short date names the month; the label then carries the ISO date.
+    EXPECT_EQ(YTreeControls::numericDate(date, QLocale::c()), QStringLiteral("2026-12-29"));
+    EXPECT_EQ(YTreeControls::numericDate(date, QLocale(QLocale::German, QLocale::Germany)),
+              QLocale(QLocale::German, QLocale::Germany).toString(date, QLocale::ShortFormat));
+    EXPECT_EQ(YTreeControls::numericDate(date, QLocale(QLocale::Dutch, QLocale::Netherlands)),
+              QLocale(QLocale::Dutch, QLocale::Netherlands).toString(date, QLocale::ShortFormat));
+    EXPECT_TRUE(YTreeControls::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'2'));
+    EXPECT_FALSE(YTreeControls::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'D'));
 }
 
 TEST_F(YTreeTest, ControlsFollowTheStatusThroughImportFailureUpdateAndRemoval)

@@ -10,6 +10,7 @@
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,20 @@ TEST(YSTRComparisonView, OneCardPerProfileWithItsFiguresRatingAndDifferences)
     for (const kit::Label* label : few->findChildren<kit::Label*>())
         insufficient = insufficient || label->text() == t("ystr.insufficient");
     EXPECT_TRUE(insufficient);
+
+    // In a narrow pane the three figure tiles narrow alike and stay inside their card; at full width they
+    // stand at one width, so that the figures of all cards line up.
+    view.resize(420, 1200);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_LE(view.minimumSizeHint().width(), 420);
+    for (const kit::StatTile* tile : janTiles) {
+        EXPECT_LE(tile->mapTo(jan, QPoint(tile->width(), 0)).x(), jan->width());
+        EXPECT_EQ(tile->width(), janTiles[0]->width());
+    }
+    view.resize(900, 1200);
+    QApplication::processEvents();
+    EXPECT_EQ(janTiles[0]->width(), kit->findChildren<kit::StatTile*>()[0]->width());
 
     comparison.entries.resize(60, comparison.entries[0]);
     EXPECT_EQ(YSTRComparisonView(comparison).cards().size(), 50u);

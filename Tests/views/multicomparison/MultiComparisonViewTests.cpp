@@ -8,7 +8,7 @@
 #include "platform/text/Format.h"
 #include "state/multicomparison/ChromosomeMapTransfer.h"
 #include "support/TestSupport.h"
-#include "views/kit/ExportMenu.h"
+#include "views/comparison/ExportMenu.h"
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/MultiResultsPane.h"
 #include "views/multicomparison/PhasingResultsPane.h"
@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -27,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <thread>
 
 using namespace sorvid;
@@ -166,7 +164,7 @@ TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)
     ASSERT_TRUE(test::waitUntil([&] { return view.model().progress() && view.model().progress()->fraction > 0.4; }));
     EXPECT_EQ(view.statusLine(), QStringLiteral("42 % \u00B7 ") + t("multi.comparing") + QStringLiteral(" 3 / 10"));
     EXPECT_FALSE(view.checkBox(files[0].id)->isEnabled());
-    EXPECT_FALSE(view.exportMenu()->isVisibleTo(&view));
+    EXPECT_EQ(view.exportMenu(), nullptr);
     release = true;
     ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
 
@@ -189,24 +187,15 @@ TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)
     EXPECT_EQ(view.results()->selectedPair(), QStringLiteral("0-2"));
     EXPECT_EQ(view.results()->pairPicker()->currentText(), QStringLiteral("c.csv \u2194 Ben"));
 
-    // Exports: three tables, written where the chooser says, in the chosen format.
-    ASSERT_TRUE(view.exportMenu()->isVisibleTo(&view));
-    ASSERT_EQ(view.exportMenu()->entries().size(), 3u);
-    test::TempDir dir;
-    QString proposed;
-    kit::ExportMenu::chooser() = [&](QWidget*, DelimitedTable::Format, const QString& name) {
-        proposed = name;
-        return std::optional(dir.path() / "out.tsv");
-    };
-    view.exportMenu()->save(2, DelimitedTable::Format::tsv);
-    kit::ExportMenu::chooser() = [](QWidget*, DelimitedTable::Format, const QString&) {
-        return std::optional<std::filesystem::path>();
-    };
-    EXPECT_EQ(proposed, QStringLiteral("Sorvid-Triangulation.tsv"));
-    std::ifstream written(dir.path() / "out.tsv");
-    std::string header;
-    std::getline(written, header);
-    EXPECT_NE(header.find('\t'), std::string::npos);
+    // Exports: the three tables of the result, under their names.
+    ASSERT_NE(view.exportMenu(), nullptr);
+    const auto& tables = view.exportMenu()->tables();
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(tables[0].name, QStringLiteral("Sorvid-Multi-Comparisons"));
+    EXPECT_EQ(tables[1].name, QStringLiteral("Sorvid-Multi-Segments"));
+    EXPECT_EQ(tables[2].name, QStringLiteral("Sorvid-Triangulation"));
+    EXPECT_EQ(tables[0].table.rows.size(), 3u);
+    EXPECT_EQ(tables[2].table.rows.size(), 1u);
 
     // A new start goes back to the first pair; a changed tick removes the result.
     view.start();
@@ -214,7 +203,7 @@ TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)
     EXPECT_EQ(view.results()->selectedPair(), std::nullopt);
     view.setTicked(files[2].id, false);
     EXPECT_FALSE(view.model().result());
-    EXPECT_FALSE(view.exportMenu()->isVisibleTo(&view));
+    EXPECT_EQ(view.exportMenu(), nullptr);
 }
 
 TEST_F(MultiWindow, CancelAndCloseEndTheRunAndAFailureShowsItsText)
@@ -250,30 +239,6 @@ TEST_F(MultiWindow, CancelAndCloseEndTheRunAndAFailureShowsItsText)
     view.start();
     view.hide();
     EXPECT_FALSE(view.model().progress());
-}
-
-TEST_F(MultiWindow, AFailedExportIsShownAndTheWindowKeepsItsResult)
-{
-    const std::vector<DNAFileSummary> files = {file("Anna", "a.csv"), file("Ben", "b.csv")};
-    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
-    view.show();
-    for (const auto& f : files)
-        view.setTicked(f.id, true);
-    view.start();
-    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
-    kit::ExportMenu::chooser() = [](QWidget*, DelimitedTable::Format, const QString&) {
-        return std::optional(std::filesystem::path("/nonexistent-folder/x.csv"));
-    };
-    view.exportMenu()->save(0, DelimitedTable::Format::csv);
-    kit::ExportMenu::chooser() = [](QWidget*, DelimitedTable::Format, const QString&) {
-        return std::optional<std::filesystem::path>();
-    };
-    auto* alert = view.findChild<QMessageBox*>(QStringLiteral("exportFailure"));
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), t("export.title"));
-    EXPECT_TRUE(alert->text().contains(QStringLiteral("x.csv")));
-    alert->close();
-    EXPECT_TRUE(view.model().result());
 }
 
 namespace {
@@ -341,7 +306,8 @@ TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
     EXPECT_EQ(pane->matchTable()->model()->index(0, 2).data().toString(), QStringLiteral("0 cM \u00B7 0"));
     EXPECT_TRUE(pane->figures().at(3).startsWith(QStringLiteral("0")));
     EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("050 %")));
-    EXPECT_TRUE(view.exportMenu()->isVisibleTo(&view));
+    ASSERT_NE(view.exportMenu(), nullptr);
+    EXPECT_EQ(view.exportMenu()->tables().at(0).name, QStringLiteral("Sorvid-Parental-Sides"));
 
     // The followed match survives a new run; a run without a shared marker shows 0.000 %.
     EXPECT_FALSE(pane->browser()->isVisibleTo(pane));

@@ -56,6 +56,7 @@ public:
     void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
+    void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
     void multiComparison(DNAFileAnalyzer&) override { calls << QStringLiteral("multi"); }
     void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
@@ -232,6 +233,7 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfter
 TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
 {
     window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
     QTest::keyClick(window.get(), Qt::Key_F1);
     window->action(QStringLiteral("menu.about"))->trigger();

@@ -4,52 +4,75 @@
 
 namespace sorvid {
 
+namespace {
+
+bool startsLikeFormula(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QChar first = trimmed.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@';
+}
+
+/// The whole untrimmed text is a number in C notation: blanks, grouping or anything else fail.
+bool isPlainNumber(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return parseFiniteDouble(std::string_view(bytes.constData(), std::size_t(bytes.size()))).has_value();
+}
+
+} // namespace
+
+QString rawValue(DelimitedTable::Format format)
+{
+    return format == DelimitedTable::Format::csv ? QStringLiteral("csv") : QStringLiteral("tsv");
+}
+
+std::optional<DelimitedTable::Format> delimitedFormatFromRaw(const QString& raw)
+{
+    for (const DelimitedTable::Format format : allDelimitedFormats)
+        if (raw == rawValue(format))
+            return format;
+    return std::nullopt;
+}
+
+QString buttonTitle(DelimitedTable::Format format)
+{
+    return rawValue(format).toUpper();
+}
+
 QString DelimitedTable::cell(const QString& text, Format format)
 {
-    QString out = text;
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty() && QStringLiteral("=+-@").contains(trimmed.front())) {
-        const QByteArray utf8 = trimmed.toUtf8();
-        if (!parseFiniteDouble(std::string_view(utf8.constData(), std::size_t(utf8.size()))))
-            out.prepend(QLatin1Char('\''));
+    QString value = text;
+    if (startsLikeFormula(value) && !isPlainNumber(value))
+        value.prepend(u'\'');
+    const QChar separator = format == Format::csv ? u',' : u'\t';
+    if (value.contains(separator) || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r')) {
+        value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        value = u'"' + value + u'"';
     }
-    const QChar separator = format == Format::csv ? QLatin1Char(',') : QLatin1Char('\t');
-    if (out.contains(separator) || out.contains(QLatin1Char('"')) || out.contains(QLatin1Char('\n'))
-        || out.contains(QLatin1Char('\r'))) {
-        out.replace(QLatin1String("\""), QLatin1String("\"\""));
-        out = QLatin1Char('"') + out + QLatin1Char('"');
-    }
-    return out;
+    return value;
 }
 
 QByteArray DelimitedTable::data(Format format) const
 {
     const QString separator = format == Format::csv ? QStringLiteral(",") : QStringLiteral("\t");
     QString text;
-    const auto line = [&](const QStringList& cells) {
-        QStringList written;
-        written.reserve(cells.size());
-        for (const QString& c : cells)
-            written.push_back(cell(c, format));
-        text += written.join(separator) + QStringLiteral("\r\n");
-    };
-    line(headers);
-    for (const QStringList& row : rows)
-        line(row);
-    QByteArray bytes = text.toUtf8();
     if (format == Format::csv)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
-}
-
-QString DelimitedTable::rawValue(Format format)
-{
-    return format == Format::csv ? QStringLiteral("csv") : QStringLiteral("tsv");
-}
-
-QString DelimitedTable::buttonTitle(Format format)
-{
-    return rawValue(format).toUpper();
+        text += QChar(0xFEFF);
+    const auto writeLine = [&](const QStringList& cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += cell(cells[i], format);
+        }
+        text += QStringLiteral("\r\n");
+    };
+    writeLine(headers);
+    for (const QStringList& row : rows)
+        writeLine(row);
+    return text.toUtf8();
 }
 
 } // namespace sorvid

@@ -72,6 +72,11 @@ std::int64_t AlleleFrequencyTable::siteCount() const
     return total;
 }
 
+std::uint32_t AlleleFrequencyTable::position(int chromosome, std::uint32_t index) const
+{
+    return le::u32(unsignedBytes(m_bytes) + m_offsets[std::size_t(chromosome - 1)].offset + 4 * std::size_t(index));
+}
+
 std::optional<AlleleFrequencyTable::Site> AlleleFrequencyTable::site(int chromosome, std::int64_t position) const
 {
     if (chromosome < 1 || chromosome > chromosomeCount || position < 1 || position > largestPosition)

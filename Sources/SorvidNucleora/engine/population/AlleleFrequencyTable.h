@@ -55,6 +55,9 @@ public:
     /// where the table has no site. One binary search, no allocation.
     std::optional<Site> site(int chromosome, std::int64_t position) const;
 
+    /// The position of the index-th site of a chromosome (1 to 23), index below that block's count.
+    std::uint32_t position(int chromosome, std::uint32_t index) const;
+
     /// The 23 blocks, chromosome 1 first.
     const std::array<Block, chromosomeCount>& offsets() const { return m_offsets; }
     std::int64_t siteCount() const;

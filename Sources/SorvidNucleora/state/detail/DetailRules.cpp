@@ -390,9 +390,10 @@ FileCards fileCards(const DNAFileSummary& file)
 {
     const std::optional<CompareCategory> category = CompareCategory::of(file);
     // A genome VCF is autosomal too, but the chip card reads the delimited layouts of the chip vendors only.
-    const bool chip = category == CompareCategory::autosomal && lowerExtension(file.url) != QLatin1String("vcf");
+    const bool autosomal = category == CompareCategory::autosomal;
+    const bool chip = autosomal && lowerExtension(file.url) != QLatin1String("vcf");
     return {category == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
-            GuideTopic::topic(file) == GuideTopic::ystr, chip};
+            GuideTopic::topic(file) == GuideTopic::ystr, chip, autosomal};
 }
 
 } // namespace sorvid::DetailRules

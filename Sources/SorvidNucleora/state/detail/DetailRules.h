@@ -130,6 +130,7 @@ struct FileCards {
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
     bool chipHaplogroups = false; ///< autosomal chip raw data in a delimited layout (not VCF)
+    bool ancestry = false; ///< autosomal raw data: a chip table or a genome VCF
 
     bool operator==(const FileCards&) const = default;
 };

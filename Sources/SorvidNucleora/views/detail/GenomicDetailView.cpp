@@ -4,6 +4,7 @@
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/reference/ReferenceItems.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
 #include "views/content/NextStepsCard.h"
@@ -22,6 +23,7 @@
 #include "views/haplogroups/MtHaplogroupCard.h"
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
+#include "views/interpretation/AncestryCard.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Theme.h"
 
@@ -109,7 +111,8 @@ void GenomicDetailView::rebuild()
     m_loadSlotLayout = vbox({}, 0);
     m_guide = new FileGuideView(m_file);
     m_nextSteps = new NextStepsCard(m_file, m_analyzer);
-    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
+    m_column = vbox({detailHeaderBar(m_file, [this] { m_analyzer.startComparison(m_file); }),
+                     slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
                      slotHost(m_loadSlotLayout), new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
     page->setLayout(m_column);
@@ -133,9 +136,12 @@ void GenomicDetailView::rebuildCards()
     // that a rescan that changes nothing about them does not start their analyses over.
     const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
     if (m_shownCards == cards) {
-        // The chip card reads the build from the provenance, which a rescan may have learnt meanwhile.
+        // The chip and ancestry cards read the build from the provenance, which a rescan may have learnt
+        // meanwhile.
         if (m_chipCard)
             m_chipCard->setFile(m_file);
+        if (m_ancestry)
+            m_ancestry->setFile(m_file);
         return;
     }
     m_shownCards = cards;
@@ -144,6 +150,7 @@ void GenomicDetailView::rebuildCards()
     m_yHaplogroup = nullptr;
     m_ystr = nullptr;
     m_chipCard = nullptr;
+    m_ancestry = nullptr;
     if (cards.mtHaplogroup) {
         m_mtCard = new MtHaplogroupCard(m_file, m_showMtDetails);
         connect(m_mtCard, &MtHaplogroupCard::detailsToggled, this, [this](bool open) { m_showMtDetails = open; });
@@ -160,6 +167,10 @@ void GenomicDetailView::rebuildCards()
     if (cards.chipHaplogroups) {
         m_chipCard = new ChipHaplogroupCard(m_file);
         m_cardsSlot->addWidget(m_chipCard);
+    }
+    if (cards.ancestry) {
+        m_ancestry = new AncestryCard(m_file, ReferenceItems::alleleFrequencies());
+        m_cardsSlot->addWidget(m_ancestry);
     }
     // An empty slot is hidden, so that it adds no spacing of the column.
     m_cardsSlot->parentWidget()->setVisible(m_cardsSlot->count() > 0);

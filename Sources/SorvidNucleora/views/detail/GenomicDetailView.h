@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace sorvid {
 
+class AncestryCard;
 class BAMSection;
 class BEDRegionBrowser;
 class DNAFileAnalyzer;
@@ -61,6 +62,7 @@ public:
     MtHaplogroupCard* mtHaplogroupCard() const { return m_mtCard; }
     YHaplogroupCard* yHaplogroupCard() const { return m_yHaplogroup; }
     YSTRCard* ystrCard() const { return m_ystr; }
+    AncestryCard* ancestryCard() const { return m_ancestry; }
     ChipHaplogroupCard* chipHaplogroupCard() const { return m_chipCard; }
     BEDRegionBrowser* bedBrowser() const { return m_bed; }
     BAMSection* bamSection() const { return m_bam; }
@@ -96,6 +98,7 @@ private:
     MtHaplogroupCard* m_mtCard = nullptr;
     YHaplogroupCard* m_yHaplogroup = nullptr;
     YSTRCard* m_ystr = nullptr;
+    AncestryCard* m_ancestry = nullptr;
     BEDRegionBrowser* m_bed = nullptr;
     BAMSection* m_bam = nullptr;
     ChipHaplogroupCard* m_chipCard = nullptr;

@@ -16,15 +16,18 @@ using namespace kit;
 
 namespace {
 
-/// Points: every figure tile is as wide as the others, so that the figures of all cards line up.
+/// Points: every figure tile is as wide as the others, so that the figures of all cards line up; in a pane
+/// too narrow for three of them they narrow alike, down to this least width, and their labels wrap.
 constexpr int tileWidth = 190;
+constexpr int narrowestTileWidth = 96;
 
 StatTile* tile(const QString& label, const QString& value, const std::optional<QString>& help = std::nullopt)
 {
     auto* statTile = new StatTile(label, value, help);
-    statTile->setFixedWidth(tileWidth);
+    statTile->setMinimumWidth(narrowestTileWidth);
+    statTile->setMaximumWidth(tileWidth);
     // The tiles of a row take the height of the tallest, whose label may wrap.
-    statTile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    statTile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return statTile;
 }
 
@@ -55,14 +58,15 @@ void YSTRComparisonView::rebuild()
 
 QWidget* YSTRComparisonView::entryContent(const YSTRComparisonEntry& entry)
 {
-    auto* tiles =
-        hbox({tile(t("ystr.gd"), QString::number(entry.distance),
-                   Glossary::explanation(QStringLiteral("geneticdistance"), Localization::shared().language())),
-              tile(t("ystr.compared"), QString::number(entry.compared))},
-             12);
+    auto* tiles = hbox({}, 12);
+    // Each tile grows up to its full width; what is left of the row stays empty at its end.
+    tiles->addWidget(tile(t("ystr.gd"), QString::number(entry.distance),
+                          Glossary::explanation(QStringLiteral("geneticdistance"), Localization::shared().language())),
+                     1);
+    tiles->addWidget(tile(t("ystr.compared"), QString::number(entry.compared)), 1);
     if (entry.profile.haplogroup)
-        tiles->addWidget(tile(t("hg.y.title"), *entry.profile.haplogroup));
-    tiles->addStretch();
+        tiles->addWidget(tile(t("hg.y.title"), *entry.profile.haplogroup), 1);
+    tiles->addStretch(0);
     auto* rating = (new Label(t(entry.relationshipKey()), TextStyle::callout))->wrap();
     auto* content = column({tiles, rating}, 10);
     if (!entry.differences.empty()) {

@@ -12,6 +12,7 @@
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
+#include <QDate>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPushButton>
@@ -76,7 +77,16 @@ QString YTreeControls::dateText(const YTreeStatus& status)
     const auto& date = status.installedDate();
     if (!date)
         return QStringLiteral("\u2014");
-    return QLocale::system().toString(date->toLocalTime().date(), QLocale::ShortFormat);
+    return numericDate(date->toLocalTime().date(), QLocale::system());
+}
+
+QString YTreeControls::numericDate(const QDate& date, const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    // "MMM" and "ddd" are month and day names; "MM" and "dd" are their numbers.
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
+        return date.toString(Qt::ISODate);
+    return locale.toString(date, format);
 }
 
 QFileDialog* YTreeControls::importer() const

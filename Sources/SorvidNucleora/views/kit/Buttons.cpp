@@ -6,6 +6,7 @@
 #include "views/kit/Theme.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,9 +92,45 @@ void applyLink(QPushButton* button)
     button->setPalette(p);
 }
 
+// A small button's label keeps this much room to its frame on either side; the style alone leaves a long
+// label touching it.
+constexpr int smallLabelInset = 8;
+// The style's gap between a button's icon and its label.
+constexpr int iconLabelGap = 4;
+// The width of the style's frame on either side.
+constexpr int buttonFrame = 2;
+
+const char* const smallProperty = "sorvidSmall";
+
+/// Widens a small button so that its label never meets the frame, for its current text, icon and font.
+void fitSmall(QPushButton* button)
+{
+    QString label = button->text();
+    label.replace(QLatin1String("&&"), QLatin1String("&"));
+    int width = QFontMetrics(button->font()).horizontalAdvance(label) + 2 * (smallLabelInset + buttonFrame);
+    if (!button->icon().isNull())
+        width += button->iconSize().width() + iconLabelGap;
+    button->setMinimumWidth(width);
+}
+
+/// Fits a small button again whenever its font changes.
+class SmallFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            fitSmall(static_cast<QPushButton*>(watched));
+        return false;
+    }
+};
+
 void applySmall(QPushButton* button)
 {
     button->setFont(Theme::current().font(TextStyle::footnote));
+    fitSmall(button);
 }
 
 void bind(QAbstractButton* button, std::initializer_list<int> keys)
@@ -127,6 +164,8 @@ void linkStyle(QPushButton* button)
 
 void smallControl(QPushButton* button)
 {
+    button->setProperty(smallProperty, true);
+    button->installEventFilter(new SmallFitter(button));
     follow(button, applySmall);
 }
 
@@ -163,6 +202,8 @@ void setButtonText(QPushButton* button, const QString& text)
 {
     setLiteralText(button, text);
     button->setAccessibleName(text);
+    if (button->property(smallProperty).toBool())
+        fitSmall(button);
 }
 
 void setDefaultAction(QAbstractButton* button)

@@ -23,4 +23,22 @@ QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStr
     return dialog;
 }
 
+QFileDialog* chooseSaveFile(QWidget* owner, const QString& suggestedName, const QStringList& nameFilters,
+                            std::function<void(const std::filesystem::path&)> chosen)
+{
+    auto* dialog = new QFileDialog(owner->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    dialog->selectFile(suggestedName);
+    QObject::connect(dialog, &QFileDialog::fileSelected, owner, [chosen = std::move(chosen)](const QString& file) {
+        if (!file.isEmpty())
+            chosen(toPath(file));
+    });
+    dialog->open();
+    return dialog;
+}
+
 } // namespace sorvid::kit

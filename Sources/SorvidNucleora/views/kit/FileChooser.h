@@ -18,4 +18,10 @@ namespace sorvid::kit {
 QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
                                 std::function<void(const std::filesystem::path&)> chosen);
 
+/// Opens the save chooser over owner's window with suggestedName filled in, offering nameFilters and the
+/// creation of folders; chosen runs with the confirmed file, which may exist already. Deletes itself when
+/// it closes; the pointer is for the caller's "is one open" test and for tests.
+QFileDialog* chooseSaveFile(QWidget* owner, const QString& suggestedName, const QStringList& nameFilters,
+                            std::function<void(const std::filesystem::path&)> chosen);
+
 } // namespace sorvid::kit

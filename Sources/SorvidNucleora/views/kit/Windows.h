@@ -24,6 +24,9 @@ public:
     virtual void onboarding() = 0;
     /// The reads of one BAM file at one position; one window per BAM path, chromosome and position.
     virtual void pileup(const PileupRequest& request) = 0;
+    /// The medical window. Callers offer it only while the medical gate is open; the launcher checks the
+    /// gate again and opens nothing when it is closed.
+    virtual void medical(DNAFileAnalyzer& analyzer) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
     /// The comparison of 2 to 12 people, with the data folder's files as they are when it opens.

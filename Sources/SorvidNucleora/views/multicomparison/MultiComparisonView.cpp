@@ -3,10 +3,10 @@
 #include "engine/content/Localization.h"
 #include "engine/multicomparison/MultiExport.h"
 #include "platform/text/Format.h"
+#include "views/comparison/ExportMenu.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
-#include "views/kit/ExportMenu.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -77,8 +77,7 @@ MultiComparisonView::MultiComparisonView(std::vector<DNAFileSummary> files, Mult
     , m_model(std::make_unique<MultiComparisonModel>(std::move(engine)))
 {
     setObjectName(QStringLiteral("multiComparisonView"));
-    m_export = new ExportMenu;
-    m_export->setObjectName(QStringLiteral("multiExport"));
+    m_exportSlot = hbox({}, 0);
     auto* close = translatedButton("close");
     close->setObjectName(QStringLiteral("multiClose"));
     setCancelAction(close);
@@ -103,13 +102,16 @@ MultiComparisonView::MultiComparisonView(std::vector<DNAFileSummary> files, Mult
     split->setStretchFactor(1, 1);
     split->setSizes({leftIdeal + paneGap, 900});
 
-    setLayout(
-        vbox({row({titleRow("multi.title", QStringLiteral("person.3.sequence.fill")), stretch(), m_export, close}, 8),
-              explanation, grow(split), footer()},
-             sectionSpacing, margins(outerMargin)));
+    setLayout(vbox(
+        {row({titleRow("multi.title", QStringLiteral("person.3.sequence.fill")), stretch(), m_exportSlot, close}, 8),
+         explanation, grow(split), footer()},
+        sectionSpacing, margins(outerMargin)));
     setMinimumSize(1040, 700);
 
-    connect(m_model.get(), &MultiComparisonModel::changed, this, &MultiComparisonView::refresh);
+    connect(m_model.get(), &MultiComparisonModel::changed, this, [this] {
+        showExports();
+        refresh();
+    });
     onLanguageChanged(this, [this] { refresh(); });
 }
 
@@ -301,18 +303,22 @@ void MultiComparisonView::refresh()
         m_footer->setCurrentIndex(0);
     }
     m_start->setEnabled(SelectionRules::ready(chosen, m_builds));
+}
 
-    m_export->setVisible(m_model->result().has_value());
-    if (m_model->result()) {
-        // The tables are built from the result shown when the user saves.
-        const auto table = [this](DelimitedTable (*make)(const MultiComparisonResult&)) {
-            return [this, make] { return m_model->result() ? make(*m_model->result()) : DelimitedTable{}; };
-        };
-        m_export->setEntries(
-            {{"export.summary", QStringLiteral("Sorvid-Multi-Comparisons"), table(&MultiExport::summaryTable)},
-             {"export.segments", QStringLiteral("Sorvid-Multi-Segments"), table(&MultiExport::segmentTable)},
-             {"multi.triangulation", QStringLiteral("Sorvid-Triangulation"), table(&MultiExport::triangulationTable)}});
-    }
+void MultiComparisonView::showExports()
+{
+    // The tables of the result shown; none without a result.
+    delete m_export;
+    m_export = nullptr;
+    const auto& result = m_model->result();
+    if (!result)
+        return;
+    m_export = new ExportMenu(
+        {{"export.summary", QStringLiteral("Sorvid-Multi-Comparisons"), MultiExport::summaryTable(*result)},
+         {"export.segments", QStringLiteral("Sorvid-Multi-Segments"), MultiExport::segmentTable(*result)},
+         {"multi.triangulation", QStringLiteral("Sorvid-Triangulation"), MultiExport::triangulationTable(*result)}});
+    m_export->setObjectName(QStringLiteral("multiExport"));
+    m_exportSlot->addWidget(m_export);
 }
 
 void MultiComparisonView::hideEvent(QHideEvent* event)

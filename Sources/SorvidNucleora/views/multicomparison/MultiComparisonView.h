@@ -18,15 +18,16 @@ class QComboBox;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace sorvid {
 
 namespace kit {
-class ExportMenu;
 class Label;
 } // namespace kit
 
+class ExportMenu;
 class MultiResultsPane;
 
 class MultiComparisonView : public QWidget {
@@ -51,7 +52,8 @@ public:
     QComboBox* buildPicker(const std::filesystem::path& id) const;
     QPushButton* startButton() const { return m_start; }
     QPushButton* cancelButton() const { return m_cancel; }
-    kit::ExportMenu* exportMenu() const { return m_export; }
+    /// The export menu of the header while a result is shown, else null.
+    ExportMenu* exportMenu() const { return m_export; }
     /// The counter line or, during a run, the progress line.
     QString statusLine() const;
 
@@ -64,6 +66,7 @@ private:
     QWidget* footer();
     void changedSelection();
     void refresh();
+    void showExports();
 
     std::vector<DNAFileSummary> m_candidates;
     std::unique_ptr<MultiComparisonModel> m_model;
@@ -71,7 +74,8 @@ private:
     SelectionRules::BuildChoices m_builds;
     std::vector<std::unique_ptr<FileRow>> m_rows;
 
-    kit::ExportMenu* m_export;
+    QHBoxLayout* m_exportSlot;
+    ExportMenu* m_export = nullptr;
     MultiResultsPane* m_results;
     QStackedWidget* m_footer;
     QProgressBar* m_bar;

@@ -2,13 +2,13 @@
 
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
+#include "views/comparison/AutosomalComparisonView.h"
 #include "views/kit/Controls.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 #include "views/multicomparison/MultiTableModels.h"
-#include "views/multicomparison/PairDetailView.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -140,14 +140,13 @@ QWidget* MultiResultsPane::resultContent()
     connect(m_pairPicker, &QComboBox::activated, this,
             [this](int index) { selectPair(m_pairPicker->itemData(index).toString()); });
     auto* pickerTitle = translated("multi.pairs", TextStyle::body);
-    m_detail = new PairDetailView;
-    auto* detailScroll = new QScrollArea;
-    detailScroll->setWidgetResizable(true);
-    detailScroll->setFrameShape(QFrame::NoFrame);
-    detailScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    detailScroll->setWidget(m_detail);
-    m_detailArea = detailScroll;
-    auto* pairPage = column({row({pickerTitle, m_pairPicker, stretch()}, 8), grow(detailScroll)}, 10);
+    m_detailArea = new QScrollArea;
+    m_detailArea->setObjectName(QStringLiteral("multiPairDetail"));
+    m_detailArea->setWidgetResizable(true);
+    m_detailArea->setFrameShape(QFrame::NoFrame);
+    m_detailArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_detailArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* pairPage = column({row({pickerTitle, m_pairPicker, stretch()}, 8), grow(m_detailArea)}, 10);
 
     // Tab 2: triangulation candidates.
     auto* caution = translated("multi.caution", TextStyle::caption);
@@ -236,7 +235,14 @@ void MultiResultsPane::showPair()
                 break;
             }
     m_pairPicker->setCurrentIndex(m_pairPicker->findData(shown->identity()));
-    m_detail->setComparison(shown->comparison);
+    // The same view as the main window's comparison of two files; the old one goes with its pair.
+    auto* current = qobject_cast<AutosomalComparisonView*>(m_detailArea->widget());
+    if (!current || current->result() != shown->comparison) {
+        auto* view = new AutosomalComparisonView(shown->comparison);
+        view->setContentsMargins(0, 0, 10, 0);
+        delete m_detailArea->takeWidget();
+        m_detailArea->setWidget(view);
+    }
     m_detailArea->setVisible(true);
 }
 

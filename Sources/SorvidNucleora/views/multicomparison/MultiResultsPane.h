@@ -11,6 +11,7 @@
 #include <optional>
 
 class QComboBox;
+class QScrollArea;
 class QStackedWidget;
 class QTableView;
 
@@ -21,7 +22,6 @@ class Label;
 class SegmentedControl;
 } // namespace kit
 
-class PairDetailView;
 class PairTableModel;
 class TriangulationTableModel;
 
@@ -67,8 +67,7 @@ private:
     QTableView* m_pairTable;
     PairTableModel* m_pairs;
     QComboBox* m_pairPicker;
-    PairDetailView* m_detail;
-    QWidget* m_detailArea;
+    QScrollArea* m_detailArea;
     kit::Label* m_noTriangulation;
     QTableView* m_triangulationTable;
     TriangulationTableModel* m_triangulations;

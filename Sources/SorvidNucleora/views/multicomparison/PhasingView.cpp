@@ -2,9 +2,9 @@
 
 #include "engine/content/Localization.h"
 #include "engine/multicomparison/MultiExport.h"
+#include "views/comparison/ExportMenu.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
-#include "views/kit/ExportMenu.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -79,12 +79,7 @@ PhasingView::PhasingView(std::vector<DNAFileSummary> files, PhasingModel::Engine
     connect(&Theme::current(), &Theme::changed, icon, refreshIcon);
     auto* title = translated("phase.title", TextStyle::title2);
     title->bold();
-    m_export = new ExportMenu;
-    m_export->setObjectName(QStringLiteral("phaseExport"));
-    m_export->setEntries({{"export.segments", QStringLiteral("Sorvid-Parental-Sides"), [this] {
-                               return m_model->result() ? MultiExport::sidesTable(*m_model->result())
-                                                        : DelimitedTable{};
-                           }}});
+    m_exportSlot = hbox({}, 0);
     auto* close = translatedButton("close");
     close->setObjectName(QStringLiteral("phaseClose"));
     setCancelAction(close);
@@ -100,10 +95,13 @@ PhasingView::PhasingView(std::vector<DNAFileSummary> files, PhasingModel::Engine
     left->setFixedWidth(columnWidth);
     auto* body = row({aligned(left, Qt::AlignTop), grow(m_results)}, 18);
 
-    setLayout(vbox({row({icon, title, stretch(), m_export, close}, 8), explanation, grow(body)}, sectionSpacing,
+    setLayout(vbox({row({icon, title, stretch(), m_exportSlot, close}, 8), explanation, grow(body)}, sectionSpacing,
                    margins(outerMargin)));
     setMinimumSize(980, 620);
-    connect(m_model.get(), &PhasingModel::changed, this, &PhasingView::refresh);
+    connect(m_model.get(), &PhasingModel::changed, this, [this] {
+        showExports();
+        refresh();
+    });
     fillPickers();
     onLanguageChanged(this, [this] { refresh(); });
 }
@@ -230,7 +228,18 @@ void PhasingView::refresh()
     m_bar->setVisible(running);
     if (running)
         m_bar->setValue(int(std::clamp(*m_model->progress(), 0.0, 1.0) * 1000));
-    m_export->setVisible(m_model->result().has_value());
+}
+
+void PhasingView::showExports()
+{
+    delete m_export;
+    m_export = nullptr;
+    if (const auto& result = m_model->result()) {
+        m_export = new ExportMenu(
+            {{"export.segments", QStringLiteral("Sorvid-Parental-Sides"), MultiExport::sidesTable(*result)}});
+        m_export->setObjectName(QStringLiteral("phaseExport"));
+        m_exportSlot->addWidget(m_export);
+    }
 }
 
 void PhasingView::hideEvent(QHideEvent* event)

@@ -16,14 +16,12 @@ class QCheckBox;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace sorvid {
 
-namespace kit {
 class ExportMenu;
-}
-
 class PhasingResultsPane;
 
 class PhasingView : public QWidget {
@@ -48,7 +46,8 @@ public:
     std::vector<QCheckBox*> matchBoxes() const;
     QPushButton* startButton() const { return m_start; }
     QProgressBar* progressBar() const { return m_bar; }
-    kit::ExportMenu* exportMenu() const { return m_export; }
+    /// The export menu of the header while a result is shown, else null.
+    ExportMenu* exportMenu() const { return m_export; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -56,6 +55,7 @@ protected:
 private:
     QWidget* selectionColumn();
     void refresh();
+    void showExports();
     void fillPickers();
 
     std::vector<DNAFileSummary> m_candidates;
@@ -64,7 +64,8 @@ private:
     std::optional<std::filesystem::path> m_parent;
     SelectionRules::FileSet m_matches;
 
-    kit::ExportMenu* m_export;
+    QHBoxLayout* m_exportSlot;
+    ExportMenu* m_export = nullptr;
     PhasingResultsPane* m_results;
     QComboBox* m_childPicker;
     QComboBox* m_parentPicker;

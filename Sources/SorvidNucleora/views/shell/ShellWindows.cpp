@@ -1,9 +1,11 @@
 #include "views/shell/ShellWindows.h"
 
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
+#include "views/interpretation/MedicalView.h"
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
 #include "views/multicomparison/MultiComparisonView.h"
@@ -57,6 +59,14 @@ void ShellWindows::onboarding()
 void ShellWindows::pileup(const PileupRequest& request)
 {
     openPileupWindow(request);
+}
+
+void ShellWindows::medical(DNAFileAnalyzer& analyzer)
+{
+    if (!MedicalAccess::isEnabled())
+        return;
+    kit::AppWindows::show(QStringLiteral("medical"), "med.title", {}, QSize(1200, 820), {},
+                          [&analyzer] { return framed(new MedicalView(analyzer), QSize(980, 620)); });
 }
 
 void ShellWindows::referenceData()

@@ -18,6 +18,7 @@ public:
     void settings(DNAFileAnalyzer& analyzer) override;
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
+    void medical(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
     void multiComparison(DNAFileAnalyzer& analyzer) override;
     void phasing(DNAFileAnalyzer& analyzer) override;
