@@ -184,7 +184,8 @@ QWidget* MultiComparisonView::selectionPane()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(list);
-    return column({heading, hint, empty, grow(scroll)}, 8);
+    scroll->setVisible(!m_candidates.empty());
+    return column({heading, hint, empty, grow(scroll), stretch()}, 8);
 }
 
 QWidget* MultiComparisonView::footer()

@@ -97,12 +97,12 @@ QWidget* MultiResultsPane::placeholder()
         QStringLiteral("person.3.sequence"), [] { return Theme::current().tertiaryText(); }, placeholderSymbolSize);
     auto* title = translated("multi.readyTitle", TextStyle::title2);
     title->bold()->setAlignment(Qt::AlignHCenter);
+    // Full width, so that the wrapped hint takes the height of its lines; the text is centred in it.
     auto* hint = translated("multi.readyHint", TextStyle::body);
     hint->secondary()->wrap()->setAlignment(Qt::AlignHCenter);
-    hint->setMaximumWidth(420);
-    auto* page = column({stretch(), aligned(symbol, Qt::AlignHCenter), aligned(title, Qt::AlignHCenter),
-                         aligned(hint, Qt::AlignHCenter), stretch(2)},
-                        8);
+    auto* page =
+        column({stretch(), aligned(symbol, Qt::AlignHCenter), aligned(title, Qt::AlignHCenter), hint, stretch(2)}, 8,
+               QMargins(60, 0, 60, 0));
     page->setObjectName(QStringLiteral("multiPlaceholder"));
     return page;
 }
