@@ -9,9 +9,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace sorvid {
+class CytobandMap;
+}
 
 namespace sorvid::gallery {
 
@@ -43,6 +48,10 @@ std::filesystem::path temporaryFolder(const std::string& name);
 /// The first file below the sample folder (in path order) whose extension, with its dot, is one of
 /// extensions; nullopt without a sample folder or such a file.
 std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions);
+
+/// An invented GRCh37 band table installed into the gallery's own support folder (once); null when it
+/// did not install.
+std::shared_ptr<const CytobandMap> installedBands();
 
 } // namespace sorvid::gallery
 

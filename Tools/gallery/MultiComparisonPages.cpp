@@ -1,12 +1,15 @@
 // The multi-person comparison and phasing windows in their states, on the sample family (--data): before
 // any choice, with files ticked and one build still to confirm, while a run goes on, with a result on each
 // of the three tabs, after a failed run; the phasing window before a run, with a result and a match
-// followed, with no match ticked, and after a refused pair. Results come from the real engines on the
-// sample files; only the pages of a run under way hold a stand-in engine that waits until it is cancelled.
+// followed and its segments added to the child's chromosome map, with no match ticked, and after a
+// refused pair. Results come from the real engines on the sample files (the map is written into the
+// gallery's own support folder); only the pages of a run under way hold a stand-in engine that waits
+// until it is cancelled.
 
 #include "Gallery.h"
 #include "engine/intake/FileScanner.h"
 #include "platform/tasks/Cancellation.h"
+#include "state/painter/ChromosomeMapSink.h"
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/MultiResultsPane.h"
 #include "views/multicomparison/PhasingResultsPane.h"
@@ -206,6 +209,19 @@ QWidget* phasingResult(const Context& context)
     return view;
 }
 
+QWidget* phasingTransferred(const Context& context)
+{
+    PhasingView* view = phasingRun(phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"),
+                                               {QStringLiteral("Noah"), QStringLiteral("Lukas")}));
+    // The transfer writes into the gallery's own support folder.
+    static ChromosomeMapSink maps;
+    PhasedSegmentSink::install(&maps);
+    view->results()->setParentSide(TestedParent::paternal);
+    view->results()->transfer();
+    PhasedSegmentSink::install(nullptr);
+    return view;
+}
+
 QWidget* phasingNoMatches(const Context& context)
 {
     return phasingRun(phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"), {}));
@@ -228,6 +244,7 @@ SORVID_GALLERY_PAGE("multi-failed", 1200, 820, multiFailed);
 SORVID_GALLERY_PAGE("phasing-start", 1200, 800, phasingStart);
 SORVID_GALLERY_PAGE("phasing-running", 1200, 800, phasingRunning);
 SORVID_GALLERY_PAGE("phasing-result", 1200, 800, phasingResult);
+SORVID_GALLERY_PAGE("phasing-transferred", 1200, 800, phasingTransferred);
 SORVID_GALLERY_PAGE("phasing-no-matches", 1200, 800, phasingNoMatches);
 SORVID_GALLERY_PAGE("phasing-refused", 1200, 800, phasingRefused);
 

@@ -38,8 +38,9 @@ TEST(MedicalAnalysis, TakesTheBuildOfTheLabelAndRefusesOtherAssemblies)
     for (const auto& c : cases) {
         const auto choice = MedicalAnalysis::buildFor(file("kit.txt", DNAFileKind::autosomal, c.label), none);
         EXPECT_EQ(choice.build, c.build) << c.label.value_or(QStringLiteral("none")).toStdString();
-        if (!c.build)
+        if (!c.build) {
             EXPECT_EQ(choice.label, *c.label);
+        }
     }
 }
 

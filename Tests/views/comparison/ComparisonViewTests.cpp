@@ -10,6 +10,7 @@
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
+#include "support/QuietWindows.h"
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ComparisonView.h"
 #include "views/comparison/ExportMenu.h"
@@ -56,19 +57,7 @@ std::string variantOnly(int offset)
     return text;
 }
 
-/// Launchers that open nothing.
-class QuietWindows : public kit::Windows {
-public:
-    void about() override {}
-    void help() override {}
-    void settings(DNAFileAnalyzer&) override {}
-    void onboarding() override {}
-    void pileup(const PileupRequest&) override {}
-    void referenceData() override {}
-    void medical(DNAFileAnalyzer&) override {}
-    void multiComparison(DNAFileAnalyzer&) override {}
-    void phasing(DNAFileAnalyzer&) override {}
-};
+using test::QuietWindows;
 
 class ComparisonPaneTest : public ::testing::Test {
 protected:

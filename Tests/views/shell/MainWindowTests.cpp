@@ -60,6 +60,7 @@ public:
     void referenceData() override { calls << QStringLiteral("refdata"); }
     void multiComparison(DNAFileAnalyzer&) override { calls << QStringLiteral("multi"); }
     void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
+    void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     QStringList calls;
 };
 

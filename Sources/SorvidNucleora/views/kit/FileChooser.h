@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -23,5 +24,8 @@ QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStr
 /// it closes; the pointer is for the caller's "is one open" test and for tests.
 QFileDialog* chooseSaveFile(QWidget* owner, const QString& suggestedName, const QStringList& nameFilters,
                             std::function<void(const std::filesystem::path&)> chosen);
+/// The same for one or more files at once; chosen runs once with the picked files in the chooser's order.
+QFileDialog* chooseExistingFiles(QWidget* owner, const QString& title, const QStringList& nameFilters,
+                                 std::function<void(const std::vector<std::filesystem::path>&)> chosen);
 
 } // namespace sorvid::kit

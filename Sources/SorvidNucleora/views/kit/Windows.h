@@ -33,6 +33,8 @@ public:
     virtual void multiComparison(DNAFileAnalyzer& analyzer) = 0;
     /// The split of a child into its parents' sides, with the data folder's files as they are when it opens.
     virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
+    /// The chromosome painter for the people of the analyzer's data folder at this moment.
+    virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
 };
 
 } // namespace sorvid::kit

@@ -301,8 +301,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         case FileTable::type: return FileTable::typeText(f);
         case FileTable::file: return f.name;
         case FileTable::provider: return FileTable::providerText(f);
-        case FileTable::date:
-            return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->date(), QLocale::ShortFormat) : emDash;
+        case FileTable::date: return f.modifiedAt ? kit::numericDate(f.modifiedAt->date(), QLocale::system()) : emDash;
         case FileTable::time:
             return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->time(), shortTimeFormat()) : emDash;
         case FileTable::size: return FileTable::sizeText(f.size);

@@ -174,6 +174,8 @@ void MainWindow::buildToolbar()
                              [this] { Windows::shared().multiComparison(m_analyzer); });
     auto* phasing = makeAction(QStringLiteral("phasing"), "phase.title", QStringLiteral("arrow.triangle.branch"),
                                [this] { Windows::shared().phasing(m_analyzer); });
+    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
+                               [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
     m_compare = new QAction(this);
@@ -213,6 +215,7 @@ void MainWindow::buildToolbar()
     bar->addAction(phasing);
     bar->addSeparator();
     bar->addAction(medical);
+    bar->addAction(painter);
     bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;

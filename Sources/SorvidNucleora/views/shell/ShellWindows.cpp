@@ -10,6 +10,7 @@
 #include "views/kit/AppWindows.h"
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/PhasingView.h"
+#include "views/painter/ChromosomePainterView.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
@@ -87,6 +88,26 @@ void ShellWindows::phasing(DNAFileAnalyzer& analyzer)
 {
     kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {},
                           [&analyzer] { return framed(new PhasingView(analyzer.overview().files), QSize(980, 620)); });
+}
+
+QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files)
+{
+    QStringList owners;
+    for (const DNAFileSummary& file : files)
+        if (!file.owner.isEmpty())
+            owners.append(file.owner.normalized(QString::NormalizationForm_C));
+    std::stable_sort(owners.begin(), owners.end(), [](const QString& a, const QString& b) {
+        return std::lexicographical_compare(a.toUcs4().begin(), a.toUcs4().end(), b.toUcs4().begin(), b.toUcs4().end());
+    });
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    return owners;
+}
+
+void ShellWindows::chromosomeMap(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(
+        QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
+        [owners = painterOwners(analyzer.overview().files)] { return new ChromosomePainterView(owners); });
 }
 
 } // namespace sorvid

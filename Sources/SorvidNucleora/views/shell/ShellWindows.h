@@ -5,9 +5,14 @@
 
 #include "views/kit/Windows.h"
 
+#include <QStringList>
+
+#include <vector>
+
 namespace sorvid {
 
 class DNAFileAnalyzer;
+struct DNAFileSummary;
 
 class ShellWindows : public kit::Windows {
 public:
@@ -22,6 +27,10 @@ public:
     void referenceData() override;
     void multiComparison(DNAFileAnalyzer& analyzer) override;
     void phasing(DNAFileAnalyzer& analyzer) override;
+    void chromosomeMap(DNAFileAnalyzer& analyzer) override;
+
+    /// The distinct non-empty owners of the analyzer's files, in code-point order of their composed forms.
+    static QStringList painterOwners(const std::vector<DNAFileSummary>& files);
 
 private:
     DNAFileAnalyzer& m_analyzer;
