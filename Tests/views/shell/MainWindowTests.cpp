@@ -244,12 +244,10 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("refdata"))->trigger();
     window->action(QStringLiteral("multi"))->trigger();
     window->action(QStringLiteral("phasing"))->trigger();
-    window->action(QStringLiteral("menu.multi"))->trigger();
-    window->action(QStringLiteral("menu.phasing"))->trigger();
-    EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
-                                          QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
-                                          QStringLiteral("multi"), QStringLiteral("phasing")}));
+    EXPECT_EQ(windows.calls,
+              (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
+                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
+                           QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -170,7 +170,7 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
-    auto* multi = makeAction(QStringLiteral("multi"), "multi.title", QStringLiteral("person.3.sequence.fill"),
+    auto* multi = makeAction(QStringLiteral("multi"), "multi.title", QStringLiteral("person.3"),
                              [this] { Windows::shared().multiComparison(m_analyzer); });
     auto* phasing = makeAction(QStringLiteral("phasing"), "phase.title", QStringLiteral("arrow.triangle.branch"),
                                [this] { Windows::shared().phasing(m_analyzer); });
@@ -212,11 +212,12 @@ void MainWindow::buildToolbar()
     bar->addSeparator();
     bar->addAction(m_compare);
     bar->addAction(multi);
+    bar->addSeparator();
+    bar->addAction(painter);
     bar->addAction(phasing);
     bar->addSeparator();
-    bar->addAction(medical);
-    bar->addAction(painter);
     bar->addAction(referenceData);
+    bar->addAction(medical);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -253,17 +254,6 @@ void MainWindow::buildMenus()
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
     appMenu->addAction(quit);
-
-    // The windows that work on several people's files.
-    auto* windowMenu = menuBar()->addMenu(QString());
-    windowMenu->setObjectName(QStringLiteral("windowMenu"));
-    onLanguageChanged(windowMenu, [windowMenu] { windowMenu->setTitle(literalButtonText(t("menu.window"))); });
-    windowMenu->addAction(makeAction(QStringLiteral("menu.multi"), "multi.title", {},
-                                     [this] { Windows::shared().multiComparison(m_analyzer); }));
-    windowMenu->addAction(makeAction(QStringLiteral("menu.phasing"), "phase.title", {},
-                                     [this] { Windows::shared().phasing(m_analyzer); }));
-    windowMenu->addAction(
-        makeAction(QStringLiteral("menu.refdata"), "refdata.title", {}, [] { Windows::shared().referenceData(); }));
 
     auto* helpMenu = menuBar()->addMenu(QString());
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
