@@ -97,7 +97,9 @@ QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files
         if (!file.owner.isEmpty())
             owners.append(file.owner.normalized(QString::NormalizationForm_C));
     std::stable_sort(owners.begin(), owners.end(), [](const QString& a, const QString& b) {
-        return std::lexicographical_compare(a.toUcs4().begin(), a.toUcs4().end(), b.toUcs4().begin(), b.toUcs4().end());
+        const QList<uint> left = a.toUcs4();
+        const QList<uint> right = b.toUcs4();
+        return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
     });
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     return owners;
