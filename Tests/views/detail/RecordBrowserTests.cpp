@@ -58,6 +58,7 @@ public:
     void onboarding() override {}
     void pileup(const PileupRequest& request) override { requests.push_back(request); }
     void referenceData() override {}
+    void updates() override {}
     std::vector<PileupRequest> requests;
 };
 

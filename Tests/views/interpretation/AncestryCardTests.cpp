@@ -100,6 +100,7 @@ struct CountingWindows : kit::Windows {
     void onboarding() override {}
     void pileup(const PileupRequest&) override {}
     void referenceData() override { ++referenceDataWindows; }
+    void updates() override {}
 };
 
 } // namespace

@@ -57,6 +57,7 @@ public:
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void updates() override { calls << QStringLiteral("updates"); }
     QStringList calls;
 };
 

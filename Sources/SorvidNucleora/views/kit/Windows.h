@@ -26,6 +26,8 @@ public:
     virtual void pileup(const PileupRequest& request) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The update window of the update controller; closing it withdraws its request and ends a preparation.
+    virtual void updates() = 0;
 };
 
 } // namespace sorvid::kit

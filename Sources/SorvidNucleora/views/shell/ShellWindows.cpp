@@ -1,6 +1,7 @@
 #include "views/shell/ShellWindows.h"
 
 #include "platform/settings/Settings.h"
+#include "state/update/UpdateController.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
 #include "views/interpretation/ReferenceDataView.h"
@@ -8,6 +9,7 @@
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
+#include "views/update/UpdateSheet.h"
 
 namespace sorvid {
 
@@ -23,7 +25,13 @@ QWidget* framed(QWidget* content, QSize minimum)
 } // namespace
 
 ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer)
+    : ShellWindows(analyzer, UpdateController::shared())
+{
+}
+
+ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates)
     : m_analyzer(analyzer)
+    , m_updates(updates)
 {
 }
 
@@ -41,8 +49,10 @@ void ShellWindows::help()
 
 void ShellWindows::settings(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {},
-                          [&analyzer] { return framed(new SettingsView(analyzer), QSize(520, 520)); });
+    UpdateController* updates = &m_updates;
+    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {}, [&analyzer, updates] {
+        return framed(new SettingsView(analyzer, *updates), QSize(520, 520));
+    });
 }
 
 void ShellWindows::onboarding()
@@ -60,6 +70,20 @@ void ShellWindows::referenceData()
 {
     kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
                           [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
+}
+
+void ShellWindows::updates()
+{
+    // However the window closes, the controller's request to show it ends, and so does a preparation
+    // that runs: nobody would see it finish.
+    UpdateController* controller = &m_updates;
+    const auto cleanUp = [controller] {
+        controller->setShowSheet(false);
+        if (controller->isPreparing())
+            controller->cancel();
+    };
+    kit::AppWindows::show(QStringLiteral("updates"), "checkUpdates", {}, QSize(540, 420), cleanUp,
+                          [controller] { return framed(new UpdateSheet(*controller), QSize(480, 360)); });
 }
 
 } // namespace sorvid

@@ -8,10 +8,12 @@
 namespace sorvid {
 
 class DNAFileAnalyzer;
+class UpdateController;
 
 class ShellWindows : public kit::Windows {
 public:
     explicit ShellWindows(DNAFileAnalyzer& analyzer);
+    ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates);
 
     void about() override;
     void help() override;
@@ -19,9 +21,11 @@ public:
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
     void referenceData() override;
+    void updates() override;
 
 private:
     DNAFileAnalyzer& m_analyzer;
+    UpdateController& m_updates;
 };
 
 } // namespace sorvid
