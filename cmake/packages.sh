@@ -38,3 +38,21 @@ sorvid_install_packages() {
   # shellcheck disable=SC2086
   $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
+
+# The example trees of Debian's genealogy package (a GEDCOM file and a Gramps XML file), for the tests of
+# the tree readers: unpacked from the package without installing it, into build/examples/trees.
+sorvid_fetch_example_trees() {
+  local folder="build/examples/trees"
+  [ -f "$folder/sample.ged" ] && [ -f "$folder/example.gramps" ] && return 0
+  command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null || return 0
+  local work
+  work=$(mktemp -d)
+  if (cd "$work" && apt-get download -qq gramps >/dev/null 2>&1 && dpkg-deb -x gramps_*.deb unpacked); then
+    mkdir -p "$folder"
+    cp "$work"/unpacked/usr/share/doc/gramps/example/gedcom/sample.ged "$folder/"
+    cp "$work"/unpacked/usr/share/doc/gramps/example/gramps/example.gramps "$folder/"
+  else
+    echo "The example trees could not be fetched; their tests will say so." >&2
+  fi
+  rm -rf "$work"
+}

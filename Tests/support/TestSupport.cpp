@@ -109,6 +109,15 @@ std::optional<fs::path> publishedData()
     return std::nullopt;
 }
 
+std::optional<fs::path> exampleTrees()
+{
+    const fs::path folder = fs::path(SORVID_SOURCE_DIR) / "build" / "examples" / "trees";
+    std::error_code ec;
+    if (fs::exists(folder / "sample.ged", ec) && fs::exists(folder / "example.gramps", ec))
+        return folder;
+    return std::nullopt;
+}
+
 fs::path toolsDir()
 {
     return fs::path(SORVID_TEST_TOOLS_DIR);

@@ -65,6 +65,9 @@ ToolResult runTool(const QString& program, const QStringList& arguments,
 /// The folder of published reference data, when it is at hand.
 std::optional<std::filesystem::path> publishedData();
 
+/// The folder of the example trees that ./check unpacks (sample.ged, example.gramps), when they are there.
+std::optional<std::filesystem::path> exampleTrees();
+
 /// The folder that holds the project's built tools (sorvid-sample, sorvid-probe).
 std::filesystem::path toolsDir();
 

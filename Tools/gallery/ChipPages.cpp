@@ -59,23 +59,6 @@ void useOwnSupportFolder()
     ::setenv("XDG_DATA_HOME", (home() / "support").c_str(), 1);
 }
 
-void write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 20000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return condition();
-}
-
 std::int64_t positionOf(std::size_t index)
 {
     return 21'000'000 + std::int64_t(index) * 1013;
@@ -141,7 +124,7 @@ DNAFileSummary manChip()
 {
     const fs::path path = home() / "Paul" / "genome_Paul_v5_Full.txt";
     if (!fs::exists(path))
-        write(path, chipFile(true));
+        writeText(path, chipFile(true));
     return summaryOf(path);
 }
 
@@ -149,7 +132,7 @@ DNAFileSummary womanChip()
 {
     const fs::path path = home() / "Anna" / "genome_Anna_v5_Full.txt";
     if (!fs::exists(path))
-        write(path, chipFile(false));
+        writeText(path, chipFile(false));
     return summaryOf(path);
 }
 
@@ -161,7 +144,7 @@ void setPositions(bool installed)
     status.remove();
     if (installed) {
         const fs::path source = home() / "snps_hg19.vcf";
-        write(source, ybrowseList());
+        writeText(source, ybrowseList());
         status.importFile(source);
         waitFor([&] { return !status.isBusy(); });
     }
@@ -232,7 +215,7 @@ QWidget* errorPage(const Context&)
     resetPackages();
     setPositions(false);
     // A list that is there but cut short, as a full disk or a broken copy leaves it.
-    write(YSNPPositionStore::fileURL(), ybrowseList().substr(0, 4000));
+    writeText(YSNPPositionStore::fileURL(), ybrowseList().substr(0, 4000));
     return new Page(new ChipHaplogroupCard(manChip()));
 }
 
@@ -311,7 +294,7 @@ fs::path namedVariants()
         int position = 2'650'000;
         for (const char* snp : {"M207", "M173", "M343", "P297", "M269", "L23", "L51", "L151", "P312", "L21", "DF13"})
             text += std::string(snp) + "," + std::to_string(position += 7919) + ",C,T\n";
-        write(path, text);
+        writeText(path, text);
     }
     return path;
 }
@@ -319,8 +302,8 @@ fs::path namedVariants()
 QWidget* yCardWithExtras(const Context&)
 {
     resetPackages();
-    write(home() / "ftdna-y.json", ftdnaDocument());
-    write(home() / "aadr.anno", catalogue());
+    writeText(home() / "ftdna-y.json", ftdnaDocument());
+    writeText(home() / "aadr.anno", catalogue());
     ReferenceItem& ftdna = ReferenceItems::ftdnaY();
     ReferenceItem& ancient = ReferenceItems::ancientDNA();
     ftdna.importFile(home() / "ftdna-y.json");

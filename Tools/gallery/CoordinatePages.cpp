@@ -23,6 +23,24 @@
 namespace sorvid::gallery {
 
 namespace {
+std::string inventedBandTable();
+} // namespace
+
+/// Installs the invented table into a support folder of the gallery's own, never into the user's.
+std::shared_ptr<const CytobandMap> installedBands()
+{
+    static QTemporaryDir home;
+    static std::shared_ptr<const CytobandMap> map = [] {
+        useOwnSupportFolder();
+        const std::filesystem::path source = std::filesystem::path(home.path().toStdString()) / "cytoBand.txt";
+        std::ofstream(source) << inventedBandTable();
+        CytobandStore::shared().importFile(source, GenomeBuild::grch37);
+        return CytobandStore::shared().map(GenomeBuild::grch37);
+    }();
+    return map;
+}
+
+namespace {
 
 QWidget* scrolled(QWidget* content)
 {
@@ -96,20 +114,6 @@ std::string inventedBandTable()
                  "q" + std::to_string(b + 1) + "2.1", b == 0 && c == 9 ? "stalk" : stains[(b + 2 * c) % 8]);
     }
     return table;
-}
-
-/// Installs the invented table into a support folder of the gallery's own, never into the user's.
-std::shared_ptr<const CytobandMap> installedBands()
-{
-    static QTemporaryDir home;
-    static std::shared_ptr<const CytobandMap> map = [] {
-        useOwnSupportFolder();
-        const std::filesystem::path source = std::filesystem::path(home.path().toStdString()) / "cytoBand.txt";
-        std::ofstream(source) << inventedBandTable();
-        CytobandStore::shared().importFile(source, GenomeBuild::grch37);
-        return CytobandStore::shared().map(GenomeBuild::grch37);
-    }();
-    return map;
 }
 
 QWidget* stripPage(const Context&)

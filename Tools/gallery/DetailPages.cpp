@@ -21,17 +21,6 @@ namespace sorvid::gallery {
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 20000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return condition();
-}
-
 enum class State { unloaded, loaded, inspected, cancelled };
 
 /// The pane with an analyzer of its own on the sample family.

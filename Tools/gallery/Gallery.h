@@ -9,9 +9,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace sorvid {
+class CytobandMap;
+}
 
 namespace sorvid::gallery {
 
@@ -31,9 +36,22 @@ bool registerPage(Page page);
 /// installs anything into the user's; call before a page asks any store for a path.
 void useOwnSupportFolder();
 
+/// Runs the event loop until condition holds or 20 s have passed; whether it holds.
+bool waitFor(const std::function<bool()>& condition);
+
+/// Writes text to path, creating the folders above it.
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+/// A folder of the gallery's own under a temporary folder, made on first use and removed at exit.
+std::filesystem::path temporaryFolder(const std::string& name);
+
 /// The first file below the sample folder (in path order) whose extension, with its dot, is one of
 /// extensions; nullopt without a sample folder or such a file.
 std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions);
+
+/// An invented GRCh37 band table installed into the gallery's own support folder (once); null when it
+/// did not install.
+std::shared_ptr<const CytobandMap> installedBands();
 
 } // namespace sorvid::gallery
 

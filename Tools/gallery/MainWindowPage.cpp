@@ -2,13 +2,13 @@
 // that file loads (a reader that stops at 42 % until it is cancelled).
 
 #include "Gallery.h"
+#include "MainPage.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/shell/DetailPane.h"
 #include "views/shell/MainWindow.h"
-#include "views/shell/ShellWindows.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -36,56 +36,29 @@ public:
     }
 };
 
-/// The main window with an analyzer and launchers of its own, torn down in the right order.
-class MainPage : public QWidget {
-public:
-    MainPage(const std::filesystem::path& folder, bool holdReads)
-        : m_analyzer(Settings::shared())
-        , m_windows(m_analyzer)
-    {
-        kit::Windows::install(&m_windows);
-        if (holdReads)
-            m_analyzer.setReaderChoice([](const std::filesystem::path&) -> const DNAContentReader& {
-                static const HeldReader reader;
-                return reader;
-            });
-        // The start-up choice takes this folder.
-        qputenv("SORVID_DATA_DIRECTORY", QByteArray(folder.c_str()));
-        m_window = new MainWindow(m_analyzer);
-        m_window->setWindowFlags(Qt::Widget);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_window);
-    }
-    ~MainPage() override
-    {
-        delete m_window;
-        kit::Windows::install(nullptr);
-    }
-    DNAFileAnalyzer& analyzer() { return m_analyzer; }
-    MainWindow& window() { return *m_window; }
-
-private:
-    DNAFileAnalyzer m_analyzer;
-    ShellWindows m_windows;
-    MainWindow* m_window = nullptr;
-};
+DNAFileAnalyzer::ReaderChoice heldReads()
+{
+    return [](const std::filesystem::path&) -> const DNAContentReader& {
+        static const HeldReader reader;
+        return reader;
+    };
+}
 
 QWidget* mainEmpty(const Context&)
 {
     // An empty folder of its own, so that no remembered folder fills the list.
     static QTemporaryDir empty;
-    return new MainPage(empty.path().toStdString(), false);
+    return new MainPage(empty.path().toStdString());
 }
 
 QWidget* mainSelected(const Context& context)
 {
-    return new MainPage(context.dataFolder, false);
+    return new MainPage(context.dataFolder);
 }
 
 QWidget* mainLoading(const Context& context)
 {
-    auto* page = new MainPage(context.dataFolder, true);
+    auto* page = new MainPage(context.dataFolder, heldReads());
     // Once the scan has selected the first file, start reading it.
     QObject::connect(&page->analyzer(), &DNAFileAnalyzer::selectionChanged, page, [page] {
         const auto& selected = page->analyzer().selected();
@@ -105,7 +78,7 @@ QWidget* mainLoading(const Context& context)
 
 QWidget* mainDrop(const Context& context)
 {
-    auto* page = new MainPage(context.dataFolder, false);
+    auto* page = new MainPage(context.dataFolder);
     // A folder dragged over the window.
     static QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(context.dataFolder.string()))});

@@ -57,12 +57,6 @@ const fs::path& scratch()
     return path;
 }
 
-void write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // ----- Y-SNP lists and the tree -----
 
 const char* const listedSNPs[] = {"M207", "M173", "M343", "L754", "P297", "M269", "L23",     "L51",
@@ -76,7 +70,7 @@ fs::path namedVariants()
         int position = 2'650'000;
         for (const char* snp : listedSNPs)
             text += std::string(snp) + "," + std::to_string(position += 7919) + ",C,T,Yes\n";
-        write(path, text);
+        writeText(path, text);
     }
     return path;
 }
@@ -85,7 +79,7 @@ fs::path offTreeList()
 {
     const fs::path path = fixtures() / "Paul" / "private_named_variants.csv";
     if (!fs::exists(path))
-        write(path, "Name,Position,Ancestral,Derived\nBY999991,2781001,A,G\nFT888882,2781733,C,T\n");
+        writeText(path, "Name,Position,Ancestral,Derived\nBY999991,2781001,A,G\nFT888882,2781733,C,T\n");
     return path;
 }
 
@@ -138,7 +132,7 @@ void installTree(bool installed)
     YTreeStore::shared().remove();
     if (installed) {
         const fs::path source = scratch() / "current_tree.json";
-        write(source, inventedTree());
+        writeText(source, inventedTree());
         YTreeStore::shared().importTree(source);
     }
     YTreeStatus::shared().refresh();
@@ -223,7 +217,7 @@ QWidget* noResultCard(const Context&)
 QWidget* damagedTreeCard(const Context&)
 {
     installTree(false);
-    write(YTreeStore::fileURL(), "{\"id\":\"R\",\"children\":[]}");
+    writeText(YTreeStore::fileURL(), "{\"id\":\"R\",\"children\":[]}");
     YTreeStatus::shared().refresh();
     return new Page(new YHaplogroupCard(summaryOf(namedVariants(), "Big Y-700")));
 }
@@ -241,7 +235,7 @@ QWidget* controlsRejected(const Context&)
 {
     installTree(false);
     const fs::path rejected = scratch() / "too_small_tree.json";
-    write(rejected, "{\"id\":\"R\",\"children\":[{\"id\":\"R-M269\"}]}");
+    writeText(rejected, "{\"id\":\"R\",\"children\":[{\"id\":\"R-M269\"}]}");
     YTreeStatus::shared().importFile(rejected);
     return new Page(new YTreeControls(YTreeStatus::shared()));
 }
@@ -298,9 +292,9 @@ fs::path familyTable()
 {
     const fs::path path = fixtures() / "Peter" / "Berger_Y-STR_37.csv";
     if (!fs::exists(path))
-        write(path, strTable({{"B100207", "Peter Berger", "R-L21", {}},
-                              {"B100211", "Heinrich Berger", "R-L21", {{7, "13"}}},
-                              {"B100212", "Marc Dubois", "", {{0, "14"}, {11, "18"}, {19, "15-16-17-17"}}}}));
+        writeText(path, strTable({{"B100207", "Peter Berger", "R-L21", {}},
+                                  {"B100211", "Heinrich Berger", "R-L21", {{7, "13"}}},
+                                  {"B100212", "Marc Dubois", "", {{0, "14"}, {11, "18"}, {19, "15-16-17-17"}}}}));
     return path;
 }
 
@@ -308,18 +302,19 @@ fs::path matchTable()
 {
     const fs::path path = fixtures() / "Peter" / "Y-STR_matches.csv";
     if (!fs::exists(path))
-        write(path,
-              strTable(
-                  {{"N43210", "Heinrich Berger", "R-L21", {{7, "13"}}},
-                   {"N51234", "", "R-DF13", {{7, "13"}, {12, "9-11"}, {25, "19"}}},
-                   {"N60001",
-                    "Jan de Vries",
-                    "",
-                    {{0, "14"}, {4, "11-15"}, {11, "19"}, {22, "19-21"}, {27, "35-37"}, {30, "12"}}},
-                   {"N70777",
-                    "Willem Jansen",
-                    "R-U106",
-                    {{1, "23"}, {2, "15"}, {4, "13-15"}, {8, "14"}, {10, "31"}, {11, "15"}, {16, "14"}, {24, "16"}}}}));
+        writeText(
+            path,
+            strTable(
+                {{"N43210", "Heinrich Berger", "R-L21", {{7, "13"}}},
+                 {"N51234", "", "R-DF13", {{7, "13"}, {12, "9-11"}, {25, "19"}}},
+                 {"N60001",
+                  "Jan de Vries",
+                  "",
+                  {{0, "14"}, {4, "11-15"}, {11, "19"}, {22, "19-21"}, {27, "35-37"}, {30, "12"}}},
+                 {"N70777",
+                  "Willem Jansen",
+                  "R-U106",
+                  {{1, "23"}, {2, "15"}, {4, "13-15"}, {8, "14"}, {10, "31"}, {11, "15"}, {16, "14"}, {24, "16"}}}}));
     return path;
 }
 
@@ -332,7 +327,7 @@ fs::path bigYTable()
             text += std::string(y37[m]) + "," + peter[m] + "\n";
         for (int i = 0; i < 413; ++i)
             text += "DYS" + std::to_string(700 + i) + "," + std::to_string(9 + (i * 5) % 13) + "\n";
-        write(path, text);
+        writeText(path, text);
     }
     return path;
 }
@@ -350,14 +345,14 @@ QWidget* ystrBigY(const Context&)
 QWidget* ystrNone(const Context&)
 {
     const fs::path path = fixtures() / "Peter" / "empty_Y-STR.csv";
-    write(path, "Kit Number,Name\nB100207,Peter Berger\n");
+    writeText(path, "Kit Number,Name\nB100207,Peter Berger\n");
     return new Page(new YSTRCard(summaryOf(path, "Y-STR")));
 }
 
 QWidget* ystrUnreadable(const Context&)
 {
     const fs::path path = fixtures() / "Peter" / "latin1_Y-STR.csv";
-    write(path, "Marker,Value\nDYS393,13\nM\xfcller,1\n");
+    writeText(path, "Marker,Value\nDYS393,13\nM\xfcller,1\n");
     return new Page(new YSTRCard(summaryOf(path, "Y-STR")));
 }
 
@@ -373,17 +368,6 @@ QWidget* narrowYSTRComparison(const Context& context)
 }
 
 // ----- the cards in the detail pane -----
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 20000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return condition();
-}
 
 /// The detail pane of one of the pages' files, scanned like a data folder. Its analyzer keeps its settings
 /// apart, so that the pages' folder is never remembered as the user's data folder.

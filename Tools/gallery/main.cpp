@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace sorvid::gallery {
@@ -37,6 +38,31 @@ void useOwnSupportFolder()
         return true;
     }();
     (void)set;
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::filesystem::path temporaryFolder(const std::string& name)
+{
+    static QTemporaryDir root;
+    const std::filesystem::path folder = std::filesystem::path(root.path().toStdString()) / name;
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 std::optional<std::filesystem::path> firstFile(const Context& context, const std::vector<std::string>& extensions)

@@ -1,11 +1,10 @@
 // compare A B: the comparison of two files of the data folder as the main window makes it, A as the base,
-// with the installed chains and genetic maps. Autosomal files give the relationship, the figures and the
-// segments; the other categories are not compared here.
+// with the installed chains, genetic maps and allele frequencies. Autosomal files give the relationship,
+// the figures and the segments; a pair of another category fails as it does in the window.
 
 #include "Probe.h"
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/foundation/FileStreamingError.h"
-#include "engine/intake/CompareCategory.h"
 #include "engine/intake/FileScanner.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
@@ -46,14 +45,11 @@ static QJsonValue compareCommand(const QStringList& arguments)
         throw UsageError{QStringLiteral("two files, the base first")};
     const DNAFileSummary a = summaryOf(arguments[0]);
     const DNAFileSummary b = summaryOf(arguments[1]);
-    const auto category = CompareCategory::of(a);
-    if (!category || CompareCategory::of(b) != category)
-        throw FileStreamingError::invalidFormat(AutosomalComparer::notComparableDetail());
-    if (*category != CompareCategory::autosomal)
-        throw Error(QStringLiteral("Only autosomal files are compared here."));
-
-    const AutosomalComparison result = ComparisonEngine::compareAutosomal(a, b, ComparisonEngine::installedChains(),
-                                                                          ComparisonEngine::installedMaps(), {});
+    const FileComparisonResult compared = ComparisonEngine::compare(a, b, {});
+    const AutosomalComparison* autosomal = autosomalResult(compared);
+    if (!autosomal)
+        throw Error(ComparisonEngine::unavailableDetail());
+    const AutosomalComparison& result = *autosomal;
     const std::string_view key = result.relationshipKey();
     return QJsonObject{
         {QStringLiteral("relationshipKey"), QString::fromUtf8(key.data(), qsizetype(key.size()))},

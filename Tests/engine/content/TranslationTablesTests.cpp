@@ -3,7 +3,9 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/DataFolderModel.h"
+#include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
+#include "engine/painter/PainterDocument.h"
 #include "engine/population/SuperPopulation.h"
 #include "platform/text/Format.h"
 
@@ -43,10 +45,10 @@ struct Expectation {
 const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
-    {"comparison", 161, 97, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 226, 226, {}},
+    {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
+    {"features", 228, 228, {}},
     {"workflow", 36, 36, {}},
-    {"round4", 287, 287, {}},
+    {"round4", 300, 300, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -169,7 +171,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 959);
+    EXPECT_EQ(keysOfTheSixTables, 976);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
@@ -352,15 +354,24 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         used.emplace(QStringLiteral("report.topic.") + QString::fromUtf8(raw.data(), qsizetype(raw.size())),
                      QStringLiteral("report.topic. + GuideTopic"));
     }
+    for (const CompareCategory::Case category : CompareCategory::allCases) {
+        const std::string_view key = CompareCategory(category).localizationKey();
+        const std::string_view name = key.substr(key.rfind('.') + 1);
+        used.emplace(QStringLiteral("compare.explain.") + QString::fromLatin1(name.data(), qsizetype(name.size())),
+                     QStringLiteral("compare.explain. + CompareCategory"));
+    }
     for (const SuperPopulation population : allSuperPopulations)
         used.emplace(QStringLiteral("af.pop.") + caseName(population), QStringLiteral("af.pop. + SuperPopulation"));
+    for (ParentalSide side : allParentalSides)
+        used.emplace(QStringLiteral("painter.side.") + rawValue(side), QStringLiteral("painter.side. + ParentalSide"));
     // The other prefixes of composed keys ("sex.", "med.cat.", "update.stage.",
-    // "upload.format.", "privacy.location.", "privacy.integrity.status.", "painter.side.",
+    // "upload.format.", "privacy.location.", "privacy.integrity.status.",
     // "tree.verdict.", "compare.category.", and "confidence." with FileProvenance::Confidence) belong to
     // enumerations that have no names in the sources yet, so they are not enumerated here; a prefix that
     // appears in the sources must be added above before this test passes.
     const std::set<QString> enumerated{QStringLiteral("kind."), QStringLiteral("report.topic."),
-                                       QStringLiteral("af.pop.")};
+                                       QStringLiteral("af.pop."), QStringLiteral("compare.explain."),
+                                       QStringLiteral("painter.side.")};
     for (const QString& prefix : prefixes)
         EXPECT_TRUE(enumerated.count(prefix)) << utf8(prefix) << " composes keys that this test does not enumerate";
 

@@ -1,45 +1,19 @@
 #include "engine/haplogroups/PhyloTreeMT.h"
 #include "engine/interpretation/MedicalAccess.h"
+#include "engine/interpretation/ClinVarMainTable.h"
+#include "engine/interpretation/ClinVarOtherTable.h"
 #include "engine/interpretation/MedicalReport.h"
 #include "platform/settings/Settings.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <unordered_map>
 
 using namespace sorvid;
 
 namespace {
 
-/// An entry of the shape the report reads, with the category given rather than derived.
-struct Entry {
-    enum class Category { pathogenic, riskFactor, drugResponse, protective, conflicting, uncertain, benign, other };
-
-    std::int64_t chromosome = 1;
-    std::int64_t position = 100;
-    std::uint8_t ref = 'A';
-    std::uint8_t alt = 'G';
-    QString variationID = QStringLiteral("1");
-    QString reviewStatus;
-    QString gene;
-    Category kind = Category::pathogenic;
-
-    Category category() const { return kind; }
-    static int stars(const QString& status) { return status.isEmpty() ? 0 : status.toInt(); }
-};
-
-struct OtherTable {
-    std::map<std::uint64_t, std::vector<Entry>> byKey;
-    std::vector<Entry> entries(int chromosome, std::int64_t position) const
-    {
-        const auto it = byKey.find((std::uint64_t(chromosome) << 32) + std::uint64_t(position));
-        return it == byKey.end() ? std::vector<Entry>{} : it->second;
-    }
-};
-
-using MainTable = std::unordered_map<std::uint64_t, std::vector<Entry>>;
-using Calls = std::map<std::uint64_t, std::uint16_t>;
+using Category = ClinVarEntry::Category;
 
 std::uint64_t key(std::int64_t chromosome, std::int64_t position)
 {
@@ -51,30 +25,80 @@ std::uint16_t code(const char* genotype)
     return std::uint16_t((std::uint8_t(genotype[0]) << 8) | std::uint8_t(genotype[1]));
 }
 
-Entry entry(char ref, char alt, const char* id = "1")
+/// The significance text ClinVar writes for a category, and a review status with the given stars.
+const char* significanceOf(Category category)
 {
-    Entry e;
-    e.ref = std::uint8_t(ref);
-    e.alt = std::uint8_t(alt);
-    e.variationID = QString::fromLatin1(id);
+    switch (category) {
+    case Category::pathogenic: return "Pathogenic";
+    case Category::riskFactor: return "risk_factor";
+    case Category::drugResponse: return "drug_response";
+    case Category::protective: return "protective";
+    case Category::conflicting: return "Conflicting_classifications_of_pathogenicity";
+    case Category::uncertain: return "Uncertain_significance";
+    case Category::benign: return "Benign";
+    case Category::other: return "not_provided";
+    }
+    return "";
+}
+
+const char* reviewWithStars(int stars)
+{
+    static const char* const statuses[] = {"no_assertion_criteria_provided", "criteria_provided,_single_submitter",
+                                           "criteria_provided,_multiple_submitters,_no_conflicts",
+                                           "reviewed_by_expert_panel", "practice_guideline"};
+    return statuses[stars];
+}
+
+ClinVarEntry entry(char ref, char alt, const char* id = "1", std::int64_t chromosome = 1, std::int64_t position = 100)
+{
+    ClinVarEntry e;
+    e.chromosome = chromosome;
+    e.position = position;
+    e.ref = ref;
+    e.alt = alt;
+    e.variationID = id;
+    e.significance = "Pathogenic";
+    e.reviewStatus = reviewWithStars(1);
+    e.gene = "GENE1";
+    e.condition = "Some disease";
     return e;
 }
 
+/// The main table as the store writes it: one line per entry.
+ClinVarMainTable mainTable(const std::vector<ClinVarEntry>& entries)
+{
+    std::string text;
+    for (const ClinVarEntry& e : entries)
+        text += (text.empty() ? "" : "\n") + e.tsv();
+    return ClinVarMainTable(QByteArray::fromStdString(text));
+}
+
+ClinVarOtherTable otherTable(const std::vector<ClinVarEntry>& entries)
+{
+    ClinVarOtherTable::Builder builder;
+    for (const ClinVarEntry& e : entries)
+        builder.add(e);
+    return ClinVarOtherTable::fromBytes(builder.encoded());
+}
+
+AutosomalComparer::GenotypeMap calls(std::vector<std::pair<MarkerKey, GenotypeCode>> pairs)
+{
+    return AutosomalComparer::GenotypeMap::fromPairs(std::move(pairs));
+}
+
 /// "id genotype×copies" of each finding, in order.
-std::vector<std::string> summary(const std::vector<MedicalFindingOf<Entry>>& findings)
+std::vector<std::string> summary(const std::vector<MedicalFinding>& findings)
 {
     std::vector<std::string> out;
     for (const auto& f : findings)
-        out.push_back(f.entry.variationID.toStdString() + ' ' + f.genotype.toStdString() + "x"
-                      + std::to_string(f.copies));
+        out.push_back(f.entry.variationID + ' ' + f.genotype.toStdString() + "x" + std::to_string(f.copies));
     return out;
 }
 
-std::vector<std::string> nuclear(const std::vector<Entry>& entries, const char* genotype)
+std::vector<std::string> nuclear(const std::vector<ClinVarEntry>& entries, const char* genotype)
 {
-    MainTable table{{key(1, 100), entries}};
-    return summary(MedicalReport::findings(Calls{{key(1, 100), code(genotype)}}, {}, table,
-                                           static_cast<const OtherTable*>(nullptr)));
+    return summary(
+        MedicalReport::findings(calls({{key(1, 100), code(genotype)}}), {}, mainTable(entries), nullptr));
 }
 
 } // namespace
@@ -84,7 +108,7 @@ TEST(MedicalReport, CountsCopiesOfTheAltBaseOnTheReportedStrandOnly)
     using V = std::vector<std::string>;
     struct Case {
         const char* what;
-        std::vector<Entry> entries;
+        std::vector<ClinVarEntry> entries;
         const char* genotype;
         V expected;
     };
@@ -106,54 +130,53 @@ TEST(MedicalReport, CountsCopiesOfTheAltBaseOnTheReportedStrandOnly)
         EXPECT_EQ(nuclear(c.entries, c.genotype), c.expected) << c.what;
 }
 
-TEST(MedicalReport, TakesTheMainTableBeforeTheOtherAndMatchesMitochondrialBasesByAltAlone)
+TEST(MedicalReport, TakesTheMainTableBeforeTheCompactOneAndMatchesMitochondrialBasesByAltAlone)
 {
-    MainTable table{{key(1, 100), {entry('A', 'G', "main")}},
-                    {key(26, 3243), {entry('A', 'G', "mtG"), entry('A', 'C', "mtC")}}};
-    OtherTable other{{{key(1, 100), {entry('A', 'G', "other")}}, {key(26, 3243), {entry('T', 'G', "mtOther")}}}};
-    const Calls calls{{key(1, 100), code("AG")}, {key(2, 5), code("GG")}};
+    const ClinVarMainTable table = mainTable(
+        {entry('A', 'G', "10"), entry('A', 'G', "20", 26, 3243), entry('A', 'C', "21", 26, 3243)});
+    ClinVarEntry uncertain = entry('A', 'G', "30");
+    uncertain.significance = "Uncertain_significance";
+    ClinVarEntry mtBenign = entry('T', 'G', "40", 26, 3243);
+    mtBenign.significance = "Benign";
+    const ClinVarOtherTable other = otherTable({uncertain, mtBenign});
+    const auto genotypes = calls({{key(1, 100), code("AG")}, {key(2, 5), code("GG")}});
     const MedicalReport::MtBases mt{{3243, 'G'}, {16000, 'T'}};
-    EXPECT_EQ(summary(MedicalReport::findings(calls, mt, table, &other)),
-              (std::vector<std::string>{"main A/Gx1", "other A/Gx1", "mtG Gx1", "mtOther Gx1"}));
-    EXPECT_EQ(summary(MedicalReport::findings(calls, mt, table, static_cast<const OtherTable*>(nullptr))),
-              (std::vector<std::string>{"main A/Gx1", "mtG Gx1"}));
+    // The compact table's uncertain and benign entries sort after the main table's pathogenic ones.
+    EXPECT_EQ(summary(MedicalReport::findings(genotypes, mt, table, &other)),
+              (std::vector<std::string>{"10 A/Gx1", "20 Gx1", "30 A/Gx1", "40 Gx1"}));
+    EXPECT_EQ(summary(MedicalReport::findings(genotypes, mt, table, nullptr)),
+              (std::vector<std::string>{"10 A/Gx1", "20 Gx1"}));
 }
 
 TEST(MedicalReport, SortsByCategoryThenStarsThenGeneThenPlace)
 {
-    const auto make = [](const char* id, Entry::Category kind, int stars, const char* gene, std::int64_t position) {
-        Entry e = entry('A', 'G', id);
-        e.kind = kind;
-        e.reviewStatus = stars ? QString::number(stars) : QString();
-        e.gene = QString::fromLatin1(gene);
-        e.position = position;
+    const auto make = [](const char* id, Category category, int stars, const char* gene, std::int64_t position) {
+        ClinVarEntry e = entry('A', 'G', id, 1, position);
+        e.significance = significanceOf(category);
+        e.reviewStatus = reviewWithStars(stars);
+        e.gene = gene;
         return e;
     };
-    using C = Entry::Category;
-    const std::vector<Entry> entries = {
+    using C = Category;
+    const std::vector<ClinVarEntry> entries = {
         make("conflicting4", C::conflicting, 4, "A", 1),  make("protective0", C::protective, 0, "Z", 2),
         make("brca1lower", C::pathogenic, 2, "brca1", 3), make("brca1", C::pathogenic, 2, "BRCA1", 4),
         make("apob", C::pathogenic, 2, "APOB", 5),        make("oneStar", C::pathogenic, 1, "AAA", 6),
         make("noGene", C::pathogenic, 2, "", 9),          make("apobEarlier", C::pathogenic, 2, "APOB", 1),
     };
-    MainTable table;
-    Calls calls;
-    for (const Entry& e : entries) {
-        table[key(1, e.position)].push_back(e);
-        calls[key(1, e.position)] = code("AG");
-    }
-    EXPECT_EQ(
-        summary(MedicalReport::findings(calls, {}, table, static_cast<const OtherTable*>(nullptr))),
-        (std::vector<std::string>{"noGene A/Gx1", "apobEarlier A/Gx1", "apob A/Gx1", "brca1 A/Gx1", "brca1lower A/Gx1",
-                                  "oneStar A/Gx1", "protective0 A/Gx1", "conflicting4 A/Gx1"}));
+    std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
+    for (const ClinVarEntry& e : entries)
+        pairs.emplace_back(key(1, e.position), code("AG"));
+    EXPECT_EQ(summary(MedicalReport::findings(calls(pairs), {}, mainTable(entries), nullptr)),
+              (std::vector<std::string>{"noGene A/Gx1", "apobEarlier A/Gx1", "apob A/Gx1", "brca1 A/Gx1",
+                                        "brca1lower A/Gx1", "oneStar A/Gx1", "protective0 A/Gx1",
+                                        "conflicting4 A/Gx1"}));
 }
 
 TEST(MedicalReport, NamesAFindingByVariationPlaceAndAltCode)
 {
-    Entry e = entry('G', 'A', "123");
-    e.chromosome = 7;
-    e.position = 456;
-    EXPECT_EQ((MedicalFindingOf<Entry>{e, QStringLiteral("A/G"), 1}.id()), QStringLiteral("123#7:45665"));
+    ClinVarEntry e = entry('G', 'A', "123", 7, 456);
+    EXPECT_EQ((MedicalFinding{e, QStringLiteral("A/G"), 1}.id()), QStringLiteral("123#7:45665"));
 }
 
 TEST(MedicalReport, TurnsChipCallsToTheReferenceStrandAndReadsSequenceProfiles)

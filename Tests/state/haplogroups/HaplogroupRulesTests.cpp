@@ -109,14 +109,16 @@ TEST(DetailRules, MtSequencesYSNPListsYSTRTablesChipDataAndGenomesGetTheirCards)
         const char* product;
         DetailRules::FileCards cards;
     };
+    // Every Y-DNA or region file may be part of a Big Y download; the card decides from the folder.
     const Case cases[] = {
         {"Anna_mtDNA.fasta", DNAFileKind::mitochondrial, "", {.mtHaplogroup = true}},
-        {"BigY_Named_Variants.csv", DNAFileKind::yDNA, "Big Y-700", {.yHaplogroup = true}},
-        {"snp_results.tsv", DNAFileKind::yDNA, "", {.yHaplogroup = true}},
-        {"kit.csv", DNAFileKind::yDNA, "Y-STR", {.ystr = true}},
-        {"Y-STR_results.txt", DNAFileKind::yDNA, "", {.ystr = true}},
-        {"BigY_matches.csv", DNAFileKind::yDNA, "Big Y-700", {}},
-        {"named_variants.vcf", DNAFileKind::yDNA, "", {}},
+        {"BigY_Named_Variants.csv", DNAFileKind::yDNA, "Big Y-700", {.yHaplogroup = true, .bigYDataset = true}},
+        {"snp_results.tsv", DNAFileKind::yDNA, "", {.yHaplogroup = true, .bigYDataset = true}},
+        {"kit.csv", DNAFileKind::yDNA, "Y-STR", {.ystr = true, .bigYDataset = true}},
+        {"Y-STR_results.txt", DNAFileKind::yDNA, "", {.ystr = true, .bigYDataset = true}},
+        {"BigY_matches.csv", DNAFileKind::yDNA, "Big Y-700", {.bigYDataset = true}},
+        {"named_variants.vcf", DNAFileKind::yDNA, "", {.bigYDataset = true}},
+        {"Lukas_regions.bed", DNAFileKind::regions, "", {.bigYDataset = true}},
         {"named_variants.csv", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
         {"genome_Anna.txt", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
         {"AncestryDNA.TSV", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},

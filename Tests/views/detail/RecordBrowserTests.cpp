@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMPileup.h"
+#include "support/PileupRecorder.h"
 #include "support/TestSupport.h"
 #include "views/content/GlossaryViews.h"
 #include "views/detail/BAMSection.h"
@@ -46,21 +47,6 @@ T* findVisible(QWidget* root)
             return child;
     return nullptr;
 }
-
-/// Records the launches; the shell's own launchers are not part of these tests.
-class RecordingWindows : public kit::Windows {
-public:
-    RecordingWindows() { install(this); }
-    ~RecordingWindows() override { install(nullptr); }
-    void about() override {}
-    void help() override {}
-    void settings(DNAFileAnalyzer&) override {}
-    void onboarding() override {}
-    void pileup(const PileupRequest& request) override { requests.push_back(request); }
-    void referenceData() override {}
-    void updates() override {}
-    std::vector<PileupRequest> requests;
-};
 
 } // namespace
 
@@ -166,7 +152,7 @@ TEST(FASTASequenceViewer, JumpsSearchesAndCountsBasesWithoutBlanks)
 TEST(BAMSection, LookupOpensThePileupOfTheBamBesideASelectedIndex)
 {
     Localization::shared().setLanguage(AppLanguage::en);
-    RecordingWindows windows;
+    test::PileupRecorder windows;
     test::TempDir dir;
     test::writeFile(dir / "sample.bam", "");
     BamContent content;

@@ -242,8 +242,11 @@ TEST_F(EnglishTexts, CardShowsTheErrorThatEndedTheRun)
     card.show();
     ASSERT_TRUE(test::waitUntil([&] { return card.state() == MtHaplogroupCard::State::error; }));
     EXPECT_EQ(card.error(), QStringLiteral("Ungültiges Dateiformat: Die Sequenz ist zu kurz."));
+    // The error line appears with the next layout pass of the card.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return shownTexts(&card).contains(QStringLiteral("Ungültiges Dateiformat: Die Sequenz ist zu kurz."));
+    }));
     const QStringList texts = shownTexts(&card);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Ungültiges Dateiformat: Die Sequenz ist zu kurz.")));
     EXPECT_TRUE(texts.contains(t("hg.mt.explain")));
     EXPECT_TRUE(texts.contains(t("hg.mt.source")));
     EXPECT_EQ(card.resultView(), nullptr);

@@ -139,13 +139,13 @@ TEST(YTreeControls, TheInstalledDateIsWrittenInDigitsInEveryLocale)
 {
     const QDate date(2026, 12, 29);
     // The C locale's short date names the month; the label then carries the ISO date.
-    EXPECT_EQ(YTreeControls::numericDate(date, QLocale::c()), QStringLiteral("2026-12-29"));
-    EXPECT_EQ(YTreeControls::numericDate(date, QLocale(QLocale::German, QLocale::Germany)),
+    EXPECT_EQ(kit::numericDate(date, QLocale::c()), QStringLiteral("2026-12-29"));
+    EXPECT_EQ(kit::numericDate(date, QLocale(QLocale::German, QLocale::Germany)),
               QLocale(QLocale::German, QLocale::Germany).toString(date, QLocale::ShortFormat));
-    EXPECT_EQ(YTreeControls::numericDate(date, QLocale(QLocale::Dutch, QLocale::Netherlands)),
+    EXPECT_EQ(kit::numericDate(date, QLocale(QLocale::Dutch, QLocale::Netherlands)),
               QLocale(QLocale::Dutch, QLocale::Netherlands).toString(date, QLocale::ShortFormat));
-    EXPECT_TRUE(YTreeControls::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'2'));
-    EXPECT_FALSE(YTreeControls::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'D'));
+    EXPECT_TRUE(kit::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'2'));
+    EXPECT_FALSE(kit::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'D'));
 }
 
 TEST_F(YTreeTest, ControlsFollowTheStatusThroughImportFailureUpdateAndRemoval)

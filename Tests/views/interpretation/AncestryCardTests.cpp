@@ -6,6 +6,7 @@
 #include "state/reference/ReferenceItem.h"
 #include "state/reference/ReferenceItems.h"
 #include "support/TestSupport.h"
+#include "support/QuietWindows.h"
 #include "views/interpretation/AncestryBars.h"
 #include "views/interpretation/AncestryCard.h"
 #include "views/kit/Text.h"
@@ -92,15 +93,9 @@ AncestryCard::Analysis answering(std::shared_ptr<Gate> gate, fs::path held, int 
 }
 
 /// Launchers that count the reference-data windows asked for.
-struct CountingWindows : kit::Windows {
+struct CountingWindows : test::QuietWindows {
     int referenceDataWindows = 0;
-    void about() override {}
-    void help() override {}
-    void settings(DNAFileAnalyzer&) override {}
-    void onboarding() override {}
-    void pileup(const PileupRequest&) override {}
     void referenceData() override { ++referenceDataWindows; }
-    void updates() override {}
 };
 
 } // namespace

@@ -56,7 +56,9 @@ public:
     void settings(DNAFileAnalyzer&) override { calls << QStringLiteral("settings"); }
     void onboarding() override { calls << QStringLiteral("onboarding"); }
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
+    void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     void updates() override { calls << QStringLiteral("updates"); }
     QStringList calls;
 };
@@ -231,6 +233,7 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfter
 TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
 {
     window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
     QTest::keyClick(window.get(), Qt::Key_F1);
     window->action(QStringLiteral("menu.about"))->trigger();

@@ -313,6 +313,20 @@ std::optional<ClinVarEntry> ClinVarEntry::fromTsv(std::string_view line)
     return entry;
 }
 
+std::optional<QUrl> ClinVarEntry::variationURL() const
+{
+    if (variationID.empty())
+        return std::nullopt;
+    // Encoded as one path segment, so that an id of a damaged file can add neither a query nor a path.
+    const QByteArray encoded =
+        QUrl::toPercentEncoding(QString::fromUtf8(variationID.data(), qsizetype(variationID.size())));
+    QUrl url = referenceUrl(ReferenceHost::clinvarLinks, QStringLiteral("/clinvar/variation/"));
+    url.setPath(url.path(QUrl::FullyEncoded) + QString::fromLatin1(encoded) + QLatin1Char('/'), QUrl::TolerantMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
 std::optional<QUrl> ClinVarEntry::snpediaURL() const
 {
     if (rsID.empty())

@@ -59,6 +59,10 @@ struct ClinVarEntry {
     /// The SNPedia page of the rs number (its text percent-encoded), or none when rsID is empty.
     std::optional<QUrl> snpediaURL() const;
 
+    /// ClinVar's page of the variation, "/clinvar/variation/" + the id (percent-encoded) + "/", or none
+    /// when variationID is empty.
+    std::optional<QUrl> variationURL() const;
+
     /// The entry of one ClinVar VCF line (without its line feed), or none when the line is a header,
     /// not a single-nucleotide record on 1 to 22, X or MT, has no CLNSIG, or has a position of 2^32 or
     /// more. Never throws.

@@ -2,10 +2,21 @@
 
 #include "engine/foundation/MarkerKey.h"
 #include "engine/haplogroups/PhyloTreeMT.h"
+#include "engine/interpretation/ClinVarMainTable.h"
+#include "engine/interpretation/ClinVarOtherTable.h"
 
+#include <algorithm>
 #include <limits>
 
-namespace sorvid::MedicalReport {
+namespace sorvid {
+
+QString MedicalFinding::id() const
+{
+    return QString::fromStdString(entry.variationID) + QLatin1Char('#') + QString::number(entry.chromosome)
+         + QLatin1Char(':') + QString::number(entry.position) + QString::number(int(std::uint8_t(entry.alt)));
+}
+
+namespace MedicalReport {
 
 namespace {
 
@@ -61,4 +72,59 @@ MtBases mtBases(const MtSampleProfile& profile)
     return bases;
 }
 
-} // namespace sorvid::MedicalReport
+void sortFindings(std::vector<MedicalFinding>& findings)
+{
+    std::stable_sort(findings.begin(), findings.end(), [](const MedicalFinding& x, const MedicalFinding& y) {
+        const int cx = ClinVarCategories::rawValue(x.entry.category());
+        const int cy = ClinVarCategories::rawValue(y.entry.category());
+        if (cx != cy)
+            return cx < cy;
+        const int sx = ClinVarEntry::stars(x.entry.reviewStatus);
+        const int sy = ClinVarEntry::stars(y.entry.reviewStatus);
+        if (sx != sy)
+            return sx > sy;
+        // Byte order of UTF-8 is code-point order.
+        if (x.entry.gene != y.entry.gene)
+            return x.entry.gene < y.entry.gene;
+        if (x.entry.chromosome != y.entry.chromosome)
+            return x.entry.chromosome < y.entry.chromosome;
+        return x.entry.position < y.entry.position;
+    });
+}
+
+std::vector<MedicalFinding> findings(const AutosomalComparer::GenotypeMap& genotypes, const MtBases& mt,
+                                     const ClinVarMainTable& clinVar, const ClinVarOtherTable* other)
+{
+    std::vector<MedicalFinding> found;
+    const auto candidates = [&](std::int64_t chromosome, std::int64_t position, const auto& visit) {
+        for (const ClinVarEntry& entry : clinVar.entries(chromosome, position))
+            visit(entry);
+        if (other)
+            for (const ClinVarEntry& entry : other->entries(chromosome, position))
+                visit(entry);
+    };
+    for (std::size_t i = 0; i < genotypes.size(); ++i) {
+        const MarkerKey key = genotypes.keys[i];
+        const auto code = std::uint16_t(genotypes.codes[i]);
+        const auto a = std::uint8_t(code >> 8);
+        const auto b = std::uint8_t(code & 0xff);
+        candidates(std::int64_t(key >> 32), std::int64_t(key & 0xffffffffu), [&](const ClinVarEntry& entry) {
+            if (const int copies = copiesOf(a, b, std::uint8_t(entry.ref), std::uint8_t(entry.alt))) {
+                const char text[3] = {char(a), '/', char(b)};
+                found.push_back({entry, QString::fromLatin1(text, 3), copies});
+            }
+        });
+    }
+    for (const auto& [position, base] : mt) {
+        candidates(std::int64_t(mtChromosome), position, [&](const ClinVarEntry& entry) {
+            if (std::uint8_t(entry.alt) == base)
+                found.push_back({entry, QString(QLatin1Char(char(base))), 1});
+        });
+    }
+    sortFindings(found);
+    return found;
+}
+
+} // namespace MedicalReport
+
+} // namespace sorvid

@@ -1,8 +1,10 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 
+#include "engine/comparison/ComparisonEngine.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/BAIIndexReader.h"
 #include "engine/foundation/ContentReaders.h"
+#include "engine/intake/CompareCategory.h"
 #include "engine/intake/FileScanner.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
@@ -47,6 +49,9 @@ DNAFileAnalyzer::DNAFileAnalyzer(Settings& settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_readerChoice([](const Path& file) -> const DNAContentReader& { return contentReaderFor(file); })
+    , m_comparer([](const DNAFileSummary& base, const DNAFileSummary& target, const ProgressFn& progress) {
+        return ComparisonEngine::compare(base, target, progress);
+    })
 {
 }
 
@@ -459,6 +464,83 @@ std::vector<DNAFileSummary> DNAFileAnalyzer::relatedFiles(const DNAFileSummary& 
 
 // ---- Compare mode ----
 
+bool DNAFileAnalyzer::startComparison(const DNAFileSummary& file)
+{
+    if (!CompareCategory::of(file))
+        return false;
+    m_compareTask.cancel();
+    m_compareRequestID = QUuid::createUuid();
+    m_isCompareMode = true;
+    m_compareBase = file;
+    m_compareTarget.reset();
+    m_comparison.reset();
+    m_compareError.reset();
+    m_isComparing = false;
+    m_changes |= compareField;
+    publish();
+    return true;
+}
+
+bool DNAFileAnalyzer::isCompatibleForComparison(const DNAFileSummary& file) const
+{
+    if (!m_compareBase || file.url == m_compareBase->url)
+        return false;
+    const std::optional<CompareCategory> base = CompareCategory::of(*m_compareBase);
+    return base && CompareCategory::of(file) == base;
+}
+
+int DNAFileAnalyzer::compatibleCount() const
+{
+    return int(std::count_if(m_overview.files.begin(), m_overview.files.end(),
+                             [this](const DNAFileSummary& file) { return isCompatibleForComparison(file); }));
+}
+
+void DNAFileAnalyzer::chooseComparisonTarget(const DNAFileSummary& file)
+{
+    if (!m_compareBase || !isCompatibleForComparison(file))
+        return;
+    m_compareTarget = file;
+    m_comparison.reset();
+    m_compareError.reset();
+    m_isComparing = true;
+    m_compareProgress = 0.0;
+    const QUuid request = QUuid::createUuid();
+    m_compareRequestID = request;
+    m_changes |= compareField;
+    // Starting cancels the comparison before; its outcome is dropped by the task and by the request id.
+    m_compareTask.start(
+        [comparer = m_comparer, base = *m_compareBase, target = file](const Progress& progress) {
+            return comparer(base, target, progress.function());
+        },
+        [this, request](const Outcome<FileComparisonResult>& outcome) { finishComparison(request, outcome); },
+        [this, request](double fraction) { reportCompareProgress(request, fraction); });
+    publish();
+}
+
+void DNAFileAnalyzer::finishComparison(const QUuid& request, const Outcome<FileComparisonResult>& outcome)
+{
+    if (request != m_compareRequestID)
+        return;
+    m_isComparing = false;
+    if (outcome.ok())
+        m_comparison = outcome.value();
+    else if (!outcome.cancelled())
+        m_compareError = outcome.failure().message;
+    m_changes |= compareField;
+    publish();
+}
+
+void DNAFileAnalyzer::reportCompareProgress(const QUuid& request, double fraction)
+{
+    if (request != m_compareRequestID)
+        return;
+    if (const auto step = progressStep(m_compareProgress, fraction)) {
+        m_compareProgress = *step;
+        m_changes |= compareField;
+        publish();
+    }
+}
+
 void DNAFileAnalyzer::endComparison()
 {
     resetComparison();
@@ -467,10 +549,12 @@ void DNAFileAnalyzer::endComparison()
 
 void DNAFileAnalyzer::resetComparison()
 {
+    m_compareTask.cancel();
     m_compareRequestID = QUuid::createUuid();
     m_isCompareMode = false;
     m_compareBase.reset();
     m_compareTarget.reset();
+    m_comparison.reset();
     m_isComparing = false;
     m_compareError.reset();
     m_changes |= compareField;

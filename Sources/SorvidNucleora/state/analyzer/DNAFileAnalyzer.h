@@ -8,6 +8,7 @@
 // LatestTask per kind of work, so a late result of a superseded run never arrives. The signals fire after
 // the change, once per operation, when the named fields changed.
 
+#include "engine/comparison/FileComparisonResult.h"
 #include "engine/foundation/ContentReader.h"
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/foundation/LoadedContent.h"
@@ -33,6 +34,10 @@ public:
     using Path = std::filesystem::path;
     /// Chooses the reader of a file by its extension; replaceable for tests.
     using ReaderChoice = std::function<const DNAContentReader&(const Path&)>;
+    /// Compares the base with the target on a background job (ComparisonEngine::compare); replaceable
+    /// for tests.
+    using Comparer = std::function<FileComparisonResult(const DNAFileSummary& base, const DNAFileSummary& target,
+                                                        const ProgressFn&)>;
 
     /// Remembers the data folder in settings (Settings::shared() in the application).
     explicit DNAFileAnalyzer(Settings& settings, QObject* parent = nullptr);
@@ -53,6 +58,7 @@ public:
     bool isCompareMode() const { return m_isCompareMode; }
     const std::optional<DNAFileSummary>& compareBase() const { return m_compareBase; }
     const std::optional<DNAFileSummary>& compareTarget() const { return m_compareTarget; }
+    const std::optional<FileComparisonResult>& comparison() const { return m_comparison; }
     bool isComparing() const { return m_isComparing; }
     double compareProgress() const { return m_compareProgress; }
     const std::optional<QString>& compareError() const { return m_compareError; }
@@ -85,7 +91,20 @@ public:
     /// The other files of the same kit number or sample ID (case folded), and the BAM/BAI partner.
     std::vector<DNAFileSummary> relatedFiles(const DNAFileSummary& file) const;
 
-    /// Leaves compare mode.
+    // Compare mode. A comparison takes the base (file 1) and a target (file 2) of the same comparison
+    // category; its progress, result or error is applied only while its request is the current one, so
+    // a result of an earlier pair never shows under a later one.
+    /// Enters compare mode with file as the base, dropping any target, result and error and abandoning a
+    /// running comparison. False, with nothing changed, when the file has no comparison category.
+    bool startComparison(const DNAFileSummary& file);
+    /// A base is set, file is not the base (by URL), and both have the same comparison category.
+    bool isCompatibleForComparison(const DNAFileSummary& file) const;
+    /// The files of the overview that are compatible with the base; 0 without a base.
+    int compatibleCount() const;
+    /// Makes file the target and compares it with the base in the background; nothing when there is no
+    /// base or file is not compatible. A running comparison is abandoned, the progress starts at 0.
+    void chooseComparisonTarget(const DNAFileSummary& file);
+    /// Leaves compare mode and abandons a running comparison. The selection stays as it was.
     void endComparison();
 
     /// The totals and counts per kind of files, order kept.
@@ -97,6 +116,7 @@ public:
     static std::optional<double> progressStep(double current, double p);
 
     void setReaderChoice(ReaderChoice choice) { m_readerChoice = std::move(choice); }
+    void setComparer(Comparer comparer) { m_comparer = std::move(comparer); }
 
 Q_SIGNALS:
     void overviewChanged();
@@ -136,6 +156,8 @@ private:
     void setFileLoading(bool loading, const std::optional<Path>& url, double progress);
     void stopFileLoad();
     void resetComparison();
+    void finishComparison(const QUuid& request, const Outcome<FileComparisonResult>& outcome);
+    void reportCompareProgress(const QUuid& request, double fraction);
 
     void finishScan(const Path& folder, const Outcome<ScanResult>& outcome);
     void startNextAdditions();
@@ -150,6 +172,7 @@ private:
 
     Settings& m_settings;
     ReaderChoice m_readerChoice;
+    Comparer m_comparer;
 
     DNAOverview m_overview = DNAOverview::empty();
     std::optional<DNAFileSummary> m_selected;
@@ -164,6 +187,7 @@ private:
     bool m_isCompareMode = false;
     std::optional<DNAFileSummary> m_compareBase;
     std::optional<DNAFileSummary> m_compareTarget;
+    std::optional<FileComparisonResult> m_comparison;
     bool m_isComparing = false;
     double m_compareProgress = 0.0;
     std::optional<QString> m_compareError;
@@ -183,6 +207,7 @@ private:
     LatestTask<ScanResult> m_scanTask;
     LatestTask<Additions> m_addTask;
     LatestTask<LoadedContentPtr> m_fileTask;
+    LatestTask<FileComparisonResult> m_compareTask;
 };
 
 } // namespace sorvid

@@ -15,21 +15,21 @@ namespace {
 
 const char* const nonMatchingColumns[] = {"non_matching_known_snps", "non_matching_variants"};
 
-/// A stable sort of rows by a key computed once a row, so that a list of thousands sorts as one types.
+/// A stable sort of the indices of rows by a key computed once a row, so that a list of thousands sorts as
+/// one types; the rows themselves are never copied.
 template <typename KeyOf, typename Less>
-void sortByKey(std::vector<MatchRow>& rows, KeyOf keyOf, Less less)
+void sortByKey(const std::vector<MatchRow>& rows, std::vector<std::size_t>& indices, KeyOf keyOf, Less less)
 {
+    if (indices.empty())
+        return;
     using Key = decltype(keyOf(rows.front()));
     std::vector<std::pair<Key, std::size_t>> keys;
-    keys.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    keys.reserve(indices.size());
+    for (std::size_t i : indices)
         keys.emplace_back(keyOf(rows[i]), i);
     std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
-    std::vector<MatchRow> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& entry : keys)
-        sorted.push_back(std::move(rows[entry.second]));
-    rows = std::move(sorted);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        indices[i] = keys[i].second;
 }
 
 } // namespace
@@ -119,38 +119,42 @@ QString noteKey(const DNAFileSummary& file, const MatchRow& row)
     return kit + QLatin1Char('|') + row.displayName();
 }
 
-std::vector<MatchRow> visible(const std::vector<MatchRow>& rows, const QString& filter, const QString& sortKey,
-                              const NoteLookup& noteOf)
+std::vector<std::size_t> visibleIndices(const std::vector<MatchRow>& rows, const QString& filter,
+                                        const QString& sortKey, const NoteLookup& noteOf)
 {
-    std::vector<MatchRow> out;
+    std::vector<std::size_t> out;
+    out.reserve(rows.size());
     if (filter.isEmpty()) {
-        out = rows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            out.push_back(i);
     } else {
         const QString q = filter.toLower();
-        for (const MatchRow& row : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const MatchRow& row = rows[i];
             bool passes = false;
-            for (const auto& [column, cell] : row.fields)
-                passes = passes || cell.toLower().contains(q);
+            for (auto cell = row.fields.begin(); !passes && cell != row.fields.end(); ++cell)
+                passes = cell->second.toLower().contains(q);
             if (!passes && noteOf)
                 passes = noteOf(row).toLower().contains(q);
             if (passes)
-                out.push_back(row);
+                out.push_back(i);
         }
     }
 
     if (sortKey == QLatin1String(sortByName)) {
         sortByKey(
-            out, [](const MatchRow& row) { return row.displayName(); },
+            rows, out, [](const MatchRow& row) { return row.displayName(); },
             [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
     } else if (sortKey == QLatin1String(sortByDate)) {
         // Plain text, newest first for dates written year first; an empty date is the smallest text.
         sortByKey(
-            out, [](const MatchRow& row) { return row.value({"match_date"}).normalized(QString::NormalizationForm_C); },
+            rows, out,
+            [](const MatchRow& row) { return row.value({"match_date"}).normalized(QString::NormalizationForm_C); },
             [](const QString& a, const QString& b) { return a > b; });
     } else if (sortKey == QLatin1String(sortBySNPs)) {
         // A row of a list without differences comes after every row with a count.
         sortByKey(
-            out,
+            rows, out,
             [](const MatchRow& row) {
                 return row.listsNonMatching() ? std::int64_t(row.nonMatchingSNPs().size()) : INT64_MAX;
             },
@@ -158,9 +162,18 @@ std::vector<MatchRow> visible(const std::vector<MatchRow>& rows, const QString& 
     } else {
         const QByteArray column = sortKey.toUtf8();
         sortByKey(
-            out, [&](const MatchRow& row) { return row.distance(column.constData()).value_or(missingDistance); },
+            rows, out, [&](const MatchRow& row) { return row.distance(column.constData()).value_or(missingDistance); },
             std::less<std::int64_t>());
     }
+    return out;
+}
+
+std::vector<MatchRow> visible(const std::vector<MatchRow>& rows, const QString& filter, const QString& sortKey,
+                              const NoteLookup& noteOf)
+{
+    std::vector<MatchRow> out;
+    for (std::size_t i : visibleIndices(rows, filter, sortKey, noteOf))
+        out.push_back(rows[i]);
     return out;
 }
 

@@ -61,6 +61,9 @@ using NoteLookup = std::function<QString(const MatchRow&)>;
 /// sort, so rows the order does not tell apart stay in file order.
 std::vector<MatchRow> visible(const std::vector<MatchRow>& rows, const QString& filter, const QString& sortKey,
                               const NoteLookup& noteOf);
+/// The same rows as indices into rows, without copying them.
+std::vector<std::size_t> visibleIndices(const std::vector<MatchRow>& rows, const QString& filter,
+                                        const QString& sortKey, const NoteLookup& noteOf);
 
 /// Haplogroup to the rows that carry it, over all rows, the largest count first; equal counts by text.
 std::vector<std::pair<QString, std::int64_t>> haplogroupTally(const std::vector<MatchRow>& rows);

@@ -1,5 +1,6 @@
 #include "state/detail/DetailRules.h"
 
+#include "engine/bigy/BigYReport.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/BuildLabels.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
@@ -392,8 +393,12 @@ FileCards fileCards(const DNAFileSummary& file)
     // A genome VCF is autosomal too, but the chip card reads the delimited layouts of the chip vendors only.
     const bool autosomal = category == CompareCategory::autosomal;
     const bool chip = autosomal && lowerExtension(file.url) != QLatin1String("vcf");
-    return {category == CompareCategory::mtSequence, YHaplogroupClassifier::isSNPNameList(file),
-            GuideTopic::topic(file) == GuideTopic::ystr, chip, autosomal};
+    return {category == CompareCategory::mtSequence,
+            YHaplogroupClassifier::isSNPNameList(file),
+            GuideTopic::topic(file) == GuideTopic::ystr,
+            chip,
+            autosomal,
+            BigYDatasetFiles::isYRelated(file) || file.kind == DNAFileKind::yDNA || file.kind == DNAFileKind::regions};
 }
 
 } // namespace sorvid::DetailRules

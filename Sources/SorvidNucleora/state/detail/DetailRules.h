@@ -131,6 +131,9 @@ struct FileCards {
     bool ystr = false; ///< a Y-STR table
     bool chipHaplogroups = false; ///< autosomal chip raw data in a delimited layout (not VCF)
     bool ancestry = false; ///< autosomal raw data: a chip table or a genome VCF
+    /// A file that may belong to a Big Y download (Y-DNA, regions or a Big Y product); the card itself decides
+    /// from the folder's list whether it shows a dataset, a hint or nothing.
+    bool bigYDataset = false;
 
     bool operator==(const FileCards&) const = default;
 };

@@ -37,8 +37,9 @@ QColor accent()
     return kit::Theme::current().accent();
 }
 
-/// One section: symbol and title over the body, on the control background.
-QWidget* sectionCard(const HelpContent::Section& section)
+} // namespace
+
+QWidget* helpSectionCard(const HelpContent::Section& section)
 {
     auto* title = new kit::Label(section.title, kit::TextStyle::headline);
     title->wrap();
@@ -57,7 +58,51 @@ QWidget* sectionCard(const HelpContent::Section& section)
     return card;
 }
 
+namespace {
+
+QScrollArea* scrolling(QWidget* list)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    return scroll;
+}
+
+QStringList titlesOf(QVBoxLayout* sections)
+{
+    QStringList titles;
+    for (int i = 0; i < sections->count(); ++i)
+        if (QWidget* card = sections->itemAt(i)->widget())
+            titles << card->accessibleName();
+    return titles;
+}
+
 } // namespace
+
+ChromosomeMapHelpPanel::ChromosomeMapHelpPanel(QWidget* parent)
+    : QWidget(parent)
+    , m_sections(kit::vbox({}, 12, kit::margins(18)))
+{
+    setFixedSize(560, 620);
+    auto* list = new QWidget;
+    list->setLayout(m_sections);
+    setLayout(kit::vbox({kit::grow(scrolling(list))}, 0));
+    kit::onLanguageChanged(this, [this] {
+        kit::clearLayout(m_sections);
+        for (const auto& section : HelpContent::chromosomeMapSections(Localization::shared().language()))
+            m_sections->addWidget(helpSectionCard(section));
+        m_sections->addStretch();
+    });
+}
+
+QStringList ChromosomeMapHelpPanel::sectionTitles() const
+{
+    return titlesOf(m_sections);
+}
 
 HelpView::HelpView(QWidget* parent)
     : QWidget(parent)
@@ -73,13 +118,7 @@ HelpView::HelpView(QWidget* parent)
 
     auto* list = new QWidget;
     list->setLayout(m_sections);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
+    auto* scroll = scrolling(list);
 
     setLayout(kit::vbox(
         {kit::row({symbol(QStringLiteral("book.closed.fill"), kit::TextStyle::title2, accent), kit::grow(title), m_ok},
@@ -94,17 +133,13 @@ void HelpView::showSections()
 {
     kit::clearLayout(m_sections);
     for (const HelpContent::Section& section : HelpContent::sections(Localization::shared().language()))
-        m_sections->addWidget(sectionCard(section));
+        m_sections->addWidget(helpSectionCard(section));
     m_sections->addStretch();
 }
 
 QStringList HelpView::sectionTitles() const
 {
-    QStringList titles;
-    for (int i = 0; i < m_sections->count(); ++i)
-        if (QWidget* card = m_sections->itemAt(i)->widget())
-            titles << card->accessibleName();
-    return titles;
+    return titlesOf(m_sections);
 }
 
 } // namespace sorvid

@@ -10,6 +10,25 @@ class QVBoxLayout;
 
 namespace sorvid {
 
+namespace HelpContent {
+struct Section;
+}
+
+/// One help section as a card: symbol and title over the body, on the control background.
+QWidget* helpSectionCard(const HelpContent::Section& section);
+
+/// The chromosome-map sections of the current language in a scrolling panel of 560 × 620 points, for the
+/// painter's help popover; empty when the language has none. Follows the language.
+class ChromosomeMapHelpPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChromosomeMapHelpPanel(QWidget* parent = nullptr);
+    QStringList sectionTitles() const;
+
+private:
+    QVBoxLayout* m_sections;
+};
+
 class HelpView : public QWidget {
     Q_OBJECT
 public:

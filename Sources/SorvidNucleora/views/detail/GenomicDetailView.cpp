@@ -4,7 +4,10 @@
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/bigy/MatchNotesStore.h"
 #include "state/reference/ReferenceItems.h"
+#include "views/bigy/BigYDatasetCard.h"
+#include "views/bigy/MatchListView.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
 #include "views/content/NextStepsCard.h"
@@ -71,6 +74,13 @@ GenomicDetailView::GenomicDetailView(const DNAFileSummary& file, DNAFileAnalyzer
     rebuild();
 }
 
+GenomicDetailView::~GenomicDetailView()
+{
+    // The Big Y card may stand outside the page for a moment only; a card that has a parent goes with it.
+    if (m_bigY && !m_bigY->parent())
+        delete m_bigY;
+}
+
 void GenomicDetailView::setFile(const DNAFileSummary& file)
 {
     const bool reset = !sameFacts(file, m_file);
@@ -98,6 +108,8 @@ void GenomicDetailView::rebuild()
     m_shownContent.reset();
     m_shownError.reset();
     m_shownCards.reset();
+    m_matchList = nullptr;
+    takeBigYCard();
 
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
@@ -111,7 +123,8 @@ void GenomicDetailView::rebuild()
     m_loadSlotLayout = vbox({}, 0);
     m_guide = new FileGuideView(m_file);
     m_nextSteps = new NextStepsCard(m_file, m_analyzer);
-    m_column = vbox({detailHeaderBar(m_file), slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
+    m_column = vbox({detailHeaderBar(m_file, [this] { m_analyzer.startComparison(m_file); }),
+                     slotHost(m_provenanceSlot), slotHost(m_cardsSlot), m_guide, m_nextSteps,
                      slotHost(m_loadSlotLayout), new FileLocationCard(m_file, new FileChecksumCard(m_file)), stretch()},
                     slotSpacing, margins(paneMargin));
     page->setLayout(m_column);
@@ -134,6 +147,8 @@ void GenomicDetailView::rebuildCards()
     // The cards analyse the file themselves; they are built again only when the file gets other cards, so
     // that a rescan that changes nothing about them does not start their analyses over.
     const DetailRules::FileCards cards = DetailRules::fileCards(m_file);
+    if (m_bigY && m_bigY->parent())
+        m_bigY->setFile(m_file);
     if (m_shownCards == cards) {
         // The chip and ancestry cards read the build from the provenance, which a rescan may have learnt
         // meanwhile.
@@ -144,6 +159,7 @@ void GenomicDetailView::rebuildCards()
         return;
     }
     m_shownCards = cards;
+    takeBigYCard();
     clearLayout(m_cardsSlot);
     m_mtCard = nullptr;
     m_yHaplogroup = nullptr;
@@ -173,6 +189,45 @@ void GenomicDetailView::rebuildCards()
     }
     // An empty slot is hidden, so that it adds no spacing of the column.
     m_cardsSlot->parentWidget()->setVisible(m_cardsSlot->count() > 0);
+    if (cards.bigYDataset) {
+        // The card of the file before is kept: the same dataset keeps its report, another one drops it.
+        if (m_bigY) {
+            m_cardsSlot->addWidget(m_bigY);
+            m_bigY->setFile(m_file);
+        } else {
+            m_bigY = new BigYDatasetCard(m_file, m_analyzer);
+            connect(m_bigY, &BigYDatasetCard::showsChanged, this, [this] { updateCardsSlot(); });
+            m_cardsSlot->addWidget(m_bigY);
+        }
+        m_bigY->setVisible(m_bigY->shows() != BigYDatasetCard::Shows::nothing);
+    } else {
+        delete m_bigY;
+        m_bigY = nullptr;
+    }
+    updateCardsSlot();
+}
+
+void GenomicDetailView::takeBigYCard()
+{
+    if (!m_bigY || !m_bigY->parent())
+        return;
+    if (auto* layout = m_bigY->parentWidget()->layout())
+        layout->removeWidget(m_bigY);
+    m_bigY->setParent(nullptr);
+}
+
+void GenomicDetailView::updateCardsSlot()
+{
+    // An empty slot is hidden, so that it adds no spacing of the column; the Big Y card hides itself for a
+    // file that has no dataset.
+    if (!m_cardsSlot || !m_cardsSlot->parentWidget())
+        return;
+    bool any = false;
+    for (int i = 0; i < m_cardsSlot->count(); ++i)
+        if (QWidget* card = m_cardsSlot->itemAt(i)->widget())
+            // A card just added is hidden until its page shows it; only the Big Y card hides itself.
+            any = any || card != m_bigY || m_bigY->shows() != BigYDatasetCard::Shows::nothing;
+    m_cardsSlot->parentWidget()->setVisible(any);
 }
 
 void GenomicDetailView::refreshLoadSection()
@@ -202,6 +257,7 @@ void GenomicDetailView::refreshLoadSection()
     }
 
     clearLayout(m_loadSlotLayout);
+    m_matchList = nullptr;
     m_summary = nullptr;
     m_glossary = nullptr;
     m_variants = nullptr;
@@ -261,6 +317,9 @@ QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
                 m_bam = new BAMSection(value, file, m_state);
                 sections->addWidget(m_bam);
                 sections->addWidget(new FieldExplanationsCard(file));
+            } else if (GuideTopic::topic(file) == GuideTopic::yMatches) {
+                m_matchList = new MatchListView(file, value, m_analyzer.overview().files, MatchNotesStore::shared());
+                sections->addWidget(m_matchList);
             } else {
                 sections->addWidget(new GenericTableBrowser(content, value, file));
             }

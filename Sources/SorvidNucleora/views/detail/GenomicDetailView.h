@@ -1,7 +1,8 @@
 #pragma once
 // GenomicDetailView: the detail pane of the main window. It explains one file of the data folder, top to
 // bottom: the header, where the file comes from, the analysis cards the file gets (the maternal haplogroup
-// of an mtDNA sequence, the Y haplogroup of a Y-SNP list, the values of a Y-STR table), the file's guide
+// of an mtDNA sequence, the Y haplogroup of a Y-SNP list, the values of a Y-STR table, the check of a Big Y
+// download), the file's guide
 // and next steps, the load prompt or the progress of its read or the error of the last read (or, once
 // loaded, the summary, the glossary strip of the file's topic and the record browser), and where the file
 // lies with its checksum.
@@ -23,11 +24,13 @@ namespace sorvid {
 
 class AncestryCard;
 class BAMSection;
+class BigYDatasetCard;
 class BEDRegionBrowser;
 class DNAFileAnalyzer;
 class FileGuideView;
 class GlossaryStrip;
 class ChipHaplogroupCard;
+class MatchListView;
 class MtHaplogroupCard;
 class NextStepsCard;
 class SummaryCard;
@@ -39,6 +42,7 @@ class GenomicDetailView : public QScrollArea {
     Q_OBJECT
 public:
     GenomicDetailView(const DNAFileSummary& file, DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+    ~GenomicDetailView() override;
 
     /// Shows another file, or the same file with changed facts. A file of another path, size or date is
     /// shown afresh with its browsers started over; otherwise only the provenance is drawn again.
@@ -64,6 +68,10 @@ public:
     YSTRCard* ystrCard() const { return m_ystr; }
     AncestryCard* ancestryCard() const { return m_ancestry; }
     ChipHaplogroupCard* chipHaplogroupCard() const { return m_chipCard; }
+    /// The Big Y dataset card; it is kept across files so that a report stays while the dataset does.
+    BigYDatasetCard* bigYDatasetCard() const { return m_bigY; }
+    /// The match list of a loaded Big Y match list; nullptr otherwise.
+    MatchListView* matchList() const { return m_matchList; }
     BEDRegionBrowser* bedBrowser() const { return m_bed; }
     BAMSection* bamSection() const { return m_bam; }
     const DetailViewState& browserState() const { return m_state; }
@@ -73,6 +81,8 @@ private:
     void refreshLoadSection();
     void rebuildProvenance();
     void rebuildCards();
+    void takeBigYCard();
+    void updateCardsSlot();
     QWidget* contentSections(const LoadedContentPtr& content);
 
     DNAFileSummary m_file;
@@ -99,6 +109,8 @@ private:
     YHaplogroupCard* m_yHaplogroup = nullptr;
     YSTRCard* m_ystr = nullptr;
     AncestryCard* m_ancestry = nullptr;
+    BigYDatasetCard* m_bigY = nullptr;
+    MatchListView* m_matchList = nullptr;
     BEDRegionBrowser* m_bed = nullptr;
     BAMSection* m_bam = nullptr;
     ChipHaplogroupCard* m_chipCard = nullptr;

@@ -1,6 +1,7 @@
 #include "views/detail/LoadStateViews.h"
 
 #include "engine/content/Localization.h"
+#include "engine/intake/CompareCategory.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Buttons.h"
@@ -8,6 +9,7 @@
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 
+#include <QBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -15,7 +17,7 @@ namespace sorvid {
 
 using namespace kit;
 
-QWidget* detailHeaderBar(const DNAFileSummary& file)
+QWidget* detailHeaderBar(const DNAFileSummary& file, std::function<void()> compare)
 {
     // A file name has no blanks to wrap at; it is shortened in the middle and shown whole as tool tip.
     auto* name = (new Label(file.name, TextStyle::largeTitle))->bold()->selectable()->elide(Qt::ElideMiddle);
@@ -36,6 +38,16 @@ QWidget* detailHeaderBar(const DNAFileSummary& file)
         kindBadge->setAccessibleName(t(kindKey));
     });
     auto* badges = row({extensionBadge, kindBadge}, 8);
+    if (CompareCategory::of(file)) {
+        auto* compareButton = translatedButton("compare.withOther", QStringLiteral("arrow.left.arrow.right.circle"));
+        compareButton->setObjectName(QStringLiteral("compareWithOther"));
+        onLanguageChanged(compareButton, [compareButton] { setPlainToolTip(compareButton, t("compare.start.help")); });
+        QObject::connect(compareButton, &QPushButton::clicked, compareButton, [compare = std::move(compare)] {
+            if (compare)
+                compare();
+        });
+        static_cast<QBoxLayout*>(badges->layout())->insertWidget(0, compareButton);
+    }
     return row({grow(column({name, detailText}, 6)), aligned(badges, Qt::AlignTop)}, 12);
 }
 

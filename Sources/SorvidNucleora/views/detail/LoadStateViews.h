@@ -18,8 +18,9 @@ namespace kit {
 class Label;
 }
 
-/// The file's name and detail text, its extension badge and its kind badge.
-QWidget* detailHeaderBar(const DNAFileSummary& file);
+/// The file's name and detail text, the compare button (only for a file with a comparison category; it
+/// runs compare), its extension badge and its kind badge.
+QWidget* detailHeaderBar(const DNAFileSummary& file, std::function<void()> compare);
 
 class LoadPrompt : public QWidget {
     Q_OBJECT

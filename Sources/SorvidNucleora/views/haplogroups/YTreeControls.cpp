@@ -77,16 +77,7 @@ QString YTreeControls::dateText(const YTreeStatus& status)
     const auto& date = status.installedDate();
     if (!date)
         return QStringLiteral("\u2014");
-    return numericDate(date->toLocalTime().date(), QLocale::system());
-}
-
-QString YTreeControls::numericDate(const QDate& date, const QLocale& locale)
-{
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    // "MMM" and "ddd" are month and day names; "MM" and "dd" are their numbers.
-    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
-        return date.toString(Qt::ISODate);
-    return locale.toString(date, format);
+    return kit::numericDate(date->toLocalTime().date(), QLocale::system());
 }
 
 QFileDialog* YTreeControls::importer() const

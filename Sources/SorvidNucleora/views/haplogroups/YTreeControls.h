@@ -28,10 +28,6 @@ public:
 
     /// The date as the installed label shows it: a numeric date of the system's locale, or "—".
     static QString dateText(const YTreeStatus& status);
-    /// The locale's short date when it is written in digits; a locale that names the month or the day in
-    /// words there (the C locale writes "29 Dec 2026") gives the ISO date 2026-12-29 instead, so that no
-    /// English month appears inside a text of another language.
-    static QString numericDate(const QDate& date, const QLocale& locale);
 
     QWidget* busyForm() const { return m_busy; }
     QWidget* installedForm() const { return m_installed; }

@@ -23,4 +23,44 @@ QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStr
     return dialog;
 }
 
+QFileDialog* chooseSaveFile(QWidget* owner, const QString& suggestedName, const QStringList& nameFilters,
+                            std::function<void(const std::filesystem::path&)> chosen)
+{
+    auto* dialog = new QFileDialog(owner->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    dialog->selectFile(suggestedName);
+    QObject::connect(dialog, &QFileDialog::fileSelected, owner, [chosen = std::move(chosen)](const QString& file) {
+        if (!file.isEmpty())
+            chosen(toPath(file));
+    });
+    dialog->open();
+    return dialog;
+}
+
+QFileDialog* chooseExistingFiles(QWidget* owner, const QString& title, const QStringList& nameFilters,
+                                 std::function<void(const std::vector<std::filesystem::path>&)> chosen)
+{
+    auto* dialog = new QFileDialog(owner->window(), title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    QObject::connect(dialog, &QFileDialog::filesSelected, owner,
+                     [chosen = std::move(chosen)](const QStringList& files) {
+                         std::vector<std::filesystem::path> paths;
+                         for (const QString& file : files)
+                             if (!file.isEmpty())
+                                 paths.push_back(toPath(file));
+                         if (!paths.empty())
+                             chosen(paths);
+                     });
+    dialog->open();
+    return dialog;
+}
+
 } // namespace sorvid::kit

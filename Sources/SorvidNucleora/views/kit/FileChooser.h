@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -17,5 +18,14 @@ namespace sorvid::kit {
 /// the returned pointer is for the caller's "is one open" test and for tests.
 QFileDialog* chooseExistingFile(QWidget* owner, const QString& title, const QStringList& nameFilters,
                                 std::function<void(const std::filesystem::path&)> chosen);
+
+/// Opens the save chooser over owner's window with suggestedName filled in, offering nameFilters and the
+/// creation of folders; chosen runs with the confirmed file, which may exist already. Deletes itself when
+/// it closes; the pointer is for the caller's "is one open" test and for tests.
+QFileDialog* chooseSaveFile(QWidget* owner, const QString& suggestedName, const QStringList& nameFilters,
+                            std::function<void(const std::filesystem::path&)> chosen);
+/// The same for one or more files at once; chosen runs once with the picked files in the chooser's order.
+QFileDialog* chooseExistingFiles(QWidget* owner, const QString& title, const QStringList& nameFilters,
+                                 std::function<void(const std::vector<std::filesystem::path>&)> chosen);
 
 } // namespace sorvid::kit

@@ -183,4 +183,13 @@ bool answerToolTip(QWidget* widget, QEvent* event, const std::function<QString(Q
     return true;
 }
 
+QString numericDate(const QDate& date, const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    // "MMM" and "ddd" are month and day names; "MM" and "dd" are their numbers.
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
+        return date.toString(Qt::ISODate);
+    return locale.toString(date, format);
+}
+
 } // namespace sorvid::kit

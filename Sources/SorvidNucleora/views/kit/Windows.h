@@ -24,8 +24,13 @@ public:
     virtual void onboarding() = 0;
     /// The reads of one BAM file at one position; one window per BAM path, chromosome and position.
     virtual void pileup(const PileupRequest& request) = 0;
+    /// The medical window. Callers offer it only while the medical gate is open; the launcher checks the
+    /// gate again and opens nothing when it is closed.
+    virtual void medical(DNAFileAnalyzer& analyzer) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The chromosome painter for the people of the analyzer's data folder at this moment.
+    virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
     /// The update window of the update controller; closing it withdraws its request and ends a preparation.
     virtual void updates() = 0;
 };

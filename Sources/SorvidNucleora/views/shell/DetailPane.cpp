@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/comparison/ComparisonView.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
@@ -30,7 +31,25 @@ DetailPane::DetailPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     setLayout(m_layout);
     connect(&analyzer, &DNAFileAnalyzer::selectionChanged, this, &DetailPane::followSelection);
     connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &DetailPane::followSelection);
+    connect(&analyzer, &DNAFileAnalyzer::compareChanged, this, &DetailPane::followCompareMode);
     followSelection();
+    followCompareMode();
+}
+
+void DetailPane::followCompareMode()
+{
+    const bool on = m_analyzer.isCompareMode();
+    if (on && !m_comparison) {
+        m_comparison = new ComparisonView(m_analyzer);
+        m_layout->addWidget(m_comparison);
+    } else if (!on && m_comparison) {
+        delete m_comparison;
+        m_comparison = nullptr;
+    }
+    if (m_view)
+        m_view->setVisible(!on);
+    if (m_prompt)
+        m_prompt->setVisible(!on);
 }
 
 void DetailPane::followSelection()
@@ -41,6 +60,7 @@ void DetailPane::followSelection()
         m_view = nullptr;
         if (!m_prompt) {
             m_prompt = makePrompt();
+            m_prompt->setVisible(!m_comparison);
             m_layout->addWidget(m_prompt);
         }
         return;
@@ -52,6 +72,7 @@ void DetailPane::followSelection()
         return;
     }
     m_view = new GenomicDetailView(*selected, m_analyzer);
+    m_view->setVisible(!m_comparison);
     m_layout->addWidget(m_view);
 }
 

@@ -1,7 +1,9 @@
 #include "views/shell/FileListPane.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
 #include "views/kit/Icons.h"
@@ -17,6 +19,8 @@
 #include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace sorvid {
 
@@ -45,7 +49,7 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_table->setSourceModel(m_model);
     m_table->setObjectName(QStringLiteral("fileTable"));
     m_table->setIconSize(QSize(16, 16));
-    m_table->setItemDelegateForColumn(FileTable::file, new FileTable::FileCellDelegate(m_table));
+    m_table->setItemDelegate(new FileTable::FileCellDelegate(m_table));
     auto* header = m_table->horizontalHeader();
     header->setStretchLastSection(false);
     for (int c = 0; c < FileTable::columnCount; ++c) {
@@ -67,7 +71,8 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     grid->addWidget(m_scanning, 0, 0, Qt::AlignCenter);
     grid->addWidget(m_empty, 0, 0, Qt::AlignCenter);
 
-    auto* layout = vbox({grow(stack), footer()}, 0);
+    m_banner = makeBanner();
+    auto* layout = vbox({m_banner, grow(stack), footer()}, 0);
     setLayout(layout);
     setMinimumWidth(520);
 
@@ -77,10 +82,16 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
                     return;
                 const int row = m_table->sourceRow(current);
                 if (row >= 0)
-                    m_analyzer.select(m_model->file(row).url);
+                    rowClicked(m_model->file(row).url);
             });
     connect(m_model, &QAbstractItemModel::modelReset, this, &FileListPane::showSelection);
     connect(&analyzer, &DNAFileAnalyzer::selectionChanged, this, &FileListPane::showSelection);
+    connect(&analyzer, &DNAFileAnalyzer::compareChanged, this, [this] {
+        showSelection();
+        updateBanner();
+    });
+    connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &FileListPane::updateBanner);
+    onLanguageChanged(m_banner, [this] { updateBanner(); });
     connect(&analyzer, &DNAFileAnalyzer::isLoadingChanged, this, &FileListPane::updateOverlay);
     connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &FileListPane::updateOverlay);
     const auto showFolder = [this] {
@@ -95,9 +106,93 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     updateOverlay();
 }
 
+std::optional<std::filesystem::path> FileListPane::highlightedURL(const DNAFileAnalyzer& analyzer)
+{
+    if (!analyzer.isCompareMode())
+        return analyzer.selectedURL();
+    if (analyzer.compareTarget())
+        return analyzer.compareTarget()->url;
+    if (analyzer.compareBase())
+        return analyzer.compareBase()->url;
+    return std::nullopt;
+}
+
+FileListPane::Click FileListPane::clickOutcome(const DNAFileAnalyzer& analyzer, const std::filesystem::path& url)
+{
+    if (!analyzer.isCompareMode())
+        return Click::select;
+    const auto& files = analyzer.overview().files;
+    const auto file = std::find_if(files.begin(), files.end(), [&](const DNAFileSummary& f) { return f.url == url; });
+    if (file == files.end())
+        return Click::ignore;
+    if (analyzer.isCompatibleForComparison(*file))
+        return Click::chooseTarget;
+    if (analyzer.compareBase() && analyzer.compareBase()->url == url)
+        return Click::ignore;
+    return Click::refuse;
+}
+
+void FileListPane::rowClicked(const std::filesystem::path& url)
+{
+    switch (clickOutcome(m_analyzer, url)) {
+    case Click::select: m_analyzer.select(url); return;
+    case Click::chooseTarget:
+        for (const DNAFileSummary& file : m_analyzer.overview().files)
+            if (file.url == url) {
+                m_analyzer.chooseComparisonTarget(file);
+                break;
+            }
+        return;
+    case Click::refuse: QApplication::beep(); break;
+    case Click::ignore: break;
+    }
+    // The highlight goes back to the row the analyzer names, once the click has been handled.
+    QMetaObject::invokeMethod(this, &FileListPane::showSelection, Qt::QueuedConnection);
+}
+
+QWidget* FileListPane::makeBanner()
+{
+    auto* symbol = symbolLabel(
+        QStringLiteral("arrow.left.arrow.right.circle.fill"), [] { return Theme::current().accent(); }, 22);
+    m_bannerBase = (new Label({}, TextStyle::callout))->bold()->wrap();
+    m_bannerBase->setObjectName(QStringLiteral("bannerBase"));
+    m_bannerHint = (new Label({}, TextStyle::caption))->secondary()->wrap();
+    m_bannerHint->setObjectName(QStringLiteral("bannerHint"));
+    auto* end = translatedButton("compare.end");
+    smallControl(end);
+    end->setObjectName(QStringLiteral("bannerEndComparison"));
+    connect(end, &QPushButton::clicked, this, [this] { m_analyzer.endComparison(); });
+    auto* banner = new RoundedPanel;
+    banner->setRadius(0);
+    banner->setFill([] {
+        QColor fill = Theme::current().accent();
+        fill.setAlphaF(0.12);
+        return fill;
+    });
+    banner->setLayout(
+        hbox({aligned(symbol, Qt::AlignTop), grow(column({m_bannerBase, m_bannerHint}, 3)), aligned(end, Qt::AlignTop)},
+             10, margins(10)));
+    banner->setObjectName(QStringLiteral("compareBanner"));
+    banner->hide();
+    return banner;
+}
+
+void FileListPane::updateBanner()
+{
+    const auto& base = m_analyzer.compareBase();
+    const bool shown = m_analyzer.isCompareMode() && base;
+    m_banner->setVisible(shown);
+    if (!shown)
+        return;
+    const QString label = base->owner.isEmpty() ? base->name : base->owner + QStringLiteral(" / ") + base->name;
+    m_bannerBase->setText(formatText(t("compare.banner.base"), {label}));
+    const int count = m_analyzer.compatibleCount();
+    m_bannerHint->setText(count >= 1 ? formatText(t("compare.banner.hint"), {count}) : t("compare.noneCompatible"));
+}
+
 void FileListPane::showSelection()
 {
-    const auto& url = m_analyzer.selectedURL();
+    const auto url = highlightedURL(m_analyzer);
     const int row = url ? m_model->rowOf(*url) : -1;
     m_showingSelection = true;
     if (row < 0) {

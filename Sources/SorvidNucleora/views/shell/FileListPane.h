@@ -3,8 +3,16 @@
 // overlay while a scan runs and the empty state when nothing is listed, and below it the footer that says
 // everything stays on this computer, the quit button and the data folder's path. Clicking a row selects the
 // file in the analyzer (which reads nothing); the highlighted row follows the analyzer's selection.
+//
+// In compare mode a banner above the table names file 1 and how many files match it, the base and the
+// target carry the numbers 1 and 2, and rows that cannot be compared with the base are dimmed. A click on
+// a matching row makes it file 2 and starts the comparison; a click on the base does nothing, and a click
+// on any other row is refused with the alert sound. The highlight stays on the target, else the base.
 
 #include <QWidget>
+
+#include <filesystem>
+#include <optional>
 
 namespace sorvid {
 
@@ -26,6 +34,15 @@ public:
     /// The overlay shown now: scanning, empty or none; for the tests.
     QWidget* scanningOverlay() const { return m_scanning; }
     QWidget* emptyState() const { return m_empty; }
+    /// The compare banner; hidden outside compare mode.
+    QWidget* compareBanner() const { return m_banner; }
+
+    /// The row the table highlights: in compare mode the target, else the base; otherwise the selection.
+    static std::optional<std::filesystem::path> highlightedURL(const DNAFileAnalyzer& analyzer);
+    /// What a click on the row of url does: select it, make it file 2, nothing (the base, or a file that
+    /// is not listed), or refuse it with the alert sound.
+    enum class Click { select, chooseTarget, ignore, refuse };
+    static Click clickOutcome(const DNAFileAnalyzer& analyzer, const std::filesystem::path& url);
 
 Q_SIGNALS:
     /// The empty state's button asks for the folder chooser.
@@ -37,6 +54,9 @@ private:
     QWidget* footer();
     QWidget* makeEmptyState();
     QWidget* makeScanning();
+    QWidget* makeBanner();
+    void updateBanner();
+    void rowClicked(const std::filesystem::path& url);
 
     DNAFileAnalyzer& m_analyzer;
     FileTableModel* m_model;
@@ -44,6 +64,9 @@ private:
     QWidget* m_scanning;
     QWidget* m_empty;
     kit::Label* m_folder = nullptr;
+    QWidget* m_banner = nullptr;
+    kit::Label* m_bannerBase = nullptr;
+    kit::Label* m_bannerHint = nullptr;
     bool m_showingSelection = false;
 };
 

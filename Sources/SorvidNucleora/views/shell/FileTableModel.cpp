@@ -27,6 +27,13 @@ QString shortTimeFormat()
     format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
     return format;
 }
+/// The option of a cell whose background was drawn already.
+QStyleOptionViewItem withoutBackground(QStyleOptionViewItem option)
+{
+    option.backgroundBrush = Qt::NoBrush;
+    option.features &= ~QStyleOptionViewItem::Alternate;
+    return option;
+}
 } // namespace
 
 const char* FileTable::headerKey(Column column)
@@ -137,6 +144,31 @@ static kit::Tint kindTint(DNAFileKind kind)
     return kit::Tint::secondary;
 }
 
+std::optional<int> FileTable::compareNumber(const DNAFileAnalyzer& analyzer, const DNAFileSummary& file)
+{
+    if (!analyzer.isCompareMode())
+        return std::nullopt;
+    if (analyzer.compareBase() && analyzer.compareBase()->url == file.url)
+        return 1;
+    if (analyzer.compareTarget() && analyzer.compareTarget()->url == file.url)
+        return 2;
+    return std::nullopt;
+}
+
+double FileTable::rowOpacity(const DNAFileAnalyzer& analyzer, const DNAFileSummary& file)
+{
+    if (!analyzer.isCompareMode() || (analyzer.compareBase() && analyzer.compareBase()->url == file.url))
+        return 1.0;
+    return analyzer.isCompatibleForComparison(file) ? 1.0 : dimmedOpacity;
+}
+
+std::optional<QString> FileTable::rowHelp(const DNAFileAnalyzer& analyzer, const DNAFileSummary& file)
+{
+    if (!analyzer.isCompareMode() || (analyzer.compareBase() && analyzer.compareBase()->url == file.url))
+        return std::nullopt;
+    return t(analyzer.isCompatibleForComparison(file) ? "compare.row.compatible" : "compare.row.incompatible");
+}
+
 std::vector<DNAFileSummary> FileTable::tableOrder(const std::vector<DNAFileSummary>& files)
 {
     std::vector<DNAFileSummary> sorted = files;
@@ -151,26 +183,52 @@ std::vector<DNAFileSummary> FileTable::tableOrder(const std::vector<DNAFileSumma
 void FileTable::FileCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
+    painter->save();
+    // The row's background and selection stay whole; only the contents are dimmed.
+    const double opacity = index.data(FileTableModel::opacityRole).toDouble();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    if (opacity > 0 && opacity < 1)
+        painter->setOpacity(opacity);
+
+    QStyleOptionViewItem content = option;
+    const QVariant number = index.data(FileTableModel::compareNumberRole);
+    if (number.isValid()) {
+        // The number in a 16-point circle: the accent colour for file 1, green for file 2.
+        constexpr int circle = 16;
+        const QRect disc(option.rect.left() + 4, option.rect.center().y() - circle / 2 + 1, circle, circle);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(number.toInt() == 1 ? kit::Theme::current().accent()
+                                              : kit::Theme::current().tint(kit::Tint::green));
+        painter->drawEllipse(disc);
+        QFont font = kit::Theme::current().font(kit::TextStyle::caption);
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(Qt::white);
+        painter->drawText(disc, Qt::AlignCenter, number.toString());
+        content.rect.setLeft(disc.right() + 4);
+    }
+
     if (!index.data(FileTableModel::duplicateRole).toBool()) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, withoutBackground(content), index);
+        painter->restore();
         return;
     }
     const int mark = option.fontMetrics.height();
-    QStyleOptionViewItem text = option;
+    QStyleOptionViewItem text = content;
     text.rect.adjust(0, 0, -(mark + 6), 0);
-    QStyledItemDelegate::paint(painter, text, index);
-    // The trailing strip gets the row's background, then the mark.
-    QStyleOptionViewItem strip = option;
-    strip.rect.setLeft(text.rect.right() + 1);
-    strip.text.clear();
-    strip.icon = QIcon();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &strip, painter, widget);
-    const QRect target(strip.rect.left() + 2, option.rect.center().y() - mark / 2, mark, mark);
+    QStyledItemDelegate::paint(painter, withoutBackground(text), index);
+    const QRect target(text.rect.right() + 3, option.rect.center().y() - mark / 2, mark, mark);
     painter->drawPixmap(target, kit::iconPixmap(QStringLiteral("doc.on.doc.fill"),
                                                 kit::Theme::current().tint(kit::Tint::orange), mark,
                                                 painter->device()->devicePixelRatioF()));
+    painter->restore();
 }
 
 FileTableModel::FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent)
@@ -179,6 +237,10 @@ FileTableModel::FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent)
 {
     reload();
     connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &FileTableModel::reload);
+    connect(&analyzer, &DNAFileAnalyzer::compareChanged, this, [this] {
+        if (!m_files.empty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, FileTable::columnCount - 1));
+    });
     connect(&Localization::shared(), &Localization::languageChanged, this, [this] {
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, FileTable::columnCount - 1);
         if (!m_files.empty())
@@ -225,14 +287,21 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         return QString::fromStdString(f.url.string());
     if (role == duplicateRole)
         return f.isPossibleDuplicate;
+    if (role == opacityRole)
+        return FileTable::rowOpacity(m_analyzer, f);
+    if (role == compareNumberRole) {
+        if (column != FileTable::person)
+            return {};
+        const auto number = FileTable::compareNumber(m_analyzer, f);
+        return number ? QVariant(*number) : QVariant();
+    }
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (column) {
         case FileTable::person: return FileTable::personText(f);
         case FileTable::type: return FileTable::typeText(f);
         case FileTable::file: return f.name;
         case FileTable::provider: return FileTable::providerText(f);
-        case FileTable::date:
-            return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->date(), QLocale::ShortFormat) : emDash;
+        case FileTable::date: return f.modifiedAt ? kit::numericDate(f.modifiedAt->date(), QLocale::system()) : emDash;
         case FileTable::time:
             return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->time(), shortTimeFormat()) : emDash;
         case FileTable::size: return FileTable::sizeText(f.size);
@@ -251,6 +320,9 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ToolTipRole) {
         QString hint;
+        if (column == FileTable::person || column == FileTable::file)
+            if (const auto help = FileTable::rowHelp(m_analyzer, f))
+                return kit::plainToolTipText(*help);
         switch (column) {
         case FileTable::person: hint = FileTable::personHint(f); break;
         case FileTable::type: hint = FileTable::kindText(f); break;

@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace sorvid {
 
 class DNAFileAnalyzer;
@@ -39,11 +41,23 @@ QString sizeText(std::int64_t bytes);
 /// The symbol and tint of a kind's icon.
 QString kindSymbol(DNAFileKind kind);
 
+/// Compare mode's marks of a row. The number is 1 for the base, 2 for the target, none otherwise and
+/// outside compare mode.
+std::optional<int> compareNumber(const DNAFileAnalyzer& analyzer, const DNAFileSummary& file);
+/// Rows that cannot be compared with the base are dimmed to this opacity in compare mode.
+constexpr double dimmedOpacity = 0.3;
+/// 1.0 outside compare mode, for the base and for files compatible with it; dimmedOpacity otherwise.
+double rowOpacity(const DNAFileAnalyzer& analyzer, const DNAFileSummary& file);
+/// The compare hint of the person and file cells: none outside compare mode and for the base, else the
+/// text of "compare.row.compatible" or "compare.row.incompatible".
+std::optional<QString> rowHelp(const DNAFileAnalyzer& analyzer, const DNAFileSummary& file);
+
 /// The analyzer's files in table order: person, then name, both natural; equal ones keep scan order.
 std::vector<DNAFileSummary> tableOrder(const std::vector<DNAFileSummary>& files);
 
-/// Draws the file column: the kind icon, the name elided in the middle and, for a possible duplicate,
-/// the orange duplicate mark at the trailing end.
+/// Draws every cell at its row's opacity; the file column with the kind icon, the name elided in the
+/// middle and, for a possible duplicate, the orange duplicate mark at the trailing end; the person column
+/// with compare mode's number in a filled circle before the name.
 class FileCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -59,6 +73,10 @@ public:
     static constexpr int urlRole = Qt::UserRole + 1;
     /// Role of the file column: true when the file may be a duplicate of another.
     static constexpr int duplicateRole = Qt::UserRole + 2;
+    /// Role of a row's opacity (double).
+    static constexpr int opacityRole = Qt::UserRole + 3;
+    /// Role of the person column: compare mode's number (int), or invalid.
+    static constexpr int compareNumberRole = Qt::UserRole + 4;
 
     explicit FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent = nullptr);
 

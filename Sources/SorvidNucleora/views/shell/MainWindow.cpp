@@ -1,6 +1,7 @@
 #include "views/shell/MainWindow.h"
 
 #include "engine/content/Localization.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/UpdateController.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -181,8 +183,26 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
+                               [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
+    m_compare = new QAction(this);
+    m_compare->setObjectName(QStringLiteral("compare"));
+    connect(m_compare, &QAction::triggered, this, &MainWindow::toggleComparison);
+    connect(&m_analyzer, &DNAFileAnalyzer::compareChanged, this, &MainWindow::updateCompareAction);
+    connect(&m_analyzer, &DNAFileAnalyzer::selectionChanged, this, &MainWindow::updateCompareAction);
+    connect(&Theme::current(), &Theme::changed, this, &MainWindow::updateCompareAction);
+    onLanguageChanged(m_compare, [this] { updateCompareAction(); });
+    // Offered only behind the medical gate; the launcher asks the gate again at the click.
+    auto* medical = makeAction(QStringLiteral("medical"), "med.title", QStringLiteral("cross.case"),
+                               [this] { Windows::shared().medical(m_analyzer); });
+    const auto showMedical = [medical] { medical->setVisible(MedicalAccess::isEnabled()); };
+    showMedical();
+    connect(&Settings::shared(), &Settings::changed, medical, [showMedical](const QString& key) {
+        if (key == MedicalAccess::enabledKey || key == MedicalAccess::disclaimerAcceptedKey)
+            showMedical();
+    });
     auto* settings = makeAction(QStringLiteral("settings"), "settings.title", QStringLiteral("gearshape"),
                                 [this] { Windows::shared().settings(m_analyzer); });
     // Help texts of their own where the label alone does not say enough.
@@ -200,6 +220,10 @@ void MainWindow::buildToolbar()
     bar->addAction(open);
     bar->addAction(refresh);
     bar->addSeparator();
+    bar->addAction(m_compare);
+    bar->addSeparator();
+    bar->addAction(medical);
+    bar->addAction(painter);
     bar->addAction(referenceData);
     bar->addAction(help);
     auto* spacer = new QWidget;
@@ -270,6 +294,47 @@ void MainWindow::refresh()
         m_analyzer.load(*folder);
     else
         m_analyzer.loadDefaultData();
+}
+
+void MainWindow::updateCompareAction()
+{
+    const bool on = m_analyzer.isCompareMode();
+    const QString text = t(on ? "compare.end" : "compare.start");
+    m_compare->setText(literalButtonText(text));
+    m_compare->setIconText(literalButtonText(text));
+    m_compare->setToolTip(plainToolTipText(t(on ? "compare.end" : "compare.start.help")));
+    m_compare->setIcon(icon(on ? QStringLiteral("xmark.circle") : QStringLiteral("person.line.dotted.person")));
+    m_compare->setEnabled(on || m_analyzer.selected().has_value());
+}
+
+void MainWindow::toggleComparison()
+{
+    if (m_analyzer.isCompareMode()) {
+        m_analyzer.endComparison();
+        return;
+    }
+    const auto& selected = m_analyzer.selected();
+    if (!selected)
+        return;
+    if (m_analyzer.startComparison(*selected))
+        return;
+    if (m_notComparable)
+        return;
+    auto* alert = new QMessageBox(QMessageBox::Information, t("compare.notComparable.title"),
+                                  t("compare.notComparable"), QMessageBox::NoButton, this);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setObjectName(QStringLiteral("notComparableAlert"));
+    auto* ok = alert->addButton(literalButtonText(t("ok")), QMessageBox::RejectRole);
+    alert->setDefaultButton(ok);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    m_notComparable = alert;
+    alert->open();
+}
+
+QWidget* MainWindow::notComparableAlert() const
+{
+    return m_notComparable;
 }
 
 void MainWindow::showEvent(QShowEvent* event)

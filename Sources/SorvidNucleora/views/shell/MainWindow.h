@@ -6,6 +6,7 @@
 // window whenever the update controller asks for it, also when it asked before the window was shown.
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QSplitter;
@@ -25,7 +26,8 @@ public:
 
     FileListPane* fileList() const { return m_fileList; }
     DetailPane* detailPane() const { return m_detail; }
-    /// The window's actions by name ("about", "updates", "help", "settings", "open", "refresh"); for the tests.
+    /// The window's actions by name ("about", "updates", "help", "settings", "open", "refresh", "compare");
+    /// for the tests.
     QAction* action(const QString& name) const;
     bool isDropHighlighted() const;
 
@@ -37,6 +39,11 @@ public:
     void chooseFolder();
     /// Scans the data folder again, or runs the start-up choice when none is set.
     void refresh();
+    /// The compare button: ends compare mode, or starts it with the selected file. A selected file that
+    /// belongs to no comparison category shows the not-comparable alert instead.
+    void toggleComparison();
+    /// The not-comparable alert while it is open; nullptr otherwise.
+    QWidget* notComparableAlert() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,6 +56,7 @@ private:
     void buildToolbar();
     void buildMenus();
     void setDropHighlight(bool on);
+    void updateCompareAction();
     QAction* makeAction(const QString& name, const std::string& key, const QString& symbol, std::function<void()> run);
 
     void checkForUpdates();
@@ -59,6 +67,8 @@ private:
     DetailPane* m_detail;
     QSplitter* m_split;
     QWidget* m_dropHighlight;
+    QAction* m_compare = nullptr;
+    QPointer<QWidget> m_notComparable;
     Chooser m_chooser;
     bool m_appeared = false;
 };

@@ -1,11 +1,13 @@
 #include "views/shell/SettingsView.h"
 
 #include "engine/content/Localization.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/UpdateController.h"
 #include "views/content/FileGuideView.h"
+#include "views/interpretation/MedicalDisclaimerView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Form.h"
@@ -90,7 +92,8 @@ SettingsView::SettingsView(DNAFileAnalyzer& analyzer, UpdateController& updates,
     connect(m_close, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
 
     auto* form = kit::column(
-        {languageSection(), dataFolderSection(), displaySection(), updatesSection(), storageSection(), kit::stretch()},
+        {languageSection(), dataFolderSection(), displaySection(), medicalSection(), updatesSection(), storageSection(),
+         kit::stretch()},
         sectionSpacing, kit::margins(formPadding));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -198,6 +201,52 @@ QWidget* SettingsView::displaySection()
         kit::Windows::shared().onboarding();
     });
     return section("settings.display", {m_guide, kit::row({m_tour, kit::stretch()})});
+}
+
+QWidget* SettingsView::medicalSection()
+{
+    m_medical = new QCheckBox;
+    m_medical->setObjectName(QStringLiteral("settingsMedical"));
+    kit::onLanguageChanged(m_medical, [this] { kit::setLiteralText(m_medical, t("med.settings.toggle")); });
+    auto* explain = explanation("med.settings.explain");
+    m_medicalWindow = button("med.title");
+    connect(m_medicalWindow, &QPushButton::clicked, this, [this] {
+        if (MedicalAccess::isEnabled())
+            kit::Windows::shared().medical(m_analyzer);
+    });
+    // ClinVar and the GWAS Catalog are loaded there; the medical cards show only while the opt-in is on.
+    auto* medicalReferenceData = button("refdata.title");
+    medicalReferenceData->setObjectName(QStringLiteral("settingsMedicalReferenceData"));
+    connect(medicalReferenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
+    m_medicalButtons = kit::row({m_medicalWindow, medicalReferenceData, kit::stretch()}, 8);
+    Settings& settings = Settings::shared();
+    connect(m_medical, &QCheckBox::clicked, this, [this, &settings](bool on) {
+        if (on) {
+            // The switch reads on only once the disclaimer is accepted.
+            showMedicalState();
+            presentMedicalDisclaimer(this, [&settings] {
+                settings.setValue(MedicalAccess::disclaimerAcceptedKey, true);
+                settings.setValue(MedicalAccess::enabledKey, true);
+            });
+        } else {
+            settings.setValue(MedicalAccess::enabledKey, false);
+            settings.setValue(MedicalAccess::disclaimerAcceptedKey, false);
+            kit::AppWindows::close(QStringLiteral("medical"));
+        }
+    });
+    connect(&settings, &Settings::changed, this, [this](const QString& key) {
+        if (key == MedicalAccess::enabledKey || key == MedicalAccess::disclaimerAcceptedKey)
+            showMedicalState();
+    });
+    showMedicalState();
+    return section("med.settings.section", {m_medical, explain, m_medicalButtons});
+}
+
+void SettingsView::showMedicalState()
+{
+    const bool on = MedicalAccess::isEnabled();
+    m_medical->setChecked(on);
+    m_medicalButtons->setVisible(on);
 }
 
 QWidget* SettingsView::updatesSection()

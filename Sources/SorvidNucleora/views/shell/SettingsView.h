@@ -1,9 +1,10 @@
 #pragma once
 // The settings window: the interface language, the data folder, the beginner's guide and the tour, the
-// running version with the last update check and a check of its own, and the application's own storage folder with the
-// way to the reference data. It keeps nothing of its own: every control reads and writes the shared language, the
-// analyzer or a stored setting, so a change shows at once in every other view, and closing the window loses nothing.
-// Close (Escape) closes it.
+// opt-in to medical findings with its disclaimer, the running version with the last update check and a
+// check of its own, and the application's own storage folder with the way to the reference data. It keeps
+// nothing of its own: every control reads and writes the shared language, the analyzer or a stored
+// setting, so a change shows at once in every other view, and closing the window loses nothing. Close
+// (Escape) closes it.
 
 #include <QDateTime>
 #include <QWidget>
@@ -42,6 +43,8 @@ public:
     /// The row of the last check; hidden until a check has finished.
     QWidget* lastCheckedRow() const { return m_lastCheckedRow; }
     QPushButton* revealDataFolderButton() const { return m_revealData; }
+    QCheckBox* medicalToggle() const { return m_medical; }
+    QPushButton* medicalWindowButton() const { return m_medicalWindow; }
     /// Opens the reference-data window.
     QPushButton* referenceDataButton() const { return m_referenceData; }
     QRadioButton* languageChoice(int index) const;
@@ -52,6 +55,8 @@ private:
     QWidget* languageSection();
     QWidget* dataFolderSection();
     QWidget* displaySection();
+    QWidget* medicalSection();
+    void showMedicalState();
     QWidget* updatesSection();
     QWidget* storageSection();
     void chooseFolder();
@@ -64,6 +69,9 @@ private:
     QPushButton* m_tour = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_revealData = nullptr;
+    QCheckBox* m_medical = nullptr;
+    QPushButton* m_medicalWindow = nullptr;
+    QWidget* m_medicalButtons = nullptr;
     QPushButton* m_referenceData = nullptr;
     QPushButton* m_checkUpdates = nullptr;
     QWidget* m_lastCheckedRow = nullptr;

@@ -5,9 +5,14 @@
 
 #include "views/kit/Windows.h"
 
+#include <QStringList>
+
+#include <vector>
+
 namespace sorvid {
 
 class DNAFileAnalyzer;
+struct DNAFileSummary;
 class UpdateController;
 
 class ShellWindows : public kit::Windows {
@@ -20,7 +25,12 @@ public:
     void settings(DNAFileAnalyzer& analyzer) override;
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
+    void medical(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
+    void chromosomeMap(DNAFileAnalyzer& analyzer) override;
+
+    /// The distinct non-empty owners of the analyzer's files, in code-point order of their composed forms.
+    static QStringList painterOwners(const std::vector<DNAFileSummary>& files);
     void updates() override;
 
 private:

@@ -1,0 +1,56 @@
+#pragma once
+// Where painter documents live: one JSON file per person in "chromosome-maps" of the support folder,
+// named after the person (url). Reads and writes are whole-file and synchronous on the main thread; a
+// write is atomic, so a reader never sees half a file.
+//
+// Every save and every removal through this store is announced by PainterStoreEvents, after the file
+// changed, so that an open painter window reloads a document that the phasing transfer or the privacy
+// centre changed behind it instead of overwriting the change with its next edit.
+
+#include "engine/painter/PainterDocument.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <optional>
+
+namespace sorvid {
+
+class PainterStoreEvents : public QObject {
+    Q_OBJECT
+public:
+    static PainterStoreEvents& shared();
+
+Q_SIGNALS:
+    /// The document at path was written.
+    void documentSaved(const std::filesystem::path& path);
+    /// Every document of the folder was removed.
+    void allRemoved();
+};
+
+namespace ChromosomePainter {
+
+/// The support folder's "chromosome-maps" (or folderOverride), created on every call when missing; a
+/// failure to create it is left for the read or write that follows to report.
+std::filesystem::path folder();
+/// When set, folder() returns it instead. The application never sets it; tests and tools do.
+void setFolderOverride(std::optional<std::filesystem::path> folder);
+
+/// folder() / the file name of owner: lower case, every grapheme that is neither a letter nor a number
+/// replaced by one "_", then ".json" ("Jane Doe" gives "jane_doe.json", "Müller" "müller.json").
+std::filesystem::path url(const QString& owner);
+
+/// The owner's document; none when no file is stored. Throws Error when a file exists but cannot be read
+/// or is no painter document: it must then be reported and never saved over.
+std::optional<ChromosomeMapDocument> load(const QString& owner);
+
+/// Writes the document of owner atomically, then announces it. Throws Error (the encoder's or the file
+/// system's); the previous file is then untouched and nothing is announced.
+void save(const ChromosomeMapDocument& document, const QString& owner);
+
+/// Deletes every document of the folder, then announces it. Throws Error on the first that cannot be
+/// deleted (the announcement is made all the same, since some may be gone).
+void removeAll();
+
+} // namespace ChromosomePainter
+} // namespace sorvid

@@ -1,0 +1,319 @@
+#include "views/bigy/BigYReportView.h"
+
+#include "engine/content/Localization.h"
+#include "engine/foundation/BAMPileup.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/Format.h"
+#include "state/bigy/BigYViewRules.h"
+#include "views/bigy/BigYExplanationView.h"
+#include "views/haplogroups/YHaplogroupResultView.h"
+#include "views/kit/Buttons.h"
+#include "views/kit/Cards.h"
+#include "views/kit/Controls.h"
+#include "views/kit/Disclosure.h"
+#include "views/kit/FlowLayout.h"
+#include "views/kit/Form.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
+#include "views/kit/Text.h"
+#include "views/kit/Windows.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sorvid {
+
+using namespace kit;
+
+namespace {
+constexpr int modePickerWidth = 260;
+constexpr int birthYearWidth = 120;
+constexpr int figureColumnWidth = 170;
+constexpr const char* yChromosome = "chrY";
+const QString dash = QStringLiteral("\u2013");
+
+QString language()
+{
+    return rawValue(Localization::shared().language());
+}
+
+QString grouped(std::int64_t value)
+{
+    return groupedNumber(value, language());
+}
+
+Label* callout(const QString& text)
+{
+    return new Label(text, TextStyle::callout);
+}
+
+Label* headline(const QString& text)
+{
+    return (new Label(text, TextStyle::headline))->wrap();
+}
+} // namespace
+
+BigYReportView::VerdictInfo BigYReportView::verdictInfo(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::confirmed: return {"verdict.confirmed", Tint::green, "checkmark.seal.fill"};
+    case Verdict::weak: return {"verdict.weak", Tint::orange, "exclamationmark.circle.fill"};
+    case Verdict::outsideRegions: return {"verdict.outside", Tint::orange, "rectangle.dashed"};
+    case Verdict::notInVCF: return {"verdict.notInVCF", Tint::red, "questionmark.circle.fill"};
+    case Verdict::contradicted: return {"verdict.contradicted", Tint::red, "xmark.octagon.fill"};
+    case Verdict::unchecked: break;
+    }
+    return {"verdict.unchecked", Tint::secondary, "circle.dashed"};
+}
+
+QWidget* verdictBadge(Verdict verdict, std::optional<std::int64_t> count)
+{
+    const BigYReportView::VerdictInfo info = BigYReportView::verdictInfo(verdict);
+    auto* badge = new RoundedPanel;
+    badge->setObjectName(QStringLiteral("verdictBadge"));
+    const Tint tint = info.tint;
+    badge->setFill([tint] {
+        QColor fill = Theme::current().tint(tint);
+        fill.setAlphaF(0.14);
+        return fill;
+    });
+    badge->setRadius(9);
+    QString text = t(info.key);
+    if (count)
+        text += QStringLiteral(": ") + QString::number(*count);
+    auto* label = (new Label(text, TextStyle::caption))->bold()->tinted(tint);
+    auto* symbol = symbolLabel(
+        QString::fromLatin1(info.symbol), [tint] { return Theme::current().tint(tint); }, 12);
+    badge->setLayout(hbox({symbol, label}, 4, QMargins(8, 4, 8, 4)));
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPlainToolTip(badge, t(std::string(info.key) + ".help"));
+    badge->setAccessibleName(text);
+    return badge;
+}
+
+BigYReportView::BigYReportView(BigYReport report, QWidget* parent)
+    : BigYReportView(std::move(report), Settings::shared(), parent)
+{
+}
+
+BigYReportView::BigYReportView(BigYReport report, Settings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_report(std::move(report))
+    , m_settings(settings)
+    , m_mode(new SegmentedControl)
+    , m_birthYear(new QLineEdit)
+    , m_slot(vbox({}, 0))
+{
+    m_mode->setMaximumWidth(modePickerWidth);
+    m_birthYear->setFixedWidth(birthYearWidth);
+    m_birthYear->setText(m_settings.text(birthYearSetting));
+    auto* header = row({m_mode, m_birthYear, stretch()}, 12);
+    setLayout(vbox({header, m_slot}, 14));
+
+    connect(m_mode, &SegmentedControl::changed, this, [this](int index) { setShowNumbers(index == 1); });
+    connect(m_birthYear, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_settings.setValue(birthYearSetting, text); });
+    connect(&m_settings, &Settings::changed, this, [this](const QString& key) {
+        if (key != birthYearSetting)
+            return;
+        // Another card or this field changed the year: the field follows, the explanation is built again.
+        const QString stored = m_settings.text(birthYearSetting);
+        if (m_birthYear->text() != stored)
+            m_birthYear->setText(stored);
+        if (!m_showNumbers)
+            rebuild();
+    });
+    onLanguageChanged(this, [this] {
+        m_mode->setSegments({t("bigy.x.mode.explain"), t("bigy.x.mode.numbers")});
+        m_mode->setCurrent(m_showNumbers ? 1 : 0);
+        m_birthYear->setPlaceholderText(t("person.birthYear"));
+        m_birthYear->setAccessibleName(t("person.birthYear"));
+        rebuild();
+    });
+}
+
+void BigYReportView::setShowNumbers(bool numbers)
+{
+    if (m_mode->current() != (numbers ? 1 : 0))
+        m_mode->setCurrent(numbers ? 1 : 0);
+    if (numbers == m_showNumbers && m_body)
+        return;
+    m_showNumbers = numbers;
+    rebuild();
+}
+
+void BigYReportView::rebuild()
+{
+    m_birthYear->setVisible(!m_showNumbers);
+    clearLayout(m_slot);
+    m_body = m_showNumbers ? numbers() : explanation();
+    m_slot->addWidget(m_body);
+}
+
+QWidget* BigYReportView::explanation()
+{
+    const std::optional<int> year = BigYViewRules::explainerBirthYear(m_settings.text(birthYearSetting));
+    // On screen the match's name is always shown; only the printed report may leave it out.
+    return new BigYExplanationView(
+        BigYExplainer::sections(m_report, year, true, [](const char* key) { return t(key); }));
+}
+
+QWidget* BigYReportView::numbers()
+{
+    auto* layout = vbox({}, 14);
+
+    std::vector<QWidget*> tiles;
+    for (const BigYViewRules::Figure& figure : BigYViewRules::figures(m_report, language())) {
+        std::optional<QString> help;
+        if (figure.helpKey)
+            help = t(figure.helpKey);
+        tiles.push_back(new StatTile(t(figure.labelKey), figure.value, help));
+    }
+    if (!tiles.empty()) {
+        auto* grid = new AdaptiveGrid(figureColumnWidth, 10);
+        grid->setObjectName(QStringLiteral("figures"));
+        grid->setWidgets(tiles);
+        layout->addWidget(grid);
+    }
+    // Read counts that exist in the files but could not be trusted are named, not left out in silence.
+    if (m_report.readCountsError)
+        layout->addWidget((new Label(*m_report.readCountsError, TextStyle::caption))->tinted(Tint::orange)->wrap());
+
+    if (m_report.haplogroup) {
+        layout->addWidget(divider());
+        layout->addWidget(headline(t("hg.y.title")));
+        layout->addWidget(new YHaplogroupResultView(*m_report.haplogroup));
+    }
+
+    if (const auto info = BigYViewRules::matchesInfo(m_report, t("bigy.matchesInfo"))) {
+        auto* line = callout(*info)->wrap()->selectable();
+        line->setObjectName(QStringLiteral("matchesInfo"));
+        layout->addWidget(line);
+    }
+    if (m_report.matchListError)
+        layout->addWidget((new Label(*m_report.matchListError, TextStyle::callout))->tinted(Tint::orange)->wrap());
+
+    if (!m_report.privateChecks.empty()) {
+        layout->addWidget(divider());
+        layout->addWidget(headline(formatText(t("bigy.privateTitle"), {std::int64_t(m_report.privateChecks.size())})));
+        layout->addWidget(verdictSummary(m_report.privateChecks));
+        auto* table = checkRows(m_report.privateChecks, BigYViewRules::privateRowLimit);
+        table->setObjectName(QStringLiteral("privateChecks"));
+        layout->addWidget(table);
+    }
+
+    if (m_report.files.bam) {
+        auto* hint = (new Label(t("bigy.readsHint"), TextStyle::caption))->secondary()->wrap();
+        layout->addWidget(
+            row({symbolLabel(
+                     QStringLiteral("text.alignleft"), [] { return Theme::current().secondaryText(); }, 12),
+                 grow(hint)},
+                6));
+    }
+
+    if (m_report.namedTotal >= 1) {
+        layout->addWidget(divider());
+        layout->addWidget(headline(formatText(t("bigy.namedTitle"), {m_report.namedTotal, m_report.namedOnTree})));
+        layout->addWidget(verdictSummary(m_report.namedChecks));
+        const std::vector<VariantCheck> problems = BigYViewRules::unconfirmed(m_report.namedChecks);
+        if (!problems.empty()) {
+            auto* title =
+                (new Label(formatText(t("bigy.namedProblems"), {std::int64_t(problems.size())}), TextStyle::callout))
+                    ->bold();
+            auto* table = checkRows(problems, BigYViewRules::namedRowLimit);
+            table->setObjectName(QStringLiteral("namedProblems"));
+            auto* group = new DisclosureGroup(title, table);
+            group->setObjectName(QStringLiteral("namedProblemsGroup"));
+            group->setExpanded(false);
+            layout->addWidget(group);
+        }
+    }
+
+    auto* host = new QWidget;
+    host->setLayout(layout);
+    return host;
+}
+
+QWidget* BigYReportView::verdictSummary(const std::vector<VariantCheck>& checks)
+{
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("verdictSummary"));
+    auto* flow = new FlowLayout(8, 6, host);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (Verdict verdict : allVerdicts)
+        if (const std::int64_t count = BigYReport::count(checks, verdict); count > 0)
+            flow->addWidget(verdictBadge(verdict, count));
+    return host;
+}
+
+QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std::size_t limit)
+{
+    auto* host = new QWidget;
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(6);
+    const QStringList headers{t("bigy.col.variant"),  t("position"),
+                              t("bigy.col.change"),   QStringLiteral("BED"),
+                              QStringLiteral("GT"),   QStringLiteral("DP"),
+                              QStringLiteral("QUAL"), QStringLiteral("FILTER"),
+                              t("bigy.col.verdict"),  QString()};
+    for (int c = 0; c < headers.size(); ++c)
+        grid->addWidget((new Label(headers[c], TextStyle::caption))->bold()->secondary(), 0, c, Qt::AlignLeft);
+
+    const std::size_t shown = std::min(limit, checks.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const VariantCheck& check = checks[i];
+        const int r = int(i) + 1;
+        const std::optional<VCFSite>& site = check.site;
+        grid->addWidget(callout(check.name.value_or(dash))->bold()->selectable(), r, 0, Qt::AlignLeft);
+        grid->addWidget(callout(grouped(check.position))->monospaced()->selectable(), r, 1, Qt::AlignLeft);
+        grid->addWidget(callout(check.ancestral + QChar(0x2192) + check.derived)->monospaced()->selectable(), r, 2,
+                        Qt::AlignLeft);
+        const bool in = check.inRegions.value_or(true);
+        const QString symbol = !check.inRegions ? QStringLiteral("minus")
+                             : in               ? QStringLiteral("checkmark")
+                                                : QStringLiteral("xmark");
+        const Tint tint = in ? Tint::green : Tint::orange;
+        auto* bed = symbolLabel(
+            symbol, [tint] { return Theme::current().tint(tint); }, 12);
+        bed->setAccessibleName(!check.inRegions ? dash : in ? t("bigy.bed.inside") : t("bigy.bed.outside"));
+        grid->addWidget(bed, r, 3, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(callout(site ? QString::fromStdString(site->genotype) : dash)->monospaced()->selectable(), r, 4,
+                        Qt::AlignLeft);
+        grid->addWidget(callout(site && site->depth ? QString::number(*site->depth) : dash)->monospaced()->selectable(),
+                        r, 5, Qt::AlignLeft);
+        grid->addWidget(callout(site && site->quality ? formatText(QStringLiteral("%.0f"), {*site->quality}) : dash)
+                            ->monospaced()
+                            ->selectable(),
+                        r, 6, Qt::AlignLeft);
+        grid->addWidget((new Label(site ? BigYViewRules::filterCell(QString::fromStdString(site->filter)) : dash,
+                                   TextStyle::caption))
+                            ->monospaced()
+                            ->selectable(),
+                        r, 7, Qt::AlignLeft);
+        grid->addWidget(verdictBadge(check.verdict), r, 8, Qt::AlignLeft);
+        if (m_report.files.bam) {
+            auto* reads = button(t("pileup.button"));
+            smallControl(reads);
+            reads->setObjectName(QStringLiteral("reads"));
+            reads->setAccessibleName(t("pileup.button") + QLatin1Char(' ') + grouped(check.position));
+            const PileupRequest request{*m_report.files.bam, QString::fromLatin1(yChromosome), check.position,
+                                        check.derived};
+            connect(reads, &QPushButton::clicked, this, [request] { Windows::shared().pileup(request); });
+            grid->addWidget(reads, r, 9, Qt::AlignLeft);
+        }
+    }
+    if (checks.size() > limit) {
+        auto* more = (new Label(formatText(t("bigy.more"), {std::int64_t(checks.size() - limit)}), TextStyle::caption))
+                         ->secondary();
+        more->setObjectName(QStringLiteral("more"));
+        grid->addWidget(more, int(shown) + 1, 0, 1, 10, Qt::AlignLeft);
+    }
+    grid->setColumnStretch(9, 1);
+    return host;
+}
+
+} // namespace sorvid

@@ -1,0 +1,71 @@
+#pragma once
+// ComparisonView: the pane the main window shows instead of the file detail while the analyzer is in
+// compare mode. Top to bottom: the title with the export menu of a finished result and the button that
+// ends compare mode; the cards of file 1 and
+// file 2; the kind of comparison; one status area (the prompt to choose file 2 with the number of
+// matching files, the progress, the error, or the result view of the result's kind); and the explanation
+// of the kind of comparison. It holds no comparison logic: it reads the analyzer's compare state and
+// redraws when it or the language changes.
+
+#include "engine/comparison/FileComparisonResult.h"
+#include "engine/foundation/DataFolderModel.h"
+#include "views/comparison/ExportMenu.h"
+
+#include <QScrollArea>
+
+#include <optional>
+
+class QProgressBar;
+class QVBoxLayout;
+
+namespace sorvid {
+
+class DNAFileAnalyzer;
+
+namespace kit {
+class Label;
+}
+
+class ComparisonView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ComparisonView(DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+
+    /// What the status area shows, the first that applies.
+    enum class Status { choosing, running, failed, done, empty };
+    static Status status(const DNAFileAnalyzer& analyzer);
+    Status shownStatus() const { return m_status; }
+
+    /// The text under the progress bar: the whole percent, truncated ("99 %" for 0.999).
+    static QString percentText(double progress);
+    /// The line under a file's name: owner, provider and product, those present, joined by " · ".
+    static QString detailLine(const DNAFileSummary& file);
+
+    /// The tables the export menu offers for a result: the summary, then the details when the result
+    /// has them ("export.segments" for an autosomal result, "export.details" for the others).
+    static std::vector<ExportMenu::Entry> exportTables(const FileComparisonResult& result, const DNAFileSummary& a,
+                                                       const DNAFileSummary& b);
+
+    /// The export menu of the header; only while a finished result is shown.
+    ExportMenu* exportMenu() const { return m_exportMenu; }
+    /// The result view shown in the status area, or nullptr.
+    QWidget* resultView() const { return m_resultView; }
+
+private:
+    void rebuild();
+    void refresh();
+    QWidget* header();
+    QWidget* fileCard(int number, const std::optional<DNAFileSummary>& file);
+    QWidget* statusArea(Status status);
+    QWidget* resultFor(Status status);
+
+    DNAFileAnalyzer& m_analyzer;
+    QVBoxLayout* m_column;
+    Status m_status = Status::choosing;
+    QProgressBar* m_progress = nullptr;
+    kit::Label* m_percent = nullptr;
+    QWidget* m_resultView = nullptr;
+    ExportMenu* m_exportMenu = nullptr;
+};
+
+} // namespace sorvid

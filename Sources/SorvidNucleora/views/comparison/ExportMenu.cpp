@@ -1,0 +1,79 @@
+#include "views/comparison/ExportMenu.h"
+
+#include "engine/content/Localization.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/tasks/Error.h"
+#include "views/kit/Buttons.h"
+#include "views/kit/FileChooser.h"
+#include "views/kit/Icons.h"
+#include "views/kit/Text.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace sorvid {
+
+using namespace kit;
+
+ExportMenu::ExportMenu(std::vector<Entry> tables, QWidget* parent)
+    : QPushButton(parent)
+    , m_tables(std::move(tables))
+{
+    setObjectName(QStringLiteral("exportMenu"));
+    setIcon(kit::icon(QStringLiteral("square.and.arrow.up")));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMenu(new QMenu(this));
+    onLanguageChanged(this, [this] {
+        setButtonText(this, t("export.title"));
+        rebuildMenu();
+    });
+}
+
+void ExportMenu::rebuildMenu()
+{
+    QMenu* top = menu();
+    top->clear();
+    for (std::size_t i = 0; i < m_tables.size(); ++i) {
+        QMenu* sub = top->addMenu(literalButtonText(t(m_tables[i].key)));
+        for (const DelimitedTable::Format format : allDelimitedFormats) {
+            QAction* action = sub->addAction(buttonTitle(format));
+            action->setObjectName(QString::fromStdString(m_tables[i].key) + u'.' + rawValue(format));
+            connect(action, &QAction::triggered, this, [this, i, format] { save(i, format); });
+        }
+    }
+}
+
+void ExportMenu::save(std::size_t index, DelimitedTable::Format format)
+{
+    if (index >= m_tables.size() || m_chooser)
+        return;
+    const QString suggested = m_tables[index].name + u'.' + rawValue(format);
+    const QString filter =
+        format == DelimitedTable::Format::csv ? QStringLiteral("CSV (*.csv)") : QStringLiteral("TSV (*.tsv *.tab)");
+    m_chooser = chooseSaveFile(this, suggested, {filter}, [this, index, format](const std::filesystem::path& path) {
+        write(index, format, path);
+    });
+}
+
+void ExportMenu::write(std::size_t index, DelimitedTable::Format format, const std::filesystem::path& path)
+{
+    if (index >= m_tables.size())
+        return;
+    try {
+        writeFileAtomically(path, m_tables[index].table.data(format));
+    } catch (const Error& error) {
+        delete m_alert;
+        auto* alert =
+            new QMessageBox(QMessageBox::Warning, t("export.title"), error.description(), QMessageBox::NoButton, this);
+        alert->setTextFormat(Qt::PlainText);
+        alert->setObjectName(QStringLiteral("exportAlert"));
+        alert->setDefaultButton(alert->addButton(literalButtonText(t("ok")), QMessageBox::AcceptRole));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        m_alert = alert;
+        alert->open();
+    }
+}
+
+} // namespace sorvid

@@ -1,0 +1,146 @@
+#pragma once
+// The painter window: one chromosome map per person of the data folder. A header (title, person picker,
+// import, help, close), the explanation, then the sidebar (ancestors, new ancestor, search, counts and the
+// segment table) beside the painted map or, for one chromosome, the zoom view; a status line below.
+//
+// The window holds the view state (selection, sort order, search, zoomed chromosome, import message) and
+// one ChromosomeMapModel. Every edit goes through the model, which saves at once and reports trouble; the
+// status line shows the model's error in orange until it is resolved, else the last import's failure in
+// orange, else the import's message. The rows of the table are derived once per change of document,
+// search or sort, not per repaint.
+
+#include "engine/painter/PainterOperations.h"
+#include "state/painter/ChromosomeMapModel.h"
+#include "views/painter/PainterSegmentTable.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <filesystem>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+namespace sorvid {
+
+namespace kit {
+class Label;
+class SearchBox;
+} // namespace kit
+class ChromosomeMapPainting;
+class ChromosomeZoomView;
+
+class ChromosomePainterView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChromosomePainterView(QStringList owners, QWidget* parent = nullptr);
+
+    ChromosomeMapModel& model() { return m_model; }
+    const QStringList& owners() const { return m_owners; }
+
+    /// Chooses the person shown, as the picker does.
+    void setOwner(const QString& owner);
+
+    // The actions of the sidebar and the import; each does what its control does.
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    void addAncestor();
+    void assignSelection(const QUuid& ancestor);
+    void removeAncestor(const QUuid& ancestor);
+    void unassignSelection();
+    void removeSelectedSegments();
+    void toggleSelection(const QUuid& id);
+    void setSelection(const QSet<QUuid>& selection);
+    void setSearch(const QString& search);
+    void zoom(std::optional<int> chromosome);
+
+    const QSet<QUuid>& selection() const { return m_selection; }
+    QSet<QUuid> highlighted() const;
+    /// The rows the table shows, in its order.
+    std::vector<PaintedSegmentRow> rows() const;
+    std::optional<int> zoomed() const { return m_zoomed; }
+    const std::vector<SegmentSortKey>& sortOrder() const { return m_sortOrder; }
+    void sortBy(SegmentSortKey key);
+
+    /// The status line's text and whether it shows a failure.
+    QString statusText() const;
+    bool statusIsError() const;
+    QString countText() const;
+    const std::optional<QString>& importMessage() const { return m_importMessage; }
+
+    // Controls, for the tests and the gallery.
+    QComboBox* personPicker() const { return m_person; }
+    QPushButton* importButton() const { return m_import; }
+    QLineEdit* ancestorField() const { return m_ancestorName; }
+    QComboBox* sidePicker() const { return m_side; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* unassignButton() const { return m_unassign; }
+    QPushButton* removeButton() const { return m_remove; }
+    QTableView* table() const { return m_tableView; }
+    kit::SearchBox* searchBox() const { return m_search; }
+    ChromosomeMapPainting* painting() const { return m_painting; }
+    ChromosomeZoomView* zoomView() const { return m_zoomView; }
+    QWidget* ancestorList() const { return m_ancestorList; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* header();
+    QWidget* sidebar();
+    void chooseFiles();
+    void showHelp();
+    void ownerChanged();
+    void documentChanged();
+    void refreshRows();
+    void refreshFilter();
+    void refreshAncestors();
+    void refreshHighlight();
+    void refreshControls();
+    void refreshStatus();
+    void selectionFromTable();
+    void selectionToTable();
+    bool edit(const std::function<void(ChromosomeMapDocument&)>& change);
+
+    QStringList m_owners;
+    ChromosomeMapModel m_model;
+    QSet<QUuid> m_selection;
+    std::vector<SegmentSortKey> m_sortOrder{{SegmentColumn::chromosome, Qt::AscendingOrder},
+                                            {SegmentColumn::start, Qt::AscendingOrder}};
+    QString m_searchText;
+    std::optional<QString> m_importMessage;
+    std::optional<QString> m_importError;
+    std::optional<int> m_zoomed;
+    bool m_shown = false;
+    bool m_syncingSelection = false;
+
+    QComboBox* m_person;
+    QPushButton* m_import;
+    QToolButton* m_help;
+    QPushButton* m_close;
+    QVBoxLayout* m_ancestorRows;
+    QWidget* m_ancestorList;
+    QScrollArea* m_ancestorScroll;
+    QLineEdit* m_ancestorName;
+    QComboBox* m_side;
+    QPushButton* m_add;
+    kit::SearchBox* m_search;
+    kit::Label* m_count;
+    QPushButton* m_unassign;
+    QPushButton* m_remove;
+    PainterSegmentTableModel* m_table;
+    QTableView* m_tableView;
+    QStackedWidget* m_main;
+    ChromosomeMapPainting* m_painting;
+    ChromosomeZoomView* m_zoomView;
+    kit::Label* m_status;
+};
+
+} // namespace sorvid

@@ -1,0 +1,128 @@
+#include "engine/painter/PainterStore.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+using namespace sorvid::test;
+
+namespace {
+
+// Points the store at a fresh folder for the test's lifetime.
+class PainterFolder {
+public:
+    PainterFolder() { ChromosomePainter::setFolderOverride(m_dir / "maps"); }
+    ~PainterFolder() { ChromosomePainter::setFolderOverride(std::nullopt); }
+    std::filesystem::path path() const { return m_dir / "maps"; }
+
+private:
+    TempDir m_dir;
+};
+
+ChromosomeMapDocument sampleDocument()
+{
+    ChromosomeMapDocument document;
+    PaintedAncestor grandpa{QUuid::createUuid(), QStringLiteral("Grandpa \"Joe\" Müller"), ParentalSide::paternal, 3};
+    document.ancestors.push_back(grandpa);
+    document.ancestors.push_back({QUuid::createUuid(), QStringLiteral("Oma"), ParentalSide::maternal, -7});
+    PaintedSegment assigned;
+    assigned.id = QUuid::createUuid();
+    assigned.matchName = QStringLiteral("Jane Doe");
+    assigned.chromosome = 23;
+    assigned.start = 1;
+    assigned.end = 155'270'560;
+    assigned.centiMorgans = 12.345678901234;
+    assigned.snps = 1200;
+    assigned.source = QStringLiteral("list.csv");
+    assigned.ancestorID = grandpa.id;
+    assigned.side = ParentalSide::maternal;
+    PaintedSegment bare = assigned;
+    bare.id = QUuid::createUuid();
+    bare.snps.reset();
+    bare.ancestorID.reset();
+    bare.start = 9'000'000'000'000; // a position past 2^53 would lose digits as a double
+    bare.end = 9'000'000'000'001;
+    document.segments = {assigned, bare};
+    return document;
+}
+
+} // namespace
+
+TEST(PainterStore, FileNamesFollowTheOwnerName)
+{
+    const PainterFolder folder;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Jane Doe", "jane_doe.json"}, {"O'Brien-Smith", "o_brien_smith.json"},
+        {"Müller", "müller.json"},     {"", ".json"},
+        {"Anna B.", "anna_b_.json"},   {"anna b_", "anna_b_.json"},
+        {"../etc/x", "___etc_x.json"}, {"Ana 👍🏽", "ana__.json"},
+    };
+    for (const auto& [owner, file] : cases)
+        EXPECT_EQ(ChromosomePainter::url(QString::fromUtf8(owner)), folder.path() / std::filesystem::u8path(file))
+            << owner;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path())); // created by the first call
+}
+
+TEST(PainterStore, SavesSortedKeysAndReadsBackAnEqualDocument)
+{
+    const PainterFolder folder;
+    const ChromosomeMapDocument document = sampleDocument();
+    ChromosomePainter::save(document, QStringLiteral("Jane"));
+    const QByteArray bytes = readFile(folder.path() / "jane.json");
+    EXPECT_LT(bytes.indexOf("\"ancestors\""), bytes.indexOf("\"segments\""));
+    EXPECT_LT(bytes.indexOf("\"ancestorID\""), bytes.indexOf("\"centiMorgans\""));
+    EXPECT_LT(bytes.indexOf("\"source\""), bytes.indexOf("\"start\""));
+    EXPECT_TRUE(bytes.contains(document.ancestors[0].id.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
+    EXPECT_TRUE(bytes.contains("\n")); // pretty-printed
+    EXPECT_EQ(bytes.count("\"snps\""), 1); // left out where empty
+    EXPECT_EQ(bytes.count("\"ancestorID\""), 1);
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane")), document);
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Nobody")), std::nullopt);
+}
+
+TEST(PainterStore, ReadsNullOptionalsAndRefusesDamagedDocuments)
+{
+    const QByteArray good = R"({"ancestors": [], "segments": [{"ancestorID": null, "centiMorgans": 7,
+        "chromosome": 1, "end": 2000, "id": "0F8FAD5B-D9CB-469F-A165-70867728950E", "matchName": "A",
+        "side": "unknown", "snps": null, "source": "x.csv", "start": 1000, "extra": true}]})";
+    const auto document = ChromosomePainter::decode(good);
+    ASSERT_EQ(document.segments.size(), 1u);
+    EXPECT_FALSE(document.segments[0].snps);
+    EXPECT_FALSE(document.segments[0].ancestorID);
+
+    const std::pair<QByteArray, QByteArray> damages[] = {
+        {"\"side\": \"unknown\"", "\"side\": \"both\""},
+        {"\"source\": \"x.csv\",", ""},
+        {"\"start\": 1000", "\"start\": 10.5"},
+        {"\"start\": 1000", "\"start\": 1e300"},
+        {"\"chromosome\": 1", "\"chromosome\": \"1\""},
+        {"0F8FAD5B-D9CB-469F-A165-70867728950E", "not-a-uuid"},
+        {"\"ancestors\": [],", ""},
+        {"{\"ancestors\"", "[{\"ancestors\""},
+    };
+    for (const auto& [from, to] : damages) {
+        QByteArray bytes = good;
+        bytes.replace(from, to);
+        EXPECT_THROW(ChromosomePainter::decode(bytes), Error) << to.toStdString();
+    }
+}
+
+TEST(PainterStore, AFailedSaveLeavesTheFileAndAnnouncesNothing)
+{
+    const PainterFolder folder;
+    ChromosomePainter::save(sampleDocument(), QStringLiteral("Jane"));
+    const QByteArray before = readFile(folder.path() / "jane.json");
+    int announcements = 0;
+    QObject::connect(&PainterStoreEvents::shared(), &PainterStoreEvents::documentSaved, [&] { ++announcements; });
+    ChromosomeMapDocument broken = sampleDocument();
+    broken.segments[0].centiMorgans = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(ChromosomePainter::save(broken, QStringLiteral("Jane")), Error);
+    EXPECT_EQ(readFile(folder.path() / "jane.json"), before);
+    EXPECT_EQ(announcements, 0);
+    ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Jane"));
+    EXPECT_EQ(announcements, 1);
+    PainterStoreEvents::shared().disconnect();
+}

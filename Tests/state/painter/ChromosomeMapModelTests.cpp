@@ -1,0 +1,120 @@
+#include "engine/painter/PainterStore.h"
+#include "state/painter/ChromosomeMapModel.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+using namespace sorvid::test;
+
+namespace {
+
+class PainterFolder {
+public:
+    PainterFolder() { ChromosomePainter::setFolderOverride(m_dir / "maps"); }
+    ~PainterFolder() { ChromosomePainter::setFolderOverride(std::nullopt); }
+    std::filesystem::path path() const { return m_dir / "maps"; }
+
+private:
+    TempDir m_dir;
+};
+
+PaintedAncestor ancestor(const char* name)
+{
+    return {QUuid::createUuid(), QString::fromUtf8(name), ParentalSide::paternal, 0};
+}
+
+} // namespace
+
+TEST(ChromosomeMapModel, LoadsOnlyWhenTheOwnerChanges)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument jane;
+    jane.ancestors.push_back(ancestor("Grandpa"));
+    ChromosomePainter::save(jane, QStringLiteral("Jane"));
+
+    ChromosomeMapModel model;
+    EXPECT_FALSE(model.canEdit());
+    model.setOwner(QStringLiteral("Jane"));
+    EXPECT_EQ(model.doc(), jane);
+    // Written behind the model's back without an announcement: setting the same owner does not reload.
+    writeFile(folder.path() / "jane.json", R"({"ancestors": [], "segments": []})");
+    model.setOwner(QStringLiteral("Jane"));
+    EXPECT_EQ(model.doc(), jane);
+    model.setOwner(QStringLiteral("Peter"));
+    EXPECT_TRUE(model.doc().isEmpty());
+    EXPECT_FALSE(model.error());
+    model.setOwner(QStringLiteral("Jane"));
+    EXPECT_TRUE(model.doc().isEmpty()); // read again from disk
+}
+
+TEST(ChromosomeMapModel, ADamagedDocumentIsReportedAndNeverSavedOver)
+{
+    const PainterFolder folder;
+    const std::string damaged = R"({"ancestors": [], "segments": [{"side": "both"}]})";
+    writeFile(ChromosomePainter::url(QStringLiteral("Jane")), damaged);
+    ChromosomeMapModel model;
+    model.setOwner(QStringLiteral("Jane"));
+    ASSERT_TRUE(model.error());
+    EXPECT_TRUE(model.error()->contains(QStringLiteral("Jane")));
+    EXPECT_TRUE(model.isDocumentDamaged());
+    EXPECT_FALSE(model.canEdit());
+    EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("X")); }));
+    EXPECT_EQ(readFile(ChromosomePainter::url(QStringLiteral("Jane"))), QByteArray::fromStdString(damaged));
+    model.setOwner(QStringLiteral("Peter"));
+    EXPECT_FALSE(model.error());
+}
+
+TEST(ChromosomeMapModel, AFailedSaveStaysReportedUntilASaveSucceeds)
+{
+    const PainterFolder folder;
+    ChromosomeMapModel model;
+    model.setOwner(QStringLiteral("Jane"));
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("First")); }));
+
+    // A folder where the file should be: no rename can replace it, whoever runs the test.
+    const auto file = ChromosomePainter::url(QStringLiteral("Jane"));
+    std::filesystem::remove(file);
+    writeFile(file / "blocker", "x");
+    EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Second")); }));
+    ASSERT_TRUE(model.error());
+    // A later edit that also fails keeps the error; no edit clears it by itself.
+    EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Third")); }));
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Fourth")); }));
+    EXPECT_FALSE(model.error());
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->ancestors.size(), 4u); // nothing was lost
+}
+
+TEST(ChromosomeMapModel, FollowsTransfersAndRemovalsOfTheShownDocument)
+{
+    const PainterFolder folder;
+    ChromosomeMapModel model;
+    model.setOwner(QStringLiteral("Jane"));
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Grandpa")); }));
+
+    // Another window appends to Jane's document; the model must show it and keep it on its next edit.
+    auto stored = *ChromosomePainter::load(QStringLiteral("Jane"));
+    PaintedSegment phased;
+    phased.id = QUuid::createUuid();
+    phased.matchName = QStringLiteral("Cousin");
+    phased.chromosome = 2;
+    phased.start = 100;
+    phased.end = 200;
+    phased.source = QString::fromUtf8(ChromosomePainter::phasingSource);
+    stored.segments.push_back(phased);
+    ChromosomePainter::save(stored, QStringLiteral("Jane"));
+    EXPECT_EQ(model.doc().segments.size(), 1u);
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Grandma")); }));
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->segments.size(), 1u);
+
+    // Someone else's document does not disturb this one.
+    ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Peter"));
+    EXPECT_EQ(model.doc().ancestors.size(), 2u);
+
+    ChromosomePainter::removeAll();
+    EXPECT_TRUE(model.doc().isEmpty());
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("New")); }));
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->ancestors.size(), 1u);
+}

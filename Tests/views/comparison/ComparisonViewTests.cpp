@@ -1,0 +1,236 @@
+// Compare mode in the main window: the detail header's compare button, file 2 chosen in the list, and the
+// pane in each of its states, with the export tables of a real comparison written under a German
+// language; and the export menu's tables and its alert on a failed write.
+
+#include "engine/comparison/ComparisonEngine.h"
+#include "engine/content/Localization.h"
+#include "engine/foundation/FileStreamingError.h"
+#include "platform/settings/Settings.h"
+#include "platform/tasks/Cancellation.h"
+#include "platform/text/Format.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/TestSupport.h"
+#include "support/QuietWindows.h"
+#include "views/comparison/AutosomalComparisonView.h"
+#include "views/comparison/ComparisonView.h"
+#include "views/comparison/ExportMenu.h"
+#include "views/comparison/XComparisonCard.h"
+#include "views/detail/GenomicDetailView.h"
+#include "views/kit/Table.h"
+#include "views/kit/Text.h"
+#include "views/kit/Windows.h"
+#include "views/shell/DetailPane.h"
+#include "views/shell/FileListPane.h"
+#include "views/shell/FileTableModel.h"
+#include "views/shell/MainWindow.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace sorvid;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// markers calls of "AG" on chromosome 1, 2 kb apart: two such files share one long segment.
+std::string chip(int markers)
+{
+    std::string text = "rsid,chromosome,position,genotype\n";
+    for (int i = 0; i < markers; ++i)
+        text += "rs" + std::to_string(1000 + i) + ",1," + std::to_string(10000 + 2000 * i) + ",AG\n";
+    return text;
+}
+
+/// A VCF of variants only: heterozygous calls and no reference call.
+std::string variantOnly(int offset)
+{
+    std::string text = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS\n";
+    for (int i = 0; i < 50; ++i)
+        text += "1\t" + std::to_string(1000 + 100 * i + offset) + "\t.\tA\tG\t50\tPASS\t.\tGT\t0/1\n";
+    return text;
+}
+
+using test::QuietWindows;
+
+class ComparisonPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Localization::shared().setLanguage(AppLanguage::en);
+        Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+        test::writeFile(dir / "data/anna/anna_chip.csv", chip(6000));
+        test::writeFile(dir / "data/ben/ben_chip.csv", chip(6000));
+        test::writeFile(dir / "data/anna/anna.vcf", variantOnly(0));
+        test::writeFile(dir / "data/ben/ben.vcf", variantOnly(50));
+        test::writeFile(dir / "data/ben/ben.bed", "chr1\t0\t100\n");
+        qputenv("SORVID_DATA_DIRECTORY", QByteArray((dir / "data").c_str()));
+        kit::Windows::install(&windows);
+        analyzer = std::make_unique<DNAFileAnalyzer>(Settings::shared());
+        window = std::make_unique<MainWindow>(*analyzer);
+        window->show();
+        ASSERT_TRUE(test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == 5; }));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        analyzer.reset();
+        waitForBackgroundJobs();
+        kit::Windows::install(nullptr);
+        qunsetenv("SORVID_DATA_DIRECTORY");
+        Localization::shared().setLanguage(AppLanguage::en);
+    }
+    const DNAFileSummary& file(const char* name)
+    {
+        for (const DNAFileSummary& f : analyzer->overview().files)
+            if (f.name == QLatin1String(name))
+                return f;
+        throw std::runtime_error(name);
+    }
+    void clickFile(const char* name)
+    {
+        kit::SortableTable* table = window->fileList()->table();
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->index(r, FileTable::file).data().toString() == QLatin1String(name)) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(r, FileTable::file)).center());
+                return;
+            }
+        FAIL() << name;
+    }
+    ComparisonView* pane() { return window->detailPane()->comparisonView(); }
+    QString textOf(const char* name)
+    {
+        auto* widget = pane()->findChild<QWidget*>(QString::fromLatin1(name));
+        auto* label = qobject_cast<kit::Label*>(widget);
+        if (!label && widget)
+            label = widget->findChild<kit::Label*>();
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    /// Compare mode from the detail header of base, then file 2 picked in the list.
+    void compare(const char* base, const char* target)
+    {
+        clickFile(base);
+        ASSERT_TRUE(test::waitUntil([&] { return window->detailPane()->detailView() != nullptr; }));
+        auto* button = window->detailPane()->findChild<QPushButton*>(QStringLiteral("compareWithOther"));
+        ASSERT_TRUE(button);
+        button->click();
+        ASSERT_TRUE(pane());
+        EXPECT_EQ(pane()->shownStatus(), ComparisonView::Status::choosing);
+        clickFile(target);
+    }
+
+    test::TempDir dir;
+    QuietWindows windows;
+    std::unique_ptr<DNAFileAnalyzer> analyzer;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(ComparisonPaneTest, ComparesTwoChipFilesAndExportsThemWithDecimalPoints)
+{
+    compare("anna_chip.csv", "ben_chip.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    EXPECT_EQ(analyzer->compareTarget()->name, QStringLiteral("ben_chip.csv"));
+    auto* result = qobject_cast<AutosomalComparisonView*>(pane()->resultView());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result().relationshipKey(), "rel.distant");
+    EXPECT_TRUE(result->findChild<QWidget*>(QStringLiteral("browserCard")));
+    EXPECT_TRUE(result->findChild<QWidget*>(QStringLiteral("segmentCard")));
+    EXPECT_TRUE(result->findChild<XComparisonCard*>());
+
+    // The menu offers the summary and the segments, each as CSV and TSV.
+    Localization::shared().setLanguage(AppLanguage::de);
+    ExportMenu* menu = pane()->exportMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->tables().size(), 2u);
+    EXPECT_EQ(menu->tables()[0].key, "export.summary");
+    EXPECT_EQ(menu->tables()[1].key, "export.segments");
+    EXPECT_EQ(menu->tables()[1].name, QStringLiteral("Sorvid-Comparison-Details"));
+    for (const char* action :
+         {"export.summary.csv", "export.summary.tsv", "export.segments.csv", "export.segments.tsv"})
+        EXPECT_TRUE(menu->findChild<QAction*>(QString::fromLatin1(action))) << action;
+
+    menu->save(1, DelimitedTable::Format::tsv);
+    ASSERT_TRUE(menu->chooser());
+    EXPECT_EQ(menu->chooser()->selectedFiles().value(0).section(u'/', -1),
+              QStringLiteral("Sorvid-Comparison-Details.tsv"));
+    menu->chooser()->reject();
+
+    const fs::path saved = dir / "segments.tsv";
+    menu->write(1, DelimitedTable::Format::tsv, saved);
+    const QByteArray text = test::readFile(saved);
+    EXPECT_TRUE(text.contains("half_identical\t1\t10000\t")) << text.constData();
+    EXPECT_FALSE(text.contains(',')) << "a decimal comma in " << text.constData();
+    EXPECT_FALSE(menu->alert());
+
+    // A write that fails shows the alert with the system's reason, and nothing is left behind.
+    menu->write(0, DelimitedTable::Format::csv, dir / "missing" / "summary.csv");
+    ASSERT_TRUE(menu->alert());
+    EXPECT_FALSE(menu->alert()->text().isEmpty());
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(ComparisonPaneTest, TwoVariantOnlyVCFsAreRefused)
+{
+    compare("anna.vcf", "ben.vcf");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::failed; }));
+    EXPECT_EQ(textOf("compareError"), QStringLiteral("Ungültiges Dateiformat: Diese Dateien sind nicht vergleichbar."));
+    EXPECT_FALSE(pane()->exportMenu());
+    EXPECT_FALSE(pane()->resultView());
+}
+
+TEST_F(ComparisonPaneTest, ShowsChoosingRunningAndEndsWhereItStarted)
+{
+    std::atomic<bool> release{false};
+    analyzer->setComparer([&](const DNAFileSummary&, const DNAFileSummary&, const ProgressFn& progress) {
+        progress(0.999);
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        throw FileStreamingError::cannotOpenFile();
+        return FileComparisonResult(AutosomalComparison());
+    });
+    clickFile("anna_chip.csv");
+    window->toggleComparison();
+    ASSERT_TRUE(pane());
+    // The other chip file and the two autosomal VCFs are compatible; the regions and the base are not.
+    EXPECT_EQ(textOf("chooseText"), formatText(t("compare.choose"), {3}));
+    EXPECT_FALSE(window->detailPane()->detailView()->isVisible());
+
+    // A click on an incompatible row changes nothing.
+    clickFile("ben.bed");
+    EXPECT_FALSE(analyzer->compareTarget());
+
+    clickFile("ben_chip.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return textOf("percent") == QStringLiteral("99 %"); }));
+    EXPECT_EQ(pane()->shownStatus(), ComparisonView::Status::running);
+    EXPECT_FALSE(pane()->exportMenu());
+    release = true;
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::failed; }));
+    EXPECT_EQ(textOf("compareError"), FileStreamingError::cannotOpenFile().description());
+
+    pane()->findChild<QPushButton*>(QStringLiteral("endComparison"))->click();
+    EXPECT_FALSE(analyzer->isCompareMode());
+    EXPECT_FALSE(pane());
+    ASSERT_TRUE(window->detailPane()->detailView());
+    EXPECT_TRUE(window->detailPane()->detailView()->isVisible());
+}
+
+TEST(ComparisonPaneTexts, PercentAndDetailLine)
+{
+    EXPECT_EQ(ComparisonView::percentText(0.999), QStringLiteral("99 %"));
+    EXPECT_EQ(ComparisonView::percentText(1.0), QStringLiteral("100 %"));
+    EXPECT_EQ(ComparisonView::percentText(0.42), QStringLiteral("42 %"));
+    DNAFileSummary file;
+    EXPECT_EQ(ComparisonView::detailLine(file), QString());
+    file.owner = QStringLiteral("mother");
+    file.provenance.provider = QStringLiteral("23andMe");
+    EXPECT_EQ(ComparisonView::detailLine(file), QStringLiteral("mother \u00b7 23andMe"));
+}

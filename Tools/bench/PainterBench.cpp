@@ -1,0 +1,160 @@
+// sorvid-bench-painter measures how the chromosome painter answers with a map of many segments, in its
+// own window drawn offscreen: opening the person, repainting the map, scrolling it, zooming a chromosome
+// from 1× to 12× and scrolling the zoomed drawing, typing a search, and selecting a segment. Each step is
+// timed from the call to the end of a synchronous repaint of the whole window.
+//
+//   sorvid-bench-painter [SEGMENTS]      (default 100,000)
+//
+// The documents go into a temporary folder. The last line of the output is one JSON object with the worst
+// time of each kind of step in seconds; everything before it is for people. Used by Tools/bench/bench.
+
+#include "engine/comparison/SegmentFinder.h"
+#include "engine/painter/PainterOperations.h"
+#include "engine/painter/PainterStore.h"
+#include "views/kit/Theme.h"
+#include "views/painter/ChromosomeMapCanvas.h"
+#include "views/painter/ChromosomeMapPainting.h"
+#include "views/painter/ChromosomePainterView.h"
+#include "views/painter/ChromosomeZoomView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+namespace {
+
+using namespace sorvid;
+
+ChromosomeMapDocument largeDocument(int count)
+{
+    std::mt19937_64 random(7);
+    ChromosomeMapDocument document;
+    for (int i = 0; i < 8; ++i)
+        document.ancestors.push_back({QUuid::createUuid(), QStringLiteral("Ancestor %1").arg(i + 1),
+                                      i < 4 ? ParentalSide::paternal : ParentalSide::maternal, i});
+    document.segments.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int chromosome = int(random() % 23) + 1;
+        const auto length = AutosomalComparer::lengthBP[std::size_t(chromosome - 1)];
+        const std::int64_t span = 1'000'000 + std::int64_t(random() % 30'000'000);
+        const std::int64_t start = std::int64_t(random() % std::uint64_t(length - span));
+        PaintedSegment segment;
+        segment.id = QUuid::createUuid();
+        segment.matchName = QStringLiteral("Match %1").arg(int(random() % 3000));
+        segment.chromosome = chromosome;
+        segment.start = start;
+        segment.end = start + span;
+        segment.centiMorgans = AutosomalComparer::flatRate(chromosome) * double(span);
+        segment.snps = span / 3000;
+        segment.source = QStringLiteral("matches.csv");
+        segment.side = allParentalSides[random() % 3];
+        if (random() % 10 < 6)
+            segment.ancestorID = document.ancestors[random() % 8].id;
+        document.segments.push_back(std::move(segment));
+    }
+    return document;
+}
+
+struct Worst {
+    const char* name;
+    double seconds = 0;
+    int steps = 0;
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+/// Runs step, lets the layout settle and repaints the window at once; returns the seconds it all took.
+double timed(QWidget* window, const std::function<void()>& step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QApplication::processEvents();
+    window->repaint();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void record(Worst& worst, double seconds)
+{
+    worst.seconds = std::max(worst.seconds, seconds);
+    ++worst.steps;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100'000;
+    if (count <= 0) {
+        std::fputs("usage: sorvid-bench-painter [SEGMENTS]\n", stderr);
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    kit::Theme::current().apply(kit::Theme::Mode::light);
+    QTemporaryDir folder;
+    ChromosomePainter::setFolderOverride(std::filesystem::path(folder.path().toStdString()));
+    ChromosomePainter::save(largeDocument(count), QStringLiteral("Big"));
+    ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Small"));
+
+    ChromosomePainterView view({QStringLiteral("Small"), QStringLiteral("Big")});
+    view.resize(1500, 1000);
+    view.show();
+    settle();
+
+    Worst open{"open"}, paint{"paint"}, scroll{"scroll"}, zoomIn{"zoom"}, zoomScroll{"zoomScroll"}, filter{"filter"},
+        select{"select"};
+    record(open, timed(&view, [&] { view.setOwner(QStringLiteral("Big")); }));
+    settle();
+    for (int i = 0; i < 10; ++i)
+        record(paint, timed(&view, [&] { view.painting()->canvas()->repaint(); }));
+    auto* mapScroll = qobject_cast<QScrollArea*>(view.painting()->parentWidget()->parentWidget()->parentWidget());
+    if (mapScroll)
+        for (int i = 0; i < 20; ++i)
+            record(scroll, timed(&view, [&] { mapScroll->verticalScrollBar()->setValue(i % 2 ? 0 : 400); }));
+
+    record(zoomIn, timed(&view, [&] { view.zoom(1); }));
+    settle();
+    for (int step = 2; step <= 12; ++step)
+        record(zoomIn, timed(&view, [&] { view.zoomView()->setZoom(step); }));
+    auto* tracksScroll = view.zoomView()->findChild<QScrollArea*>();
+    for (int i = 0; tracksScroll && i < 20; ++i)
+        record(zoomScroll, timed(&view, [&] {
+                   auto* bar = tracksScroll->horizontalScrollBar();
+                   bar->setValue(bar->maximum() * i / 20);
+               }));
+    record(zoomIn, timed(&view, [&] { view.zoom(std::nullopt); }));
+    settle();
+
+    const QString typed = QStringLiteral("match 12");
+    for (int i = 1; i <= typed.size(); ++i)
+        record(filter, timed(&view, [&] { view.setSearch(typed.left(i)); }));
+    for (int i = typed.size() - 1; i >= 0; --i)
+        record(filter, timed(&view, [&] { view.setSearch(typed.left(i)); }));
+    const auto& segments = view.model().doc().segments;
+    for (int i = 0; i < 10; ++i)
+        record(select, timed(&view, [&] { view.toggleSelection(segments[std::size_t(i) * 997].id); }));
+
+    std::printf("%d segments\n", count);
+    std::string json = "{";
+    for (const Worst* worst : {&open, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select}) {
+        std::printf("%-11s worst %7.1f ms over %d steps\n", worst->name, worst->seconds * 1000, worst->steps);
+        if (json.size() > 1)
+            json += ", ";
+        json += "\"" + std::string(worst->name) + "\": " + std::to_string(worst->seconds);
+    }
+    std::printf("%s}\n", json.c_str());
+    return 0;
+}
