@@ -44,7 +44,7 @@ public:
     }
     void startScheduledInstaller() override {}
     void cleanUp() override {}
-    std::optional<UpdateInstallStatus> consumeStatus() override { return std::exchange(status, std::nullopt); }
+    std::optional<InstallStatus> consumeStatus() override { return std::exchange(status, std::nullopt); }
 
     bool setUp = true;
     bool holdCheck = false;
@@ -52,7 +52,7 @@ public:
     QString checkError;
     QString prepareError;
     std::optional<UpdateInfo> offered;
-    std::optional<UpdateInstallStatus> status;
+    std::optional<InstallStatus> status;
 
 private:
     /// Until the page goes (its controller's tasks are stopped then).
@@ -184,16 +184,16 @@ QWidget* prepareFailed(const Context&)
 QWidget* installed(const Context&)
 {
     auto* backend = new PageBackend;
-    backend->status = UpdateInstallStatus{
-        true, QStringLiteral("Sorvid Nucleora was updated successfully to version 1.4.0 (build 57)."),
-        QStringLiteral("1.4.0")};
+    backend->status =
+        InstallStatus{true, QStringLiteral("Sorvid Nucleora was updated successfully to version 1.4.0 (build 57)."),
+                      QStringLiteral("1.4.0")};
     return page(backend, [](UpdateController& c) { c.handleLaunch(); });
 }
 
 QWidget* installFailed(const Context&)
 {
     auto* backend = new PageBackend;
-    backend->status = UpdateInstallStatus{
+    backend->status = InstallStatus{
         false,
         QStringLiteral("Sorvid Nucleora update failed: The disk image holds no application bundle signed by the "
                        "expected team."),

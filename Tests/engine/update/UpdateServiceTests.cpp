@@ -1,3 +1,5 @@
+#include "SorvidSupport/CodeSignature.h"
+#include "SorvidSupport/Crypto.h"
 #include "engine/update/RunningBundle.h"
 #include "engine/update/UpdateService.h"
 #include "platform/settings/Settings.h"
@@ -26,8 +28,8 @@ QByteArray plist(const char* version, const char* build)
          + "</string>\n  <key>CFBundleExecutable</key>\n  <string>bin/sorvid-nucleora</string>\n</dict>\n</plist>\n";
 }
 
-/// A bundle of version 1.0.0 whose updater is the given shell script, a service on it, and an HTTPS
-/// server that this process trusts.
+/// A bundle of version 1.0.0, sealed by a team under a root of the test's own, whose updater is a shell
+/// script; a service on it; and an HTTPS server that this process trusts.
 class UpdateServiceTest : public ::testing::Test {
 protected:
     UpdateServiceTest()
@@ -36,9 +38,9 @@ protected:
         setUpdater("#!/bin/sh\nexit 0\n");
         UpdateServiceSetup setup;
         setup.bundle = bundle;
-        setup.running = readBundleInfo(bundle);
-        setup.feedKey = QByteArray(32, '\1');
-        setup.teamIdentifier = QStringLiteral("TEAM");
+        setup.running = readAppIdentity(bundle);
+        setup.feedKey = feedKey.publicKey;
+        setup.signingRoot = root.publicKey;
         setup.cachesFolder = home / "caches";
         setup.supportFolder = home / "support";
         service = std::make_unique<UpdateService>(setup, settings);
@@ -49,6 +51,17 @@ protected:
         const fs::path helper = bundle / "Contents" / "Helpers" / UpdateService::updaterName;
         test::writeBytes(helper, script);
         fs::permissions(helper, fs::perms::owner_all);
+        CodeSignature::sign(bundle, QStringLiteral("be.tarnix.sorvidnucleora"), team.privateKey,
+                            CodeSignature::issueCertificate(root.privateKey, QStringLiteral("K7TEAM"), team.publicKey));
+    }
+
+    /// Serves a feed of release at /appcast.json with its signature by key.
+    QString serveFeed(const UpdateInfo& release, const QByteArray& key)
+    {
+        const QByteArray feed = UpdateFeed::encode(release);
+        server.route("/appcast.json", {.body = feed, .contentType = "application/json"});
+        server.route("/appcast.json.sig", {.body = UpdateFeed::signatureFile(feed, key), .contentType = "text/plain"});
+        return server.base() + QStringLiteral("/appcast.json");
     }
 
     UpdateInfo release(const QByteArray& image, const QString& path = QStringLiteral("/update.dmg"))
@@ -69,6 +82,9 @@ protected:
         return !fs::exists(home / "caches" / "Updates", error) || fs::is_empty(home / "caches" / "Updates", error);
     }
 
+    Ed25519::KeyPair root = Ed25519::generate();
+    Ed25519::KeyPair team = Ed25519::generate();
+    Ed25519::KeyPair feedKey = Ed25519::generate();
     test::TempDir home;
     fs::path bundle = home / "Sorvid Nucleora.app";
     Settings settings{home / "settings.ini"};
@@ -84,18 +100,18 @@ TEST(RunningBundle, ReadsTheStringsOfInfoPlistAndNothingFromADamagedOne)
 {
     test::TempDir home;
     test::writeBytes(home / "A.app" / "Contents" / "Info.plist", plist("1.4.0", "57"));
-    const BundleInfo info = readBundleInfo(home / "A.app");
+    const AppIdentity info = readAppIdentity(home / "A.app");
     EXPECT_EQ(info.identifier, QStringLiteral("be.tarnix.sorvidnucleora"));
     EXPECT_EQ(info.version, QStringLiteral("1.4.0"));
     EXPECT_EQ(info.build, QStringLiteral("57"));
 
     test::writeBytes(home / "B.app" / "Contents" / "Info.plist", plist("1.4.0", "57").left(150));
-    EXPECT_EQ(readBundleInfo(home / "B.app").version, QString());
-    EXPECT_EQ(readBundleInfo(home / "C.app").version, QString());
+    EXPECT_EQ(readAppIdentity(home / "B.app").version, QString());
+    EXPECT_EQ(readAppIdentity(home / "C.app").version, QString());
     // A test program lies in no bundle; the build's version stands in.
     EXPECT_FALSE(runningBundle());
-    EXPECT_EQ(runningBundleInfo().version, QStringLiteral(SORVID_VERSION));
-    EXPECT_EQ(runningBundleInfo().build, QStringLiteral("0"));
+    EXPECT_EQ(runningAppIdentity().version, QStringLiteral(SORVID_VERSION));
+    EXPECT_EQ(runningAppIdentity().build, QStringLiteral("0"));
 }
 
 TEST_F(UpdateServiceTest, TheUsersFeedReplacesTheBuildsAndWithoutAKeyNothingIsSetUp)
@@ -123,14 +139,14 @@ TEST_F(UpdateServiceTest, PrepareDownloadsOverHttpsChecksTheImageAndWritesThePla
     const auto attempt = service->scheduledAttempt();
     ASSERT_TRUE(attempt);
     EXPECT_EQ(fs::status(*attempt).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(test::readFile(*attempt / "update.dmg"), image);
+    EXPECT_EQ(test::readFile(*attempt / "update.iso"), image);
     EXPECT_EQ(access((*attempt / UpdateService::updaterName).c_str(), X_OK), 0);
     const QJsonObject plan = QJsonDocument::fromJson(test::readFile(*attempt / "install-plan.json")).object();
     const std::map<QString, QString> expected{
-        {QStringLiteral("dmgPath"), QString::fromStdString((*attempt / "update.dmg").string())},
+        {QStringLiteral("dmgPath"), QString::fromStdString((*attempt / "update.iso").string())},
         {QStringLiteral("targetAppPath"), QString::fromStdString(bundle.string())},
         {QStringLiteral("expectedBundleIdentifier"), QStringLiteral("be.tarnix.sorvidnucleora")},
-        {QStringLiteral("expectedTeamIdentifier"), QStringLiteral("TEAM")},
+        {QStringLiteral("expectedTeamIdentifier"), QStringLiteral("K7TEAM")},
         {QStringLiteral("expectedVersion"), QStringLiteral("2.0.0")},
         {QStringLiteral("expectedBuild"), QStringLiteral("2")},
         {QStringLiteral("expectedSHA256"), info.sha256},
@@ -142,6 +158,44 @@ TEST_F(UpdateServiceTest, PrepareDownloadsOverHttpsChecksTheImageAndWritesThePla
     service->cleanUp();
     EXPECT_FALSE(service->scheduledAttempt());
     EXPECT_FALSE(fs::exists(*attempt));
+}
+
+TEST_F(UpdateServiceTest, TheFeedIsTrustedOnlyOverHttpsWithItsSignatureAndOffersOnlyANewerRelease)
+{
+    UpdateInfo newer = release(QByteArray(10, 'i'));
+    EXPECT_EQ(service->check(serveFeed(newer, feedKey.privateKey)), newer);
+
+    UpdateInfo same = newer;
+    same.version = QStringLiteral("1.0.0");
+    same.build = QStringLiteral("1");
+    EXPECT_EQ(service->check(serveFeed(same, feedKey.privateKey)), std::nullopt);
+    same.build = QStringLiteral("2");
+    EXPECT_EQ(service->check(serveFeed(same, feedKey.privateKey)), same);
+
+    // Another key's signature, a feed changed after signing, plain HTTP and a missing signature all fail.
+    EXPECT_THROW(service->check(serveFeed(newer, Ed25519::generate().privateKey)), Error);
+    const QString address = serveFeed(newer, feedKey.privateKey);
+    server.route("/appcast.json", {.body = UpdateFeed::encode(same), .contentType = "application/json"});
+    EXPECT_THROW(service->check(address), Error);
+    QString plain = address;
+    EXPECT_THROW(service->check(plain.replace(QStringLiteral("https:"), QStringLiteral("http:"))), Error);
+    server.route("/appcast.json.sig", {.status = 404});
+    EXPECT_THROW(service->check(address), Error);
+}
+
+TEST_F(UpdateServiceTest, ABundleThatIsNotSignedAsAReleaseIsNotPrepared)
+{
+    test::writeBytes(bundle / "Contents" / "Resources" / "added.txt", "not in the manifest");
+    try {
+        service->prepare(release(QByteArray(100, 'i')), [](UpdateStage) {});
+        ADD_FAILURE() << "prepared";
+    } catch (const Error& error) {
+        EXPECT_TRUE(
+            error.description().startsWith(QStringLiteral("This installation of Sorvid Nucleora is not signed")))
+            << error.description().toStdString();
+    }
+    EXPECT_FALSE(service->scheduledAttempt());
+    EXPECT_TRUE(noAttemptLeft());
 }
 
 TEST_F(UpdateServiceTest, AnImageThatIsNotTheOneTheFeedNamesIsRefusedAndNothingStaysBehind)
@@ -187,7 +241,7 @@ TEST_F(UpdateServiceTest, TheUpdaterIsStartedWithThePlanAndMustSayReady)
     EXPECT_FALSE(fs::exists(arguments[5].toStdString()));
     // The attempt is the updater's now: nothing cleans it up.
     service->cleanUp();
-    EXPECT_TRUE(fs::exists(attempt / "update.dmg"));
+    EXPECT_TRUE(fs::exists(attempt / "update.iso"));
 }
 
 TEST_F(UpdateServiceTest, AnUpdaterThatEndsBeforeItIsReadyReportsItsLog)
@@ -222,8 +276,7 @@ TEST_F(UpdateServiceTest, TheInstallStatusIsReadInAnyOrderAndDeletedAlsoWhenDama
     test::writeBytes(status, R"({"version":"2.0.0","message":"Sorvid Nucleora was updated\/ok","succeeded":true})");
     const auto read = service->consumeStatus();
     ASSERT_TRUE(read);
-    EXPECT_EQ(*read,
-              (UpdateInstallStatus{true, QStringLiteral("Sorvid Nucleora was updated/ok"), QStringLiteral("2.0.0")}));
+    EXPECT_EQ(*read, (InstallStatus{true, QStringLiteral("Sorvid Nucleora was updated/ok"), QStringLiteral("2.0.0")}));
     EXPECT_FALSE(fs::exists(status));
     EXPECT_FALSE(service->consumeStatus());
 

@@ -52,7 +52,7 @@ public:
 
     void cleanUp() override { ++cleanUps; }
 
-    std::optional<UpdateInstallStatus> consumeStatus() override
+    std::optional<InstallStatus> consumeStatus() override
     {
         std::lock_guard lock(mutex);
         return std::exchange(status, std::nullopt);
@@ -79,7 +79,7 @@ public:
     std::optional<QString> checkError;
     std::optional<QString> prepareError;
     std::optional<QString> startError;
-    std::optional<UpdateInstallStatus> status;
+    std::optional<InstallStatus> status;
 
 private:
     static void hold(const std::atomic<bool>& on)

@@ -83,7 +83,7 @@ TEST_F(UpdateControllerTest, WithoutFeedOrKeyNothingIsAskedAndOnlyTheUserHearsOf
 TEST_F(UpdateControllerTest, TheLaunchShowsTheInstallStatusOnceAndTheSilentCheckKeepsAFailure)
 {
     backend.status =
-        UpdateInstallStatus{false, QStringLiteral("Sorvid Nucleora update failed: disk full"), QStringLiteral("2.0.0")};
+        InstallStatus{false, QStringLiteral("Sorvid Nucleora update failed: disk full"), QStringLiteral("2.0.0")};
     backend.offered = test::FakeUpdateBackend::release(QStringLiteral("2.0.0"));
     controller.handleLaunch();
     EXPECT_TRUE(controller.showSheet());
@@ -102,7 +102,7 @@ TEST_F(UpdateControllerTest, TheLaunchShowsTheInstallStatusOnceAndTheSilentCheck
 TEST_F(UpdateControllerTest, ASilentCheckLeavesWhatTheWindowShowsUnlessItFindsAnUpdate)
 {
     backend.status =
-        UpdateInstallStatus{true, QStringLiteral("Sorvid Nucleora was updated successfully."), QStringLiteral("1.0.0")};
+        InstallStatus{true, QStringLiteral("Sorvid Nucleora was updated successfully."), QStringLiteral("1.0.0")};
     controller.handleLaunch();
     ASSERT_TRUE(settled());
     EXPECT_EQ(controller.message(), QStringLiteral("Sorvid Nucleora was updated successfully."));

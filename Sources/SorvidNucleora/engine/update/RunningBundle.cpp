@@ -1,10 +1,10 @@
 #include "engine/update/RunningBundle.h"
 
+#include "SorvidSupport/BundleInfo.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QCoreApplication>
-#include <QXmlStreamReader>
 
 namespace sorvid {
 
@@ -14,11 +14,6 @@ namespace {
 
 /// Far more than any Info.plist holds.
 constexpr std::int64_t longestPlist = 1 << 20;
-
-fs::path infoPlist(const fs::path& bundle)
-{
-    return bundle / "Contents" / "Info.plist";
-}
 
 } // namespace
 
@@ -32,71 +27,43 @@ std::optional<fs::path> runningBundle()
         return std::nullopt;
     const fs::path bundle = bin.parent_path().parent_path();
     std::error_code error;
-    if (!fs::is_regular_file(infoPlist(bundle), error))
+    if (!fs::is_regular_file(BundleInfo::plistFile(bundle), error))
         return std::nullopt;
     return bundle;
 }
 
-BundleInfo readBundleInfo(const fs::path& bundle)
+AppIdentity readAppIdentity(const fs::path& bundle)
 {
-    BundleInfo info;
     std::optional<QByteArray> bytes;
     try {
-        bytes = readWholeFile(infoPlist(bundle), longestPlist);
+        bytes = readWholeFile(BundleInfo::plistFile(bundle), longestPlist);
     } catch (const std::exception&) {
-        return info;
+        return {};
     }
-    if (!bytes)
-        return info;
-    // The top-level dict: <key>name</key> followed by its value element.
-    QXmlStreamReader xml(*bytes);
-    QString key;
-    int depth = 0;
-    BundleInfo read;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            const auto name = xml.name();
-            if (depth == 3 && name == QLatin1String("key")) {
-                key = xml.readElementText();
-                --depth;
-                continue;
-            }
-            if (depth == 3 && name == QLatin1String("string") && !key.isEmpty()) {
-                const QString value = xml.readElementText().trimmed();
-                --depth;
-                if (key == QLatin1String("CFBundleIdentifier"))
-                    read.identifier = value;
-                else if (key == QLatin1String("CFBundleShortVersionString"))
-                    read.version = value;
-                else if (key == QLatin1String("CFBundleVersion"))
-                    read.build = value;
-                key.clear();
-                continue;
-            }
-            key.clear();
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    return xml.hasError() ? info : read;
+    const auto values = bytes ? BundleInfo::parse(*bytes) : std::nullopt;
+    if (!values)
+        return {};
+    const auto value = [&](const char* key) {
+        const auto it = values->find(QLatin1String(key));
+        return it == values->end() ? QString() : it->second.trimmed();
+    };
+    return {value("CFBundleIdentifier"), value("CFBundleShortVersionString"), value("CFBundleVersion")};
 }
 
-BundleInfo runningBundleInfo()
+AppIdentity runningAppIdentity()
 {
-    BundleInfo info;
+    AppIdentity identity;
     if (const auto bundle = runningBundle())
-        info = readBundleInfo(*bundle);
+        identity = readAppIdentity(*bundle);
     else
-        info.version = QStringLiteral(SORVID_VERSION);
-    if (info.version.isEmpty())
-        info.version = QStringLiteral("0.0.0");
-    if (info.build.isEmpty())
-        info.build = QStringLiteral("0");
-    if (info.identifier.isEmpty())
-        info.identifier = QStringLiteral(SORVID_BUNDLE_ID);
-    return info;
+        identity.version = QStringLiteral(SORVID_VERSION);
+    if (identity.version.isEmpty())
+        identity.version = QStringLiteral("0.0.0");
+    if (identity.build.isEmpty())
+        identity.build = QStringLiteral("0");
+    if (identity.identifier.isEmpty())
+        identity.identifier = QStringLiteral(SORVID_BUNDLE_ID);
+    return identity;
 }
 
 } // namespace sorvid

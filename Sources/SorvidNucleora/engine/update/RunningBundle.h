@@ -10,7 +10,7 @@
 
 namespace sorvid {
 
-struct BundleInfo {
+struct AppIdentity {
     QString identifier; ///< CFBundleIdentifier
     QString version; ///< CFBundleShortVersionString
     QString build; ///< CFBundleVersion
@@ -20,12 +20,12 @@ struct BundleInfo {
 /// Contents/Info.plist.
 std::optional<std::filesystem::path> runningBundle();
 
-/// The string values of Info.plist in bundle; a key that is missing, not a string or empty stays empty.
-/// An unreadable or damaged file gives all empty.
-BundleInfo readBundleInfo(const std::filesystem::path& bundle);
+/// What Info.plist in bundle names; a key that is missing or not text stays empty, and so does all of it
+/// for an unreadable or damaged file.
+AppIdentity readAppIdentity(const std::filesystem::path& bundle);
 
-/// The running bundle's version, build and identifier, with "0.0.0", "0" and the build's identifier for
-/// what it does not say; outside a bundle the version the build recorded.
-BundleInfo runningBundleInfo();
+/// The running bundle's identity, with "0.0.0", "0" and the build's identifier for what it does not say;
+/// outside a bundle the version the build recorded.
+AppIdentity runningAppIdentity();
 
 } // namespace sorvid

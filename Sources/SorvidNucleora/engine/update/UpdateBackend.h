@@ -4,11 +4,13 @@
 // status the updater left after the last installation. The controller runs the blocking calls on the
 // thread pool; a fake of this interface drives the controller in tests.
 
-#include "engine/update/UpdateInfo.h"
+#include "SorvidSupport/InstallPlan.h"
+#include "SorvidSupport/UpdateFeed.h"
 #include "platform/tasks/Error.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -16,17 +18,11 @@ namespace sorvid {
 
 /// The steps of preparing an update, in order; "update.stage." followed by the name is the text key.
 enum class UpdateStage { downloading, verifying, preparingInstaller, startingInstaller, restarting };
+inline constexpr std::array allUpdateStages{UpdateStage::downloading, UpdateStage::verifying,
+                                            UpdateStage::preparingInstaller, UpdateStage::startingInstaller,
+                                            UpdateStage::restarting};
 
 QString stageName(UpdateStage stage);
-
-/// What the updater wrote after its last installation.
-struct UpdateInstallStatus {
-    bool succeeded = false;
-    QString message;
-    QString version;
-
-    bool operator==(const UpdateInstallStatus&) const = default;
-};
 
 class UpdateBackend {
 public:
@@ -60,7 +56,7 @@ public:
     virtual void cleanUp() = 0;
 
     /// Reads and deletes the install status the updater left; none when there is none or it is unreadable.
-    virtual std::optional<UpdateInstallStatus> consumeStatus() = 0;
+    virtual std::optional<InstallStatus> consumeStatus() = 0;
 };
 
 } // namespace sorvid

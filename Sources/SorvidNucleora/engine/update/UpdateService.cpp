@@ -1,6 +1,8 @@
 #include "engine/update/UpdateService.h"
 
-#include "engine/update/UpdateFeedReading.h"
+#include "SorvidSupport/CodeSignature.h"
+#include "SorvidSupport/Crypto.h"
+#include "SorvidSupport/TrustSettings.h"
 #include "engine/update/UpdateVersion.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
@@ -9,8 +11,6 @@
 #include "platform/tasks/Cancellation.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 #include <QUuid>
 
@@ -39,7 +39,7 @@ constexpr auto updaterGrace = 1s;
 constexpr std::int64_t longestLog = 64 << 10;
 constexpr std::int64_t longestStatus = 64 << 10;
 
-const char* const imageName = "update.dmg";
+const char* const imageName = "update.iso";
 const char* const planName = "install-plan.json";
 const char* const logName = "installer.log";
 
@@ -96,20 +96,6 @@ bool reap(pid_t pid, std::chrono::milliseconds grace)
 
 } // namespace
 
-QByteArray UpdateInstallPlan::encoded() const
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("dmgPath"), dmgPath);
-    object.insert(QStringLiteral("targetAppPath"), targetAppPath);
-    object.insert(QStringLiteral("expectedBundleIdentifier"), expectedBundleIdentifier);
-    object.insert(QStringLiteral("expectedTeamIdentifier"), expectedTeamIdentifier);
-    object.insert(QStringLiteral("expectedVersion"), expectedVersion);
-    object.insert(QStringLiteral("expectedBuild"), expectedBuild);
-    object.insert(QStringLiteral("expectedSHA256"), expectedSHA256);
-    object.insert(QStringLiteral("statusPath"), statusPath);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 UpdateService& UpdateService::shared()
 {
     // Lives as long as the process: the controller's tasks may still reach it at the end.
@@ -117,11 +103,11 @@ UpdateService& UpdateService::shared()
         [] {
             UpdateServiceSetup setup;
             setup.bundle = runningBundle();
-            setup.running = runningBundleInfo();
-            setup.builtInFeedURL = builtInFeedAddress();
+            setup.running = runningAppIdentity();
+            setup.builtInFeedURL = TrustSettings::feedURL();
             if (setup.bundle) {
-                setup.feedKey = bundleFeedKey(*setup.bundle);
-                setup.teamIdentifier = bundleTeamIdentifier(*setup.bundle);
+                setup.feedKey = TrustSettings::feedKey(*setup.bundle);
+                setup.signingRoot = TrustSettings::signingRoot(*setup.bundle);
             }
             setup.cachesFolder = cachesFolderLocation();
             setup.supportFolder = supportFolderLocation();
@@ -158,6 +144,18 @@ fs::path UpdateService::statusURL() const
     return m_setup.supportFolder / "Updates" / "last-install.json";
 }
 
+QString UpdateService::runningTeam() const
+{
+    // The updater accepts only a release of the team that signed this bundle, under this bundle's root.
+    try {
+        return CodeSignature::developerIDTeam(*m_setup.bundle, m_setup.running.identifier, m_setup.signingRoot);
+    } catch (const CodeSignature::Failure& failure) {
+        throw Error(QStringLiteral("This installation of Sorvid Nucleora is not signed as a release, so it cannot be "
+                                   "updated: ")
+                    + failure.description());
+    }
+}
+
 std::optional<fs::path> UpdateService::scheduledAttempt() const
 {
     std::lock_guard lock(m_scheduleMutex);
@@ -171,9 +169,14 @@ std::optional<UpdateInfo> UpdateService::check(const QString& feedURL)
     const QUrl feed = secureURL(feedURL, QStringLiteral("update feed"));
     const QByteArray body = fetchWhole(feed, longestFeed);
     const QByteArray signature =
-        fetchWhole(secureURL(feedSignatureAddress(feedURL), QStringLiteral("feed signature")), longestSignature);
+        fetchWhole(secureURL(UpdateFeed::signatureURL(feedURL), QStringLiteral("feed signature")), longestSignature);
     // The signature is checked before a byte of the feed is parsed.
-    const UpdateInfo release = readSignedFeed(body, signature, *m_setup.feedKey);
+    UpdateInfo release;
+    try {
+        release = UpdateFeed::read(body, signature, m_setup.feedKey);
+    } catch (const UpdateFeed::Failure& failure) {
+        throw Error(failure.description());
+    }
     if (!offersUpdate(release, m_setup.running.version, m_setup.running.build))
         return std::nullopt;
     return release;
@@ -210,7 +213,7 @@ void UpdateService::prepare(const UpdateInfo& update, const std::function<void(U
             throw Error(QStringLiteral("The download has %1 bytes instead of the %2 the update feed gives.")
                             .arg(error ? 0 : qint64(size))
                             .arg(update.size));
-        const QString digest = fileSHA256(file.path());
+        const QString digest = Sha256::ofFile(file.path());
         if (digest.compare(update.sha256, Qt::CaseInsensitive) != 0)
             throw Error(QStringLiteral("The download's SHA-256 checksum does not match the update feed."));
         const fs::path dmg = attempt / imageName;
@@ -225,16 +228,16 @@ void UpdateService::prepare(const UpdateInfo& update, const std::function<void(U
         fs::copy_file(helper, copy, fs::copy_options::overwrite_existing);
         fs::permissions(copy, fs::perms::owner_all, fs::perm_options::replace);
 
-        UpdateInstallPlan plan;
+        InstallPlan plan;
         plan.dmgPath = toQString(dmg);
         plan.targetAppPath = toQString(*m_setup.bundle);
         plan.expectedBundleIdentifier = m_setup.running.identifier;
-        plan.expectedTeamIdentifier = m_setup.teamIdentifier;
+        plan.expectedTeamIdentifier = runningTeam();
         plan.expectedVersion = update.version;
         plan.expectedBuild = update.build.value_or(QStringLiteral("0"));
         plan.expectedSHA256 = update.sha256.toLower();
         plan.statusPath = toQString(statusURL());
-        writeFileAtomically(attempt / planName, plan.encoded());
+        writeFileAtomically(attempt / planName, plan.encode());
 
         std::lock_guard lock(m_scheduleMutex);
         throwIfCancelled();
@@ -353,7 +356,7 @@ void UpdateService::cleanUp()
     m_scheduled.reset();
 }
 
-std::optional<UpdateInstallStatus> UpdateService::consumeStatus()
+std::optional<InstallStatus> UpdateService::consumeStatus()
 {
     const fs::path file = statusURL();
     std::optional<QByteArray> bytes;
@@ -365,14 +368,7 @@ std::optional<UpdateInstallStatus> UpdateService::consumeStatus()
     fs::remove(file, ignored);
     if (!bytes)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    const QJsonObject object = document.object();
-    const QJsonValue succeeded = object.value(QLatin1String("succeeded"));
-    const QJsonValue message = object.value(QLatin1String("message"));
-    const QJsonValue version = object.value(QLatin1String("version"));
-    if (!document.isObject() || !succeeded.isBool() || !message.isString() || !version.isString())
-        return std::nullopt;
-    return UpdateInstallStatus{succeeded.toBool(), message.toString(), version.toString()};
+    return InstallStatus::decode(*bytes);
 }
 
 } // namespace sorvid

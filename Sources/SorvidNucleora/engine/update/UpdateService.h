@@ -30,30 +30,15 @@ class Settings;
 struct UpdateServiceSetup {
     /// The running bundle; the plan's target and where the updater is copied from.
     std::optional<std::filesystem::path> bundle;
-    BundleInfo running;
+    AppIdentity running;
     /// The feed address the build was configured with; empty when none.
     QString builtInFeedURL;
     /// The raw Ed25519 key the feed's signature is checked with; none when the build carries none.
     std::optional<QByteArray> feedKey;
-    /// The team the running bundle's signature names; the new bundle must name the same.
-    QString teamIdentifier;
+    /// The signing root the running bundle carries; its signature must chain to it.
+    std::optional<QByteArray> signingRoot;
     std::filesystem::path cachesFolder;
     std::filesystem::path supportFolder;
-};
-
-/// The install plan the updater reads: eight strings, keyed by these names.
-struct UpdateInstallPlan {
-    QString dmgPath;
-    QString targetAppPath;
-    QString expectedBundleIdentifier;
-    QString expectedTeamIdentifier;
-    QString expectedVersion;
-    QString expectedBuild;
-    QString expectedSHA256;
-    QString statusPath;
-
-    QByteArray encoded() const;
-    bool operator==(const UpdateInstallPlan&) const = default;
 };
 
 class UpdateService final : public UpdateBackend {
@@ -82,7 +67,7 @@ public:
     void prepare(const UpdateInfo& update, const std::function<void(UpdateStage)>& stage) override;
     void startScheduledInstaller() override;
     void cleanUp() override;
-    std::optional<UpdateInstallStatus> consumeStatus() override;
+    std::optional<InstallStatus> consumeStatus() override;
 
     /// support/Updates/last-install.json
     std::filesystem::path statusURL() const;
@@ -91,6 +76,8 @@ public:
 
 private:
     void stopUpdater();
+    /// The team that signed the running bundle under its root; throws Error when it is not so signed.
+    QString runningTeam() const;
 
     UpdateServiceSetup m_setup;
     Settings& m_settings;

@@ -3,7 +3,7 @@
 // so "1.4" equals "1.4.0". A build is written the same way (usually one number). Text that is not of that form compares
 // after every well-formed version, by its characters, so that a malformed feed never looks newer by accident.
 
-#include "engine/update/UpdateInfo.h"
+#include "SorvidSupport/UpdateFeed.h"
 
 #include <QString>
 

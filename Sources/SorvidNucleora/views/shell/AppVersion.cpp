@@ -6,17 +6,17 @@ namespace sorvid {
 
 QString currentVersion()
 {
-    return runningBundleInfo().version;
+    return runningAppIdentity().version;
 }
 
 QString currentBuild()
 {
-    return runningBundleInfo().build;
+    return runningAppIdentity().build;
 }
 
 QString versionAndBuild()
 {
-    const BundleInfo info = runningBundleInfo();
+    const AppIdentity info = runningAppIdentity();
     return info.version + QStringLiteral(" (") + info.build + QLatin1Char(')');
 }
 
