@@ -3,6 +3,7 @@
 #include "SorvidSupport/DiskImage.h"
 #include "SorvidSupport/TrustSettings.h"
 #include "SorvidSupport/UpdateFeed.h"
+#include "support/TestBundles.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "support/TestTls.h"
@@ -23,14 +24,7 @@ const QString team = QStringLiteral("K7Q2M9TEAM");
 
 QByteArray plist(const QString& version, const QString& build)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                          "  <key>CFBundleIdentifier</key><string>%1</string>\n"
-                          "  <key>CFBundleShortVersionString</key><string>%2</string>\n"
-                          "  <key>CFBundleVersion</key><string>%3</string>\n"
-                          "  <key>CFBundleExecutable</key><string>bin/sorvid-nucleora</string>\n"
-                          "</dict>\n</plist>\n")
-        .arg(identifier, version, build)
-        .toUtf8();
+    return test::bundlePlist(identifier, version, build);
 }
 
 void copyProgram(const fs::path& from, const fs::path& to)

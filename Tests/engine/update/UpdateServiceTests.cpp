@@ -3,6 +3,7 @@
 #include "engine/update/RunningBundle.h"
 #include "engine/update/UpdateService.h"
 #include "platform/settings/Settings.h"
+#include "support/TestBundles.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "support/TestTls.h"
@@ -21,11 +22,8 @@ namespace {
 
 QByteArray plist(const char* version, const char* build)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                      "  <key>CFBundleIdentifier</key>\n  <string>be.tarnix.sorvidnucleora</string>\n"
-                      "  <key>CFBundleShortVersionString</key>\n  <string>")
-         + version + "</string>\n  <key>CFBundleVersion</key>\n  <string>" + build
-         + "</string>\n  <key>CFBundleExecutable</key>\n  <string>bin/sorvid-nucleora</string>\n</dict>\n</plist>\n";
+    return test::bundlePlist(QStringLiteral("be.tarnix.sorvidnucleora"), QString::fromLatin1(version),
+                             QString::fromLatin1(build));
 }
 
 /// A bundle of version 1.0.0, sealed by a team under a root of the test's own, whose updater is a shell
@@ -105,7 +103,7 @@ TEST(RunningBundle, ReadsTheStringsOfInfoPlistAndNothingFromADamagedOne)
     EXPECT_EQ(info.version, QStringLiteral("1.4.0"));
     EXPECT_EQ(info.build, QStringLiteral("57"));
 
-    test::writeBytes(home / "B.app" / "Contents" / "Info.plist", plist("1.4.0", "57").left(150));
+    test::writeBytes(home / "B.app" / "Contents" / "Info.plist", plist("1.4.0", "57").left(120));
     EXPECT_EQ(readAppIdentity(home / "B.app").version, QString());
     EXPECT_EQ(readAppIdentity(home / "C.app").version, QString());
     // A test program lies in no bundle; the build's version stands in.
