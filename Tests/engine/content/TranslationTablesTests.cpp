@@ -48,7 +48,7 @@ const Expectation expectations[] = {
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 228, 228, {}},
-    {"workflow", 36, 36, {}},
+    {"workflow", 38, 38, {}},
     {"round4", 301, 301, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
@@ -172,7 +172,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 977);
+    EXPECT_EQ(keysOfTheSixTables, 979);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
