@@ -18,6 +18,7 @@ public:
     void chromosomeMap(DNAFileAnalyzer&) override {}
     void multiComparison(DNAFileAnalyzer&) override {}
     void phasing(DNAFileAnalyzer&) override {}
+    void updates() override {}
 };
 
 } // namespace sorvid::test

@@ -35,6 +35,8 @@ public:
     virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
     /// The chromosome painter for the people of the analyzer's data folder at this moment.
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
+    /// The update window of the update controller; closing it withdraws its request and ends a preparation.
+    virtual void updates() = 0;
 };
 
 } // namespace sorvid::kit

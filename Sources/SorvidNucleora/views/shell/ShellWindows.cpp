@@ -3,6 +3,7 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/update/UpdateController.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
 #include "views/interpretation/MedicalView.h"
@@ -14,6 +15,7 @@
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
+#include "views/update/UpdateSheet.h"
 
 namespace sorvid {
 
@@ -29,7 +31,13 @@ QWidget* framed(QWidget* content, QSize minimum)
 } // namespace
 
 ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer)
+    : ShellWindows(analyzer, UpdateController::shared())
+{
+}
+
+ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates)
     : m_analyzer(analyzer)
+    , m_updates(updates)
 {
 }
 
@@ -47,8 +55,10 @@ void ShellWindows::help()
 
 void ShellWindows::settings(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {},
-                          [&analyzer] { return framed(new SettingsView(analyzer), QSize(520, 520)); });
+    UpdateController* updates = &m_updates;
+    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {}, [&analyzer, updates] {
+        return framed(new SettingsView(analyzer, *updates), QSize(520, 520));
+    });
 }
 
 void ShellWindows::onboarding()
@@ -110,6 +120,20 @@ void ShellWindows::chromosomeMap(DNAFileAnalyzer& analyzer)
     kit::AppWindows::show(
         QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
         [owners = painterOwners(analyzer.overview().files)] { return new ChromosomePainterView(owners); });
+}
+
+void ShellWindows::updates()
+{
+    // However the window closes, the controller's request to show it ends, and so does a preparation
+    // that runs: nobody would see it finish.
+    UpdateController* controller = &m_updates;
+    const auto cleanUp = [controller] {
+        controller->setShowSheet(false);
+        if (controller->isPreparing())
+            controller->cancel();
+    };
+    kit::AppWindows::show(QStringLiteral("updates"), "checkUpdates", {}, QSize(540, 420), cleanUp,
+                          [controller] { return framed(new UpdateSheet(*controller), QSize(480, 360)); });
 }
 
 } // namespace sorvid
