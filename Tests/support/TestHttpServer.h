@@ -44,7 +44,7 @@ struct HttpFixtureResponse {
 class TestHttpServer {
 public:
     TestHttpServer()
-        : TestHttpServer({}, {})
+        : TestHttpServer(QSslCertificate(), QSslKey())
     {
     }
     TestHttpServer(const QSslCertificate& certificate, const QSslKey& key)
