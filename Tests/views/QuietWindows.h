@@ -15,6 +15,8 @@ public:
     void pileup(const PileupRequest&) override {}
     void medical(DNAFileAnalyzer&) override {}
     void referenceData() override {}
+    void persons(DNAFileAnalyzer&) override {}
+    void uploadExport(const DNAFileSummary&) override {}
 };
 
 } // namespace sorvid::test

@@ -3,6 +3,8 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/DataFolderModel.h"
+#include "engine/genealogy/GedcomTree.h"
+#include "engine/genealogy/UploadExport.h"
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "engine/population/SuperPopulation.h"
@@ -45,9 +47,9 @@ const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 226, 226, {}},
+    {"features", 227, 227, {}},
     {"workflow", 36, 36, {}},
-    {"round4", 291, 291, {}},
+    {"round4", 295, 295, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -170,7 +172,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 965);
+    EXPECT_EQ(keysOfTheSixTables, 970);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
@@ -361,13 +363,18 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
     }
     for (const SuperPopulation population : allSuperPopulations)
         used.emplace(QStringLiteral("af.pop.") + caseName(population), QStringLiteral("af.pop. + SuperPopulation"));
+    for (const UploadFormat format : allUploadFormats)
+        used.emplace(localizationKey(format), QStringLiteral("upload.format. + UploadFormat"));
+    for (const PersonSex sex : {PersonSex::unknown, PersonSex::male, PersonSex::female})
+        used.emplace(QStringLiteral("person.sex.") + rawText(sex), QStringLiteral("person.sex. + PersonSex"));
     // The other prefixes of composed keys ("sex.", "med.cat.", "update.stage.",
-    // "upload.format.", "privacy.location.", "privacy.integrity.status.", "painter.side.",
+    // "privacy.location.", "privacy.integrity.status.", "painter.side.",
     // "tree.verdict.", "compare.category.", and "confidence." with FileProvenance::Confidence) belong to
     // enumerations that have no names in the sources yet, so they are not enumerated here; a prefix that
     // appears in the sources must be added above before this test passes.
-    const std::set<QString> enumerated{QStringLiteral("kind."), QStringLiteral("report.topic."),
-                                       QStringLiteral("af.pop."), QStringLiteral("compare.explain.")};
+    const std::set<QString> enumerated{QStringLiteral("kind."),          QStringLiteral("report.topic."),
+                                       QStringLiteral("af.pop."),        QStringLiteral("compare.explain."),
+                                       QStringLiteral("upload.format."), QStringLiteral("person.sex.")};
     for (const QString& prefix : prefixes)
         EXPECT_TRUE(enumerated.count(prefix)) << utf8(prefix) << " composes keys that this test does not enumerate";
 

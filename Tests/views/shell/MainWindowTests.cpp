@@ -58,6 +58,8 @@ public:
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void persons(DNAFileAnalyzer&) override { calls << QStringLiteral("persons"); }
+    void uploadExport(const DNAFileSummary&) override { calls << QStringLiteral("upload"); }
     QStringList calls;
 };
 
@@ -239,9 +241,10 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("help"))->trigger();
     window->action(QStringLiteral("settings"))->trigger();
     window->action(QStringLiteral("refdata"))->trigger();
+    window->action(QStringLiteral("persons"))->trigger();
     EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
                                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata")}));
+                                          QStringLiteral("refdata"), QStringLiteral("persons")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -5,6 +5,7 @@
 
 namespace sorvid {
 class DNAFileAnalyzer;
+struct DNAFileSummary;
 struct PileupRequest;
 } // namespace sorvid
 
@@ -29,6 +30,10 @@ public:
     virtual void medical(DNAFileAnalyzer& analyzer) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The persons window: profiles, tested family lines, the family tree and its check.
+    virtual void persons(DNAFileAnalyzer& analyzer) = 0;
+    /// The conversion of one chip file for upload to another service; one window per file.
+    virtual void uploadExport(const DNAFileSummary& file) = 0;
 };
 
 } // namespace sorvid::kit

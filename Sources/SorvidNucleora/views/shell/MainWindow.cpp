@@ -172,6 +172,8 @@ void MainWindow::buildToolbar()
                                      [] { Windows::shared().referenceData(); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
+    auto* persons = makeAction(QStringLiteral("persons"), "person.title", QStringLiteral("person.text.rectangle"),
+                               [this] { Windows::shared().persons(m_analyzer); });
     m_compare = new QAction(this);
     m_compare->setObjectName(QStringLiteral("compare"));
     connect(m_compare, &QAction::triggered, this, &MainWindow::toggleComparison);
@@ -205,6 +207,8 @@ void MainWindow::buildToolbar()
     bar->addAction(refresh);
     bar->addSeparator();
     bar->addAction(m_compare);
+    bar->addSeparator();
+    bar->addAction(persons);
     bar->addSeparator();
     bar->addAction(medical);
     bar->addAction(referenceData);

@@ -4,6 +4,8 @@
 #include "platform/settings/Settings.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
+#include "views/genealogy/PersonsView.h"
+#include "views/genealogy/UploadExportSheet.h"
 #include "views/interpretation/MedicalView.h"
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
@@ -70,6 +72,18 @@ void ShellWindows::referenceData()
 {
     kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
                           [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
+}
+
+void ShellWindows::persons(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("persons"), "person.title", {}, QSize(900, 760), {},
+                          [&analyzer] { return framed(new PersonsView(analyzer), QSize(780, 600)); });
+}
+
+void ShellWindows::uploadExport(const DNAFileSummary& file)
+{
+    kit::AppWindows::show(QStringLiteral("upload.") + QString::fromStdString(file.url.string()), "upload.title",
+                          file.name, QSize(580, 480), {}, [file] { return new UploadExportSheet(file); });
 }
 
 } // namespace sorvid

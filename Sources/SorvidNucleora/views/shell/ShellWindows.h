@@ -20,6 +20,8 @@ public:
     void pileup(const PileupRequest& request) override;
     void medical(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
+    void persons(DNAFileAnalyzer& analyzer) override;
+    void uploadExport(const DNAFileSummary& file) override;
 
 private:
     DNAFileAnalyzer& m_analyzer;
