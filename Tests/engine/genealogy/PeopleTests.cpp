@@ -182,8 +182,10 @@ TEST(TreeCheck, ReadsEachKitOnceAndMeasuresNothingFromTooFewMarkers)
                                                       {QStringLiteral("tiny"), QStringLiteral("@F@")},
                                                       {QStringLiteral("ymia"), QStringLiteral("@U@")}};
     const std::vector<DNAFileSummary> files{
+        summary(QStringLiteral("jonas"), "jonas_genome.vcf", DNAFileKind::autosomal),
         summary(QStringLiteral("jonas"), "jonas_chip.txt", DNAFileKind::autosomal),
         summary(QStringLiteral("jonas"), "jonas_second.txt", DNAFileKind::autosomal),
+        summary(QStringLiteral("lena"), "lena_genome.vcf", DNAFileKind::autosomal),
         summary(QStringLiteral("lena"), "lena_chip.txt", DNAFileKind::autosomal),
         summary(QStringLiteral("mia"), "mia_chip.txt", DNAFileKind::autosomal),
         summary(QStringLiteral("tiny"), "tiny_chip.txt", DNAFileKind::autosomal),
@@ -201,6 +203,7 @@ TEST(TreeCheck, ReadsEachKitOnceAndMeasuresNothingFromTooFewMarkers)
     };
     TreeCheck::measure(rows, files, load, {}, {});
 
+    // The first chip file of each, before any genome VCF.
     EXPECT_EQ(reads, (std::map<std::string, int>{
                          {"jonas_chip.txt", 1}, {"lena_chip.txt", 1}, {"mia_chip.txt", 1}, {"tiny_chip.txt", 1}}));
     for (const TreeCheck::Row& row : rows) {
@@ -208,6 +211,8 @@ TEST(TreeCheck, ReadsEachKitOnceAndMeasuresNothingFromTooFewMarkers)
                                || row.a == QLatin1String("ymia") || row.b == QLatin1String("ymia");
         EXPECT_EQ(row.measured.has_value(), !unmeasurable) << row.identity().toStdString();
     }
+    const std::vector<DNAFileSummary> onlyGenome{summary(QStringLiteral("solo"), "solo.vcf", DNAFileKind::autosomal)};
+    EXPECT_EQ(TreeCheck::autosomalFile(QStringLiteral("solo"), onlyGenome)->name, QStringLiteral("solo.vcf"));
     // jonas and lena share one allele at every marker: one segment over the whole run of markers.
     ASSERT_TRUE(rows[0].measured);
     EXPECT_GT(*rows[0].measured, 20.0);

@@ -59,10 +59,16 @@ std::vector<Row> pairs(const GedcomTree& tree, const std::vector<LinkedPerson>& 
 
 std::optional<DNAFileSummary> autosomalFile(const QString& owner, const std::vector<DNAFileSummary>& files)
 {
-    for (const DNAFileSummary& file : files)
-        if (file.owner == owner && CompareCategory::of(file) == CompareCategory::autosomal)
+    std::optional<DNAFileSummary> vcf;
+    for (const DNAFileSummary& file : files) {
+        if (file.owner != owner || CompareCategory::of(file) != CompareCategory::autosomal)
+            continue;
+        if (QString::fromStdString(file.url.extension().string()).toLower() != QLatin1String(".vcf"))
             return file;
-    return std::nullopt;
+        if (!vcf)
+            vcf = file;
+    }
+    return vcf;
 }
 
 Loader fileLoader()

@@ -55,7 +55,10 @@ std::vector<LinkedPerson> linkedPeople(const std::vector<LinkedPerson>& people);
 /// and expected range; a pair the tree names no relationship for gives no row. Nothing measured yet.
 std::vector<Row> pairs(const GedcomTree& tree, const std::vector<LinkedPerson>& linked);
 
-/// The first file of the list that belongs to owner and is autosomal data that can be compared.
+/// The first file of the list that belongs to owner and is autosomal chip data; the first autosomal VCF
+/// only when the owner has no chip file. A genome VCF lists only where the person differs from the
+/// reference, so against another person's chip it would meet at those sites alone and show strangers
+/// and relatives alike as sharing nothing.
 std::optional<DNAFileSummary> autosomalFile(const QString& owner, const std::vector<DNAFileSummary>& files);
 
 /// Reads one file's genotypes, with marker names when asked.
