@@ -2,8 +2,10 @@
 // family's truth and against its DNA: the three files give the same relationships, the tree check finds
 // every true relative consistent with the tree, and a swapped sample stands out.
 
+#include "engine/comparison/GenotypeLoader.h"
 #include "engine/genealogy/GedcomTree.h"
 #include "engine/genealogy/TreeCheck.h"
+#include "engine/genealogy/UploadExport.h"
 #include "engine/intake/FileScanner.h"
 #include "support/TestSupport.h"
 
@@ -186,4 +188,56 @@ TEST_F(SampleTreeTest, TheTreeCheckFindsTrueRelativesConsistentAndFlagsASwappedS
         ++flagged;
     }
     EXPECT_GE(flagged, 5);
+}
+
+namespace {
+
+QJsonObject probe(const QStringList& arguments)
+{
+    const test::ToolResult result =
+        test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-probe").string()), arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return QJsonDocument::fromJson(result.out).object();
+}
+
+QString text(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+TEST_F(SampleTreeTest, TheProbeReadsTheTreesAndWritesUploadCopiesThatReadBackAlike)
+{
+    for (const char* name : {"family-tree.ged", "family-tree-gramps.xml", "family-tree.gramps"}) {
+        const QJsonObject tree = probe({QStringLiteral("tree"), text(folder->path() / name)});
+        EXPECT_EQ(tree[u"individuals"].toInt(), names().size()) << name;
+        EXPECT_EQ(tree[u"families"].toInt(), 5) << name; // the five couples with children
+    }
+
+    // Lea's kit is in the 23andMe layout; each copy holds the same genotypes, and the outside reader of
+    // that layout takes the 23andMe copy.
+    fs::path source;
+    for (const auto& entry : fs::directory_iterator(folder->path() / "Lea"))
+        if (entry.path().extension() == ".txt")
+            source = entry.path();
+    ASSERT_FALSE(source.empty());
+    const AutosomalComparer::Genotypes original = AutosomalComparer::load(source, false, {});
+    test::TempDir out;
+    for (UploadFormat format : allUploadFormats) {
+        const fs::path target = out / ("lea-" + rawValue(format).toStdString() + ".txt");
+        const QJsonObject written = probe({QStringLiteral("upload"), text(source), rawValue(format), text(target)});
+        EXPECT_GT(written[u"markers"].toInt(), 1000);
+        const AutosomalComparer::Genotypes back = AutosomalComparer::load(target, false, {});
+        EXPECT_EQ(back.byPosition, original.byPosition) << rawValue(format).toStdString();
+    }
+    if (test::haveTool(QStringLiteral("plink1.9"))) {
+        const test::ToolResult plink = test::runTool(
+            QStringLiteral("plink1.9"), {QStringLiteral("--23file"), text(out / "lea-twentyThreeAndMe.txt"),
+                                         QStringLiteral("--out"), text(out / "lea"), QStringLiteral("--make-bed")});
+        EXPECT_EQ(plink.exitCode, 0) << plink.out.toStdString();
+        const QByteArray bim = test::readFile(out / "lea.bim");
+        // plink keeps every autosomal and X marker with a call; no-calls stay as missing genotypes.
+        EXPECT_GE(bim.count('\n'), qsizetype(original.count + original.xCount));
+    }
 }
