@@ -9,11 +9,15 @@
 //   gwasfilter COUNT    shows COUNT invented GWAS findings in the medical window's GWAS table, types a search
 //                       one key at a time and back, and reports, per key, the time from the key event to the
 //                       first paint of the filtered table (NAME is then a number; no data folder is read).
+//   treeimport FILE     imports the family tree FILE through the application's tree model, as the persons
+//                       window does, ticking a timer on the main thread meanwhile; reports the seconds until
+//                       the tree is there and the longest gap between two ticks.
 //
 // The last line of the output is one JSON object with the figures in seconds; everything before it is
 // for people. Used by Tools/bench/bench.
 
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/genealogy/GedcomModel.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/VariantBrowser.h"
 #include "views/interpretation/GWASFindingsView.h"
@@ -330,15 +334,38 @@ int gwasFilter(int count)
     return 0;
 }
 
+int treeImport(const QString& file)
+{
+    GedcomModel model;
+    waitUntil([&] { return !model.busy(); }, "the stored tree was not read");
+    const std::shared_ptr<const GedcomTree> before = model.tree();
+    GapMeter gaps;
+    QElapsedTimer clock;
+    gaps.start();
+    clock.start();
+    model.importFile(file.toStdString());
+    waitUntil([&] { return !model.busy(); }, "the tree was not imported");
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const double gap = gaps.stop();
+    if (!model.tree() || model.tree() == before || model.error())
+        fail("the tree import failed");
+    std::printf("%lld people in %.3f s, longest main-thread gap %.1f ms\n", qint64(model.tree()->individuals.size()),
+                seconds, gap * 1000);
+    std::printf("{\"import\": %.4f, \"gap\": %.4f, \"individuals\": %lld}\n", seconds, gap,
+                qint64(model.tree()->individuals.size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3
         || (std::strcmp(argv[1], "keystroke") != 0 && std::strcmp(argv[1], "responsiveness") != 0
-            && std::strcmp(argv[1], "gwasfilter") != 0)) {
+            && std::strcmp(argv[1], "gwasfilter") != 0 && std::strcmp(argv[1], "treeimport") != 0)) {
         std::fputs("usage: sorvid-bench-view keystroke|responsiveness FILE-NAME\n"
                    "       sorvid-bench-view gwasfilter COUNT\n"
+                   "       sorvid-bench-view treeimport FILE\n"
                    "  the data folder is SORVID_DATA_DIRECTORY\n",
                    stderr);
         return 2;
@@ -350,5 +377,7 @@ int main(int argc, char** argv)
     const QString name = QString::fromLocal8Bit(argv[2]);
     if (std::strcmp(argv[1], "gwasfilter") == 0)
         return gwasFilter(name.toInt());
+    if (std::strcmp(argv[1], "treeimport") == 0)
+        return treeImport(name);
     return std::strcmp(argv[1], "keystroke") == 0 ? keystroke(name) : responsiveness(name);
 }
