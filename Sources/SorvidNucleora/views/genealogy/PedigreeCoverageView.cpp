@@ -11,10 +11,10 @@ namespace sorvid {
 
 namespace {
 
-constexpr int boxHeight = 44;
+constexpr int boxHeight = 50;
 constexpr int rowGap = 22;
 constexpr int columnGap = 10;
-constexpr int minimumBoxWidth = 120;
+constexpr int minimumBoxWidth = 110;
 constexpr qreal radius = 8;
 constexpr qreal fillOpacity = 0.22;
 constexpr qreal frameWidth = 2.5;
@@ -143,8 +143,8 @@ void PedigreeCoverageView::paintEvent(QPaintEvent*)
             painter.setPen(QPen(theme.separator(), 1));
         painter.drawPath(path);
         painter.setPen(theme.text());
-        const QString text = painter.fontMetrics().elidedText(boxLabel(box), Qt::ElideRight, int(rect.width()) - 12);
-        painter.drawText(rect, Qt::AlignCenter, text);
+        // Two lines at most: "Grandfather" over "(paternal)" where the box is narrow.
+        painter.drawText(rect.adjusted(6, 2, -6, -2), Qt::AlignCenter | Qt::TextWordWrap, boxLabel(box));
     }
 }
 

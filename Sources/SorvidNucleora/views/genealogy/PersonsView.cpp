@@ -34,18 +34,24 @@ namespace sorvid {
 namespace {
 
 constexpr int padding = 20;
-constexpr int listWidth = 220;
+constexpr int listWidth = 190;
+constexpr int labelWidth = 130;
 constexpr int fieldWidth = 320;
 constexpr int notesHeight = 84;
 /// Typing is stored once it has paused this long.
 constexpr int saveDelayMilliseconds = 600;
 constexpr PersonSex sexes[] = {PersonSex::unknown, PersonSex::male, PersonSex::female};
 
-kit::Label* fieldLabel(std::string_view key)
+/// A form row: the label in a column of its own width, the field after it at its own width.
+QWidget* fieldRow(std::string_view key, QWidget* field, bool fill = false)
 {
     auto* label = kit::translated(key, kit::TextStyle::body);
-    label->setMinimumWidth(130);
-    return label;
+    label->setFixedWidth(labelWidth);
+    label->wrap();
+    label->setBuddy(field);
+    if (fill)
+        return kit::row({kit::aligned(label, Qt::AlignTop), kit::grow(field)}, 16);
+    return kit::row({kit::aligned(label, Qt::AlignVCenter), field, kit::stretch()}, 16);
 }
 
 } // namespace
@@ -99,16 +105,16 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     m_storeError->setObjectName(QStringLiteral("personStoreError"));
 
     for (QLineEdit* field : {m_name, m_relation, m_birthYear}) {
-        field->setMaximumWidth(fieldWidth);
+        field->setFixedWidth(fieldWidth);
         connect(field, &QLineEdit::textEdited, this, &PersonsView::edited);
     }
     m_name->setObjectName(QStringLiteral("personName"));
     m_relation->setObjectName(QStringLiteral("personRelation"));
     m_birthYear->setObjectName(QStringLiteral("personBirthYear"));
-    m_birthYear->setMaximumWidth(120);
+    m_birthYear->setFixedWidth(90);
     m_birthYear->setMaxLength(4);
     m_sex->setObjectName(QStringLiteral("personSex"));
-    m_sex->setMaximumWidth(fieldWidth);
+    m_sex->setMinimumWidth(160);
     connect(m_sex, &QComboBox::activated, this, &PersonsView::edited);
     m_notes->setObjectName(QStringLiteral("personNotes"));
     m_notes->setFixedHeight(notesHeight);
@@ -119,11 +125,11 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     });
 
     auto* profile = new kit::FormSection;
-    profile->addRow(kit::labeledRow(fieldLabel("person.name"), m_name));
-    profile->addRow(kit::labeledRow(fieldLabel("person.sex"), m_sex));
-    profile->addRow(kit::labeledRow(fieldLabel("person.relation"), m_relation));
-    profile->addRow(kit::labeledRow(fieldLabel("person.birthYear"), m_birthYear));
-    profile->addRow(kit::labeledRow(fieldLabel("person.notes"), m_notes));
+    profile->addRow(fieldRow("person.name", m_name));
+    profile->addRow(fieldRow("person.sex", m_sex));
+    profile->addRow(fieldRow("person.relation", m_relation));
+    profile->addRow(fieldRow("person.birthYear", m_birthYear));
+    profile->addRow(fieldRow("person.notes", m_notes, true));
 
     auto* linesExplain = kit::translated("person.lines.explain", kit::TextStyle::callout);
     linesExplain->wrap()->secondary();

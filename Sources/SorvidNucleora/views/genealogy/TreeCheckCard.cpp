@@ -179,9 +179,11 @@ void TreeCheckCard::refreshRows()
     kit::clearLayout(grid);
     int line = 0;
     for (const TreeCheck::Row& row : m_rows) {
+        // Names and relationships wrap, so that the grid fits the card in the narrowest window too.
         auto* pair = new kit::Label(row.a + QStringLiteral(" \u2194 ") + row.b, kit::TextStyle::body);
-        pair->bold();
+        pair->bold()->wrap();
         auto* relation = new kit::Label(relationshipName(row.relationship), kit::TextStyle::body);
+        relation->wrap();
         auto* expected = new kit::Label(formatText(QStringLiteral("%.0f cM (%.0f\u2013%.0f)"),
                                                    {row.expected.average, row.expected.low, row.expected.high}),
                                         kit::TextStyle::body);
@@ -200,6 +202,8 @@ void TreeCheckCard::refreshRows()
         grid->addWidget(measured, line, 3, Qt::AlignLeading | Qt::AlignVCenter);
         ++line;
     }
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 1);
 }
 
