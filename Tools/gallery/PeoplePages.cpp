@@ -195,9 +195,12 @@ QWidget* checkRows(const Context&)
     return page;
 }
 
-QWidget* smallest(const Context& context)
+QWidget* smallest(const Context&)
 {
-    return linkedAndChecked(context);
+    auto* page = new PersonsPage(family(), Tree::sample, everyone, QStringLiteral("Jonas"));
+    page->runCheck();
+    page->scrollTo(page->view()->checkCard());
+    return page;
 }
 
 QWidget* needTwo(const Context&)

@@ -14,7 +14,7 @@ namespace {
 constexpr int boxHeight = 50;
 constexpr int rowGap = 22;
 constexpr int columnGap = 10;
-constexpr int minimumBoxWidth = 110;
+constexpr int minimumBoxWidth = 96;
 constexpr qreal radius = 8;
 constexpr qreal fillOpacity = 0.22;
 constexpr qreal frameWidth = 2.5;
@@ -56,12 +56,12 @@ QString PedigreeCoverageView::boxLabel(PersonCoverage::Box box)
 
 QSize PedigreeCoverageView::sizeHint() const
 {
-    return {4 * minimumBoxWidth + 3 * columnGap, 3 * boxHeight + 2 * rowGap + 2};
+    return {4 * 130 + 3 * columnGap, 3 * boxHeight + 2 * rowGap + 2};
 }
 
 QSize PedigreeCoverageView::minimumSizeHint() const
 {
-    return sizeHint();
+    return {4 * minimumBoxWidth + 3 * columnGap, sizeHint().height()};
 }
 
 void PedigreeCoverageView::paintEvent(QPaintEvent*)

@@ -36,7 +36,7 @@ namespace {
 constexpr int padding = 20;
 constexpr int listWidth = 190;
 constexpr int labelWidth = 130;
-constexpr int fieldWidth = 320;
+constexpr int fieldWidth = 300;
 constexpr int notesHeight = 84;
 /// Typing is stored once it has paused this long.
 constexpr int saveDelayMilliseconds = 600;

@@ -21,7 +21,7 @@ namespace sorvid {
 namespace {
 
 constexpr int columnSpacing = 14;
-constexpr int rowSpacing = 4;
+constexpr int rowSpacing = 8;
 constexpr int busyWidth = 60;
 const QString noValue = QStringLiteral("\u2014");
 
@@ -179,11 +179,13 @@ void TreeCheckCard::refreshRows()
     kit::clearLayout(grid);
     int line = 0;
     for (const TreeCheck::Row& row : m_rows) {
-        // Names and relationships wrap, so that the grid fits the card in the narrowest window too.
+        // The pair over its relationship in one cell, so that the grid fits the narrowest window in every
+        // language; a long relationship name wraps below the pair.
         auto* pair = new kit::Label(row.a + QStringLiteral(" \u2194 ") + row.b, kit::TextStyle::body);
-        pair->bold()->wrap();
-        auto* relation = new kit::Label(relationshipName(row.relationship), kit::TextStyle::body);
-        relation->wrap();
+        pair->bold();
+        auto* relation = new kit::Label(relationshipName(row.relationship), kit::TextStyle::callout);
+        relation->secondary()->wrap();
+        auto* who = kit::column({pair, relation}, 1);
         auto* expected = new kit::Label(formatText(QStringLiteral("%.0f cM (%.0f\u2013%.0f)"),
                                                    {row.expected.average, row.expected.low, row.expected.high}),
                                         kit::TextStyle::body);
@@ -196,15 +198,12 @@ void TreeCheckCard::refreshRows()
             none->secondary();
             measured = none;
         }
-        grid->addWidget(pair, line, 0, Qt::AlignLeading | Qt::AlignVCenter);
-        grid->addWidget(relation, line, 1, Qt::AlignLeading | Qt::AlignVCenter);
-        grid->addWidget(expected, line, 2, Qt::AlignLeading | Qt::AlignVCenter);
-        grid->addWidget(measured, line, 3, Qt::AlignLeading | Qt::AlignVCenter);
+        grid->addWidget(who, line, 0, Qt::AlignLeading | Qt::AlignVCenter);
+        grid->addWidget(expected, line, 1, Qt::AlignLeading | Qt::AlignVCenter);
+        grid->addWidget(measured, line, 2, Qt::AlignLeading | Qt::AlignVCenter);
         ++line;
     }
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(2, 1);
 }
 
 QList<QStringList> TreeCheckCard::cellTexts() const
@@ -213,15 +212,16 @@ QList<QStringList> TreeCheckCard::cellTexts() const
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
     for (int line = 0; line < grid->rowCount(); ++line) {
         QStringList cells;
-        for (int column = 0; column < 4; ++column) {
+        for (int column = 0; column < 3; ++column) {
             QLayoutItem* item = grid->itemAtPosition(line, column);
             if (!item || !item->widget())
                 continue;
             QWidget* widget = item->widget();
             if (auto* label = qobject_cast<kit::Label*>(widget))
                 cells << label->text();
-            else if (auto* value = widget->findChild<kit::Label*>())
-                cells << value->text();
+            else
+                for (auto* inner : widget->findChildren<kit::Label*>(QString(), Qt::FindDirectChildrenOnly))
+                    cells << inner->text();
         }
         if (!cells.isEmpty())
             texts << cells;
@@ -234,7 +234,7 @@ QStringList TreeCheckCard::verdictTips() const
     QStringList tips;
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
     for (int line = 0; line < grid->rowCount(); ++line)
-        if (QLayoutItem* item = grid->itemAtPosition(line, 3); item && item->widget())
+        if (QLayoutItem* item = grid->itemAtPosition(line, 2); item && item->widget())
             tips << item->widget()->property("verdictTip").toString();
     return tips;
 }

@@ -45,7 +45,7 @@ public:
     QPushButton* runButton() const { return m_run; }
     bool running() const { return m_task.running(); }
     const std::vector<TreeCheck::Row>& rows() const { return m_rows; }
-    /// The texts of the grid, row by row, four cells each.
+    /// The texts of the grid, row by row: pair, relationship, expected and measured.
     QList<QStringList> cellTexts() const;
     /// The tool tip of each row's measured cell; empty for "—".
     QStringList verdictTips() const;
