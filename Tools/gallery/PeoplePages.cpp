@@ -7,6 +7,8 @@
 #include "engine/genealogy/GedcomStore.h"
 #include "engine/genealogy/TreeLink.h"
 #include "platform/settings/Settings.h"
+#include "platform/tasks/Cancellation.h"
+#include "platform/tasks/Error.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/genealogy/GedcomModel.h"
 #include "state/genealogy/PersonProfileStore.h"
@@ -27,7 +29,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace sorvid::gallery {
 
@@ -186,6 +190,22 @@ QWidget* linkedAndChecked(const Context&)
     return page;
 }
 
+QWidget* checkRunning(const Context&)
+{
+    // The files are read by a reader that waits until the page goes, so the picture shows the check
+    // under way, the rows of the run before still in view.
+    auto* page = new PersonsPage(family(), Tree::sample, everyone, QStringLiteral("Jonas"));
+    page->runCheck();
+    page->view()->checkCard()->setLoader([](const DNAFileSummary&, bool) -> AutosomalComparer::Genotypes {
+        while (!jobCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        throw TaskCancelled();
+    });
+    page->view()->checkCard()->run();
+    page->scrollTo(page->view()->checkCard());
+    return page;
+}
+
 QWidget* checkRows(const Context&)
 {
     // Jonas's and Viktor's samples exchanged: the check flags every pair of the swapped sample.
@@ -269,6 +289,7 @@ SORVID_GALLERY_PAGE("persons-notree", 900, 760, withoutTree);
 SORVID_GALLERY_PAGE("persons-search", 900, 760, search);
 SORVID_GALLERY_PAGE("persons-linked-checked", 900, 760, linkedAndChecked);
 SORVID_GALLERY_PAGE("persons-check-swapped", 900, 760, checkRows);
+SORVID_GALLERY_PAGE("persons-check-running", 900, 760, checkRunning);
 SORVID_GALLERY_PAGE("persons-needtwo", 900, 760, needTwo);
 SORVID_GALLERY_PAGE("persons-import-failed", 900, 760, importFailed);
 SORVID_GALLERY_PAGE("persons-smallest", 780, 600, smallest);

@@ -21,7 +21,9 @@ namespace sorvid {
 namespace {
 
 constexpr int columnSpacing = 14;
-constexpr int rowSpacing = 8;
+constexpr int rowSpacing = 2;
+/// The space between two pairs.
+constexpr int pairSpacing = 8;
 constexpr int busyWidth = 60;
 const QString noValue = QStringLiteral("\u2014");
 
@@ -147,9 +149,9 @@ void TreeCheckCard::run()
     m_checkedLinks = linkPairs(people);
     std::vector<TreeCheck::Row> rows = TreeCheck::pairs(*tree, people);
     m_task.start(
-        [rows = std::move(rows), files = m_analyzer.overview().files, chains = m_chains,
-         maps = m_maps](const Progress&) mutable {
-            TreeCheck::measure(rows, files, TreeCheck::fileLoader(), chains, maps);
+        [rows = std::move(rows), files = m_analyzer.overview().files, chains = m_chains, maps = m_maps,
+         loader = m_loader](const Progress&) mutable {
+            TreeCheck::measure(rows, files, loader, chains, maps);
             return rows;
         },
         [this](const Outcome<std::vector<TreeCheck::Row>>& outcome) {
@@ -179,13 +181,12 @@ void TreeCheckCard::refreshRows()
     kit::clearLayout(grid);
     int line = 0;
     for (const TreeCheck::Row& row : m_rows) {
-        // The pair over its relationship in one cell, so that the grid fits the narrowest window in every
-        // language; a long relationship name wraps below the pair.
+        // The relationship stands on a line of its own below the pair, across the row, so that the grid
+        // fits the narrowest window in every language without wrapping.
         auto* pair = new kit::Label(row.a + QStringLiteral(" \u2194 ") + row.b, kit::TextStyle::body);
         pair->bold();
         auto* relation = new kit::Label(relationshipName(row.relationship), kit::TextStyle::callout);
-        relation->secondary()->wrap();
-        auto* who = kit::column({pair, relation}, 1);
+        relation->secondary();
         auto* expected = new kit::Label(formatText(QStringLiteral("%.0f cM (%.0f\u2013%.0f)"),
                                                    {row.expected.average, row.expected.low, row.expected.high}),
                                         kit::TextStyle::body);
@@ -198,34 +199,31 @@ void TreeCheckCard::refreshRows()
             none->secondary();
             measured = none;
         }
-        grid->addWidget(who, line, 0, Qt::AlignLeading | Qt::AlignVCenter);
+        grid->addWidget(pair, line, 0, Qt::AlignLeading | Qt::AlignVCenter);
         grid->addWidget(expected, line, 1, Qt::AlignLeading | Qt::AlignVCenter);
         grid->addWidget(measured, line, 2, Qt::AlignLeading | Qt::AlignVCenter);
-        ++line;
+        grid->addWidget(relation, line + 1, 0, 1, 3, Qt::AlignLeading | Qt::AlignTop);
+        grid->setRowMinimumHeight(line + 2, pairSpacing);
+        line += 3;
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(0, 1);
 }
 
 QList<QStringList> TreeCheckCard::cellTexts() const
 {
     QList<QStringList> texts;
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
-    for (int line = 0; line < grid->rowCount(); ++line) {
-        QStringList cells;
-        for (int column = 0; column < 3; ++column) {
-            QLayoutItem* item = grid->itemAtPosition(line, column);
-            if (!item || !item->widget())
-                continue;
-            QWidget* widget = item->widget();
-            if (auto* label = qobject_cast<kit::Label*>(widget))
-                cells << label->text();
-            else
-                for (auto* inner : widget->findChildren<kit::Label*>(QString(), Qt::FindDirectChildrenOnly))
-                    cells << inner->text();
-        }
-        if (!cells.isEmpty())
-            texts << cells;
-    }
+    const auto textAt = [grid](int line, int column) {
+        QLayoutItem* item = grid->itemAtPosition(line, column);
+        QWidget* widget = item ? item->widget() : nullptr;
+        if (auto* label = qobject_cast<kit::Label*>(widget))
+            return label->text();
+        auto* inner = widget ? widget->findChild<kit::Label*>() : nullptr;
+        return inner ? inner->text() : QString();
+    };
+    for (int line = 0; line + 1 < grid->rowCount(); line += 3)
+        if (grid->itemAtPosition(line, 0))
+            texts << QStringList{textAt(line, 0), textAt(line + 1, 0), textAt(line, 1), textAt(line, 2)};
     return texts;
 }
 
@@ -233,7 +231,7 @@ QStringList TreeCheckCard::verdictTips() const
 {
     QStringList tips;
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
-    for (int line = 0; line < grid->rowCount(); ++line)
+    for (int line = 0; line + 1 < grid->rowCount(); line += 3)
         if (QLayoutItem* item = grid->itemAtPosition(line, 2); item && item->widget())
             tips << item->widget()->property("verdictTip").toString();
     return tips;

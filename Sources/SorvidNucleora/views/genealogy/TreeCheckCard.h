@@ -41,6 +41,8 @@ public:
 
     /// Replaces the comparison's chains and maps (tests); by default those of the installed stores.
     void setProviders(ComparisonEngine::ChainProvider chains, ComparisonEngine::MapProvider maps);
+    /// Replaces the reader of the people's files (tests); by default the comparison's genotype loader.
+    void setLoader(TreeCheck::Loader loader) { m_loader = std::move(loader); }
 
     QPushButton* runButton() const { return m_run; }
     bool running() const { return m_task.running(); }
@@ -67,6 +69,7 @@ private:
     PersonProfileStore& m_profiles;
     ComparisonEngine::ChainProvider m_chains;
     ComparisonEngine::MapProvider m_maps;
+    TreeCheck::Loader m_loader = TreeCheck::fileLoader();
     LatestTask<std::vector<TreeCheck::Row>> m_task;
     std::vector<TreeCheck::Row> m_rows;
     /// What the rows (or the running check) were made for.
