@@ -19,6 +19,8 @@ public:
     void multiComparison(DNAFileAnalyzer&) override {}
     void phasing(DNAFileAnalyzer&) override {}
     void updates() override {}
+    void persons(DNAFileAnalyzer&) override {}
+    void uploadExport(const DNAFileSummary&) override {}
 };
 
 } // namespace sorvid::test

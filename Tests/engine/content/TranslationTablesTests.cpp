@@ -3,6 +3,8 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/DataFolderModel.h"
+#include "engine/genealogy/GedcomTree.h"
+#include "engine/genealogy/UploadExport.h"
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "engine/painter/PainterDocument.h"
@@ -47,9 +49,9 @@ const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 228, 228, {}},
+    {"features", 229, 229, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 301, 301, {}},
+    {"round4", 305, 305, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -172,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 979);
+    EXPECT_EQ(keysOfTheSixTables, 984);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
@@ -367,14 +369,18 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         used.emplace(QStringLiteral("painter.side.") + rawValue(side), QStringLiteral("painter.side. + ParentalSide"));
     for (UpdateStage stage : allUpdateStages)
         used.emplace(QStringLiteral("update.stage.") + stageName(stage), QStringLiteral("update.stage. + UpdateStage"));
-    // The other prefixes of composed keys ("sex.", "med.cat.",
-    // "upload.format.", "privacy.location.", "privacy.integrity.status.",
+    for (const UploadFormat format : allUploadFormats)
+        used.emplace(localizationKey(format), QStringLiteral("upload.format. + UploadFormat"));
+    for (const PersonSex sex : {PersonSex::unknown, PersonSex::male, PersonSex::female})
+        used.emplace(QStringLiteral("person.sex.") + rawText(sex), QStringLiteral("person.sex. + PersonSex"));
+    // The other prefixes of composed keys ("sex.", "med.cat.", "privacy.location.", "privacy.integrity.status.",
     // "tree.verdict.", "compare.category.", and "confidence." with FileProvenance::Confidence) belong to
     // enumerations that have no names in the sources yet, so they are not enumerated here; a prefix that
     // appears in the sources must be added above before this test passes.
-    const std::set<QString> enumerated{QStringLiteral("kind."),         QStringLiteral("report.topic."),
-                                       QStringLiteral("af.pop."),       QStringLiteral("compare.explain."),
-                                       QStringLiteral("painter.side."), QStringLiteral("update.stage.")};
+    const std::set<QString> enumerated{QStringLiteral("kind."),          QStringLiteral("report.topic."),
+                                       QStringLiteral("af.pop."),        QStringLiteral("compare.explain."),
+                                       QStringLiteral("painter.side."),  QStringLiteral("update.stage."),
+                                       QStringLiteral("upload.format."), QStringLiteral("person.sex.")};
     for (const QString& prefix : prefixes)
         EXPECT_TRUE(enumerated.count(prefix)) << utf8(prefix) << " composes keys that this test does not enumerate";
 

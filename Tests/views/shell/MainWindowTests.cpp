@@ -64,6 +64,8 @@ public:
     void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
     void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     void updates() override { calls << QStringLiteral("updates"); }
+    void persons(DNAFileAnalyzer&) override { calls << QStringLiteral("persons"); }
+    void uploadExport(const DNAFileSummary&) override { calls << QStringLiteral("upload"); }
     QStringList calls;
 };
 
@@ -247,10 +249,11 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("refdata"))->trigger();
     window->action(QStringLiteral("multi"))->trigger();
     window->action(QStringLiteral("phasing"))->trigger();
-    EXPECT_EQ(windows.calls,
-              (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
-                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                           QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing")}));
+    window->action(QStringLiteral("persons"))->trigger();
+    EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
+                                          QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
+                                          QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
+                                          QStringLiteral("persons")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -191,6 +191,8 @@ void MainWindow::buildToolbar()
                                [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
+    auto* persons = makeAction(QStringLiteral("persons"), "person.title", QStringLiteral("person.text.rectangle"),
+                               [this] { Windows::shared().persons(m_analyzer); });
     m_compare = new QAction(this);
     m_compare->setObjectName(QStringLiteral("compare"));
     connect(m_compare, &QAction::triggered, this, &MainWindow::toggleComparison);
@@ -227,6 +229,7 @@ void MainWindow::buildToolbar()
     bar->addAction(m_compare);
     bar->addAction(multi);
     bar->addSeparator();
+    bar->addAction(persons);
     bar->addAction(painter);
     bar->addAction(phasing);
     bar->addSeparator();

@@ -91,10 +91,9 @@ SettingsView::SettingsView(DNAFileAnalyzer& analyzer, UpdateController& updates,
     kit::setCancelAction(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
 
-    auto* form = kit::column(
-        {languageSection(), dataFolderSection(), displaySection(), medicalSection(), updatesSection(), storageSection(),
-         kit::stretch()},
-        sectionSpacing, kit::margins(formPadding));
+    auto* form = kit::column({languageSection(), dataFolderSection(), displaySection(), medicalSection(),
+                              updatesSection(), storageSection(), kit::stretch()},
+                             sectionSpacing, kit::margins(formPadding));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -6,6 +6,8 @@
 #include "state/update/UpdateController.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
+#include "views/genealogy/PersonsView.h"
+#include "views/genealogy/UploadExportSheet.h"
 #include "views/interpretation/MedicalView.h"
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
@@ -134,6 +136,18 @@ void ShellWindows::updates()
     };
     kit::AppWindows::show(QStringLiteral("updates"), "checkUpdates", {}, QSize(540, 420), cleanUp,
                           [controller] { return framed(new UpdateSheet(*controller), QSize(480, 360)); });
+}
+
+void ShellWindows::persons(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("persons"), "person.title", {}, QSize(900, 760), {},
+                          [&analyzer] { return framed(new PersonsView(analyzer), QSize(780, 600)); });
+}
+
+void ShellWindows::uploadExport(const DNAFileSummary& file)
+{
+    kit::AppWindows::show(QStringLiteral("upload.") + QString::fromStdString(file.url.string()), "upload.title",
+                          file.name, QSize(580, 480), {}, [file] { return new UploadExportSheet(file); });
 }
 
 } // namespace sorvid

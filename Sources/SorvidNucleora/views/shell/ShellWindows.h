@@ -34,6 +34,8 @@ public:
     /// The distinct non-empty owners of the analyzer's files, in code-point order of their composed forms.
     static QStringList painterOwners(const std::vector<DNAFileSummary>& files);
     void updates() override;
+    void persons(DNAFileAnalyzer& analyzer) override;
+    void uploadExport(const DNAFileSummary& file) override;
 
 private:
     DNAFileAnalyzer& m_analyzer;
