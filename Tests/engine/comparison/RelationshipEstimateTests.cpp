@@ -61,6 +61,21 @@ TEST(RelationshipEstimate, KeysAtTheEdgesOfTheRules)
         EXPECT_EQ(c.comparison.relationshipKey(), c.key) << c.what;
 }
 
+TEST(RelationshipEstimate, MarkersTooSparseForSegmentsGiveNoVerdictOfUnrelated)
+{
+    // About 16 markers per cM are needed for the density rule of the segment finder.
+    AutosomalComparison sparse = figures(50'000, 1'000, 30'000, 0);
+    sparse.comparableCM = 3'540;
+    EXPECT_EQ(sparse.relationshipKey(), "rel.tooSparse");
+    AutosomalComparison dense = figures(70'000, 1'400, 40'000, 0);
+    dense.comparableCM = 3'540;
+    EXPECT_EQ(dense.relationshipKey(), "rel.none");
+    // Segments that were found despite sparse markers still name the relationship.
+    AutosomalComparison found = figures(50'000, 1'000, 30'000, 700);
+    found.comparableCM = 3'540;
+    EXPECT_EQ(found.relationshipKey(), "rel.thirdDegree");
+}
+
 TEST(RelationshipEstimate, LargestSegmentAndXPlayNoPart)
 {
     AutosomalComparison c = figures(100'000, 5'000, 40'000, 0);

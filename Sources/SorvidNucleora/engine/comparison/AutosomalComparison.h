@@ -55,7 +55,8 @@ struct AutosomalComparison {
     double largestCM() const;
 
     /// The localisation key of the most likely relationship, from "rel.tooFewSNPs" and "rel.same" to
-    /// "rel.none" (RelationshipEstimate.cpp). X segments play no part.
+    /// "rel.none", or "rel.tooSparse" when no segment was found among markers too sparse for the segment
+    /// finder (RelationshipEstimate.cpp). X segments play no part.
     std::string_view relationshipKey() const;
 };
 

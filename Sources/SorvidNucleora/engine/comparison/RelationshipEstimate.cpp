@@ -3,6 +3,7 @@
 // and the share of opposite homozygotes; the first rule that holds decides.
 
 #include "engine/comparison/AutosomalComparison.h"
+#include "engine/comparison/SegmentFinder.h"
 
 #include <algorithm>
 
@@ -31,6 +32,19 @@ constexpr Band degreeBands[] = {
     {1'300, "rel.secondDegree"}, {680, "rel.thirdDegree"}, {320, "rel.firstCousinOnceRemoved"},
     {130, "rel.secondCousin"},   {50, "rel.thirdCousin"},  {7, "rel.distant"},
 };
+
+/// The fewest shared markers per centiMorgan at which a segment can pass the segment finder's density rule:
+/// its markers per Mb, at the genome's average centiMorgans per Mb.
+double minimumMarkersPerCM()
+{
+    double cM = 0;
+    double mb = 0;
+    for (std::size_t i = 0; i < 22; ++i) {
+        cM += AutosomalComparer::lengthCM[i];
+        mb += double(AutosomalComparer::lengthBP[i]) / 1e6;
+    }
+    return AutosomalComparer::minimumMarkersPerMb * mb / cM;
+}
 
 double totalCM(const std::vector<IBDSegment>& segments)
 {
@@ -95,6 +109,10 @@ std::string_view AutosomalComparison::relationshipKey() const
     for (const Band& band : degreeBands)
         if (half >= band.minimumCM)
             return band.key;
+    // Markers too sparse for any segment to be found say nothing about sharing: "no detectable
+    // relationship" would be a verdict the figures cannot carry.
+    if (comparableCM > 0 && double(overlap) / comparableCM < minimumMarkersPerCM())
+        return "rel.tooSparse";
     return "rel.none";
 }
 

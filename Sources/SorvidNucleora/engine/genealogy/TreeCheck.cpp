@@ -162,8 +162,10 @@ void measure(std::vector<Row>& rows, const std::vector<DNAFileSummary>& files, c
             continue;
         try {
             const AutosomalComparison comparison = compareKits(a->second, b->second, chains, maps);
-            // Too few shared markers measure nothing: 0 cM there would read as "check the tree".
-            if (comparison.relationshipKey() == "rel.tooFewSNPs")
+            // Too few shared markers, or markers too sparse for segments, measure nothing: 0 cM there would
+            // read as "check the tree".
+            const std::string_view key = comparison.relationshipKey();
+            if (key == "rel.tooFewSNPs" || key == "rel.tooSparse")
                 continue;
             row.measured = halfIdenticalCM(comparison);
         } catch (const Error&) {
