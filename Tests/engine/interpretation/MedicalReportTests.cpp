@@ -1,13 +1,12 @@
 #include "engine/haplogroups/PhyloTreeMT.h"
-#include "engine/interpretation/MedicalAccess.h"
 #include "engine/interpretation/ClinVarMainTable.h"
 #include "engine/interpretation/ClinVarOtherTable.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "engine/interpretation/MedicalReport.h"
 #include "platform/settings/Settings.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace sorvid;
 
@@ -97,8 +96,7 @@ std::vector<std::string> summary(const std::vector<MedicalFinding>& findings)
 
 std::vector<std::string> nuclear(const std::vector<ClinVarEntry>& entries, const char* genotype)
 {
-    return summary(
-        MedicalReport::findings(calls({{key(1, 100), code(genotype)}}), {}, mainTable(entries), nullptr));
+    return summary(MedicalReport::findings(calls({{key(1, 100), code(genotype)}}), {}, mainTable(entries), nullptr));
 }
 
 } // namespace
@@ -132,8 +130,8 @@ TEST(MedicalReport, CountsCopiesOfTheAltBaseOnTheReportedStrandOnly)
 
 TEST(MedicalReport, TakesTheMainTableBeforeTheCompactOneAndMatchesMitochondrialBasesByAltAlone)
 {
-    const ClinVarMainTable table = mainTable(
-        {entry('A', 'G', "10"), entry('A', 'G', "20", 26, 3243), entry('A', 'C', "21", 26, 3243)});
+    const ClinVarMainTable table =
+        mainTable({entry('A', 'G', "10"), entry('A', 'G', "20", 26, 3243), entry('A', 'C', "21", 26, 3243)});
     ClinVarEntry uncertain = entry('A', 'G', "30");
     uncertain.significance = "Uncertain_significance";
     ClinVarEntry mtBenign = entry('T', 'G', "40", 26, 3243);
@@ -167,10 +165,10 @@ TEST(MedicalReport, SortsByCategoryThenStarsThenGeneThenPlace)
     std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
     for (const ClinVarEntry& e : entries)
         pairs.emplace_back(key(1, e.position), code("AG"));
-    EXPECT_EQ(summary(MedicalReport::findings(calls(pairs), {}, mainTable(entries), nullptr)),
-              (std::vector<std::string>{"noGene A/Gx1", "apobEarlier A/Gx1", "apob A/Gx1", "brca1 A/Gx1",
-                                        "brca1lower A/Gx1", "oneStar A/Gx1", "protective0 A/Gx1",
-                                        "conflicting4 A/Gx1"}));
+    EXPECT_EQ(
+        summary(MedicalReport::findings(calls(pairs), {}, mainTable(entries), nullptr)),
+        (std::vector<std::string>{"noGene A/Gx1", "apobEarlier A/Gx1", "apob A/Gx1", "brca1 A/Gx1", "brca1lower A/Gx1",
+                                  "oneStar A/Gx1", "protective0 A/Gx1", "conflicting4 A/Gx1"}));
 }
 
 TEST(MedicalReport, NamesAFindingByVariationPlaceAndAltCode)

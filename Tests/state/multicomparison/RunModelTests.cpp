@@ -1,10 +1,10 @@
 // The run models of the multi-comparison and phasing windows: only the latest run reaches the window, a
 // cancelled run ends silently, and failures become the texts the windows show.
 
+#include "engine/content/Localization.h"
 #include "state/multicomparison/MultiComparisonModel.h"
 #include "state/multicomparison/PhasingModel.h"
 #include "state/multicomparison/SelectionRules.h"
-#include "engine/content/Localization.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -172,8 +172,8 @@ std::vector<int> GWASFindingList::shown(const QString& search, bool twoCopiesOnl
 
 QString gwasGenotypeText(const GWASFinding& finding)
 {
-    return finding.genotype + QStringLiteral(" \u00b7 ") + QChar(char16_t(finding.association.riskAllele)) + QChar(0x00d7)
-         + QString::number(finding.copies);
+    return finding.genotype + QStringLiteral(" \u00b7 ") + QChar(char16_t(finding.association.riskAllele))
+         + QChar(0x00d7) + QString::number(finding.copies);
 }
 
 QString gwasFrequencyText(const GWASAssociation& association)

@@ -178,9 +178,9 @@ GWASFindingsView::GWASFindingsView(QWidget* parent)
     m_table->horizontalHeader()->setSectionsClickable(true);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &GWASFindingsView::sortByColumn);
 
-    setLayout(kit::vbox({explanation, kit::row({kit::grow(m_search), m_twoCopies, kit::stretch(), m_count}, 12),
-                         kit::grow(m_table)},
-                        8));
+    setLayout(kit::vbox(
+        {explanation, kit::row({kit::grow(m_search), m_twoCopies, kit::stretch(), m_count}, 12), kit::grow(m_table)},
+        8));
     kit::onLanguageChanged(this, [this] {
         m_search->setPlaceholderText(t("gwas.search"));
         m_search->setAccessibleName(t("gwas.search"));
@@ -206,9 +206,8 @@ void GWASFindingsView::sortByColumn(int column)
     const auto key = sortKeyOf(column);
     if (!key) {
         // Only three columns sort; the indicator stays on the column that decides.
-        m_table->horizontalHeader()->setSortIndicator(columnOf(m_order.front().key),
-                                                      m_order.front().ascending ? Qt::AscendingOrder
-                                                                                : Qt::DescendingOrder);
+        m_table->horizontalHeader()->setSortIndicator(
+            columnOf(m_order.front().key), m_order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         return;
     }
     if (m_order.front().key == *key) {
@@ -226,9 +225,8 @@ void GWASFindingsView::refilter()
     m_model->setRows(m_list.shown(m_search->text(), m_twoCopies->isChecked()));
     m_count->setText(countText());
     m_table->horizontalHeader()->blockSignals(true);
-    m_table->horizontalHeader()->setSortIndicator(columnOf(m_order.front().key), m_order.front().ascending
-                                                                                      ? Qt::AscendingOrder
-                                                                                      : Qt::DescendingOrder);
+    m_table->horizontalHeader()->setSortIndicator(columnOf(m_order.front().key),
+                                                  m_order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     m_table->horizontalHeader()->blockSignals(false);
 }
 
