@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace sorvid {
 
 namespace {
@@ -173,16 +175,20 @@ GWASFindingsView::GWASFindingsView(QWidget* parent)
     const int lineHeight = QFontMetrics(kit::Theme::current().font(kit::TextStyle::body)).lineSpacing();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(traitLines * lineHeight + 10);
-    m_table->horizontalHeader()->setSectionResizeMode(GWASFindingsModel::trait, QHeaderView::Stretch);
+    stretchColumnKeepingTitle(m_table, GWASFindingsModel::trait, columnWidths,
+                              {GWASFindingsModel::gene, GWASFindingsModel::effect});
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSectionsClickable(true);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &GWASFindingsView::sortByColumn);
 
-    setLayout(kit::vbox({explanation, kit::row({kit::grow(m_search), m_twoCopies, kit::stretch(), m_count}, 12),
-                         kit::grow(m_table)},
-                        8));
+    setLayout(kit::vbox(
+        {explanation, kit::row({kit::grow(m_search), m_twoCopies, kit::stretch(), m_count}, 12), kit::grow(m_table)},
+        8));
     kit::onLanguageChanged(this, [this] {
         m_search->setPlaceholderText(t("gwas.search"));
+        // The prompt stays whole: the field takes its width from the prompt, up to its widest.
+        m_search->setMinimumWidth(
+            std::min(searchMaximumWidth, m_search->fontMetrics().horizontalAdvance(t("gwas.search")) + 48));
         m_search->setAccessibleName(t("gwas.search"));
         kit::setLiteralText(m_twoCopies, t("gwas.twoCopies"));
         m_table->setAccessibleName(t("med.tab.gwas"));
@@ -206,9 +212,8 @@ void GWASFindingsView::sortByColumn(int column)
     const auto key = sortKeyOf(column);
     if (!key) {
         // Only three columns sort; the indicator stays on the column that decides.
-        m_table->horizontalHeader()->setSortIndicator(columnOf(m_order.front().key),
-                                                      m_order.front().ascending ? Qt::AscendingOrder
-                                                                                : Qt::DescendingOrder);
+        m_table->horizontalHeader()->setSortIndicator(
+            columnOf(m_order.front().key), m_order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         return;
     }
     if (m_order.front().key == *key) {
@@ -226,9 +231,8 @@ void GWASFindingsView::refilter()
     m_model->setRows(m_list.shown(m_search->text(), m_twoCopies->isChecked()));
     m_count->setText(countText());
     m_table->horizontalHeader()->blockSignals(true);
-    m_table->horizontalHeader()->setSortIndicator(columnOf(m_order.front().key), m_order.front().ascending
-                                                                                      ? Qt::AscendingOrder
-                                                                                      : Qt::DescendingOrder);
+    m_table->horizontalHeader()->setSortIndicator(columnOf(m_order.front().key),
+                                                  m_order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     m_table->horizontalHeader()->blockSignals(false);
 }
 
