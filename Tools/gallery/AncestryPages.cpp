@@ -1,10 +1,11 @@
 // The ancestry card in each of its states: the hint to load the allele frequencies, a run under way, an
 // estimate, the error below the start button and the note for a file of another build. The estimate is
 // the card's real run on a kit and a frequency table that the page writes into the gallery's own support
-// folder: invented sites whose frequencies drift apart per group, and a kit drawn from 70 % Europe and
-// 30 % Africa.
+// folder: the sample's invented sites, whose frequencies drift apart per group, and a kit drawn from 70 %
+// Europe and 30 % Africa.
 
 #include "Gallery.h"
+#include "ReferencePackages.h"
 #include "engine/population/AlleleFrequencyStore.h"
 #include "engine/population/AlleleFrequencyTable.h"
 #include "platform/tasks/Cancellation.h"
@@ -20,10 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <array>
-#include <charconv>
 #include <fstream>
-#include <random>
+#include <string_view>
 
 namespace sorvid::gallery {
 
@@ -40,48 +39,24 @@ const fs::path& home()
     return path;
 }
 
-std::string number(double value)
+const std::vector<sample::PanelSite>& sites()
 {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    static const std::vector<sample::PanelSite> panel = sample::panelSites(siteCount, 5);
+    return panel;
 }
 
-struct Site {
-    int chromosome;
-    std::int64_t position;
-    char ref, alt;
-    std::array<double, 5> frequencies; // AFR, AMR, EAS, EUR, SAS
-};
-
-std::vector<Site> sites()
-{
-    std::mt19937_64 random(5);
-    std::uniform_real_distribution<double> ancestral(0.05, 0.95), shift(-0.25, 0.25);
-    const char pairs[4][2] = {{'A', 'G'}, {'C', 'T'}, {'A', 'C'}, {'G', 'T'}};
-    std::vector<Site> result;
-    for (int i = 0; i < siteCount; ++i) {
-        const double p = ancestral(random);
-        Site site{1 + i % 22, 20'000 + std::int64_t(i / 22) * 4'000, pairs[i % 4][0], pairs[i % 4][1], {}};
-        for (double& f : site.frequencies)
-            f = std::clamp(p + shift(random), 0.01, 0.99);
-        result.push_back(site);
-    }
-    return result;
-}
-
-/// Installs the table through the catalogue's package, as an import from the reference-data window does.
+/// Installs the table into the store's file directly: the importer asks for a full-size sites file, and
+/// the card only needs the table.
 void installTable()
 {
     useOwnSupportFolder();
     AlleleFrequencyTable::Builder builder;
-    for (const Site& s : sites()) {
-        double all = 0;
-        for (const double f : s.frequencies)
-            all += f / 5;
-        const auto& f = s.frequencies;
-        builder.add(std::to_string(s.chromosome) + '\t' + std::to_string(s.position) + "\t.\t" + s.ref + '\t' + s.alt
-                    + "\t100\tPASS\tAF=" + number(all) + ";EAS_AF=" + number(f[2]) + ";AMR_AF=" + number(f[1])
-                    + ";AFR_AF=" + number(f[0]) + ";EUR_AF=" + number(f[3]) + ";SAS_AF=" + number(f[4]));
+    const std::string vcf = sample::sitesVcf(sites());
+    std::size_t start = 0;
+    while (start < vcf.size()) {
+        const std::size_t end = vcf.find('\n', start);
+        builder.add(std::string_view(vcf).substr(start, end - start));
+        start = end + 1;
     }
     const fs::path file = AlleleFrequencyStore::fileURL();
     fs::create_directories(file.parent_path());
@@ -100,20 +75,8 @@ void removeTable()
 DNAFileSummary kit(const char* name, std::optional<QString> build = QStringLiteral("GRCh37"))
 {
     const fs::path path = home() / name;
-    if (!fs::exists(path)) {
-        std::mt19937_64 random(9);
-        std::uniform_real_distribution<double> unit(0, 1);
-        std::ofstream out(path);
-        out << "# rsid\tchromosome\tposition\tgenotype\n";
-        for (const Site& s : sites()) {
-            std::string copies;
-            for (int c = 0; c < 2; ++c) {
-                const double f = unit(random) < 0.3 ? s.frequencies[0] : s.frequencies[3];
-                copies += unit(random) < f ? s.alt : s.ref;
-            }
-            out << "rs" << s.position << '\t' << s.chromosome << '\t' << s.position << '\t' << copies << '\n';
-        }
-    }
+    if (!fs::exists(path))
+        std::ofstream(path) << sample::admixedKit(sites(), {0.3, 0, 0, 0.7, 0}, 9);
     DNAFileSummary file;
     file.url = path;
     file.id = path;

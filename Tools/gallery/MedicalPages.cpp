@@ -4,6 +4,7 @@
 // against an invented ClinVar extract and GWAS table, installed into the gallery's own support folder.
 
 #include "Gallery.h"
+#include "ReferencePackages.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/interpretation/MedicalAccess.h"
@@ -100,46 +101,57 @@ constexpr int gwasRows = 1200;
 
 std::string clinVarVcf()
 {
-    std::string text = "##fileformat=VCFv4.1\n##source=ClinVar\n##reference=GRCh37\n"
-                       "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\n";
-    int id = 17000;
+    std::string text = sample::clinVarHeader("GRCh37");
+    std::uint32_t id = 17000;
     for (const Variant& v : variants) {
-        text += std::string(v.chromosome) + '\t' + std::to_string(v.position) + '\t' + std::to_string(id) + '\t' + v.ref
-              + '\t' + v.alt + "\t.\t.\tALLELEID=" + std::to_string(id + 9) + ";CLNDN=" + v.condition
-              + ";CLNREVSTAT=" + v.review + ";CLNSIG=" + v.significance
-              + ";CLNVC=single_nucleotide_variant;GENEINFO=" + v.gene + ";RS=" + std::to_string(id * 37) + '\n';
+        sample::ClinVarRecord record;
+        record.chromosome = v.chromosome;
+        record.position = v.position;
+        record.ref = v.ref;
+        record.alt = v.alt;
+        record.variation = id;
+        record.rs = std::to_string(id * 37);
+        record.significance = v.significance;
+        record.review = v.review;
+        record.geneinfo = v.gene;
+        record.clndn = v.condition;
+        text += sample::clinVarLine(record);
         ++id;
     }
     // The store refuses an extract of too few records as damaged; these fill it, where the person has no
     // call.
-    for (std::size_t i = 0; i <= ClinVarStore::fewestMainRecords; ++i)
-        text += "21\t" + std::to_string(30000000 + i * 50) + '\t' + std::to_string(900000 + i)
-              + "\tA\tG\t.\t.\tCLNDN=not_specified;CLNREVSTAT=criteria_provided,_single_submitter;"
-                "CLNSIG=Pathogenic;CLNVC=single_nucleotide_variant;GENEINFO=FILL:1\n";
+    for (std::size_t i = 0; i <= ClinVarStore::fewestMainRecords; ++i) {
+        sample::ClinVarRecord fill;
+        fill.chromosome = "21";
+        fill.position = 30000000 + std::int64_t(i) * 50;
+        fill.variation = std::uint32_t(900000 + i);
+        fill.significance = "Pathogenic";
+        fill.geneinfo = "FILL:1";
+        fill.clndn = "not_specified";
+        text += sample::clinVarLine(fill);
+    }
     return text;
 }
 
 std::string gwasTable()
 {
-    std::string text =
-        "DATE ADDED TO CATALOG\tPUBMEDID\tFIRST AUTHOR\tDATE\tJOURNAL\tLINK\tSTUDY\tDISEASE/TRAIT\t"
-        "INITIAL SAMPLE SIZE\tREPLICATION SAMPLE SIZE\tREGION\tCHR_ID\tCHR_POS\tREPORTED GENE(S)\tMAPPED_GENE\t"
-        "UPSTREAM_MAPPED_GENE_ID\tDOWNSTREAM_MAPPED_GENE_ID\tSNP_GENE_IDS\tUPSTREAM_GENE_DISTANCE\t"
-        "DOWNSTREAM_GENE_DISTANCE\tSTRONGEST SNP-RISK ALLELE\tSNPS\tMERGED\tSNP_ID_CURRENT\tCONTEXT\tINTERGENIC\t"
-        "RISK ALLELE FREQUENCY\tP-VALUE\tPVALUE_MLOG\tP-VALUE (TEXT)\tOR or BETA\t95% CI (TEXT)\t"
-        "PLATFORM [SNPS PASSING QC]\tCNV\tMAPPED_TRAIT\tMAPPED_TRAIT_URI\tSTUDY ACCESSION\tGENOTYPING TECHNOLOGY\n";
+    std::string text = sample::gwasHeader + '\n';
     const char* const authors[] = {"Berger A", "Novak P", "Lindqvist M", "Okafor C", "Tanaka H", "Moreau S"};
     const char bases[] = "ACGT";
     for (int i = 0; i < gwasRows; ++i) {
-        const std::string rs = "rs" + std::to_string(4000000 + i * 17);
-        const std::string p = i == 5 ? "1E-400" : std::to_string(1 + i % 9) + "E-" + std::to_string(8 + i % 60);
-        const std::string frequency = i % 7 == 0 ? "NR" : "0." + std::to_string(10 + (i * 13) % 80);
-        const std::string effect = "1." + std::to_string(10 + (i * 7) % 40);
-        text += "2020-01-01\t" + std::to_string(30000000 + i % 40) + '\t' + authors[(i / 12) % 6] + '\t'
-              + std::to_string(2010 + (i / 5) % 14) + "-05-01\tNat Genet\twww\tA study\t" + traits[i % 12]
-              + "\t100,000 individuals\tNA\t1p1\t2\t" + std::to_string(1000000 + i * 100) + '\t' + genes[i % 12] + '\t'
-              + genes[i % 12] + "\t\t\t\t\t\t" + rs + '-' + bases[i % 4] + '\t' + rs + "\t0\t1\tintron\t0\t" + frequency
-              + '\t' + p + "\t9\t\t" + effect + "\t[1.1-1.3]\tIllumina\tN\tt\tu\tGCST1\tarray\n";
+        sample::GWASRow row;
+        row.snps = "rs" + std::to_string(4000000 + i * 17);
+        row.risk = row.snps + '-' + bases[i % 4];
+        row.trait = traits[i % 12];
+        row.genes = genes[i % 12];
+        row.p = i == 5 ? "1E-400" : std::to_string(1 + i % 9) + "E-" + std::to_string(8 + i % 60);
+        row.frequency = i % 7 == 0 ? "NR" : "0." + std::to_string(10 + (i * 13) % 80);
+        row.effect = "1." + std::to_string(10 + (i * 7) % 40);
+        row.ci = "[1.1-1.3]";
+        row.pubmed = std::to_string(30000000 + i % 40);
+        row.author = authors[(i / 12) % 6];
+        row.date = std::to_string(2010 + (i / 5) % 14) + "-05-01";
+        text += sample::gwasLine(row) + '\n';
     }
     return text;
 }

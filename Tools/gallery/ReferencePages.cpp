@@ -3,12 +3,14 @@
 // (one with a reported fraction, others without).
 //
 // The window shows only whether a package's files are there, so the installed page writes small
-// placeholder files where the stores look for them; the failed page imports files that the stores
+// placeholder files where the stores look for them (ClinVar, which needs two tables that read, imports
+// the sample's small extracts); the failed page imports files that the stores
 // refuse. All of it goes into a support folder of the gallery's own, never into the user's. The running
 // downloads come from a server on loopback that the page holds: it announces more bytes than it sends
 // and then waits, so the bars stand still for the picture.
 
 #include "Gallery.h"
+#include "ReferencePackages.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/coordinates/LiftOverStore.h"
@@ -16,6 +18,7 @@
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/haplogroups/YTreeStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/interpretation/MedicalAccess.h"
 #include "engine/population/AlleleFrequencyStore.h"
@@ -99,6 +102,8 @@ void removeAll()
         FTDNATreeStore::shared().remove(kind);
     AncientDNAStore::shared().remove();
     AlleleFrequencyStore::shared().remove();
+    for (GenomeBuild build : allGenomeBuilds)
+        ClinVarStore::shared().remove(build);
     GWASCatalogStore::shared().remove();
     refreshAll();
 }
@@ -131,6 +136,15 @@ QWidget* installed(const Context&)
     write(AlleleFrequencyStore::fileURL(), "placeholder");
     write(GWASCatalogStore::fileURL(), "placeholder");
     write(YTreeStore::fileURL(), "placeholder");
+    // ClinVar counts as installed only with both of its tables: the sample's small extracts are imported.
+    for (GenomeBuild build : allGenomeBuilds) {
+        const bool grch38 = build == GenomeBuild::grch38;
+        const fs::path vcf = scratch() / (grch38 ? "clinvar-GRCh38.vcf" : "clinvar-GRCh37.vcf");
+        write(vcf, sample::clinVarVcf(sample::clinVarRecords(sample::referenceClinVarMain, 0,
+                                                             grch38 ? sample::referenceBuildOffset : 0),
+                                      grch38 ? "GRCh38" : "GRCh37"));
+        ClinVarStore::shared().importFile(vcf, build);
+    }
     refreshAll();
     // The Y-SNP status learns of its file through its own operations only: an invented list is imported.
     std::string list = "##fileformat=VCFv4.1\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\n";

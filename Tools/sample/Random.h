@@ -16,6 +16,7 @@ enum class Stream : std::uint64_t {
     mtPrivate,
     reads,
     ystr,
+    reference,
 };
 
 class Random {

@@ -1,9 +1,12 @@
 // sorvid-sample: writes an invented family's raw-data files, one folder per person, and truth.json beside them
 // with what is true of the family (people, parents, lineages and haplogroups, files, errors written on
 // purpose, and the shared segments of every pair). The same seed and size always give the same bytes.
+// With --reference it writes small invented reference packages in the real file formats instead, for the
+// tests and the gallery; ./run installs none of them.
 
 #include "FamilyTree.h"
 #include "Kit.h"
+#include "ReferencePackages.h"
 #include "Sequencing.h"
 #include "TextSink.h"
 #include "Truth.h"
@@ -31,13 +34,17 @@ struct Options {
     SampleSize size = SampleSize::small;
     fs::path out;
     bool force = false;
+    bool reference = false;
 };
 
 void usage()
 {
     std::fputs("usage: sorvid-sample --seed N --size small|real --out DIR [--force]\n"
+               "       sorvid-sample --reference --seed N --out DIR [--force]\n"
                "  Writes an invented family with known truth into DIR, which must be empty unless --force.\n"
-               "  N is a whole number (default 1); small has 80,000 markers (the default), real 650,000.\n",
+               "  N is a whole number (default 1); small has 80,000 markers (the default), real 650,000.\n"
+               "  --reference writes invented reference packages instead: allele frequencies, ClinVar for\n"
+               "  GRCh37 and GRCh38, the GWAS Catalog table and its ZIP, an admixed kit and reference.json.\n",
                stderr);
 }
 
@@ -48,6 +55,8 @@ bool parse(int argc, char** argv, Options& options)
         const bool hasValue = i + 1 < argc;
         if (arg == "--force") {
             options.force = true;
+        } else if (arg == "--reference") {
+            options.reference = true;
         } else if (arg == "--seed" && hasValue) {
             const auto seed = parseUnsigned(argv[++i]);
             if (!seed)
@@ -323,7 +332,10 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     try {
         fs::create_directories(options.out);
-        run(options);
+        if (options.reference)
+            writeReferencePackages(options.out, options.seed);
+        else
+            run(options);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "sorvid-sample: %s\n", failure.what());
         return 1;

@@ -1,9 +1,11 @@
 #include "CoordinatesFixtures.h"
+#include "engine/content/Localization.h"
 #include "engine/coordinates/ByteFields.h"
 #include "engine/coordinates/GzipLineSplitter.h"
 #include "engine/coordinates/StreamingDownload.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,19 @@ TEST(StreamingDownload, HandsOnLinesOfACompleteBodyOnly)
                                            collect);
               }),
               QStringLiteral("The gzip data ends before its end."));
+}
+
+TEST(StreamingDownload, SaysInTheUsersLanguageThatATransferBrokeOff)
+{
+    test::TestHttpServer server;
+    const QByteArray body = test::gzipBytes("##fileformat=VCFv4.2\n1\t100\n");
+    server.route("/short.vcf.gz", {.body = body, .announcedLength = body.size() + 100});
+    Localization::shared().setLanguage(AppLanguage::de);
+    const QString failure = test::failureOf([&] {
+        StreamingDownload::lines(QUrl(server.base() + QStringLiteral("/short.vcf.gz")), true, {},
+                                 [](std::string_view) {});
+    });
+    Localization::shared().setLanguage(AppLanguage::en);
+    EXPECT_EQ(failure, Localization::t("net.shortBody", AppLanguage::de));
+    EXPECT_NE(failure, Localization::t("net.shortBody", AppLanguage::en));
 }

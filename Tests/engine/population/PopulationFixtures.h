@@ -2,13 +2,13 @@
 // Inputs for the population tests: lines of a 1000 Genomes sites VCF, tables built from them, and
 // genomes drawn from population allele frequencies.
 
+#include "ReferencePackages.h"
 #include "engine/population/AlleleFrequencyTable.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,23 +19,13 @@
 namespace sorvid::test {
 
 /// AF, AFR, AMR, EAS, EUR, SAS.
-using SixFrequencies = std::array<double, 6>;
+using sample::SixFrequencies;
 
 /// One sites-VCF line with the six frequency entries among other INFO entries, as the project writes them.
 inline std::string siteLine(const std::string& chromosome, std::int64_t position, char ref, char alt,
                             const SixFrequencies& f)
 {
-    // to_chars, not printf: the C locale may write a decimal comma.
-    auto text = [](double value) {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        return std::string(buffer, end);
-    };
-    const std::string info = "AC=3;AF=" + text(f[0]) + ";AN=5008;NS=2504;DP=18000;EAS_AF=" + text(f[3])
-                           + ";AMR_AF=" + text(f[2]) + ";AFR_AF=" + text(f[1]) + ";EUR_AF=" + text(f[4])
-                           + ";SAS_AF=" + text(f[5]) + ";AA=.|||;VT=SNP";
-    return chromosome + '\t' + std::to_string(position) + "\trs" + std::to_string(position) + '\t' + ref + '\t' + alt
-         + "\t100\tPASS\t" + info;
+    return sample::siteLine(chromosome, position, ref, alt, f);
 }
 
 inline AlleleFrequencyTable tableOf(const std::vector<std::string>& lines)
@@ -50,7 +40,7 @@ inline AlleleFrequencyTable tableOf(const std::vector<std::string>& lines)
 /// dropped (an indel, a Y site, an uninformative site) between them.
 inline QByteArray sitesVcf(int count)
 {
-    std::string text = "##fileformat=VCFv4.1\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\n";
+    std::string text = sample::sitesHeader();
     const char bases[] = "ACGT";
     for (int i = 0; i < count; ++i) {
         const int chromosome = 1 + i % 22;

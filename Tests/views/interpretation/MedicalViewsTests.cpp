@@ -23,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -215,3 +217,34 @@ TEST_F(MedicalWindowTest, ShowsTheFindingsAndSaysWhyTheGWASTabHasNoTable)
     for (GenomeBuild build : allGenomeBuilds)
         ClinVarStore::shared().remove(build);
 }
+
+namespace {
+
+TEST(ClinVarFindingsTable, KeepsEveryTitleAndTheLinksWholeAtTheSmallestWindowInEveryLanguage)
+{
+    ClinVarEntry entry{.chromosome = 12,
+                       .position = 103234252,
+                       .ref = 'C',
+                       .alt = 'T',
+                       .variationID = "586",
+                       .rsID = "5030858",
+                       .significance = "Likely pathogenic",
+                       .reviewStatus = "criteria_provided,_single_submitter",
+                       .gene = "PAH",
+                       .condition = "Phenylketonuria"};
+    for (const AppLanguage language : {AppLanguage::de, AppLanguage::en, AppLanguage::fr, AppLanguage::nl}) {
+        Localization::shared().setLanguage(language);
+        ClinVarFindingsView view(ClinVarFindingList({{entry, QStringLiteral("C/T"), 1}}));
+        // The width the medical window leaves the table at its smallest size.
+        view.resize(940, 400);
+        view.show();
+        QApplication::processEvents();
+        const QHeaderView* header = view.table()->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column)
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << int(language) << ' ' << column;
+        EXPECT_LE(header->length(), view.table()->viewport()->width()) << int(language);
+    }
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
+} // namespace

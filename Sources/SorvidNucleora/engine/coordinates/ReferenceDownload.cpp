@@ -1,6 +1,8 @@
 #include "engine/coordinates/ReferenceDownload.h"
 
+#include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "platform/text/Format.h"
 
 #include <optional>
 
@@ -20,11 +22,25 @@ void install(const HttpRequest& request, const std::filesystem::path& target, co
         case HttpError::Kind::tooLarge:
         case HttpError::Kind::refused: throw FileStreamingError::invalidFormat(failureDetail);
         case HttpError::Kind::transport:
-        case HttpError::Kind::idle: throw;
+        case HttpError::Kind::idle: throw translatedFailure(error);
         }
         throw;
     }
     installFile(downloaded->path());
+}
+
+Error translatedFailure(const HttpError& error)
+{
+    switch (error.kind()) {
+    case HttpError::Kind::transport: return Error(formatText(t("net.transport"), {error.description()}));
+    case HttpError::Kind::idle: return Error(t("net.idle"));
+    case HttpError::Kind::shortBody: return Error(t("net.shortBody"));
+    case HttpError::Kind::status:
+    case HttpError::Kind::unexpectedBody:
+    case HttpError::Kind::tooLarge:
+    case HttpError::Kind::refused: break;
+    }
+    return Error(t("net.unexpected"));
 }
 
 } // namespace sorvid::ReferenceDownload

@@ -1,5 +1,6 @@
 #include "engine/coordinates/StreamingDownload.h"
 
+#include "engine/coordinates/ReferenceDownload.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/http/HttpDownload.h"
 
@@ -19,7 +20,7 @@ void lines(const QUrl& url, bool gzip, const ProgressFn& progress, const GzipLin
         if (error.kind() == HttpError::Kind::status)
             throw FileStreamingError::invalidFormat(
                 QStringLiteral("Download failed (HTTP %1).").arg(error.httpStatus()));
-        throw;
+        throw ReferenceDownload::translatedFailure(error);
     }
     splitter.finish();
 }

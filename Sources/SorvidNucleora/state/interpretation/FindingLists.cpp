@@ -2,6 +2,8 @@
 
 #include "platform/text/TextUtil.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <numeric>
 
@@ -19,6 +21,14 @@ QString folded(const std::string& text)
     return QString::fromStdString(text).toCaseFolded();
 }
 
+/// Whether any of the texts holds the folded search. One matcher for the whole list: contains() would
+/// prepare its search anew for every cell, which costs more than the search itself on a long list.
+template <typename... Texts>
+bool holds(const QStringMatcher& search, const Texts&... texts)
+{
+    return ((search.indexIn(texts) >= 0) || ...);
+}
+
 } // namespace
 
 ClinVarFindingList::ClinVarFindingList(std::vector<MedicalFinding> findings)
@@ -32,6 +42,7 @@ ClinVarFindingList::ClinVarFindingList(std::vector<MedicalFinding> findings)
 std::vector<int> ClinVarFindingList::shown(const ClinVarFilter& filter) const
 {
     const QString search = folded(filter.search);
+    const QStringMatcher matcher(search);
     std::vector<int> rows;
     for (std::size_t i = 0; i < m_findings.size(); ++i) {
         const ClinVarEntry& entry = m_findings[i].entry;
@@ -40,7 +51,7 @@ std::vector<int> ClinVarFindingList::shown(const ClinVarFilter& filter) const
         if (ClinVarEntry::stars(entry.reviewStatus) < filter.minStars)
             continue;
         const Folded& f = m_folded[i];
-        if (!search.isEmpty() && !f.gene.contains(search) && !f.condition.contains(search) && !f.rs.contains(search))
+        if (!search.isEmpty() && !holds(matcher, f.gene, f.condition, f.rs))
             continue;
         rows.push_back(int(i));
     }
@@ -157,13 +168,14 @@ void GWASFindingList::sort()
 std::vector<int> GWASFindingList::shown(const QString& search, bool twoCopiesOnly) const
 {
     const QString text = folded(search);
+    const QStringMatcher matcher(text);
     std::vector<int> rows;
     rows.reserve(m_sorted.size());
     for (const int row : m_sorted) {
         if (twoCopiesOnly && m_findings[std::size_t(row)].copies != 2)
             continue;
         const Folded& f = m_folded[std::size_t(row)];
-        if (!text.isEmpty() && !f.trait.contains(text) && !f.genes.contains(text) && !f.rs.contains(text))
+        if (!text.isEmpty() && !holds(matcher, f.trait, f.genes, f.rs))
             continue;
         rows.push_back(row);
     }

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace sorvid {
 
 namespace {
@@ -197,7 +199,9 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
     const int lineHeight = QFontMetrics(kit::Theme::current().font(kit::TextStyle::body)).lineSpacing();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(conditionLines * lineHeight + 10);
-    m_table->horizontalHeader()->setSectionResizeMode(ClinVarFindingsModel::condition, QHeaderView::Stretch);
+    // The genotype and the position wrap onto a second line where the condition's title needs their room.
+    stretchColumnKeepingTitle(m_table, ClinVarFindingsModel::condition, columnWidths,
+                              {ClinVarFindingsModel::genotype, ClinVarFindingsModel::position});
 
     setLayout(kit::vbox(
         {categories, kit::row({starsLabel, m_stars, kit::space(12), kit::grow(m_search), kit::stretch(), m_count}, 8),
@@ -207,6 +211,9 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
         starsLabel->setText(t("med.minStars"));
         m_stars->setAccessibleName(t("med.minStars"));
         m_search->setPlaceholderText(t("med.search"));
+        // The prompt stays whole: the field takes its width from the prompt, up to its widest.
+        m_search->setMinimumWidth(
+            std::min(searchMaximumWidth, m_search->fontMetrics().horizontalAdvance(t("med.search")) + 48));
         m_search->setAccessibleName(t("med.search"));
         m_table->setAccessibleName(t("med.title"));
         retranslate();

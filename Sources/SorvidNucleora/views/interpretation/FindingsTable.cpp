@@ -68,6 +68,8 @@ protected:
 private:
     QTableView* m_table;
     int m_column;
+    std::vector<std::pair<int, int>> m_widths;
+    std::vector<int> m_givers;
 };
 
 } // namespace
@@ -184,6 +186,84 @@ void setColumnWidths(QTableView* table, const std::vector<std::pair<int, int>>& 
     QHeaderView* header = table->horizontalHeader();
     for (std::size_t i = 0; i < minimumAndIdeal.size(); ++i)
         table->setColumnWidth(int(i), std::max(minimumAndIdeal[i].second, header->sectionSizeHint(int(i))));
+}
+
+namespace {
+
+/// Switches the stretching column between stretching and a fixed width whenever the table's viewport
+/// changes its size.
+class TitledStretch : public QObject {
+public:
+    TitledStretch(QTableView* table, int column, std::vector<std::pair<int, int>> minimumAndIdeal,
+                  std::vector<int> givers)
+        : QObject(table)
+        , m_table(table)
+        , m_column(column)
+        , m_widths(std::move(minimumAndIdeal))
+        , m_givers(std::move(givers))
+    {
+        table->viewport()->installEventFilter(this);
+        update();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            update();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void update()
+    {
+        // Sizes before the table is shown are passing ones; acting on them would shrink columns for good.
+        if (!m_table->isVisible())
+            return;
+        QHeaderView* header = m_table->horizontalHeader();
+        int others = 0;
+        for (int i = 0; i < header->count(); ++i)
+            if (i != m_column && !header->isSectionHidden(i))
+                others += header->sectionSize(i);
+        const int title = header->sectionSizeHint(m_column);
+        int missing = title - (m_table->viewport()->width() - others);
+        // The other columns give up what they hold beyond their minimum and their title, widest first.
+        while (missing > 0) {
+            int widest = -1, surplus = 0;
+            for (const int i : m_givers) {
+                if (i == m_column || i >= int(m_widths.size()) || header->isSectionHidden(i))
+                    continue;
+                const int floor = std::max(m_widths[std::size_t(i)].first, header->sectionSizeHint(i));
+                if (header->sectionSize(i) - floor > surplus) {
+                    surplus = header->sectionSize(i) - floor;
+                    widest = i;
+                }
+            }
+            if (widest < 0)
+                break;
+            const int given = std::min(surplus, missing);
+            header->resizeSection(widest, header->sectionSize(widest) - given);
+            missing -= given;
+        }
+        const bool roomy = missing <= 0;
+        const auto mode = roomy ? QHeaderView::Stretch : QHeaderView::Interactive;
+        if (header->sectionResizeMode(m_column) != mode)
+            header->setSectionResizeMode(m_column, mode);
+        if (!roomy && header->sectionSize(m_column) != title)
+            header->resizeSection(m_column, title);
+    }
+
+    QTableView* m_table;
+    int m_column;
+    std::vector<std::pair<int, int>> m_widths;
+    std::vector<int> m_givers;
+};
+
+} // namespace
+
+void stretchColumnKeepingTitle(QTableView* table, int column, const std::vector<std::pair<int, int>>& minimumAndIdeal,
+                               std::vector<int> givers)
+{
+    new TitledStretch(table, column, minimumAndIdeal, std::move(givers));
 }
 
 } // namespace sorvid

@@ -49,4 +49,10 @@ QTableView* findingsTable(int linkColumn);
 /// Column widths: the minimum of each column, and the ideal width it starts with.
 void setColumnWidths(QTableView* table, const std::vector<std::pair<int, int>>& minimumAndIdeal);
 
+/// Lets column take up the table's spare width, but never narrower than its title: where the window is
+/// too narrow for that, the givers yield width down to their minimum (and their own title), and only
+/// then does the column keep its title's width and the table scroll sideways.
+void stretchColumnKeepingTitle(QTableView* table, int column, const std::vector<std::pair<int, int>>& minimumAndIdeal,
+                               std::vector<int> givers);
+
 } // namespace sorvid

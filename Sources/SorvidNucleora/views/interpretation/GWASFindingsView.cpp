@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace sorvid {
 
 namespace {
@@ -173,7 +175,8 @@ GWASFindingsView::GWASFindingsView(QWidget* parent)
     const int lineHeight = QFontMetrics(kit::Theme::current().font(kit::TextStyle::body)).lineSpacing();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(traitLines * lineHeight + 10);
-    m_table->horizontalHeader()->setSectionResizeMode(GWASFindingsModel::trait, QHeaderView::Stretch);
+    stretchColumnKeepingTitle(m_table, GWASFindingsModel::trait, columnWidths,
+                              {GWASFindingsModel::gene, GWASFindingsModel::effect});
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSectionsClickable(true);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &GWASFindingsView::sortByColumn);
@@ -183,6 +186,9 @@ GWASFindingsView::GWASFindingsView(QWidget* parent)
         8));
     kit::onLanguageChanged(this, [this] {
         m_search->setPlaceholderText(t("gwas.search"));
+        // The prompt stays whole: the field takes its width from the prompt, up to its widest.
+        m_search->setMinimumWidth(
+            std::min(searchMaximumWidth, m_search->fontMetrics().horizontalAdvance(t("gwas.search")) + 48));
         m_search->setAccessibleName(t("gwas.search"));
         kit::setLiteralText(m_twoCopies, t("gwas.twoCopies"));
         m_table->setAccessibleName(t("med.tab.gwas"));
