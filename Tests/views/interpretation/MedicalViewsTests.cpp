@@ -24,9 +24,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
-#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
