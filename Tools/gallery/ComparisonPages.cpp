@@ -1,8 +1,8 @@
 // Compare mode: the main window choosing file 2, running with the progress at 42 %, with a finished
 // comparison of two related people of the sample family, after a failure and with two VCF files that
-// cannot be compared; and the whole result pane at full height. With the family (--data) also the
-// finished comparison of each other category: two Y-STR tables, two Y-SNP lists, two match lists, two
-// mtDNA sequences and two BED region files, each chosen in the window as a user would.
+// cannot be compared; the whole result pane at full height, and the result in a window near its smallest. With the
+// family (--data) also the finished comparison of each other category: two Y-STR tables, two Y-SNP lists, two match
+// lists, two mtDNA sequences and two BED region files, each chosen in the window as a user would.
 
 #include "Gallery.h"
 #include "MainPage.h"
@@ -278,18 +278,25 @@ QWidget* compareResultPane(const Context& context)
     return page;
 }
 
+/// The main window at about its smallest, where the file list yields and the pane keeps its columns.
+QWidget* compareResultNarrow(const Context& context)
+{
+    return autosomalPage(context);
+}
+
 } // namespace
 
+SORVID_GALLERY_PAGE("compare-result-narrow", 1100, 800, compareResultNarrow);
 SORVID_GALLERY_PAGE("compare-choosing", 1280, 800, compareChoosing);
 SORVID_GALLERY_PAGE("compare-running", 1280, 800, compareRunning);
 SORVID_GALLERY_PAGE("compare-failed", 1280, 800, compareFailed);
 SORVID_GALLERY_PAGE("compare-notComparable", 1280, 800, compareNotComparable);
 SORVID_GALLERY_PAGE("compare-result", 1280, 800, compareResult);
 SORVID_GALLERY_PAGE("compare-result-pane", 900, 3000, compareResultPane);
-SORVID_GALLERY_PAGE("compare-result-ystr", 1280, 1000, compareYSTR);
-SORVID_GALLERY_PAGE("compare-result-yvariants", 1280, 1000, compareYVariants);
-SORVID_GALLERY_PAGE("compare-result-ymatches", 1280, 1000, compareYMatches);
-SORVID_GALLERY_PAGE("compare-result-mt", 1280, 1000, compareMt);
-SORVID_GALLERY_PAGE("compare-result-regions", 1280, 800, compareRegions);
+SORVID_GALLERY_PAGE("compare-result-ystr", 1100, 1000, compareYSTR);
+SORVID_GALLERY_PAGE("compare-result-yvariants", 1100, 1000, compareYVariants);
+SORVID_GALLERY_PAGE("compare-result-ymatches", 1100, 1000, compareYMatches);
+SORVID_GALLERY_PAGE("compare-result-mt", 1100, 1000, compareMt);
+SORVID_GALLERY_PAGE("compare-result-regions", 1100, 800, compareRegions);
 
 } // namespace sorvid::gallery

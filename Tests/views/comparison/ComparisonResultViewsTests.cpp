@@ -8,6 +8,7 @@
 #include "views/comparison/TextRowsTable.h"
 #include "views/comparison/VariantComparisonView.h"
 #include "views/kit/Cards.h"
+#include "views/kit/PairLayout.h"
 #include "views/kit/Text.h"
 
 #include <QApplication>
@@ -124,6 +125,29 @@ TEST(VariantComparisonView, ListsShowTheirFullCountAndTheFirstFiveHundredRows)
     table->selectRow(1);
     QTest::keySequence(table, QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("—\t2,000,001\tT"));
+}
+
+TEST(VariantComparisonView, TheListsStandSideBySideOrOneUnderTheOtherAndNeverWidenThePane)
+{
+    for (const AppLanguage language : allAppLanguages) {
+        Localization::shared().setLanguage(language);
+        VariantComparisonView view(variants(40, false));
+        auto* lists = view.findChild<QWidget*>(QStringLiteral("variantLists"));
+        ASSERT_TRUE(lists);
+        auto* pair = dynamic_cast<kit::PairLayout*>(lists->layout());
+        ASSERT_TRUE(pair);
+        // A pane near its smallest leaves the result about 440 points.
+        EXPECT_LE(view.minimumSizeHint().width(), 440) << int(language);
+        EXPECT_TRUE(pair->stacksAt(440)) << int(language);
+        EXPECT_FALSE(pair->stacksAt(900)) << int(language);
+        view.resize(440, 2000);
+        view.show();
+        QApplication::processEvents();
+        const QRect first = view.listCards()[0]->geometry(), second = view.listCards()[1]->geometry();
+        EXPECT_GE(second.top(), first.bottom()) << int(language);
+        EXPECT_LE(first.right(), lists->width()) << int(language);
+    }
+    Localization::shared().setLanguage(AppLanguage::en);
 }
 
 TEST(MtComparisonView, DistanceNoteAndChipsForEveryDifference)

@@ -29,9 +29,11 @@
 #include "views/shell/FileTableModel.h"
 #include "views/shell/MainWindow.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +203,26 @@ TEST_F(ComparisonPaneTest, ComparesTwoChipFilesAndExportsThemWithDecimalPoints)
     ASSERT_TRUE(menu->alert());
     EXPECT_FALSE(menu->alert()->text().isEmpty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(ComparisonPaneTest, TheResultFitsTheWindowAtItsSmallestInEveryLanguage)
+{
+    // The file list gives up its width first, and a header too long for the line puts its buttons
+    // under the title: the pane never scrolls sideways.
+    window->resize(window->minimumSize());
+    compare("anna_chip.csv", "ben_chip.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    for (const AppLanguage language : allAppLanguages) {
+        Localization::shared().setLanguage(language);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const int viewport = pane()->viewport()->width();
+        EXPECT_LE(pane()->widget()->minimumSizeHint().width(), viewport) << int(language);
+        EXPECT_FALSE(pane()->horizontalScrollBar()->isVisible()) << int(language);
+        auto* actions = pane()->findChild<QWidget*>(QStringLiteral("headerActions"));
+        ASSERT_TRUE(actions);
+        EXPECT_LE(actions->mapTo(pane()->widget(), QPoint(actions->width(), 0)).x(), viewport) << int(language);
+    }
 }
 
 TEST_F(ComparisonPaneTest, TwoVariantOnlyVCFsAreRefused)

@@ -13,6 +13,7 @@
 #include "views/haplogroups/YSTRComparisonView.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/HeaderLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
@@ -160,16 +161,21 @@ QWidget* ComparisonView::header()
     end->setObjectName(QStringLiteral("endComparison"));
     setCancelAction(end);
     connect(end, &QPushButton::clicked, this, [this] { m_analyzer.endComparison(); });
-    auto* header = row({symbol, title, stretch()}, 10);
     const auto& result = m_analyzer.comparison();
     const auto& base = m_analyzer.compareBase();
     const auto& target = m_analyzer.compareTarget();
     m_exportMenu = nullptr;
+    auto* actions = row({}, 6);
     if (result && base && target && !m_analyzer.isComparing()) {
         m_exportMenu = new ExportMenu(exportTables(*result, *base, *target));
-        header->layout()->addWidget(m_exportMenu);
+        actions->layout()->addWidget(m_exportMenu);
     }
-    header->layout()->addWidget(end);
+    actions->layout()->addWidget(end);
+    actions->setObjectName(QStringLiteral("headerActions"));
+    // Where even the wrapped title leaves too little room, the buttons stand under it.
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("header"));
+    header->setLayout(new HeaderLayout(row({symbol, title}, 10), actions, 10));
     return header;
 }
 

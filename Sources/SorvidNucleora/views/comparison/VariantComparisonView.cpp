@@ -7,6 +7,7 @@
 #include "views/kit/Controls.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/PairLayout.h"
 #include "views/kit/Text.h"
 
 #include <QVBoxLayout>
@@ -99,9 +100,10 @@ void VariantComparisonView::rebuild()
     auto* first = variantList(t("cmp.y.onlyA"), m_result.onlyA);
     auto* second = variantList(t("cmp.y.onlyB"), m_result.onlyB);
     m_listCards = {first, second};
-    Item left(first, 1), right(second, 1);
-    left.alignment = right.alignment = Qt::AlignTop;
-    addItems(m_column, {m_resultCard, row({left, right}, 12)});
+    auto* lists = new QWidget;
+    lists->setObjectName(QStringLiteral("variantLists"));
+    lists->setLayout(new PairLayout(first, second, 12));
+    addItems(m_column, {m_resultCard, lists});
 }
 
 QWidget* VariantComparisonView::resultContent()
@@ -153,6 +155,7 @@ CardBox* VariantComparisonView::variantList(const QString& title,
     };
     auto* card = new CardBox(title + QStringLiteral(" (") + QString::number(entries.size()) + u')',
                              QStringLiteral("list.bullet"), Tint::blue);
+    card->wrapTitle();
     if (!rows.empty()) {
         auto* table = new TextRowsTable(columns, std::move(rows), listRowSpacing, listMaximumHeight);
         table->setAccessibleName(card->title());

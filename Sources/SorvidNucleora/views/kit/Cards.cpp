@@ -82,6 +82,11 @@ void CardBox::refreshIcon()
     m_icon->setPixmap(iconPixmap(m_symbol, Theme::current().tint(m_tint), size, devicePixelRatioF()));
 }
 
+void CardBox::wrapTitle()
+{
+    m_title->wrap();
+}
+
 QString CardBox::title() const
 {
     return m_title->text();

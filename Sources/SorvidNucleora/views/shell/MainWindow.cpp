@@ -36,6 +36,10 @@ namespace {
 
 constexpr QSize minimumWindow{1080, 640};
 constexpr int sidebarMinimum = 520, sidebarIdeal = 680, sidebarMaximum = 900;
+/// The detail column never narrows below this: the file list gives up its width first, so the cards and
+/// tables of a detail or comparison keep their columns in a window at its smallest.
+constexpr int detailMinimum = 510;
+static_assert(sidebarMinimum + detailMinimum + 12 <= minimumWindow.width());
 
 /// The dashed frame and the hint card over the whole window while a drag is over it; clicks pass through.
 class DropHighlight : public QWidget {
@@ -116,6 +120,7 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWi
     m_fileList->setMinimumWidth(sidebarMinimum);
     m_fileList->setMaximumWidth(sidebarMaximum);
     m_split->addWidget(m_fileList);
+    m_detail->setMinimumWidth(detailMinimum);
     m_split->addWidget(m_detail);
     m_split->setChildrenCollapsible(false);
     m_split->setStretchFactor(0, 0);
