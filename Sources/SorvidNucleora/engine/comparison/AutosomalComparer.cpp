@@ -163,12 +163,14 @@ InferredSex inferSex(std::int64_t xCount, std::int64_t xHeterozygous)
 double comparableCentiMorgans(const ChromosomeStates& lists, const GeneticMap* map)
 {
     double total = 0;
-    for (const auto& [chromosome, list] : lists)
+    for (const auto& [chromosome, list] : lists) {
+        const double rate = flatRate(chromosome);
         for (std::size_t i = 1; i < list.size(); ++i) {
             const std::int64_t from = list.positions[i - 1], to = list.positions[i];
             if (to - from <= maximumMarkerGap)
-                total += geneticDistance(chromosome, from, to, map);
+                total += map ? geneticDistance(chromosome, from, to, map) : double(to - from) * rate;
         }
+    }
     return total;
 }
 
