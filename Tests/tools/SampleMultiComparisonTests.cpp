@@ -7,6 +7,7 @@
 #include "engine/intake/FileScanner.h"
 #include "engine/multicomparison/MultiComparisonEngine.h"
 #include "engine/multicomparison/Phasing.h"
+#include "platform/tasks/Cancellation.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,23 @@
 using namespace sorvid;
 
 namespace {
+
+/// The result with every segment's random identity cleared, so that two runs compare equal.
+MultiComparisonResult withoutIds(MultiComparisonResult result)
+{
+    const auto clear = [](std::vector<IBDSegment>& segments) {
+        for (IBDSegment& s : segments)
+            s.id = QUuid();
+    };
+    for (MultiPair& pair : result.pairs) {
+        clear(pair.comparison.halfIdentical);
+        clear(pair.comparison.fullyIdentical);
+        clear(pair.comparison.xSegments);
+    }
+    for (TriangulatedSegment& t : result.triangulations)
+        t.segment.id = QUuid();
+    return result;
+}
 
 double total(const std::vector<IBDSegment>& segments)
 {
@@ -117,4 +135,64 @@ TEST_F(SampleMultiComparison, WholeGenomeVCFsAreFilledFromEachOther)
     EXPECT_EQ(multi.pairs[0].comparison.matchedBy, MarkerPairing::wholeGenomeVCF);
     for (const TriangulatedSegment& t : multi.triangulations)
         ADD_FAILURE() << "Lukas triangulated with Emma and Peter on chromosome " << t.segment.chromosome;
+}
+
+TEST_F(SampleMultiComparison, SideBySideGivesTheResultOfOneThread)
+{
+    const std::vector<MultiParticipant> people = {kit("Peter"), kit("Sabine"), kit("Noah"),
+                                                  kit("Jonas"), kit("Lukas"),  kit("Emma")};
+    const auto run = [&](std::size_t threads, std::vector<MultiProgress>& progress) {
+        return withoutIds(MultiComparisonEngine::compare(
+            people, {}, nullptr, [&](const MultiProgress& p) { progress.push_back(p); }, threads));
+    };
+    std::vector<MultiProgress> alone, together;
+    const MultiComparisonResult one = run(1, alone);
+    const MultiComparisonResult many = run(0, together);
+    ASSERT_EQ(one.pairs.size(), 15u);
+    EXPECT_FALSE(one.triangulations.empty());
+    EXPECT_EQ(one.retainedMarkers, many.retainedMarkers);
+    ASSERT_EQ(one.pairs.size(), many.pairs.size());
+    for (std::size_t i = 0; i < one.pairs.size(); ++i) {
+        EXPECT_EQ(std::tie(one.pairs[i].a, one.pairs[i].b), std::tie(many.pairs[i].a, many.pairs[i].b));
+        EXPECT_TRUE(one.pairs[i].comparison == many.pairs[i].comparison) << "pair " << i;
+    }
+    ASSERT_EQ(one.triangulations.size(), many.triangulations.size());
+    for (std::size_t i = 0; i < one.triangulations.size(); ++i) {
+        EXPECT_EQ(one.triangulations[i].identity(), many.triangulations[i].identity());
+        EXPECT_TRUE(one.triangulations[i].segment == many.triangulations[i].segment) << i;
+    }
+
+    // Reading goes side by side, so its steps differ; the pairs and trios report exactly as on one thread,
+    // and the fraction never goes back.
+    const auto afterReading = [](const std::vector<MultiProgress>& progress) {
+        std::vector<MultiProgress> rest;
+        for (const MultiProgress& p : progress)
+            if (p.key != "multi.loading")
+                rest.push_back(p);
+        return rest;
+    };
+    EXPECT_EQ(afterReading(alone), afterReading(together));
+    EXPECT_EQ(afterReading(together).size(), 15u + 20u + 1u);
+    for (const auto* progress : {&alone, &together})
+        for (std::size_t i = 1; i < progress->size(); ++i)
+            EXPECT_LE((*progress)[i - 1].fraction, (*progress)[i].fraction) << i;
+}
+
+TEST_F(SampleMultiComparison, ACancelledRunStopsAmongThePairs)
+{
+    const std::vector<MultiParticipant> people = {kit("Peter"), kit("Sabine"), kit("Noah"), kit("Jonas")};
+    std::stop_source source;
+    const JobScope scope(source.get_token());
+    std::vector<std::string> keys;
+    const QString failure = test::failureOf([&] {
+        MultiComparisonEngine::compare(people, {}, nullptr, [&](const MultiProgress& p) {
+            keys.push_back(p.key);
+            if (p.key == "multi.comparing")
+                source.request_stop();
+        });
+    });
+    EXPECT_EQ(failure, TaskCancelled().description());
+    // Pairs already past their last check may still end; no trio starts.
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "multi.triangulating"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "multi.done"), 0);
 }

@@ -35,39 +35,44 @@ void report(const ProgressFn& progress, double fraction)
         progress(fraction);
 }
 
-/// The second half of both forms: classification, the three segment searches and the sums. Sorts pairs
-/// by key in place; the sexes are left unknown for the caller.
-AutosomalComparison analyze(std::vector<MarkerPair>& pairs, std::int64_t countA, std::int64_t countB,
-                            MarkerPairing matchedBy, const GeneticMap* map, const ProgressFn& progress)
-{
-    throwIfCancelled();
-    // The segment finder needs ascending positions; pairs by name come in name order.
-    const auto byKey = [](const MarkerPair& x, const MarkerPair& y) { return x.key < y.key; };
-    if (!std::is_sorted(pairs.begin(), pairs.end(), byKey))
-        std::stable_sort(pairs.begin(), pairs.end(), byKey);
-    report(progress, sortedProgress);
-
-    AutosomalComparison result;
+/// The states of paired markers by chromosome, and the identity-by-state counts of the autosomes.
+struct PairedStates {
     ChromosomeStates autosomes;
     StateList x;
-    for (std::size_t i = 0; i < pairs.size();) {
-        const int chromosome = keyChromosome(pairs[i].key);
-        std::size_t end = i;
-        while (end < pairs.size() && keyChromosome(pairs[end].key) == chromosome)
-            ++end;
+    std::int64_t ibs0 = 0, ibs1 = 0, ibs2 = 0;
+
+    /// The list of a chromosome, with room for markers more.
+    StateList& list(int chromosome, std::size_t markers)
+    {
         StateList& list = chromosome == chromosomeX ? x : autosomes[chromosome];
-        list.positions.reserve(end - i);
-        list.states.reserve(end - i);
-        for (; i < end; ++i) {
-            const auto state = identityByState(pairs[i].a, pairs[i].b);
-            if (!state)
-                continue;
-            list.add(keyPosition(pairs[i].key), *state);
-            if (chromosome == chromosomeX)
-                continue;
-            ++(*state == 0 ? result.ibs0 : *state == 1 ? result.ibs1 : result.ibs2);
-        }
+        list.positions.reserve(list.size() + markers);
+        list.states.reserve(list.size() + markers);
+        return list;
     }
+
+    /// One paired marker of list's chromosome; pairs that no true genotypes could form are left out.
+    void add(StateList& list, int chromosome, MarkerKey key, GenotypeCode a, GenotypeCode b)
+    {
+        const auto state = identityByState(a, b);
+        if (!state)
+            return;
+        list.add(keyPosition(key), *state);
+        if (chromosome == chromosomeX)
+            return;
+        ++(*state == 0 ? ibs0 : *state == 1 ? ibs1 : ibs2);
+    }
+};
+
+/// The end of both forms: the three segment searches and the sums over the paired states; the sexes are
+/// left unknown for the caller.
+AutosomalComparison analyzeStates(PairedStates& states, std::int64_t countA, std::int64_t countB,
+                                  MarkerPairing matchedBy, const GeneticMap* map, const ProgressFn& progress)
+{
+    AutosomalComparison result;
+    result.ibs0 = states.ibs0;
+    result.ibs1 = states.ibs1;
+    result.ibs2 = states.ibs2;
+    const ChromosomeStates& autosomes = states.autosomes;
 
     const auto opposite = [](std::uint8_t state) { return state == 0; };
     const auto notIdentical = [](std::uint8_t state) { return state < 2; };
@@ -80,8 +85,8 @@ AutosomalComparison analyze(std::vector<MarkerPair>& pairs, std::int64_t countA,
     result.overlap = result.ibs0 + result.ibs1 + result.ibs2;
     result.comparableCM = comparableCentiMorgans(autosomes, map);
     ChromosomeStates xOnly;
-    result.xOverlap = std::int64_t(x.size());
-    xOnly.emplace(chromosomeX, std::move(x));
+    result.xOverlap = std::int64_t(states.x.size());
+    xOnly.emplace(chromosomeX, std::move(states.x));
     result.xSegments =
         segments(xOnly, opposite, halfIdenticalWindow, halfIdenticalMinimumCM, halfIdenticalMinimumSNPs, map);
     result.xComparableCM = comparableCentiMorgans(xOnly, map);
@@ -90,6 +95,38 @@ AutosomalComparison analyze(std::vector<MarkerPair>& pairs, std::int64_t countA,
     result.matchedBy = matchedBy;
     result.geneticMapUsed = map != nullptr;
     return result;
+}
+
+/// The second half of the file form: classification, the segment searches and the sums. Sorts pairs by
+/// key in place.
+AutosomalComparison analyze(std::vector<MarkerPair>& pairs, std::int64_t countA, std::int64_t countB,
+                            MarkerPairing matchedBy, const GeneticMap* map, const ProgressFn& progress)
+{
+    throwIfCancelled();
+    // The segment finder needs ascending positions; pairs by name come in name order.
+    const auto byKey = [](const MarkerPair& x, const MarkerPair& y) { return x.key < y.key; };
+    if (!std::is_sorted(pairs.begin(), pairs.end(), byKey))
+        std::stable_sort(pairs.begin(), pairs.end(), byKey);
+    report(progress, sortedProgress);
+
+    PairedStates states;
+    for (std::size_t i = 0; i < pairs.size();) {
+        const int chromosome = keyChromosome(pairs[i].key);
+        std::size_t end = i;
+        while (end < pairs.size() && keyChromosome(pairs[end].key) == chromosome)
+            ++end;
+        StateList& list = states.list(chromosome, end - i);
+        for (; i < end; ++i)
+            states.add(list, chromosome, pairs[i].key, pairs[i].a, pairs[i].b);
+    }
+    return analyzeStates(states, countA, countB, matchedBy, map, progress);
+}
+
+/// The first index of keys[from, size) on a higher chromosome than keys[from].
+std::size_t chromosomeEnd(const std::vector<MarkerKey>& keys, std::size_t from)
+{
+    const MarkerKey next = (MarkerKey(keyChromosome(keys[from])) + 1) << 32;
+    return std::size_t(std::lower_bound(keys.begin() + std::ptrdiff_t(from), keys.end(), next) - keys.begin());
 }
 
 } // namespace
@@ -126,12 +163,14 @@ InferredSex inferSex(std::int64_t xCount, std::int64_t xHeterozygous)
 double comparableCentiMorgans(const ChromosomeStates& lists, const GeneticMap* map)
 {
     double total = 0;
-    for (const auto& [chromosome, list] : lists)
+    for (const auto& [chromosome, list] : lists) {
+        const double rate = flatRate(chromosome);
         for (std::size_t i = 1; i < list.size(); ++i) {
             const std::int64_t from = list.positions[i - 1], to = list.positions[i];
             if (to - from <= maximumMarkerGap)
-                total += geneticDistance(chromosome, from, to, map);
+                total += map ? geneticDistance(chromosome, from, to, map) : double(to - from) * rate;
         }
+    }
     return total;
 }
 
@@ -292,8 +331,39 @@ AutosomalComparison compareByPosition(const Genotypes& a, const Genotypes& b, co
 AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairing matchedBy,
                             const GeneticMap* geneticMap)
 {
-    std::vector<MarkerPair> pairs = pairByPosition(a.byPosition, b.byPosition);
-    AutosomalComparison result = analyze(pairs, a.count, b.count, matchedBy, geneticMap, {});
+    // One merge of both maps straight into the states, chromosome by chromosome: the markers pair as in
+    // pairByPosition, without a list of the pairs in between.
+    const GenotypeMap& x = a.byPosition;
+    const GenotypeMap& y = b.byPosition;
+    PairedStates states;
+    std::size_t i = 0, j = 0;
+    std::size_t visited = 0;
+    while (i < x.size() && j < y.size()) {
+        const int chromosome = keyChromosome(x.keys[i]);
+        if (keyChromosome(y.keys[j]) != chromosome) {
+            if (y.keys[j] < x.keys[i])
+                j = std::size_t(
+                    std::lower_bound(y.keys.begin() + std::ptrdiff_t(j), y.keys.end(), MarkerKey(chromosome) << 32)
+                    - y.keys.begin());
+            else
+                i = chromosomeEnd(x.keys, i);
+            continue;
+        }
+        const std::size_t endX = chromosomeEnd(x.keys, i), endY = chromosomeEnd(y.keys, j);
+        StateList& list = states.list(chromosome, std::min(endX - i, endY - j));
+        for (; i < endX; ++i, ++visited) {
+            if (visited % pairingCancellationStride == 0)
+                throwIfCancelled();
+            const MarkerKey key = x.keys[i];
+            while (j < endY && y.keys[j] < key)
+                ++j;
+            if (j < endY && y.keys[j] == key)
+                states.add(list, chromosome, key, x.codes[i], y.codes[j]);
+        }
+        j = endY;
+    }
+    throwIfCancelled();
+    AutosomalComparison result = analyzeStates(states, a.count, b.count, matchedBy, geneticMap, {});
     result.sexA = inferSex(a.xCount, a.xHeterozygous);
     result.sexB = inferSex(b.xCount, b.xHeterozygous);
     return result;

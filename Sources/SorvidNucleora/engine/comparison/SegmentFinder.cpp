@@ -36,7 +36,8 @@ double geneticDistance(int chromosome, std::int64_t from, std::int64_t to, const
 namespace {
 
 struct SearchRules {
-    const BreakPredicate& breakIf;
+    /// breakIf of every state, asked once a search rather than once a marker.
+    std::array<bool, 256> breaks;
     std::size_t window;
     double minCM;
     std::size_t minSNPs;
@@ -69,7 +70,7 @@ void searchPiece(int chromosome, const StateList& list, std::size_t begin, std::
 {
     breaking.clear();
     for (std::size_t i = begin; i < end; ++i)
-        if (rules.breakIf(list.states[i]))
+        if (rules.breaks[list.states[i]])
             breaking.push_back(i);
 
     // A breaking marker is confirmed when its neighbour among the breaking markers, on either side, lies
@@ -93,7 +94,9 @@ void searchPiece(int chromosome, const StateList& list, std::size_t begin, std::
 std::vector<IBDSegment> segments(const ChromosomeStates& lists, const BreakPredicate& breakIf, int window, double minCM,
                                  int minSNPs, const GeneticMap* map)
 {
-    const SearchRules rules{breakIf, std::size_t(std::max(window, 0)), minCM, std::size_t(std::max(minSNPs, 0)), map};
+    SearchRules rules{{}, std::size_t(std::max(window, 0)), minCM, std::size_t(std::max(minSNPs, 0)), map};
+    for (std::size_t state = 0; state < rules.breaks.size(); ++state)
+        rules.breaks[state] = breakIf(std::uint8_t(state));
     std::vector<IBDSegment> out;
     std::vector<std::size_t> breaking;
     for (const auto& [chromosome, list] : lists) {

@@ -48,7 +48,7 @@ struct StateList {
 /// Chromosome number to its list; searched in ascending chromosome order.
 using ChromosomeStates = std::map<int, StateList>;
 
-/// Whether a marker of this state breaks a run.
+/// Whether a marker of this state breaks a run; a function of the state alone, asked once per state value.
 using BreakPredicate = std::function<bool(std::uint8_t state)>;
 
 /// Neighbouring markers further apart than this fall into separate pieces, each searched alone.

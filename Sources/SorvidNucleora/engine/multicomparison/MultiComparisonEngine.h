@@ -41,9 +41,16 @@ using ProgressCallback = std::function<void(const MultiProgress& progress)>;
 /// MultiComparisonError ("multi.countError", "multi.duplicate", "multi.noData" with the file name,
 /// "multi.missingChain", "multi.notComparable" with the two file names), the readers' errors unchanged,
 /// and TaskCancelled. geneticMap (GRCh37) may be null: cM then come from the flat rates.
+///
+/// The files are read, and the pairs and trios compared, side by side on the task pool with this job's
+/// stop token (threads at once; 0: as many as the pool has). The result, the failure and the progress
+/// of the pairs and trios are those of a run on one thread: every step writes only its own place in the
+/// result, and of several failures the one of the earliest participant, pair or trio is thrown. Progress
+/// is reported on the calling thread only and never goes back.
 MultiComparisonResult compare(const std::vector<MultiParticipant>& participants,
                               const ComparisonEngine::ChainProvider& chains,
-                              std::shared_ptr<const GeneticMap> geneticMap, const ProgressCallback& progress);
+                              std::shared_ptr<const GeneticMap> geneticMap, const ProgressCallback& progress,
+                              std::size_t threads = 0);
 
 /// The genotypes moved to GRCh37 autosomes: from GRCh38 through the chain of chains(grch38) (none:
 /// "multi.missingChain"); X and other chromosomes, markers that do not lift, lift to another chromosome
@@ -52,11 +59,14 @@ MultiComparisonResult compare(const std::vector<MultiParticipant>& participants,
 /// variant-only flag and reference calls stay, so the pairs can apply the variant-only rule.
 AutosomalComparer::Genotypes normalize(const AutosomalComparer::Genotypes& genotypes, GenomeBuild build,
                                        const ComparisonEngine::ChainProvider& chains);
+/// The same, reusing the arrays of genotypes where no chain is needed.
+AutosomalComparer::Genotypes normalize(AutosomalComparer::Genotypes&& genotypes, GenomeBuild build,
+                                       const ComparisonEngine::ChainProvider& chains);
 
 /// Pairs and trios of normalised genotypes, one per participant in the same order.
 MultiComparisonResult analyze(const std::vector<MultiParticipant>& participants,
                               const std::vector<AutosomalComparer::Genotypes>& genotypes, const GeneticMap* geneticMap,
-                              const ProgressCallback& progress);
+                              const ProgressCallback& progress, std::size_t threads = 0);
 
 /// The overlaps of two segment lists ordered by chromosome and start that are longer than one base, in
 /// the same order; snps and cM are 0.
