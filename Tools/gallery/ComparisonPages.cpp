@@ -183,6 +183,15 @@ QWidget* compareResultPane(const Context& context)
     return page;
 }
 
+/// A PDF export that could not be written: the message under the header, the result still shown.
+QWidget* comparePDFFailed(const Context& context)
+{
+    MainPage* page = comparePage(familyOr(context), QStringLiteral(".txt"), true);
+    if (ComparisonView* pane = page->window().detailPane()->comparisonView())
+        pane->writePDF(temporaryFolder("compare-pdf") / "no-such-folder" / "Sorvid-Vergleich.pdf");
+    return page;
+}
+
 } // namespace
 
 SORVID_GALLERY_PAGE("compare-choosing", 1280, 800, compareChoosing);
@@ -190,6 +199,7 @@ SORVID_GALLERY_PAGE("compare-running", 1280, 800, compareRunning);
 SORVID_GALLERY_PAGE("compare-failed", 1280, 800, compareFailed);
 SORVID_GALLERY_PAGE("compare-notComparable", 1280, 800, compareNotComparable);
 SORVID_GALLERY_PAGE("compare-result", 1280, 800, compareResult);
+SORVID_GALLERY_PAGE("compare-pdf-failed", 1280, 800, comparePDFFailed);
 SORVID_GALLERY_PAGE("compare-result-pane", 900, 3000, compareResultPane);
 
 } // namespace sorvid::gallery

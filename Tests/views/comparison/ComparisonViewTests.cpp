@@ -9,13 +9,14 @@
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
-#include "support/TestSupport.h"
 #include "support/QuietWindows.h"
+#include "support/TestSupport.h"
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ComparisonView.h"
 #include "views/comparison/ExportMenu.h"
 #include "views/comparison/XComparisonCard.h"
 #include "views/detail/GenomicDetailView.h"
+#include "views/kit/PDFExport.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
@@ -176,6 +177,38 @@ TEST_F(ComparisonPaneTest, ComparesTwoChipFilesAndExportsThemWithDecimalPoints)
     ASSERT_TRUE(menu->alert());
     EXPECT_FALSE(menu->alert()->text().isEmpty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(ComparisonPaneTest, SavesThePDFReportAndForgetsAFailureForTheNextPair)
+{
+    std::vector<fs::path> revealed;
+    kit::setReportRevealer([&](const fs::path& path) { revealed.push_back(path); });
+    compare("anna_chip.csv", "ben_chip.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    ASSERT_TRUE(pane()->pdfButton());
+    EXPECT_EQ(pane()->pdfButton()->text(), t("pdf.save"));
+
+    pane()->writePDF(dir / "missing" / "report.pdf");
+    ASSERT_TRUE(pane()->pdfError());
+    EXPECT_TRUE(pane()->findChild<QWidget*>(QStringLiteral("pdfError")));
+    EXPECT_TRUE(revealed.empty());
+
+    // A later good export removes the message and shows the file.
+    pane()->writePDF(dir / "report.pdf");
+    EXPECT_FALSE(pane()->pdfError());
+    EXPECT_FALSE(pane()->findChild<QWidget*>(QStringLiteral("pdfError")));
+    EXPECT_TRUE(test::readFile(dir / "report.pdf").startsWith("%PDF-"));
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0], dir / "report.pdf");
+
+    // A failure belongs to its pair: choosing another file 2 drops it.
+    pane()->writePDF(dir / "missing" / "report.pdf");
+    ASSERT_TRUE(pane()->pdfError());
+    clickFile("ben.vcf");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() != ComparisonView::Status::running; }));
+    EXPECT_FALSE(pane()->pdfError());
+    EXPECT_FALSE(pane()->findChild<QWidget*>(QStringLiteral("pdfError")));
+    kit::setReportRevealer([](const fs::path&) {});
 }
 
 TEST_F(ComparisonPaneTest, TwoVariantOnlyVCFsAreRefused)

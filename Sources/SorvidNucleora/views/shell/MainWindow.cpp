@@ -4,6 +4,7 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "views/genealogy/FamilyReportRunner.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -118,6 +119,7 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_dropHighlight = new DropHighlight(this);
 
     connect(m_fileList, &FileListPane::chooseFolderRequested, this, &MainWindow::chooseFolder);
+    m_report = new FamilyReportRunner(analyzer, this);
     buildToolbar();
     buildMenus();
     resize(1280, 800);

@@ -14,6 +14,7 @@ namespace sorvid {
 
 class DNAFileAnalyzer;
 class DetailPane;
+class FamilyReportRunner;
 class FileListPane;
 
 class MainWindow : public QMainWindow {
@@ -41,6 +42,8 @@ public:
     void toggleComparison();
     /// The not-comparable alert while it is open; nullptr otherwise.
     QWidget* notComparableAlert() const;
+    /// Writes the family report whenever the analyzer asks for one.
+    FamilyReportRunner* familyReport() const { return m_report; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +66,7 @@ private:
     QWidget* m_dropHighlight;
     QAction* m_compare = nullptr;
     QPointer<QWidget> m_notComparable;
+    FamilyReportRunner* m_report = nullptr;
     Chooser m_chooser;
     bool m_appeared = false;
 };
