@@ -16,6 +16,8 @@ public:
     void medical(DNAFileAnalyzer&) override {}
     void referenceData() override {}
     void chromosomeMap(DNAFileAnalyzer&) override {}
+    void multiComparison(DNAFileAnalyzer&) override {}
+    void phasing(DNAFileAnalyzer&) override {}
 };
 
 } // namespace sorvid::test

@@ -47,7 +47,7 @@ const Expectation expectations[] = {
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 236, 236, {}},
-    {"workflow", 36, 36, {}},
+    {"workflow", 38, 38, {}},
     {"round4", 300, 300, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
@@ -171,7 +171,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 984);
+    EXPECT_EQ(keysOfTheSixTables, 986);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

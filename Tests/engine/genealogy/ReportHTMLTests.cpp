@@ -88,6 +88,34 @@ TEST(ComparisonReport, XFiguresAndNoteOnlyFromFiveHundredMarkers)
     }
 }
 
+TEST(ComparisonReport, OtherCategoriesCapTheirListsAndMeasureEmptyRegions)
+{
+    const DNAFileSummary a = file(QStringLiteral("a"), QStringLiteral("a.csv"), DNAFileKind::yDNA);
+    VariantSetComparison v;
+    for (int i = 0; i < 250; ++i)
+        v.onlyA.push_back({1000 + i, QStringLiteral("A%1").arg(i), QStringLiteral("G")});
+    for (int i = 0; i < 10; ++i)
+        v.onlyB.push_back({0, QStringLiteral("B%1").arg(i), QStringLiteral("T")});
+    QString html = PDFReports::comparisonHTML(v, a, a, en);
+    EXPECT_EQ(html.count(QStringLiteral("<tr><td>A</td>")), 200);
+    EXPECT_EQ(html.count(QStringLiteral("<tr><td>B</td><td></td>")), 10); // no position in name mode
+
+    YSTRComparison y;
+    EXPECT_TRUE(PDFReports::comparisonHTML(y, a, a, en).contains(QStringLiteral("<th>Kit / Name</th>")));
+    for (int i = 0; i < 320; ++i) {
+        YSTRComparisonEntry entry;
+        entry.profile.kit = QStringLiteral("K%1").arg(i);
+        y.entries.push_back(entry);
+    }
+    html = PDFReports::comparisonHTML(y, a, a, en);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>K299</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<td>K300</td>")));
+
+    html = PDFReports::comparisonHTML(RegionComparison{}, a, a, en);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Jaccard</td><td>0.000</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>A \u2229 B</td><td>0 bp</td>")));
+}
+
 TEST(BigYReportHTML, TitleFiguresCapsAndMatchLine)
 {
     BigYReport report;

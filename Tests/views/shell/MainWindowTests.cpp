@@ -58,6 +58,8 @@ public:
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void multiComparison(DNAFileAnalyzer&) override { calls << QStringLiteral("multi"); }
+    void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
     void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     QStringList calls;
 };
@@ -240,9 +242,12 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("help"))->trigger();
     window->action(QStringLiteral("settings"))->trigger();
     window->action(QStringLiteral("refdata"))->trigger();
-    EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
-                                          QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata")}));
+    window->action(QStringLiteral("multi"))->trigger();
+    window->action(QStringLiteral("phasing"))->trigger();
+    EXPECT_EQ(windows.calls,
+              (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
+                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
+                           QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 namespace sorvid::PDFReports {
 
@@ -26,6 +27,12 @@ QString tr(const char* key, AppLanguage language)
 QString tr(std::string_view key, AppLanguage language)
 {
     return Localization::t(key, language);
+}
+
+QString tr(const QString& key, AppLanguage language)
+{
+    const QByteArray utf8 = key.toUtf8();
+    return Localization::t(std::string_view(utf8.constData(), std::size_t(utf8.size())), language);
 }
 
 QString grouped(std::int64_t value, AppLanguage language)
@@ -120,6 +127,106 @@ QString autosomalBlock(const AutosomalComparison& c, AppLanguage language)
     return out;
 }
 
+/// At most this many variants of each side, and of Y-STR entries, are printed.
+constexpr std::size_t variantRows = 200;
+constexpr std::size_t ystrRows = 300;
+
+QString variantBlock(const VariantSetComparison& v, AppLanguage language)
+{
+    QString out = measures(
+        {
+            {tr("cmp.y.countA", language), grouped(v.countA, language)},
+            {tr("cmp.y.countB", language), grouped(v.countB, language)},
+            {tr("cmp.y.shared", language), grouped(v.shared, language)},
+            {tr("cmp.y.onlyA", language), grouped(std::int64_t(v.onlyA.size()), language)},
+            {tr("cmp.y.onlyB", language), grouped(std::int64_t(v.onlyB.size()), language)},
+        },
+        language);
+    if (v.haplogroupA && v.haplogroupB)
+        out += element("p", v.haplogroupA->haplogroup + QStringLiteral(" \u00b7 ") + v.haplogroupB->haplogroup);
+    std::vector<QStringList> rows;
+    const auto add = [&](const QString& side, const std::vector<VariantSetComparison::Entry>& list) {
+        for (std::size_t i = 0; i < list.size() && i < variantRows; ++i) {
+            const auto& entry = list[i];
+            rows.push_back({side, entry.position > 0 ? grouped(entry.position, language) : QString(),
+                            entry.name.value_or(QString()), entry.derived});
+        }
+    };
+    add(QStringLiteral("A"), v.onlyA);
+    add(QStringLiteral("B"), v.onlyB);
+    if (!rows.empty())
+        out += table({QString(), tr("position", language), QStringLiteral("SNP"), tr("pdf.derived", language)}, rows);
+    return out;
+}
+
+QString mtBlock(const MtComparison& m, AppLanguage language)
+{
+    const auto joined = [](const std::vector<std::string>& list) {
+        QStringList texts;
+        for (const std::string& item : list)
+            texts << QString::fromStdString(item);
+        return texts.join(u' ');
+    };
+    return measures({{QStringLiteral("A"), m.haplogroupA.best.name},
+                     {QStringLiteral("B"), m.haplogroupB.best.name},
+                     {tr("pdf.geneticDistance", language), plain(m.geneticDistance)}},
+                    language)
+         + element("p", QStringLiteral("A: ") + joined(m.onlyA))
+         + element("p", QStringLiteral("B: ") + joined(m.onlyB));
+}
+
+QString regionBlock(const RegionComparison& r, AppLanguage language)
+{
+    const auto bases = [language](std::int64_t value) { return grouped(value, language) + QStringLiteral(" bp"); };
+    return measures({{QStringLiteral("A"), bases(r.lengthA)},
+                     {QStringLiteral("B"), bases(r.lengthB)},
+                     {QStringLiteral("A \u2229 B"), bases(r.intersection)},
+                     {QStringLiteral("Jaccard"), formatText(QStringLiteral("%.3f"), {r.jaccard()})}},
+                    language);
+}
+
+QString matchListBlock(const MatchListComparison& m, AppLanguage language)
+{
+    return measures({{tr("pdf.sharedMatches", language), plain(std::int64_t(m.common.size()))},
+                     {QStringLiteral("A"), plain(std::int64_t(m.onlyA.size()))},
+                     {QStringLiteral("B"), plain(std::int64_t(m.onlyB.size()))}},
+                    language);
+}
+
+QString ystrBlock(const YSTRComparison& y, AppLanguage language)
+{
+    std::vector<QStringList> rows;
+    for (std::size_t i = 0; i < y.entries.size() && i < ystrRows; ++i) {
+        const YSTRComparisonEntry& entry = y.entries[i];
+        const QString who = entry.profile.name.value_or(entry.profile.kit.value_or(plain(entry.profile.id)));
+        rows.push_back({who, plain(entry.compared), plain(entry.distance), tr(entry.relationshipKey(), language)});
+    }
+    return table(
+        {QStringLiteral("Kit / Name"), tr("pdf.markers", language), tr("pdf.geneticDistance", language), QString()},
+        rows);
+}
+
+QString block(const FileComparisonResult& result, AppLanguage language)
+{
+    return std::visit(
+        [language](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, AutosomalComparison>)
+                return autosomalBlock(value, language);
+            else if constexpr (std::is_same_v<T, VariantSetComparison>)
+                return variantBlock(value, language);
+            else if constexpr (std::is_same_v<T, MtComparison>)
+                return mtBlock(value, language);
+            else if constexpr (std::is_same_v<T, RegionComparison>)
+                return regionBlock(value, language);
+            else if constexpr (std::is_same_v<T, MatchListComparison>)
+                return matchListBlock(value, language);
+            else
+                return ystrBlock(value, language);
+        },
+        result);
+}
+
 QString closing(const QString& text)
 {
     return element("p", text, "muted") + QStringLiteral("</body></html>");
@@ -174,7 +281,8 @@ QString header(const QString& title, AppLanguage language)
 
 QString table(const QStringList& headers, const std::vector<QStringList>& rows)
 {
-    QString out = QStringLiteral("<table><tr>");
+    // The width and spacing go as attributes too: the rich-text engine reads them there, not from the sheet.
+    QString out = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     for (const QString& heading : headers)
         out += element("th", heading);
     out += QStringLiteral("</tr>");
@@ -202,7 +310,7 @@ QString comparisonHTML(const FileComparisonResult& result, const DNAFileSummary&
 {
     QString out = head() + header(tr("pdf.comparison.title", language), language) + files(a, b, language);
     out += element("h2", tr("compare.result", language));
-    out += std::visit([language](const auto& value) { return autosomalBlock(value, language); }, result);
+    out += block(result, language);
     return out + closing(tr("report.privacy", language));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/DataFolderModel.h"
 #include "views/comparison/ExportMenu.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QUuid>
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 class QProgressBar;
+class QFileDialog;
 class QPushButton;
 class QVBoxLayout;
 
@@ -57,6 +59,9 @@ public:
     /// The message of the last failed PDF export. It belongs to the comparison it was made for: a new
     /// comparison or a later successful export removes it.
     const std::optional<QString>& pdfError() const { return m_pdfError; }
+    /// The chooser of the PDF button while open; it closes when another pair is compared.
+    QFileDialog* pdfChooser() const { return m_pdfChooser; }
+    void savePDF();
 
     /// The result view shown in the status area, or nullptr.
     QWidget* resultView() const { return m_resultView; }
@@ -65,7 +70,6 @@ private:
     void rebuild();
     void refresh();
     QWidget* header();
-    void savePDF();
     QString reportHTML() const;
     void showPDFOutcome(const std::optional<QString>& error);
     QWidget* fileCard(int number, const std::optional<DNAFileSummary>& file);
@@ -82,6 +86,8 @@ private:
     QPushButton* m_pdfButton = nullptr;
     std::optional<QString> m_pdfError;
     QUuid m_pdfErrorRequest; ///< the comparison the PDF error belongs to
+    QPointer<QFileDialog> m_pdfChooser;
+    QUuid m_pdfChooserRequest; ///< the comparison the open chooser was opened for
 };
 
 } // namespace sorvid

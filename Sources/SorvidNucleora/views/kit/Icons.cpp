@@ -79,8 +79,12 @@ QIcon icon(const QString& symbol, const QColor& color)
 {
     QIcon out;
     for (int size : {16, 20, 24, 32, 48})
-        for (qreal ratio : {1.0, 2.0})
+        for (qreal ratio : {1.0, 2.0}) {
             out.addPixmap(iconPixmap(symbol, color, size, ratio));
+            // On a selected row the symbol takes the selection's text colour; Qt's own selected form tints
+            // it with the selection colour itself, which hides it on the row.
+            out.addPixmap(iconPixmap(symbol, Qt::white, size, ratio), QIcon::Selected);
+        }
     return out;
 }
 

@@ -29,6 +29,10 @@ public:
     virtual void medical(DNAFileAnalyzer& analyzer) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The comparison of 2 to 12 people, with the data folder's files as they are when it opens.
+    virtual void multiComparison(DNAFileAnalyzer& analyzer) = 0;
+    /// The split of a child into its parents' sides, with the data folder's files as they are when it opens.
+    virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
     /// The chromosome painter for the people of the analyzer's data folder at this moment.
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
 };

@@ -172,6 +172,10 @@ void MainWindow::buildToolbar()
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* multi = makeAction(QStringLiteral("multi"), "multi.title", QStringLiteral("person.3"),
+                             [this] { Windows::shared().multiComparison(m_analyzer); });
+    auto* phasing = makeAction(QStringLiteral("phasing"), "phase.title", QStringLiteral("arrow.triangle.branch"),
+                               [this] { Windows::shared().phasing(m_analyzer); });
     auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
                                [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
@@ -209,10 +213,13 @@ void MainWindow::buildToolbar()
     bar->addAction(refresh);
     bar->addSeparator();
     bar->addAction(m_compare);
+    bar->addAction(multi);
     bar->addSeparator();
-    bar->addAction(medical);
     bar->addAction(painter);
+    bar->addAction(phasing);
+    bar->addSeparator();
     bar->addAction(referenceData);
+    bar->addAction(medical);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -8,6 +8,8 @@
 #include "views/interpretation/MedicalView.h"
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
+#include "views/multicomparison/MultiComparisonView.h"
+#include "views/multicomparison/PhasingView.h"
 #include "views/painter/ChromosomePainterView.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
@@ -72,6 +74,20 @@ void ShellWindows::referenceData()
 {
     kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
                           [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
+}
+
+void ShellWindows::multiComparison(DNAFileAnalyzer& analyzer)
+{
+    // The file list is taken once, when the window opens; an open window keeps its own.
+    kit::AppWindows::show(QStringLiteral("multi"), "multi.title", {}, QSize(1200, 820), {}, [&analyzer] {
+        return framed(new MultiComparisonView(analyzer.overview().files), QSize(1040, 700));
+    });
+}
+
+void ShellWindows::phasing(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {},
+                          [&analyzer] { return framed(new PhasingView(analyzer.overview().files), QSize(980, 620)); });
 }
 
 QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files)

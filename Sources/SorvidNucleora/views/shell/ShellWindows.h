@@ -25,6 +25,8 @@ public:
     void pileup(const PileupRequest& request) override;
     void medical(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
+    void multiComparison(DNAFileAnalyzer& analyzer) override;
+    void phasing(DNAFileAnalyzer& analyzer) override;
     void chromosomeMap(DNAFileAnalyzer& analyzer) override;
 
     /// The distinct non-empty owners of the analyzer's files, in code-point order of their composed forms.

@@ -5,6 +5,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/painter/ChromosomeMapSink.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Windows.h"
@@ -64,10 +65,12 @@ void followLanguageInQtTexts()
 SorvidNucleoraApp::SorvidNucleoraApp()
     : m_analyzer(std::make_unique<DNAFileAnalyzer>(Settings::shared()))
     , m_windows(std::make_unique<ShellWindows>(*m_analyzer))
+    , m_chromosomeMaps(std::make_unique<ChromosomeMapSink>())
 {
     Localization::shared();
     followLanguageInQtTexts();
     kit::Windows::install(m_windows.get());
+    PhasedSegmentSink::install(m_chromosomeMaps.get());
     QApplication::setWindowIcon(SorvidBranding::logo());
     GenomicDetailView::setDefaultLifter(liftOverStoreLifter());
     m_main = std::make_unique<MainWindow>(*m_analyzer);
@@ -97,6 +100,7 @@ void SorvidNucleoraApp::shutDown()
     m_main.reset();
     m_analyzer->cancelLoading();
     kit::Windows::install(nullptr);
+    PhasedSegmentSink::install(nullptr);
     m_windows.reset();
     m_analyzer.reset();
     waitForBackgroundJobs();

@@ -11,6 +11,8 @@
 
 namespace sorvid {
 
+class ChromosomeMapSink;
+
 class DNAFileAnalyzer;
 class MainWindow;
 class ShellWindows;
@@ -38,6 +40,8 @@ public:
 private:
     std::unique_ptr<DNAFileAnalyzer> m_analyzer;
     std::unique_ptr<ShellWindows> m_windows;
+    /// Where the phasing window adds its segments: the chromosome maps of the painter.
+    std::unique_ptr<ChromosomeMapSink> m_chromosomeMaps;
     std::unique_ptr<MainWindow> m_main;
 };
 
