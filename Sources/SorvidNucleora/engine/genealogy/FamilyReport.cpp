@@ -168,7 +168,7 @@ QString styleSheet()
         "h1 { font-size: 22pt; margin-bottom: 2pt; } h2 { font-size: 15pt; color: #1f5fa8; margin-top: 18pt; "
         "border-bottom: 1px solid #ccc; }\n"
         "h3 { font-size: 12pt; margin-bottom: 2pt; } .muted { color: #666; font-size: 9pt; }\n"
-        "table { border-collapse: collapse; width: 100%; } td, th { border: 1px solid #ccc; padding: 4pt; "
+        "table { border-collapse: collapse; width: 100%; } td, th { border: 1px solid #ccc; "
         "text-align: left; font-size: 10pt; }\n"
         ".big { font-size: 18pt; font-weight: bold; } .box { background: #f3f6fa; padding: 8pt; border-radius: 6pt; "
         "}\n");
@@ -179,7 +179,7 @@ QString testsTable(std::vector<const DNAFileSummary*> own, AppLanguage language)
     std::stable_sort(own.begin(), own.end(),
                      [](const DNAFileSummary* a, const DNAFileSummary* b) { return codePointLess(a->name, b->name); });
     QString out = QStringLiteral("<h2>") + tr("report.tests", language)
-                + QStringLiteral("</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>")
+                + QStringLiteral("</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\"><tr><th>")
                 + tr("report.col.test", language) + QStringLiteral("</th><th>") + tr("creator.provider", language)
                 + QStringLiteral("</th><th>") + tr("creator.date", language) + QStringLiteral("</th></tr>");
     for (const DNAFileSummary* file : own) {
@@ -236,7 +236,7 @@ QString relatives(const Content& content, const People& people, AppLanguage lang
         return name.isEmpty() ? defaultDisplayName(owner) : name;
     };
     QString out = QStringLiteral("<h2>") + tr("report.relatives", language)
-                + QStringLiteral("</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>")
+                + QStringLiteral("</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\"><tr><th>")
                 + tr("person", language) + QStringLiteral("</th><th>") + tr("cmp.sharedCM", language)
                 + QStringLiteral("</th><th>") + tr("report.col.relation", language) + QStringLiteral("</th></tr>");
     for (const Relationship& relationship : content.relationships)

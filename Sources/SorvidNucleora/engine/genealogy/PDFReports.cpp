@@ -265,7 +265,7 @@ QString head()
                           "margin-top: 16pt; border-bottom: 1px solid #ccc; }\n"
                           ".muted { color: #666; font-size: 9pt; } .big { font-size: 17pt; font-weight: bold; }\n"
                           "table { border-collapse: collapse; width: 100%; } td, th { border: 1px solid #ccc; "
-                          "padding: 3pt; text-align: left; font-size: 9.5pt; }\n"
+                          "text-align: left; font-size: 9.5pt; }\n"
                           "</style></head><body>");
 }
 
@@ -281,8 +281,8 @@ QString header(const QString& title, AppLanguage language)
 
 QString table(const QStringList& headers, const std::vector<QStringList>& rows)
 {
-    // The width and spacing go as attributes too: the rich-text engine reads them there, not from the sheet.
-    QString out = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    // Width and cell padding go as attributes: the rich-text engine reads them there, not from the sheet.
+    QString out = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
     for (const QString& heading : headers)
         out += element("th", heading);
     out += QStringLiteral("</tr>");

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,13 +19,17 @@ namespace sorvid::ReportPDF {
 
 namespace {
 
-/// Dots per inch of the PDF's coordinate space; points are converted at this resolution.
+/// Dots per inch of the PDF's coordinate space.
 constexpr int resolution = 288;
+/// The text is laid out at the resolution that CSS pixels are measured in (a pixel is 1/96 inch), so that
+/// borders and cell padding given in pixels keep their size; the painter scales the layout to the PDF.
+constexpr int layoutResolution = 96;
 constexpr double pointsPerInch = 72;
+constexpr double inchesPerMetre = 39.37;
 
-double toDevice(double points)
+double toLayout(double points)
 {
-    return points * resolution / pointsPerInch;
+    return points * layoutResolution / pointsPerInch;
 }
 
 } // namespace
@@ -52,14 +57,17 @@ QByteArray render(const QString& html)
                                  QMarginsF(pageMargin, pageMargin, pageMargin, pageMargin), QPageLayout::Point);
         writer.setPageLayout(layout);
 
+        // Fonts are measured on a device of the layout resolution, never on whatever screen there is.
+        QImage measure(1, 1, QImage::Format_ARGB32);
+        measure.setDotsPerMeterX(int(layoutResolution * inchesPerMetre));
+        measure.setDotsPerMeterY(int(layoutResolution * inchesPerMetre));
         QTextDocument document;
-        // Point sizes of the style sheet are measured at the PDF's resolution, not the screen's.
-        document.documentLayout()->setPaintDevice(&writer);
+        document.documentLayout()->setPaintDevice(&measure);
         document.setDocumentMargin(0);
         document.setHtml(html);
         if (document.isEmpty() || document.toPlainText().trimmed().isEmpty())
             throw FileStreamingError::invalidFormat(buildFailedDetail());
-        const QSizeF page(toDevice(textWidth), toDevice(textHeight));
+        const QSizeF page(toLayout(textWidth), toLayout(textHeight));
         // A finite page height makes the layout move lines and table rows that would cross a page end onto
         // the next page; the pages are then painted one by one.
         document.setPageSize(page);
@@ -72,6 +80,7 @@ QByteArray render(const QString& html)
             if (index > 0 && !writer.newPage())
                 throw FileStreamingError::invalidFormat(buildFailedDetail());
             painter.save();
+            painter.scale(double(resolution) / layoutResolution, double(resolution) / layoutResolution);
             painter.translate(0, -index * page.height());
             document.drawContents(&painter, QRectF(QPointF(0, index * page.height()), page));
             painter.restore();
