@@ -178,10 +178,12 @@ QString testsTable(std::vector<const DNAFileSummary*> own, AppLanguage language)
 {
     std::stable_sort(own.begin(), own.end(),
                      [](const DNAFileSummary* a, const DNAFileSummary* b) { return codePointLess(a->name, b->name); });
-    QString out = QStringLiteral("<h2>") + tr("report.tests", language)
-                + QStringLiteral("</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\"><tr><th>")
-                + tr("report.col.test", language) + QStringLiteral("</th><th>") + tr("creator.provider", language)
-                + QStringLiteral("</th><th>") + tr("creator.date", language) + QStringLiteral("</th></tr>");
+    QString out =
+        QStringLiteral("<h2>") + tr("report.tests", language)
+        + QStringLiteral(
+            "</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\" style=\"margin-bottom: 10px\"><tr><th>")
+        + tr("report.col.test", language) + QStringLiteral("</th><th>") + tr("creator.provider", language)
+        + QStringLiteral("</th><th>") + tr("creator.date", language) + QStringLiteral("</th></tr>");
     for (const DNAFileSummary* file : own) {
         const QString product = file->provenance.product.value_or(extensionOf(*file).toUpper());
         out += QStringLiteral("<tr><td>") + tr(QStringLiteral("kind.") + rawValue(file->kind), language)
@@ -235,10 +237,12 @@ QString relatives(const Content& content, const People& people, AppLanguage lang
         const QString name = people.displayName ? people.displayName(owner) : QString();
         return name.isEmpty() ? defaultDisplayName(owner) : name;
     };
-    QString out = QStringLiteral("<h2>") + tr("report.relatives", language)
-                + QStringLiteral("</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\"><tr><th>")
-                + tr("person", language) + QStringLiteral("</th><th>") + tr("cmp.sharedCM", language)
-                + QStringLiteral("</th><th>") + tr("report.col.relation", language) + QStringLiteral("</th></tr>");
+    QString out =
+        QStringLiteral("<h2>") + tr("report.relatives", language)
+        + QStringLiteral(
+            "</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\" style=\"margin-bottom: 10px\"><tr><th>")
+        + tr("person", language) + QStringLiteral("</th><th>") + tr("cmp.sharedCM", language)
+        + QStringLiteral("</th><th>") + tr("report.col.relation", language) + QStringLiteral("</th></tr>");
     for (const Relationship& relationship : content.relationships)
         out += QStringLiteral("<tr><td>") + htmlEscape(nameOf(relationship.other)) + QStringLiteral("</td><td>")
              + formatText(QStringLiteral("%.0f cM"), {relationship.cM}) + QStringLiteral("</td><td>")

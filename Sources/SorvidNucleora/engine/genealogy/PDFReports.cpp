@@ -281,8 +281,9 @@ QString header(const QString& title, AppLanguage language)
 
 QString table(const QStringList& headers, const std::vector<QStringList>& rows)
 {
-    // Width and cell padding go as attributes: the rich-text engine reads them there, not from the sheet.
-    QString out = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
+    // Width, cell padding and the space below go on the element: the rich-text engine reads them there.
+    QString out =
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-bottom: 8px\"><tr>");
     for (const QString& heading : headers)
         out += element("th", heading);
     out += QStringLiteral("</tr>");

@@ -175,21 +175,19 @@ QWidget* ComparisonView::header()
     end->setObjectName(QStringLiteral("endComparison"));
     setCancelAction(end);
     connect(end, &QPushButton::clicked, this, [this] { m_analyzer.endComparison(); });
-    auto* header = row({symbol, title, stretch()}, 10);
+    auto* titleRow = row({symbol, title, end}, 10);
     const auto& result = m_analyzer.comparison();
     const auto& base = m_analyzer.compareBase();
     const auto& target = m_analyzer.compareTarget();
     m_exportMenu = nullptr;
-    if (result && base && target && !m_analyzer.isComparing()) {
-        m_exportMenu = new ExportMenu(exportTables(*result, *base, *target));
-        m_pdfButton = translatedButton("pdf.save", QStringLiteral("doc.richtext"));
-        m_pdfButton->setObjectName(QStringLiteral("pdfButton"));
-        connect(m_pdfButton, &QPushButton::clicked, this, &ComparisonView::savePDF);
-        header->layout()->addWidget(m_exportMenu);
-        header->layout()->addWidget(m_pdfButton);
-    }
-    header->layout()->addWidget(end);
-    return header;
+    if (!result || !base || !target || m_analyzer.isComparing())
+        return titleRow;
+    // The actions of a finished result stand in their own row, so that a narrow pane never clips them.
+    m_exportMenu = new ExportMenu(exportTables(*result, *base, *target));
+    m_pdfButton = translatedButton("pdf.save", QStringLiteral("doc.richtext"));
+    m_pdfButton->setObjectName(QStringLiteral("pdfButton"));
+    connect(m_pdfButton, &QPushButton::clicked, this, &ComparisonView::savePDF);
+    return column({titleRow, row({m_exportMenu, m_pdfButton, stretch()}, 8)}, 8);
 }
 
 void ComparisonView::savePDF()
