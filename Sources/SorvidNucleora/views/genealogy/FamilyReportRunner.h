@@ -10,6 +10,7 @@
 #include "engine/genealogy/FamilyReport.h"
 #include "platform/tasks/LatestTask.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <functional>
 
-class QFileDialog;
 class QWidget;
 
 namespace sorvid {
