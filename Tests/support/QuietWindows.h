@@ -18,6 +18,9 @@ public:
     void chromosomeMap(DNAFileAnalyzer&) override {}
     void multiComparison(DNAFileAnalyzer&) override {}
     void phasing(DNAFileAnalyzer&) override {}
+    void updates() override {}
+    void persons(DNAFileAnalyzer&) override {}
+    void uploadExport(const DNAFileSummary&) override {}
 };
 
 } // namespace sorvid::test

@@ -1,5 +1,5 @@
 // report DIR OWNER OUT.pdf: the family report of one person of a data folder, gathered, laid out and
-// written as the main window does, in the application's language.
+// written as the main window does, with the stored person profiles and in the application's language.
 
 #include "Probe.h"
 #include "engine/genealogy/FamilyReport.h"
@@ -7,6 +7,8 @@
 #include "engine/intake/FileScanner.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
+#include "state/genealogy/FamilyReportProfiles.h"
+#include "state/genealogy/PersonProfileStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,8 +27,8 @@ QJsonValue reportCommand(const QStringList& arguments)
     const QString& owner = arguments[1];
     const AppLanguage language = Localization::shared().language();
     const FamilyReport::Content content = FamilyReport::gather(owner, *files);
-    const FamilyReport::Person person{FamilyReport::defaultDisplayName(owner), PersonSex::unknown, {}, {}};
-    const FamilyReport::People people{FamilyReport::defaultDisplayName, {}};
+    const FamilyReport::Person person = FamilyReportProfiles::person(PersonProfileStore::shared(), owner);
+    const FamilyReport::People people = FamilyReportProfiles::people(PersonProfileStore::shared(), owner, *files);
     ReportPDF::write(FamilyReport::html(owner, person, *files, content, people, language), toPath(arguments[2]));
     QJsonArray failures;
     for (const QString& line : FamilyReport::failureLines(content, language))

@@ -299,4 +299,10 @@ AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairin
     return result;
 }
 
+AutosomalComparison compare(std::vector<MarkerPair> pairs, std::int64_t countA, std::int64_t countB,
+                            MarkerPairing matchedBy, const GeneticMap* geneticMap)
+{
+    return analyze(pairs, countA, countB, matchedBy, geneticMap, {});
+}
+
 } // namespace sorvid::AutosomalComparer

@@ -88,6 +88,11 @@ VariantOnlyRule variantOnlyRule(const Genotypes& a, const Genotypes& b, std::siz
 /// refused maps fail with FileStreamingError::invalidFormat and notComparableDetail(), the rest pair as
 /// they are ("position").
 AutosomalComparison compareByPosition(const Genotypes& a, const Genotypes& b, const GeneticMap* geneticMap);
+/// Pairs form, for markers paired by the caller (by position, after a lift-over or by name): classifies
+/// and analyses them as the other forms do; counts are the two files' marker counts. Reports no progress
+/// and leaves the sexes unknown.
+AutosomalComparison compare(std::vector<MarkerPair> pairs, std::int64_t countA, std::int64_t countB,
+                            MarkerPairing matchedBy, const GeneticMap* geneticMap);
 
 /// The markers of both maps by key, in key order.
 std::vector<MarkerPair> pairByPosition(const GenotypeMap& a, const GenotypeMap& b);

@@ -2,6 +2,8 @@
 
 #include "engine/genealogy/ReportPDF.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/genealogy/FamilyReportProfiles.h"
+#include "state/genealogy/PersonProfileStore.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/FileChooser.h"
@@ -59,11 +61,11 @@ void FamilyReportRunner::done(const QString& owner, const std::filesystem::path&
     } else {
         const AppLanguage language = Localization::shared().language();
         const FamilyReport::Content& content = outcome.value();
-        const FamilyReport::Person person{FamilyReport::defaultDisplayName(owner), PersonSex::unknown, {}, {}};
-        const FamilyReport::People people{FamilyReport::defaultDisplayName, {}};
-        const std::optional<QString> error = writePDFReport(
-            [&] { return FamilyReport::html(owner, person, m_analyzer.overview().files, content, people, language); },
-            path);
+        const std::vector<DNAFileSummary>& files = m_analyzer.overview().files;
+        const FamilyReport::Person person = FamilyReportProfiles::person(PersonProfileStore::shared(), owner);
+        const FamilyReport::People people = FamilyReportProfiles::people(PersonProfileStore::shared(), owner, files);
+        const std::optional<QString> error =
+            writePDFReport([&] { return FamilyReport::html(owner, person, files, content, people, language); }, path);
         if (error)
             showAlert(*error);
         else if (const QString message = failureMessage(content, language); !message.isEmpty())

@@ -5,6 +5,7 @@
 
 namespace sorvid {
 class DNAFileAnalyzer;
+struct DNAFileSummary;
 struct PileupRequest;
 } // namespace sorvid
 
@@ -35,6 +36,12 @@ public:
     virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
     /// The chromosome painter for the people of the analyzer's data folder at this moment.
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
+    /// The update window of the update controller; closing it withdraws its request and ends a preparation.
+    virtual void updates() = 0;
+    /// The persons window: profiles, tested family lines, the family tree and its check.
+    virtual void persons(DNAFileAnalyzer& analyzer) = 0;
+    /// The conversion of one chip file for upload to another service; one window per file.
+    virtual void uploadExport(const DNAFileSummary& file) = 0;
 };
 
 } // namespace sorvid::kit

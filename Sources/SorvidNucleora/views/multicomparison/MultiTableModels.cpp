@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
+#include "platform/text/Numbers.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
 #include "views/multicomparison/MultiFormat.h"
@@ -226,11 +227,11 @@ QVariant SideTableModel::data(const QModelIndex& index, int role) const
         case match: return row.name;
         case tested:
             return formatText(QStringLiteral("%@ cM \u00B7 %d"),
-                              {MultiFormat::localeDecimal(row.testedCM, 0), FormatArg(long(row.testedCount))});
+                              {formatFixedQ(row.testedCM, 0), FormatArg(long(row.testedCount))});
         case other:
             return formatText(QStringLiteral("%@ cM \u00B7 %d"),
-                              {MultiFormat::localeDecimal(row.otherCM, 0), FormatArg(long(row.otherCount))});
-        case unphased: return MultiFormat::localeDecimal(row.unphasedCM, 0) + QStringLiteral(" cM");
+                              {formatFixedQ(row.otherCM, 0), FormatArg(long(row.otherCount))});
+        case unphased: return formatFixedQ(row.unphasedCM, 0) + QStringLiteral(" cM");
         }
     }
     if (role == Qt::FontRole) {

@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
+#include "platform/text/Numbers.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
@@ -167,7 +168,9 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
 {
     const PhasedChild& phased = result.phased;
     m_parentCheck->setLabel(t("phase.parentCheck"));
-    m_parentCheck->setValue(MultiFormat::localeDecimal(MultiFormat::totalCM(result.parentCheck.halfIdentical), 0)
+    // "%.0f cM" and "%.3f %%": plain digits with a point, as in the C locale, so that no separator can be
+    // read as a decimal mark of another language.
+    m_parentCheck->setValue(formatFixedQ(MultiFormat::totalCM(result.parentCheck.halfIdentical), 0)
                             + QStringLiteral(" cM"));
     m_resolved->setLabel(t("phase.resolved"));
     m_resolved->setValue(MultiFormat::localeInteger(phased.resolved()));
@@ -175,7 +178,7 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
     m_ambiguous->setValue(MultiFormat::localeInteger(phased.ambiguous));
     m_errors->setLabel(t("phase.errors"));
     const double share = phased.shared > 0 ? 100.0 * double(phased.mendelianErrors) / double(phased.shared) : 0.0;
-    m_errors->setValue(MultiFormat::localeDecimal(share, 3) + QStringLiteral(" %"));
+    m_errors->setValue(formatFixedQ(share, 3) + QStringLiteral(" %"));
     m_errors->setHelp(t("phase.errors.help"));
 
     const bool hasMatches = !result.sides.empty();

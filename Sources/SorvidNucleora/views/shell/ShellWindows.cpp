@@ -3,8 +3,11 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/update/UpdateController.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
+#include "views/genealogy/PersonsView.h"
+#include "views/genealogy/UploadExportSheet.h"
 #include "views/interpretation/MedicalView.h"
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
@@ -14,6 +17,7 @@
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
+#include "views/update/UpdateSheet.h"
 
 namespace sorvid {
 
@@ -29,7 +33,13 @@ QWidget* framed(QWidget* content, QSize minimum)
 } // namespace
 
 ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer)
+    : ShellWindows(analyzer, UpdateController::shared())
+{
+}
+
+ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates)
     : m_analyzer(analyzer)
+    , m_updates(updates)
 {
 }
 
@@ -47,8 +57,10 @@ void ShellWindows::help()
 
 void ShellWindows::settings(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {},
-                          [&analyzer] { return framed(new SettingsView(analyzer), QSize(520, 520)); });
+    UpdateController* updates = &m_updates;
+    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {}, [&analyzer, updates] {
+        return framed(new SettingsView(analyzer, *updates), QSize(520, 520));
+    });
 }
 
 void ShellWindows::onboarding()
@@ -97,7 +109,9 @@ QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files
         if (!file.owner.isEmpty())
             owners.append(file.owner.normalized(QString::NormalizationForm_C));
     std::stable_sort(owners.begin(), owners.end(), [](const QString& a, const QString& b) {
-        return std::lexicographical_compare(a.toUcs4().begin(), a.toUcs4().end(), b.toUcs4().begin(), b.toUcs4().end());
+        const QList<uint> left = a.toUcs4();
+        const QList<uint> right = b.toUcs4();
+        return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
     });
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     return owners;
@@ -108,6 +122,32 @@ void ShellWindows::chromosomeMap(DNAFileAnalyzer& analyzer)
     kit::AppWindows::show(
         QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
         [owners = painterOwners(analyzer.overview().files)] { return new ChromosomePainterView(owners); });
+}
+
+void ShellWindows::updates()
+{
+    // However the window closes, the controller's request to show it ends, and so does a preparation
+    // that runs: nobody would see it finish.
+    UpdateController* controller = &m_updates;
+    const auto cleanUp = [controller] {
+        controller->setShowSheet(false);
+        if (controller->isPreparing())
+            controller->cancel();
+    };
+    kit::AppWindows::show(QStringLiteral("updates"), "checkUpdates", {}, QSize(540, 420), cleanUp,
+                          [controller] { return framed(new UpdateSheet(*controller), QSize(480, 360)); });
+}
+
+void ShellWindows::persons(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("persons"), "person.title", {}, QSize(900, 760), {},
+                          [&analyzer] { return framed(new PersonsView(analyzer), QSize(780, 600)); });
+}
+
+void ShellWindows::uploadExport(const DNAFileSummary& file)
+{
+    kit::AppWindows::show(QStringLiteral("upload.") + QString::fromStdString(file.url.string()), "upload.title",
+                          file.name, QSize(580, 480), {}, [file] { return new UploadExportSheet(file); });
 }
 
 } // namespace sorvid

@@ -6,6 +6,7 @@
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/painter/ChromosomeMapSink.h"
+#include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Windows.h"
@@ -83,6 +84,9 @@ SorvidNucleoraApp::~SorvidNucleoraApp()
 
 void SorvidNucleoraApp::showMainWindow()
 {
+    // What the updater left of the last installation, and the launch check; the main window opens the
+    // update window when it is first shown if the controller asks for it.
+    UpdateController::shared().handleLaunch();
     m_main->show();
 }
 
@@ -99,6 +103,7 @@ void SorvidNucleoraApp::shutDown()
         m_main->close();
     m_main.reset();
     m_analyzer->cancelLoading();
+    UpdateController::shared().stopWork();
     kit::Windows::install(nullptr);
     PhasedSegmentSink::install(nullptr);
     m_windows.reset();
