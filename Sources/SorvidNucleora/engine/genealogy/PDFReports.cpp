@@ -1,6 +1,7 @@
 #include "engine/genealogy/PDFReports.h"
 
 #include "engine/bigy/BigYExplainer.h"
+#include "engine/comparison/XInheritance.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
@@ -72,17 +73,6 @@ QString chromosomeName(int chromosome)
     if (chromosome == 26)
         return QStringLiteral("MT");
     return QString::number(chromosome);
-}
-
-const char* xPathKey(InferredSex a, InferredSex b)
-{
-    if (a == InferredSex::unknown || b == InferredSex::unknown)
-        return "x.path.unknown";
-    if (a == InferredSex::male && b == InferredSex::male)
-        return "x.path.maleMale";
-    if (a == InferredSex::female && b == InferredSex::female)
-        return "x.path.femaleFemale";
-    return "x.path.maleFemale";
 }
 
 QString autosomalBlock(const AutosomalComparison& c, AppLanguage language)
