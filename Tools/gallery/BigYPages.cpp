@@ -151,6 +151,16 @@ QWidget* checkFailed(const Context& context)
     return page;
 }
 
+/// A PDF export that could not be written: the message under the report until a later export succeeds.
+QWidget* pdfFailed(const Context& context)
+{
+    auto* page = new BigYPane(context.dataFolder, lukasVCF);
+    page->check();
+    if (page->card() && page->card()->report())
+        page->card()->writePDF(scratchFolder() / "no-such-folder" / "Sorvid-BigY.pdf");
+    return page;
+}
+
 /// Region files of two kits in one man's folder, and one without a kit number, which cannot be assigned.
 QWidget* ambiguousKit(const Context&)
 {
@@ -181,6 +191,7 @@ SORVID_GALLERY_PAGE("bigy-card-idle", 900, 1500, cardIdle);
 SORVID_GALLERY_PAGE("bigy-report-explained", 900, 3000, reportExplained);
 SORVID_GALLERY_PAGE("bigy-report-figures", 900, 3400, reportFigures);
 SORVID_GALLERY_PAGE("bigy-check-failed", 900, 3000, checkFailed);
+SORVID_GALLERY_PAGE("bigy-pdf-failed", 900, 3000, pdfFailed);
 SORVID_GALLERY_PAGE("bigy-ambiguous-kit", 900, 1200, ambiguousKit);
 SORVID_GALLERY_PAGE("bigy-match-list", 900, 2600, matchList);
 

@@ -284,6 +284,15 @@ QWidget* compareResultNarrow(const Context& context)
     return autosomalPage(context);
 }
 
+/// A PDF export that could not be written: the message under the header, the result still shown.
+QWidget* comparePDFFailed(const Context& context)
+{
+    MainPage* page = comparePage(familyOr(context), QStringLiteral(".txt"), true);
+    if (ComparisonView* pane = page->window().detailPane()->comparisonView())
+        pane->writePDF(temporaryFolder("compare-pdf") / "no-such-folder" / "Sorvid-Vergleich.pdf");
+    return page;
+}
+
 } // namespace
 
 SORVID_GALLERY_PAGE("compare-result-narrow", 1100, 800, compareResultNarrow);
@@ -292,6 +301,7 @@ SORVID_GALLERY_PAGE("compare-running", 1280, 800, compareRunning);
 SORVID_GALLERY_PAGE("compare-failed", 1280, 800, compareFailed);
 SORVID_GALLERY_PAGE("compare-notComparable", 1280, 800, compareNotComparable);
 SORVID_GALLERY_PAGE("compare-result", 1280, 800, compareResult);
+SORVID_GALLERY_PAGE("compare-pdf-failed", 1280, 800, comparePDFFailed);
 SORVID_GALLERY_PAGE("compare-result-pane", 900, 3000, compareResultPane);
 SORVID_GALLERY_PAGE("compare-result-ystr", 1100, 1000, compareYSTR);
 SORVID_GALLERY_PAGE("compare-result-yvariants", 1100, 1000, compareYVariants);

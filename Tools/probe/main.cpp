@@ -3,12 +3,14 @@
 #include "platform/tasks/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace sorvid::probe {
@@ -46,8 +48,13 @@ bool registerCommand(const char* name, const char* usage, Command command)
 int main(int argc, char** argv)
 {
     using namespace sorvid;
-    QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    // Laying out a printed report needs fonts, hence a GUI application; it draws on no screen.
+    const bool printsReport = argc > 1 && std::string(argv[1]) == "report";
+    if (printsReport && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        printsReport ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList arguments = app->arguments().mid(1);
     if (arguments.isEmpty()) {
         probe::printUsage();
         return 1;

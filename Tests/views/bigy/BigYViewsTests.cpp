@@ -18,6 +18,7 @@
 #include "views/kit/Controls.h"
 #include "views/kit/Disclosure.h"
 #include "views/kit/Icons.h"
+#include "views/kit/PDFExport.h"
 #include "views/kit/Table.h"
 #include "views/kit/Windows.h"
 
@@ -263,6 +264,30 @@ TEST_F(BigYFolderTest, TheCardChecksTheDatasetAndKeepsItsReportWhileTheDatasetSt
     EXPECT_FALSE(card.report());
     EXPECT_EQ(card.dataset()->kit, QStringLiteral("B67890"));
     EXPECT_EQ(card.runButton()->text(), t("bigy.run"));
+}
+
+TEST_F(BigYFolderTest, ThePDFOfTheReportIsWrittenAndAFailureLastsOnlyUntilAGoodExport)
+{
+    std::vector<std::filesystem::path> revealed;
+    kit::setReportRevealer([&](const std::filesystem::path& path) { revealed.push_back(path); });
+    BigYDatasetCard card(file("B12345_BigY_Calls_20240101.vcf"), analyzer);
+    card.show();
+    EXPECT_FALSE(card.pdfButton());
+    card.run();
+    ASSERT_TRUE(test::waitUntil([&] { return card.report().has_value(); }));
+    ASSERT_TRUE(card.pdfButton());
+    EXPECT_EQ(card.pdfButton()->text(), t("pdf.save"));
+
+    const test::TempDir out;
+    card.writePDF(out.path() / "missing" / "bigy.pdf");
+    ASSERT_TRUE(card.pdfError());
+    EXPECT_TRUE(card.findChild<QWidget*>(QStringLiteral("pdfError")));
+    card.writePDF(out.path() / "bigy.pdf");
+    EXPECT_FALSE(card.pdfError());
+    EXPECT_FALSE(card.findChild<QWidget*>(QStringLiteral("pdfError")));
+    EXPECT_TRUE(test::readFile(out.path() / "bigy.pdf").startsWith("%PDF-"));
+    EXPECT_EQ(revealed, std::vector<std::filesystem::path>{out.path() / "bigy.pdf"});
+    kit::setReportRevealer([](const std::filesystem::path&) {});
 }
 
 TEST_F(BigYFolderTest, ACheckOverTakenByAnotherDatasetNeverShowsForIt)

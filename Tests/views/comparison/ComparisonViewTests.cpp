@@ -21,6 +21,7 @@
 #include "views/comparison/XComparisonCard.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/haplogroups/YSTRComparisonView.h"
+#include "views/kit/PDFExport.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
@@ -223,6 +224,43 @@ TEST_F(ComparisonPaneTest, TheResultFitsTheWindowAtItsSmallestInEveryLanguage)
         ASSERT_TRUE(actions);
         EXPECT_LE(actions->mapTo(pane()->widget(), QPoint(actions->width(), 0)).x(), viewport) << int(language);
     }
+}
+
+TEST_F(ComparisonPaneTest, SavesThePDFReportAndForgetsAFailureForTheNextPair)
+{
+    std::vector<fs::path> revealed;
+    kit::setReportRevealer([&](const fs::path& path) { revealed.push_back(path); });
+    compare("anna_chip.csv", "ben_chip.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    ASSERT_TRUE(pane()->pdfButton());
+    EXPECT_EQ(pane()->pdfButton()->text(), t("pdf.save"));
+
+    pane()->writePDF(dir / "missing" / "report.pdf");
+    ASSERT_TRUE(pane()->pdfError());
+    EXPECT_TRUE(pane()->findChild<QWidget*>(QStringLiteral("pdfError")));
+    EXPECT_TRUE(revealed.empty());
+
+    // A later good export removes the message and shows the file.
+    pane()->writePDF(dir / "report.pdf");
+    EXPECT_FALSE(pane()->pdfError());
+    EXPECT_FALSE(pane()->findChild<QWidget*>(QStringLiteral("pdfError")));
+    EXPECT_TRUE(test::readFile(dir / "report.pdf").startsWith("%PDF-"));
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0], dir / "report.pdf");
+
+    // A failure and an open chooser belong to their pair: choosing another file 2 drops both.
+    pane()->writePDF(dir / "missing" / "report.pdf");
+    ASSERT_TRUE(pane()->pdfError());
+    pane()->savePDF();
+    const QPointer<QFileDialog> chooser = pane()->pdfChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->selectedFiles().value(0).section(u'/', -1), QStringLiteral("Sorvid-Vergleich.pdf"));
+    analyzer->chooseComparisonTarget(file("ben.vcf"));
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() != ComparisonView::Status::running; }));
+    EXPECT_FALSE(chooser);
+    EXPECT_FALSE(pane()->pdfError());
+    EXPECT_FALSE(pane()->findChild<QWidget*>(QStringLiteral("pdfError")));
+    kit::setReportRevealer([](const fs::path&) {});
 }
 
 TEST_F(ComparisonPaneTest, TwoVariantOnlyVCFsAreRefused)

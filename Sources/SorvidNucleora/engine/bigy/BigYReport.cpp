@@ -13,6 +13,19 @@ std::vector<std::filesystem::path> BigYDatasetFiles::all() const
     return out;
 }
 
+const char* verdictKey(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::confirmed: return "verdict.confirmed";
+    case Verdict::weak: return "verdict.weak";
+    case Verdict::outsideRegions: return "verdict.outside";
+    case Verdict::notInVCF: return "verdict.notInVCF";
+    case Verdict::contradicted: return "verdict.contradicted";
+    case Verdict::unchecked: break;
+    }
+    return "verdict.unchecked";
+}
+
 int rawValue(Verdict verdict)
 {
     return int(verdict);

@@ -68,6 +68,9 @@ constexpr std::array<Verdict, 6> allVerdicts{Verdict::confirmed, Verdict::weak, 
                                              Verdict::notInVCF,  Verdict::contradicted, Verdict::unchecked};
 
 int rawValue(Verdict verdict);
+/// The localisation key of a verdict's name: "verdict.confirmed", "verdict.weak", "verdict.outside",
+/// "verdict.notInVCF", "verdict.contradicted", "verdict.unchecked". Screen and paper show the same words.
+const char* verdictKey(Verdict verdict);
 /// The verdict of a raw value 0 to 5; nullopt for any other.
 std::optional<Verdict> verdictFromRaw(std::int64_t raw);
 

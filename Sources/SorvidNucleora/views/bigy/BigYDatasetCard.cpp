@@ -2,7 +2,9 @@
 
 #include "engine/bigy/BigYDatasetChecker.h"
 #include "engine/content/Localization.h"
+#include "engine/genealogy/PDFReports.h"
 #include "platform/folders/AppFolders.h"
+#include "platform/settings/Settings.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/BigYViewRules.h"
@@ -12,9 +14,11 @@
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/PDFExport.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +28,9 @@ namespace sorvid {
 using namespace kit;
 
 namespace {
+
+/// Whether the PDF report names the matches; off until the user turns it on.
+const QString pdfNamesSetting = QStringLiteral("sorvid_bigy_pdfNames");
 
 struct Part {
     const char* label; ///< a translation key, or a fixed text when fixed is set
@@ -99,6 +106,7 @@ void BigYDatasetCard::refresh()
     if (changed) {
         // The report and a check under way belong to the files they were made of, not to these.
         m_report.reset();
+        m_pdfError.reset();
         if (m_running) {
             m_task.cancel();
             m_running = false;
@@ -178,6 +186,7 @@ void BigYDatasetCard::showState()
     clearLayout(m_stateSlot);
     clearLayout(m_errorSlot);
     m_runButton = nullptr;
+    m_pdfButton = nullptr;
     m_bar = nullptr;
     m_reportView = nullptr;
     if (m_running) {
@@ -191,7 +200,21 @@ void BigYDatasetCard::showState()
         m_reportView = new BigYReportView(*m_report);
         m_runButton = button(t("bigy.rerun"), QStringLiteral("arrow.clockwise"));
         smallControl(m_runButton);
-        m_stateSlot->addWidget(column({m_reportView, row({m_runButton, stretch()})}, 14));
+        m_pdfButton = translatedButton("pdf.save", QStringLiteral("doc.richtext"));
+        m_pdfButton->setObjectName(QStringLiteral("pdfButton"));
+        smallControl(m_pdfButton);
+        connect(m_pdfButton, &QPushButton::clicked, this, &BigYDatasetCard::savePDF);
+        auto* actions = row({m_runButton, m_pdfButton}, 8);
+        if (m_report->matchCount > 0) {
+            auto* names = new QCheckBox(literalButtonText(t("bigy.x.pdfNames")));
+            names->setObjectName(QStringLiteral("pdfNames"));
+            names->setChecked(Settings::shared().flag(pdfNamesSetting));
+            connect(names, &QCheckBox::toggled, this,
+                    [](bool on) { Settings::shared().setValue(pdfNamesSetting, on); });
+            actions->layout()->addWidget(names);
+        }
+        actions->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+        m_stateSlot->addWidget(column({m_reportView, actions}, 14));
     } else {
         m_runButton = button(t("bigy.run"), QStringLiteral("play.circle.fill"), ButtonKind::prominent);
         m_stateSlot->addWidget(row({m_runButton, stretch()}));
@@ -202,6 +225,42 @@ void BigYDatasetCard::showState()
     }
     if (m_error)
         m_errorSlot->addWidget(warningRow(*m_error));
+    if (m_pdfError) {
+        auto* warning = warningRow(*m_pdfError);
+        warning->setObjectName(QStringLiteral("pdfError"));
+        m_errorSlot->addWidget(warning);
+    }
+}
+
+void BigYDatasetCard::savePDF()
+{
+    if (!m_report)
+        return;
+    savePDFReport(
+        this, PDFReports::bigYFileName(*m_report), [this] { return reportHTML(); },
+        [this](const std::optional<QString>& error) { showPDFOutcome(error); });
+}
+
+void BigYDatasetCard::writePDF(const std::filesystem::path& path)
+{
+    showPDFOutcome(writePDFReport([this] { return reportHTML(); }, path));
+}
+
+QString BigYDatasetCard::reportHTML() const
+{
+    if (!m_report)
+        return {};
+    const std::optional<int> year = BigYViewRules::explainerBirthYear(Settings::shared().text(birthYearSetting));
+    return PDFReports::bigYHTML(*m_report, Localization::shared().language(), Settings::shared().flag(pdfNamesSetting),
+                                year);
+}
+
+void BigYDatasetCard::showPDFOutcome(const std::optional<QString>& error)
+{
+    if (error == m_pdfError)
+        return;
+    m_pdfError = error;
+    showState();
 }
 
 void BigYDatasetCard::run()
@@ -211,6 +270,7 @@ void BigYDatasetCard::run()
     const BigYDatasetFiles files = *m_dataset;
     m_running = true;
     m_error.reset();
+    m_pdfError.reset();
     m_progress = 0;
     showState();
     m_task.start([files](const Progress& progress) { return BigYDatasetChecker::run(files, progress.function()); },

@@ -7,8 +7,12 @@
 //
 // The dataset is worked out again whenever the folder's list or the file changes. A check belongs to the
 // dataset it was started for: when the dataset changes, the report is dropped and a check still running is
-// stopped, so that its result can never show under the files of another kit or man. The last error stays
-// until the next check starts.
+// stopped, so that its result can never show under the files of another kit or man. The last error of a
+// check stays until the next check starts.
+//
+// Below a report stand the rerun button, the PDF button and, when the report has matches, the switch that
+// lets the PDF name them ("sorvid_bigy_pdfNames"). The message of a failed PDF export stays until a later
+// export succeeds, the next check starts or the dataset changes.
 
 #include "engine/bigy/BigYReport.h"
 #include "engine/foundation/DataFolderModel.h"
@@ -16,6 +20,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <optional>
 
 class QProgressBar;
@@ -56,6 +61,11 @@ public:
     /// The run button while idle without a report, the rerun button while a report is shown; else nullptr.
     QPushButton* runButton() const { return m_runButton; }
     BigYReportView* reportView() const { return m_reportView; }
+    /// The PDF button while a report is shown, else nullptr.
+    QPushButton* pdfButton() const { return m_pdfButton; }
+    /// Writes the PDF of the report shown to path, as the chooser of the PDF button does on confirmation.
+    void writePDF(const std::filesystem::path& path);
+    const std::optional<QString>& pdfError() const { return m_pdfError; }
     QProgressBar* progressBar() const { return m_bar; }
     /// The chips of the parts in their order, each named by its label.
     QWidget* components() const { return m_components; }
@@ -68,6 +78,9 @@ private:
     void refresh();
     void showComponents();
     void showState();
+    void savePDF();
+    QString reportHTML() const;
+    void showPDFOutcome(const std::optional<QString>& error);
 
     DNAFileSummary m_file;
     DNAFileAnalyzer& m_analyzer;
@@ -90,6 +103,8 @@ private:
     QPushButton* m_runButton = nullptr;
     QProgressBar* m_bar = nullptr;
     BigYReportView* m_reportView = nullptr;
+    QPushButton* m_pdfButton = nullptr;
+    std::optional<QString> m_pdfError;
 };
 
 } // namespace sorvid

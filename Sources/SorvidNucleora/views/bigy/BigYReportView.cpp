@@ -58,15 +58,16 @@ Label* headline(const QString& text)
 
 BigYReportView::VerdictInfo BigYReportView::verdictInfo(Verdict verdict)
 {
+    const char* key = verdictKey(verdict);
     switch (verdict) {
-    case Verdict::confirmed: return {"verdict.confirmed", Tint::green, "checkmark.seal.fill"};
-    case Verdict::weak: return {"verdict.weak", Tint::orange, "exclamationmark.circle.fill"};
-    case Verdict::outsideRegions: return {"verdict.outside", Tint::orange, "rectangle.dashed"};
-    case Verdict::notInVCF: return {"verdict.notInVCF", Tint::red, "questionmark.circle.fill"};
-    case Verdict::contradicted: return {"verdict.contradicted", Tint::red, "xmark.octagon.fill"};
+    case Verdict::confirmed: return {key, Tint::green, "checkmark.seal.fill"};
+    case Verdict::weak: return {key, Tint::orange, "exclamationmark.circle.fill"};
+    case Verdict::outsideRegions: return {key, Tint::orange, "rectangle.dashed"};
+    case Verdict::notInVCF: return {key, Tint::red, "questionmark.circle.fill"};
+    case Verdict::contradicted: return {key, Tint::red, "xmark.octagon.fill"};
     case Verdict::unchecked: break;
     }
-    return {"verdict.unchecked", Tint::secondary, "circle.dashed"};
+    return {key, Tint::secondary, "circle.dashed"};
 }
 
 QWidget* verdictBadge(Verdict verdict, std::optional<std::int64_t> count)

@@ -2,6 +2,7 @@
 
 #include "engine/comparison/ComparisonExport.h"
 #include "engine/content/Localization.h"
+#include "engine/genealogy/PDFReports.h"
 #include "engine/intake/CompareCategory.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -16,9 +17,11 @@
 #include "views/kit/HeaderLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/PDFExport.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
+#include <QFileDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -125,8 +128,14 @@ void ComparisonView::rebuild()
     m_percent = nullptr;
     m_resultView = nullptr;
     m_exportMenu = nullptr;
+    m_pdfButton = nullptr;
     clearLayout(m_column);
     m_status = status(m_analyzer);
+    // What the PDF export says belongs to the pair it was made for.
+    if (m_pdfError && m_pdfErrorRequest != m_analyzer.compareRequestID())
+        m_pdfError.reset();
+    if (m_pdfChooser && m_pdfChooserRequest != m_analyzer.compareRequestID())
+        m_pdfChooser->reject();
 
     const auto& base = m_analyzer.compareBase();
     const std::optional<CompareCategory> category = base ? CompareCategory::of(*base) : std::nullopt;
@@ -135,7 +144,13 @@ void ComparisonView::rebuild()
     auto* cards = row({grow(fileCard(1, base)), column({space(arrowTopSpace), arrow, stretch()}, 0),
                        grow(fileCard(2, m_analyzer.compareTarget()))},
                       cardSpacing);
-    addItems(m_column, {header(), cards});
+    m_column->addWidget(header());
+    if (m_pdfError) {
+        auto* warning = warningRow(*m_pdfError);
+        warning->setObjectName(QStringLiteral("pdfError"));
+        m_column->addWidget(warning);
+    }
+    m_column->addWidget(cards);
     if (category)
         m_column->addWidget(
             (new Label(formatText(t("compare.categoryInfo"), {t(category->localizationKey())}), TextStyle::callout))
@@ -169,6 +184,10 @@ QWidget* ComparisonView::header()
     if (result && base && target && !m_analyzer.isComparing()) {
         m_exportMenu = new ExportMenu(exportTables(*result, *base, *target));
         actions->layout()->addWidget(m_exportMenu);
+        m_pdfButton = translatedButton("pdf.save", QStringLiteral("doc.richtext"));
+        m_pdfButton->setObjectName(QStringLiteral("pdfButton"));
+        connect(m_pdfButton, &QPushButton::clicked, this, &ComparisonView::savePDF);
+        actions->layout()->addWidget(m_pdfButton);
     }
     actions->layout()->addWidget(end);
     actions->setObjectName(QStringLiteral("headerActions"));
@@ -177,6 +196,43 @@ QWidget* ComparisonView::header()
     header->setObjectName(QStringLiteral("header"));
     header->setLayout(new HeaderLayout(row({symbol, title}, 10), actions, 10));
     return header;
+}
+
+void ComparisonView::savePDF()
+{
+    if (m_pdfChooser)
+        return;
+    m_pdfChooserRequest = m_analyzer.compareRequestID();
+    m_pdfChooser = savePDFReport(
+        this, PDFReports::comparisonFileName(), [this] { return reportHTML(); },
+        [this, request = m_pdfChooserRequest](const std::optional<QString>& error) {
+            m_pdfErrorRequest = request;
+            showPDFOutcome(error);
+        });
+}
+
+void ComparisonView::writePDF(const std::filesystem::path& path)
+{
+    m_pdfErrorRequest = m_analyzer.compareRequestID();
+    showPDFOutcome(writePDFReport([this] { return reportHTML(); }, path));
+}
+
+QString ComparisonView::reportHTML() const
+{
+    const auto& result = m_analyzer.comparison();
+    const auto& base = m_analyzer.compareBase();
+    const auto& target = m_analyzer.compareTarget();
+    if (!result || !base || !target)
+        return {};
+    return PDFReports::comparisonHTML(*result, *base, *target, Localization::shared().language());
+}
+
+void ComparisonView::showPDFOutcome(const std::optional<QString>& error)
+{
+    if (error == m_pdfError)
+        return;
+    m_pdfError = error;
+    rebuild();
 }
 
 std::vector<ExportMenu::Entry> ComparisonView::exportTables(const FileComparisonResult& result, const DNAFileSummary& a,

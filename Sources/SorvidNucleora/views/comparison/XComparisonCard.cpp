@@ -1,5 +1,6 @@
 #include "views/comparison/XComparisonCard.h"
 
+#include "engine/comparison/XInheritance.h"
 #include "engine/content/Localization.h"
 #include "views/comparison/ComparisonPieces.h"
 #include "views/kit/Layout.h"
@@ -20,13 +21,7 @@ XComparisonCard::XComparisonCard(AutosomalComparison result, QWidget* parent)
 
 const char* XComparisonCard::pathKey(InferredSex a, InferredSex b)
 {
-    if (a == InferredSex::unknown || b == InferredSex::unknown)
-        return "x.path.unknown";
-    if (a == InferredSex::male && b == InferredSex::male)
-        return "x.path.maleMale";
-    if (a == InferredSex::female && b == InferredSex::female)
-        return "x.path.femaleFemale";
-    return "x.path.maleFemale";
+    return xPathKey(a, b);
 }
 
 QString XComparisonCard::sexKey(InferredSex sex)

@@ -5,6 +5,7 @@
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/UpdateController.h"
+#include "views/genealogy/FamilyReportRunner.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWi
     m_dropHighlight = new DropHighlight(this);
 
     connect(m_fileList, &FileListPane::chooseFolderRequested, this, &MainWindow::chooseFolder);
+    m_report = new FamilyReportRunner(analyzer, this);
     connect(&m_updates, &UpdateController::showSheetChanged, this, [](bool show) {
         if (show)
             Windows::shared().updates();

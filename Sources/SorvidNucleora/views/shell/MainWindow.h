@@ -15,6 +15,7 @@ namespace sorvid {
 
 class DNAFileAnalyzer;
 class DetailPane;
+class FamilyReportRunner;
 class FileListPane;
 class UpdateController;
 
@@ -44,6 +45,8 @@ public:
     void toggleComparison();
     /// The not-comparable alert while it is open; nullptr otherwise.
     QWidget* notComparableAlert() const;
+    /// Writes the family report whenever the analyzer asks for one.
+    FamilyReportRunner* familyReport() const { return m_report; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +72,7 @@ private:
     QWidget* m_dropHighlight;
     QAction* m_compare = nullptr;
     QPointer<QWidget> m_notComparable;
+    FamilyReportRunner* m_report = nullptr;
     Chooser m_chooser;
     bool m_appeared = false;
 };

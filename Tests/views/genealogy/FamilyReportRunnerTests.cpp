@@ -1,0 +1,108 @@
+// The main window's family report: a request opens the chooser with the person's file name, a cancelled
+// chooser clears the request, and a confirmed one writes the report and names every failed analysis in
+// the report alert.
+
+#include "engine/content/Localization.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/QuietWindows.h"
+#include "support/TestSupport.h"
+#include "views/genealogy/FamilyReportRunner.h"
+#include "views/kit/PDFExport.h"
+#include "views/kit/Windows.h"
+#include "views/shell/MainWindow.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string chip(int markers)
+{
+    std::string text = "rsid,chromosome,position,genotype\n";
+    for (int i = 0; i < markers; ++i)
+        text += "rs" + std::to_string(1000 + i) + ",1," + std::to_string(10000 + 2000 * i) + ",AG\n";
+    return text;
+}
+
+class FamilyReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Localization::shared().setLanguage(AppLanguage::en);
+        Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+        test::writeFile(dir / "data/anna maria/anna_chip.csv", chip(6000));
+        test::writeFile(dir / "data/ben/ben_chip.csv", chip(6000));
+        test::writeFile(dir / "data/carl/carl_chip.csv", chip(6000));
+        qputenv("SORVID_DATA_DIRECTORY", QByteArray((dir / "data").c_str()));
+        kit::Windows::install(&windows);
+        kit::setReportRevealer([this](const fs::path& path) { revealed.push_back(path); });
+        analyzer = std::make_unique<DNAFileAnalyzer>(Settings::shared());
+        window = std::make_unique<MainWindow>(*analyzer);
+        window->show();
+        ASSERT_TRUE(test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == 3; }));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        analyzer.reset();
+        waitForBackgroundJobs();
+        kit::setReportRevealer([](const fs::path&) {});
+        kit::Windows::install(nullptr);
+        qunsetenv("SORVID_DATA_DIRECTORY");
+    }
+    FamilyReportRunner& runner() { return *window->familyReport(); }
+
+    test::TempDir dir;
+    test::QuietWindows windows;
+    std::vector<fs::path> revealed;
+    std::unique_ptr<DNAFileAnalyzer> analyzer;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(FamilyReportTest, ACancelledChooserClearsTheRequestAndWritesNothing)
+{
+    analyzer->setReportOwner(QStringLiteral("anna maria"));
+    QFileDialog* chooser = runner().chooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->selectedFiles().value(0).section(u'/', -1), QStringLiteral("DNA-anna_maria.pdf"));
+    chooser->reject();
+    EXPECT_FALSE(analyzer->reportOwner());
+    EXPECT_FALSE(runner().isRunning());
+    EXPECT_FALSE(runner().alert());
+    EXPECT_TRUE(revealed.empty());
+}
+
+TEST_F(FamilyReportTest, AWrittenReportIsShownAndAFailedComparisonIsNamed)
+{
+    // Carl's file goes away after the scan: his comparison fails, and the report still comes out.
+    fs::remove(dir / "data/carl/carl_chip.csv");
+    analyzer->setReportOwner(QStringLiteral("anna maria"));
+    ASSERT_TRUE(runner().chooser());
+    runner().write(QStringLiteral("anna maria"), dir / "report.pdf");
+    ASSERT_TRUE(test::waitUntil([&] { return !analyzer->reportOwner(); }));
+    EXPECT_TRUE(test::readFile(dir / "report.pdf").startsWith("%PDF-"));
+    EXPECT_EQ(revealed, std::vector<fs::path>{dir / "report.pdf"});
+    ASSERT_TRUE(runner().alert());
+    EXPECT_EQ(runner().alert()->windowTitle(), t("report.title"));
+    EXPECT_TRUE(runner().alert()->text().contains(QStringLiteral("carl"))) << runner().alert()->text().toStdString();
+
+    // A write that fails is named in the alert, and nothing is shown in the file manager.
+    runner().alert()->close();
+    revealed.clear();
+    analyzer->setReportOwner(QStringLiteral("ben"));
+    runner().chooser()->reject();
+    runner().write(QStringLiteral("ben"), dir / "missing" / "report.pdf");
+    ASSERT_TRUE(test::waitUntil([&] { return !runner().isRunning(); }));
+    ASSERT_TRUE(runner().alert());
+    EXPECT_TRUE(runner().alert()->text().contains(QStringLiteral("PDF konnte nicht gespeichert werden.")));
+    EXPECT_TRUE(revealed.empty());
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
