@@ -59,6 +59,7 @@ public:
     void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
     void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
+    void search(DNAFileAnalyzer&) override { calls << QStringLiteral("search"); }
     QStringList calls;
 };
 
@@ -240,9 +241,10 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("help"))->trigger();
     window->action(QStringLiteral("settings"))->trigger();
     window->action(QStringLiteral("refdata"))->trigger();
+    window->action(QStringLiteral("search"))->trigger();
     EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
                                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata")}));
+                                          QStringLiteral("refdata"), QStringLiteral("search")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -31,6 +31,8 @@ public:
     virtual void referenceData() = 0;
     /// The chromosome painter for the people of the analyzer's data folder at this moment.
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
+    /// The search window over every file of the analyzer's data folder.
+    virtual void search(DNAFileAnalyzer& analyzer) = 0;
 };
 
 } // namespace sorvid::kit

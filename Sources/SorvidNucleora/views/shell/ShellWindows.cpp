@@ -9,6 +9,7 @@
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
 #include "views/painter/ChromosomePainterView.h"
+#include "views/privacy/SearchAllView.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
@@ -66,6 +67,12 @@ void ShellWindows::medical(DNAFileAnalyzer& analyzer)
         return;
     kit::AppWindows::show(QStringLiteral("medical"), "med.title", {}, QSize(1200, 820), {},
                           [&analyzer] { return framed(new MedicalView(analyzer), QSize(980, 620)); });
+}
+
+void ShellWindows::search(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("search"), "search.title", {}, QSize(900, 680), {},
+                          [&analyzer] { return framed(new SearchAllView(analyzer), QSize(760, 520)); });
 }
 
 void ShellWindows::referenceData()

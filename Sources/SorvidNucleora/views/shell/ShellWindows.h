@@ -24,6 +24,7 @@ public:
     void onboarding() override;
     void pileup(const PileupRequest& request) override;
     void medical(DNAFileAnalyzer& analyzer) override;
+    void search(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
     void chromosomeMap(DNAFileAnalyzer& analyzer) override;
 
