@@ -17,6 +17,11 @@ public:
     void referenceData() override {}
     void chromosomeMap(DNAFileAnalyzer&) override {}
     void search(DNAFileAnalyzer&) override {}
+    void multiComparison(DNAFileAnalyzer&) override {}
+    void phasing(DNAFileAnalyzer&) override {}
+    void updates() override {}
+    void persons(DNAFileAnalyzer&) override {}
+    void uploadExport(const DNAFileSummary&) override {}
 };
 
 } // namespace sorvid::test

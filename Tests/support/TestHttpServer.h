@@ -1,10 +1,15 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for download tests, running on a thread of its own so that a test
 // may block in a download on its main thread. Each path answers as configured: a status, a body written
-// in pieces of chosen sizes with pauses between them, an announced length that may lie, a redirect.
+// in pieces of chosen sizes with pauses between them, an announced length that may lie, a redirect. Given a
+// certificate and key (TestTls.h) it speaks HTTPS instead.
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -39,16 +44,35 @@ struct HttpFixtureResponse {
 class TestHttpServer {
 public:
     TestHttpServer()
+        : TestHttpServer(QSslCertificate(), QSslKey())
+    {
+    }
+    TestHttpServer(const QSslCertificate& certificate, const QSslKey& key)
+        : m_secure(!certificate.isNull())
     {
         m_thread.start();
         m_context = new QObject;
         m_context->moveToThread(&m_thread);
         QMetaObject::invokeMethod(
             m_context,
-            [this] {
-                m_server = new QTcpServer(m_context);
+            [this, certificate, key] {
+                if (m_secure) {
+                    auto* server = new QSslServer(m_context);
+                    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+                    configuration.setLocalCertificate(certificate);
+                    configuration.setPrivateKey(key);
+                    server->setSslConfiguration(configuration);
+                    m_server = server;
+                } else {
+                    m_server = new QTcpServer(m_context);
+                }
                 m_server->listen(QHostAddress::LocalHost, 0);
-                QObject::connect(m_server, &QTcpServer::newConnection, m_context, [this] { accept(); });
+                // A TLS connection is pending only once its handshake is done.
+                if (m_secure)
+                    QObject::connect(m_server, &QTcpServer::pendingConnectionAvailable, m_context,
+                                     [this] { accept(); });
+                else
+                    QObject::connect(m_server, &QTcpServer::newConnection, m_context, [this] { accept(); });
             },
             Qt::BlockingQueuedConnection);
     }
@@ -67,8 +91,13 @@ public:
         std::lock_guard lock(m_mutex);
         m_routes[path] = std::move(response);
     }
-    /// "http://127.0.0.1:PORT"
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()); }
+    /// "http://127.0.0.1:PORT", or https for a secure server.
+    QString base() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2")
+            .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(m_server->serverPort());
+    }
     int hits(const QByteArray& path) const
     {
         std::lock_guard lock(m_mutex);
@@ -139,6 +168,7 @@ private:
         timer->start();
     }
 
+    bool m_secure = false;
     QThread m_thread;
     QObject* m_context = nullptr;
     QTcpServer* m_server = nullptr;

@@ -201,7 +201,7 @@ TEST(Sample, SameSeedSameBytesOtherSeedOtherFamily)
     generate(two.path(), QStringLiteral("42"));
     generate(three.path(), QStringLiteral("43"));
     const auto first = folderContent(one.path());
-    EXPECT_EQ(first.size(), 51u);
+    EXPECT_EQ(first.size(), 54u);
     EXPECT_TRUE(first == folderContent(two.path()));
     const auto other = folderContent(three.path());
     EXPECT_NE(first.at("truth.json"), other.at("truth.json"));
@@ -209,10 +209,11 @@ TEST(Sample, SameSeedSameBytesOtherSeedOtherFamily)
     EXPECT_NE(first.at("Jonas/B100212_Autosomal_o37_Results_20230919.csv"),
               other.at("Jonas/B100212_Autosomal_o37_Results_20230919.csv"));
 
-    // One folder per person, nothing hidden.
+    // One folder per person, nothing hidden; beside them only the truth and the family tree.
+    const std::set<std::string> beside{"truth.json", "family-tree.ged", "family-tree-gramps.xml", "family-tree.gramps"};
     for (const auto& [path, bytes] : first) {
         EXPECT_EQ(path.find("/."), std::string::npos) << path;
-        EXPECT_TRUE(path == "truth.json" || path.find('/') != std::string::npos) << path;
+        EXPECT_TRUE(beside.count(path) || path.find('/') != std::string::npos) << path;
     }
 }
 

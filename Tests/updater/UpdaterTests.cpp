@@ -6,6 +6,7 @@
 #include "SorvidSupport/Crypto.h"
 #include "SorvidSupport/DiskImage.h"
 #include "SorvidSupport/TrustSettings.h"
+#include "support/TestBundles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,7 @@ struct Signer {
 
 QByteArray plist(const QString& version, const QString& build)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                          "  <key>CFBundleIdentifier</key><string>%1</string>\n"
-                          "  <key>CFBundleShortVersionString</key><string>%2</string>\n"
-                          "  <key>CFBundleVersion</key><string>%3</string>\n"
-                          "  <key>CFBundleExecutable</key><string>bin/sorvid-nucleora</string>\n"
-                          "</dict>\n</plist>\n")
-        .arg(identifier, version, build)
-        .toUtf8();
+    return test::bundlePlist(identifier, version, build);
 }
 
 /// A bundle whose program writes its version into marker and exits with status.

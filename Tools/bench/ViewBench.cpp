@@ -14,6 +14,9 @@
 //                       of the table that shows the matching rows, the longest gap between the 2 ms ticks of
 //                       the main thread meanwhile, and how long the filter itself takes when it runs in place
 //                       on the main thread.
+//   treeimport FILE     imports the family tree FILE through the application's tree model, as the persons
+//                       window does, ticking a timer on the main thread meanwhile; reports the seconds until
+//                       the tree is there and the longest gap between two ticks.
 //
 // The last line of the output is one JSON object with the figures in seconds; everything before it is
 // for people. Used by Tools/bench/bench.
@@ -21,6 +24,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/MatchNotesStore.h"
 #include "state/bigy/MatchRows.h"
+#include "state/genealogy/GedcomModel.h"
 #include "views/bigy/MatchListView.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/VariantBrowser.h"
@@ -420,15 +424,39 @@ int matches(const QString& name)
     return 0;
 }
 
+int treeImport(const QString& file)
+{
+    GedcomModel model;
+    waitUntil([&] { return !model.busy(); }, "the stored tree was not read");
+    const std::shared_ptr<const GedcomTree> before = model.tree();
+    GapMeter gaps;
+    QElapsedTimer clock;
+    gaps.start();
+    clock.start();
+    model.importFile(file.toStdString());
+    waitUntil([&] { return !model.busy(); }, "the tree was not imported");
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const double gap = gaps.stop();
+    if (!model.tree() || model.tree() == before || model.error())
+        fail("the tree import failed");
+    std::printf("%lld people in %.3f s, longest main-thread gap %.1f ms\n", qint64(model.tree()->individuals.size()),
+                seconds, gap * 1000);
+    std::printf("{\"import\": %.4f, \"gap\": %.4f, \"individuals\": %lld}\n", seconds, gap,
+                qint64(model.tree()->individuals.size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3
         || (std::strcmp(argv[1], "keystroke") != 0 && std::strcmp(argv[1], "responsiveness") != 0
-            && std::strcmp(argv[1], "gwasfilter") != 0 && std::strcmp(argv[1], "matches") != 0)) {
+            && std::strcmp(argv[1], "gwasfilter") != 0 && std::strcmp(argv[1], "matches") != 0
+            && std::strcmp(argv[1], "treeimport") != 0)) {
         std::fputs("usage: sorvid-bench-view keystroke|responsiveness|matches FILE-NAME\n"
                    "       sorvid-bench-view gwasfilter COUNT\n"
+                   "       sorvid-bench-view treeimport FILE\n"
                    "  the data folder is SORVID_DATA_DIRECTORY\n",
                    stderr);
         return 2;
@@ -442,5 +470,7 @@ int main(int argc, char** argv)
         return gwasFilter(name.toInt());
     if (std::strcmp(argv[1], "matches") == 0)
         return matches(name);
+    if (std::strcmp(argv[1], "treeimport") == 0)
+        return treeImport(name);
     return std::strcmp(argv[1], "keystroke") == 0 ? keystroke(name) : responsiveness(name);
 }

@@ -1,6 +1,8 @@
 // Compare mode: the main window choosing file 2, running with the progress at 42 %, with a finished
 // comparison of two related people of the sample family, after a failure and with two VCF files that
-// cannot be compared; and the whole result pane at full height.
+// cannot be compared; and the whole result pane at full height. With the family (--data) also the
+// finished comparison of each other category: two Y-STR tables, two Y-SNP lists, two match lists, two
+// mtDNA sequences and two BED region files, each chosen in the window as a user would.
 
 #include "Gallery.h"
 #include "MainPage.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -104,28 +107,107 @@ std::optional<DNAFileSummary> partner(const DNAFileAnalyzer& analyzer)
     return any;
 }
 
-/// The main window on folder, in compare mode with the first comparable file of extension as file 1 and,
-/// when choose is set, a second file chosen and its comparison awaited (up to two minutes).
-MainPage* comparePage(const std::filesystem::path& folder, const QString& extension, bool choose,
-                      DNAFileAnalyzer::Comparer comparer = {})
+/// The main window on folder, shown so that its start-up scan runs, with the scan awaited (up to 30 s).
+/// Compare mode must start after the scan: a scan that ends later resets it.
+MainPage* scannedPage(const std::filesystem::path& folder, DNAFileAnalyzer::Comparer comparer)
 {
     auto* page = new MainPage(folder);
     DNAFileAnalyzer& analyzer = page->analyzer();
     if (comparer)
         analyzer.setComparer(std::move(comparer));
-    waitFor([&] { return !analyzer.overview().files.empty() && !analyzer.isLoading(); }, 30);
+    page->resize(1280, 800);
+    page->show();
+    waitFor([&] { return !analyzer.isLoading() && !analyzer.overview().files.empty(); }, 30);
+    return page;
+}
+
+/// Target chosen as file 2 and its comparison awaited (up to two minutes, or until it reaches 42 %).
+void chooseTarget(DNAFileAnalyzer& analyzer, const DNAFileSummary& target)
+{
+    analyzer.chooseComparisonTarget(target);
+    waitFor([&] { return !analyzer.isComparing() || analyzer.compareProgress() >= 0.42; }, 120);
+}
+
+/// The main window on folder, in compare mode with the first comparable file of extension as file 1 and,
+/// when choose is set, a second file of another person chosen and its comparison awaited.
+MainPage* comparePage(const std::filesystem::path& folder, const QString& extension, bool choose,
+                      DNAFileAnalyzer::Comparer comparer = {})
+{
+    MainPage* page = scannedPage(folder, std::move(comparer));
+    DNAFileAnalyzer& analyzer = page->analyzer();
     const auto base = firstComparable(analyzer, extension);
     if (!base)
         return page;
     analyzer.select(base->url);
     analyzer.startComparison(*base);
-    if (!choose)
-        return page;
-    if (const auto target = partner(analyzer)) {
-        analyzer.chooseComparisonTarget(*target);
-        waitFor([&] { return !analyzer.isComparing() || analyzer.compareProgress() >= 0.42; }, 120);
-    }
+    if (choose)
+        if (const auto target = partner(analyzer))
+            chooseTarget(analyzer, *target);
     return page;
+}
+
+/// The file of the family whose owner is person and whose name contains part.
+std::optional<DNAFileSummary> familyFile(const DNAFileAnalyzer& analyzer, const char* person, const char* part)
+{
+    for (const DNAFileSummary& file : analyzer.overview().files)
+        if (file.owner == QLatin1String(person) && file.name.contains(QLatin1String(part)))
+            return file;
+    return std::nullopt;
+}
+
+QWidget* needsFamily(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setMargin(20);
+    label->setWordWrap(true);
+    return label;
+}
+
+/// Compares two files of the sample family in the window: first's file as file 1, second's as file 2.
+QWidget* familyPair(const Context& context, std::pair<const char*, const char*> first,
+                    std::pair<const char*, const char*> second)
+{
+    if (context.dataFolder.empty())
+        return needsFamily(QStringLiteral("This page needs the sample family (--data)."));
+    useOwnSupportFolder();
+    MainPage* page = scannedPage(context.dataFolder, {});
+    DNAFileAnalyzer& analyzer = page->analyzer();
+    const auto base = familyFile(analyzer, first.first, first.second);
+    const auto target = familyFile(analyzer, second.first, second.second);
+    if (!base || !target) {
+        delete page;
+        return needsFamily(QStringLiteral("This page needs %1's and %2's files of the sample family.")
+                               .arg(QLatin1String(first.first), QLatin1String(second.first)));
+    }
+    analyzer.select(base->url);
+    analyzer.startComparison(*base);
+    chooseTarget(analyzer, *target);
+    return page;
+}
+
+QWidget* compareYSTR(const Context& context)
+{
+    return familyPair(context, {"Peter", "YDNA_DYS"}, {"Heinrich", "YDNA_DYS"});
+}
+
+QWidget* compareYVariants(const Context& context)
+{
+    return familyPair(context, {"Peter", "Named_Variants"}, {"Viktor", "Named_Variants"});
+}
+
+QWidget* compareYMatches(const Context& context)
+{
+    return familyPair(context, {"Viktor", "BigY_Matches"}, {"Lukas", "BigY_Matches"});
+}
+
+QWidget* compareMt(const Context& context)
+{
+    return familyPair(context, {"Claire", "mtDNA"}, {"Emma", "FASTA"});
+}
+
+QWidget* compareRegions(const Context& context)
+{
+    return familyPair(context, {"Peter", "regions"}, {"Lukas", "Regions"});
 }
 
 const std::filesystem::path& familyOr(const Context& context)
@@ -166,15 +248,28 @@ QWidget* compareNotComparable(const Context&)
     return comparePage(smallFamily(), QStringLiteral(".vcf"), true);
 }
 
+/// A father and son of the sample family compared by their chip files; without the family, two people of
+/// the gallery's own small folder.
+MainPage* autosomalPage(const Context& context)
+{
+    if (context.dataFolder.empty())
+        return comparePage(smallFamily(), QStringLiteral(".txt"), true);
+    QWidget* page = familyPair(context, {"Peter", "genome_Peter"}, {"Heinrich", "genome_Heinrich"});
+    if (auto* main = dynamic_cast<MainPage*>(page))
+        return main;
+    delete page;
+    return comparePage(context.dataFolder, QStringLiteral(".txt"), true);
+}
+
 QWidget* compareResult(const Context& context)
 {
-    return comparePage(familyOr(context), QStringLiteral(".txt"), true);
+    return autosomalPage(context);
 }
 
 /// The comparison pane alone, tall enough for the whole autosomal result.
 QWidget* compareResultPane(const Context& context)
 {
-    MainPage* page = comparePage(familyOr(context), QStringLiteral(".txt"), true);
+    MainPage* page = autosomalPage(context);
     ComparisonView* pane = page->window().detailPane()->comparisonView();
     if (!pane)
         return page;
@@ -191,5 +286,10 @@ SORVID_GALLERY_PAGE("compare-failed", 1280, 800, compareFailed);
 SORVID_GALLERY_PAGE("compare-notComparable", 1280, 800, compareNotComparable);
 SORVID_GALLERY_PAGE("compare-result", 1280, 800, compareResult);
 SORVID_GALLERY_PAGE("compare-result-pane", 900, 3000, compareResultPane);
+SORVID_GALLERY_PAGE("compare-result-ystr", 1280, 1000, compareYSTR);
+SORVID_GALLERY_PAGE("compare-result-yvariants", 1280, 1000, compareYVariants);
+SORVID_GALLERY_PAGE("compare-result-ymatches", 1280, 1000, compareYMatches);
+SORVID_GALLERY_PAGE("compare-result-mt", 1280, 1000, compareMt);
+SORVID_GALLERY_PAGE("compare-result-regions", 1280, 800, compareRegions);
 
 } // namespace sorvid::gallery

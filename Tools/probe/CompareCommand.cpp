@@ -1,7 +1,8 @@
 // compare A B: the comparison of two files of the data folder as the main window makes it, A as the base,
 // with the installed chains, genetic maps and allele frequencies. Autosomal files give the relationship,
-// the figures and the segments; a pair of another category fails as it does in the window.
+// the figures and the segments; the other categories give their records' fields.
 
+#include "CompareRecords.h"
 #include "Probe.h"
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/foundation/FileStreamingError.h"
@@ -39,17 +40,8 @@ static DNAFileSummary summaryOf(const QString& argument)
     return *summary;
 }
 
-static QJsonValue compareCommand(const QStringList& arguments)
+static QJsonValue record(const AutosomalComparison& result)
 {
-    if (arguments.size() != 2)
-        throw UsageError{QStringLiteral("two files, the base first")};
-    const DNAFileSummary a = summaryOf(arguments[0]);
-    const DNAFileSummary b = summaryOf(arguments[1]);
-    const FileComparisonResult compared = ComparisonEngine::compare(a, b, {});
-    const AutosomalComparison* autosomal = autosomalResult(compared);
-    if (!autosomal)
-        throw Error(ComparisonEngine::unavailableDetail());
-    const AutosomalComparison& result = *autosomal;
     const std::string_view key = result.relationshipKey();
     return QJsonObject{
         {QStringLiteral("relationshipKey"), QString::fromUtf8(key.data(), qsizetype(key.size()))},
@@ -72,6 +64,16 @@ static QJsonValue compareCommand(const QStringList& arguments)
         {QStringLiteral("fullyIdentical"), segmentList(result.fullyIdentical)},
         {QStringLiteral("xSegments"), segmentList(result.xSegments)},
     };
+}
+
+static QJsonValue compareCommand(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        throw UsageError{QStringLiteral("two files, the base first")};
+    const DNAFileSummary a = summaryOf(arguments[0]);
+    const DNAFileSummary b = summaryOf(arguments[1]);
+    const FileComparisonResult result = ComparisonEngine::compare(a, b, {});
+    return std::visit([](const auto& kind) { return record(kind); }, result);
 }
 
 SORVID_PROBE_COMMAND("compare", "A B", compareCommand);

@@ -192,6 +192,8 @@ QJsonArray writeBigYSet(const KitContext& kit, SampleSize size)
     const std::string vcfName = stem + "Variants_" + date + ".vcf";
     TextSink vcf(kit.folder() / vcfName);
     vcf << "##fileformat=VCFv4.2\n##contig=<ID=Y,length=59373566>\n"
+        << "##FILTER=<ID=PASS,Description=\"All filters passed\">\n"
+        << "##FILTER=<ID=LowQual,Description=\"Low quality\">\n"
         << "##INFO=<ID=MQ,Number=1,Type=Float,Description=\"RMS mapping quality\">\n"
         << "##INFO=<ID=MQ0,Number=1,Type=Integer,Description=\"Reads with mapping quality 0\">\n"
         << "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"

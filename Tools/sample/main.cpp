@@ -2,6 +2,7 @@
 // with what is true of the family (people, parents, lineages and haplogroups, files, errors written on
 // purpose, and the shared segments of every pair). The same seed and size always give the same bytes.
 
+#include "FamilyTree.h"
 #include "Kit.h"
 #include "Sequencing.h"
 #include "TextSink.h"
@@ -294,6 +295,7 @@ void run(const Options& options)
     truth[u"lineages"] = lineageJson(lineages);
     truth[u"people"] = people;
     truth[u"pairs"] = pairTruth(family, markers);
+    truth[u"tree"] = writeFamilyTrees(family, options.out);
     writeWholeFile(options.out / "truth.json", QJsonDocument(truth).toJson(QJsonDocument::Indented).toStdString());
 }
 

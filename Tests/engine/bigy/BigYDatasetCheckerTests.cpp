@@ -210,14 +210,19 @@ TEST(BigYDatasetChecker, ReadCountsComeFromTheBAMsOwnIndex)
         EXPECT_EQ(report.readCountsError.has_value(), c.failure) << c.what;
     }
 
-    // A BAM that only has another BAM's index gets no counts from it.
+    // A BAM that only has another BAM's index gets no counts from it, also when that index's own BAM is
+    // not there to tell whose it is.
     std::filesystem::remove(dir / "man.bam.bai");
-    BigYDatasetFiles files;
-    files.bam = dir / "man.bam";
-    files.bai = dir / "brother.bai";
-    const BigYReport report = BigYDatasetChecker::run(files);
-    EXPECT_FALSE(report.chrYReads);
-    EXPECT_TRUE(report.readCountsError);
+    writeBytes(dir / "stray.bai", baiWithCounts({{1, 0}, {1, 0}, {1, 0}}, 0));
+    for (const char* stray : {"brother.bai", "stray.bai"}) {
+        BigYDatasetFiles files;
+        files.bam = dir / "man.bam";
+        files.bai = dir / stray;
+        const BigYReport report = BigYDatasetChecker::run(files);
+        EXPECT_FALSE(report.chrYReads) << stray;
+        EXPECT_FALSE(report.totalMappedReads) << stray;
+        EXPECT_TRUE(report.readCountsError) << stray;
+    }
 }
 
 TEST(BigYDatasetChecker, MedianOfATallyIsTheUpperMiddleValue)

@@ -267,3 +267,19 @@ TEST(BigYExplainer, SameBranchMarksOnTreeVariants)
     EXPECT_DOUBLE_EQ(BigYExplainer::yearsPerSNP(12'000'000), 1.0 / (12'000'000 * 8.21e-10));
     EXPECT_DOUBLE_EQ(BigYExplainer::yearsPerSNP(1'000'000), 83.0);
 }
+
+TEST(BigYExplainer, TheTreeOfThePlacementIsNamedInTheReadersLanguage)
+{
+    BigYReport report;
+    report.haplogroup = YHaplogroupResult{};
+    report.haplogroup->haplogroup = QStringLiteral("R-M269");
+    const Translator german = [](const char* key) { return Localization::t(key, AppLanguage::de); };
+    for (const auto& [source, shown] : {std::pair{YTree::backbone().sourceName(), "Grundgerüst (eingebaut)"},
+                                        std::pair{QStringLiteral("YFull"), "YFull-Baum (detailliert)"},
+                                        std::pair{QStringLiteral("FTDNA"), "FTDNA"}}) {
+        report.haplogroup->treeSource = source;
+        const QString line = section(BigYExplainer::sections(report, std::nullopt, true, german), "where").source;
+        EXPECT_TRUE(line.contains(QLatin1Char('(') + QString::fromUtf8(shown) + QLatin1Char(')')))
+            << line.toStdString();
+    }
+}

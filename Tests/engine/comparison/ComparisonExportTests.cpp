@@ -1,5 +1,5 @@
-// The table writer's bytes and formula guard, and the tables of a comparison: identity columns, metrics
-// with points under any locale, segment rows, and the coordinate label after the files changed places.
+// The tables of a comparison: identity columns, the metrics of every kind of result with points under any
+// locale, segment and detail rows, and the coordinate label after the files changed places.
 
 #include "engine/comparison/ComparisonExport.h"
 #include "engine/foundation/BuildLabels.h"
@@ -11,14 +11,6 @@
 using namespace sorvid;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 DNAFileSummary file(const QString& name, const QString& owner, std::optional<QString> kit, std::optional<QString> build)
 {
@@ -44,75 +36,46 @@ QString metric(const std::vector<std::pair<QString, QString>>& metrics, const QS
     return QStringLiteral("<missing>");
 }
 
+const DNAFileSummary fileA = file(QStringLiteral("Lukas_Variants.vcf"), QStringLiteral("Lukas"),
+                                  QStringLiteral("B12345"), QStringLiteral("hg38"));
+const DNAFileSummary fileB = file(QStringLiteral("loose.csv"), QString(), std::nullopt, std::nullopt);
+const QStringList identityAB{QStringLiteral("Lukas_Variants.vcf"),
+                             QStringLiteral("Lukas"),
+                             QStringLiteral("B12345"),
+                             QStringLiteral("hg38"),
+                             QStringLiteral("loose.csv"),
+                             QString(),
+                             QString(),
+                             QStringLiteral("unknown")};
+
+using Cells = std::vector<std::string>;
+using Rows = std::vector<Cells>;
+
+Cells texts(const QStringList& list)
+{
+    Cells cells;
+    for (const QString& text : list)
+        cells.push_back(text.toStdString());
+    return cells;
+}
+
+/// The own cells of every row, after the identity cells, which must be the same on every line.
+Rows ownCells(const DelimitedTable& table, const Cells& ownHeaders)
+{
+    Cells headers = texts(ComparisonExport::identityHeaders());
+    headers.insert(headers.end(), ownHeaders.begin(), ownHeaders.end());
+    EXPECT_EQ(texts(table.headers), headers);
+    Rows rows;
+    for (const QStringList& row : table.rows) {
+        EXPECT_EQ(row.mid(0, 8), identityAB);
+        rows.push_back(texts(row.mid(8)));
+    }
+    return rows;
+}
+
+const Cells metricValue{"metric", "value"};
+
 } // namespace
-
-TEST(DelimitedTable, EncodesBothFormatsToTheByte)
-{
-    const DelimitedTable table{{QStringLiteral("a"), QStringLiteral("b")},
-                               {{QStringLiteral("1,5"), QStringLiteral("x\"y")}}};
-    EXPECT_EQ(table.data(DelimitedTable::Format::csv),
-              bytes({0xEF, 0xBB, 0xBF, 0x61, 0x2C, 0x62, 0x0D, 0x0A, 0x22, 0x31, 0x2C,
-                     0x35, 0x22, 0x2C, 0x22, 0x78, 0x22, 0x22, 0x79, 0x22, 0x0D, 0x0A}));
-    EXPECT_EQ(table.data(DelimitedTable::Format::tsv), bytes({0x61, 0x09, 0x62, 0x0D, 0x0A, 0x31, 0x2C, 0x35, 0x09,
-                                                              0x22, 0x78, 0x22, 0x22, 0x79, 0x22, 0x0D, 0x0A}));
-    EXPECT_EQ(DelimitedTable{}.data(DelimitedTable::Format::csv), bytes({0xEF, 0xBB, 0xBF, 0x0D, 0x0A}));
-    EXPECT_EQ(DelimitedTable{}.data(DelimitedTable::Format::tsv), bytes({0x0D, 0x0A}));
-    // Rows keep their own number of cells.
-    const DelimitedTable ragged{
-        {QStringLiteral("a"), QStringLiteral("b")},
-        {{QStringLiteral("1")}, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}};
-    EXPECT_EQ(ragged.data(DelimitedTable::Format::tsv), QByteArray("a\tb\r\n1\r\n1\t2\t3\r\n"));
-}
-
-TEST(DelimitedTable, GuardsFormulasAndQuotesOnlyWhatTheFormatNeeds)
-{
-    using F = DelimitedTable::Format;
-    struct Case {
-        const char* cell;
-        F format;
-        const char* written;
-    };
-    const Case cases[] = {
-        {"=1+2", F::tsv, "'=1+2"},
-        {"=SUM(A1)", F::csv, "'=SUM(A1)"},
-        {"@word", F::tsv, "'@word"},
-        {"-", F::tsv, "'-"},
-        {"+ 3", F::tsv, "'+ 3"},
-        {" -5", F::tsv, "' -5"},
-        {"-42", F::csv, "-42"},
-        {"+0.5", F::csv, "+0.5"},
-        {"-1e-4", F::csv, "-1e-4"},
-        {"-12.5", F::tsv, "-12.5"},
-        {"=a,b", F::csv, "\"'=a,b\""},
-        {"a\tb", F::tsv, "\"a\tb\""},
-        {"a\tb", F::csv, "a\tb"},
-        {"a,b", F::tsv, "a,b"},
-        {"line\nbreak", F::tsv, "\"line\nbreak\""},
-        {"ends\r\n", F::csv, "\"ends\r\n\""},
-        {"  blanks  ", F::csv, "  blanks  "},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DelimitedTable::cell(QString::fromUtf8(c.cell), c.format), QString::fromUtf8(c.written)) << c.cell;
-}
-
-TEST(DelimitedTable, FormatsByRawValue)
-{
-    EXPECT_EQ(delimitedFormatFromRaw(QStringLiteral("csv")), DelimitedTable::Format::csv);
-    EXPECT_EQ(delimitedFormatFromRaw(QStringLiteral("tsv")), DelimitedTable::Format::tsv);
-    EXPECT_EQ(delimitedFormatFromRaw(QStringLiteral("CSV")), std::nullopt);
-    EXPECT_EQ(buttonTitle(DelimitedTable::Format::tsv), QStringLiteral("TSV"));
-}
-
-TEST(ComparisonExport, IdentityColumnsNameBothFiles)
-{
-    const auto a =
-        file(QStringLiteral("a.txt"), QStringLiteral("mother"), QStringLiteral("K1"), ProvenanceDetector::grch37Label);
-    const auto b = file(QStringLiteral("b.txt"), QStringLiteral(""), std::nullopt, std::nullopt);
-    EXPECT_EQ(ComparisonExport::identity(a, b),
-              QStringList({QStringLiteral("a.txt"), QStringLiteral("mother"), QStringLiteral("K1"),
-                           ProvenanceDetector::grch37Label, QStringLiteral("b.txt"), QString(), QString(),
-                           QStringLiteral("unknown")}));
-}
 
 TEST(ComparisonExport, AutosomalTablesWritePointsUnderAGermanLocale)
 {
@@ -194,4 +157,122 @@ TEST(ComparisonExport, SegmentsCarryTheBuildOfTheirPositions)
     const auto none = file(QStringLiteral("n.txt"), QStringLiteral("x"), std::nullopt, std::nullopt);
     EXPECT_EQ(ComparisonExport::details(FileComparisonResult(unknown), none, b37)->rows[0][14],
               QStringLiteral("unknown"));
+}
+
+TEST(ComparisonExport, IdentityNamesBothFilesAndTheirBuilds)
+{
+    EXPECT_EQ(ComparisonExport::identityHeaders(),
+              (QStringList{QStringLiteral("file_a"), QStringLiteral("person_a"), QStringLiteral("kit_a"),
+                           QStringLiteral("reference_a"), QStringLiteral("file_b"), QStringLiteral("person_b"),
+                           QStringLiteral("kit_b"), QStringLiteral("reference_b")}));
+    EXPECT_EQ(ComparisonExport::identity(fileA, fileB), identityAB);
+}
+
+TEST(ComparisonExport, VariantTablesListOnlyTheDifferences)
+{
+    VariantSetComparison r;
+    r.countA = 12;
+    r.countB = 10;
+    r.shared = 9;
+    r.onlyA = {{2'887'824, QStringLiteral("FGC5494"), QStringLiteral("T")}, {0, std::nullopt, QStringLiteral("-")}};
+    r.onlyB = {{7, std::nullopt, QStringLiteral("A")}};
+    const auto summary = ownCells(ComparisonExport::summary(r, fileA, fileB), metricValue);
+    EXPECT_EQ(summary, (Rows{{"variants_a", "12"},
+                             {"variants_b", "10"},
+                             {"shared", "9"},
+                             {"only_a", "2"},
+                             {"only_b", "1"},
+                             {"tested_only_in_one", "0"},
+                             {"matched_by", "position_ref_alt"}}));
+    r.byName = true;
+    EXPECT_EQ(ComparisonExport::summary(r, fileA, fileB).rows.back().back(), QStringLiteral("name"));
+
+    const auto details = ComparisonExport::details(r, fileA, fileB);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(ownCells(*details, {"membership", "position_1based", "marker", "derived"}),
+              (Rows{{"only_a", "2887824", "FGC5494", "T"}, {"only_a", "", "", "-"}, {"only_b", "7", "", "A"}}));
+    // A lone minus would run as a formula in a spreadsheet.
+    EXPECT_TRUE(details->data(DelimitedTable::Format::csv).contains(",'-\r\n"));
+}
+
+TEST(ComparisonExport, RegionSummaryWithoutDivisionByZeroAndWithoutDetails)
+{
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a decimal comma must not reach the table
+    struct Case {
+        RegionComparison r;
+        const char* unionBP;
+        const char* jaccard;
+    };
+    for (const Case& c : {Case{{0, 0, 0}, "0", "0.000000"}, Case{{500, 500, 500}, "500", "1.000000"},
+                          Case{{160, 205, 50}, "315", "0.158730"}}) {
+        const auto rows = ownCells(ComparisonExport::summary(c.r, fileA, fileB), metricValue);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[0], (Cells{"length_a_bp", std::to_string(c.r.lengthA)}));
+        EXPECT_EQ(rows[2], (Cells{"intersection_bp", std::to_string(c.r.intersection)}));
+        EXPECT_EQ(rows[3], (Cells{"union_bp", c.unionBP}));
+        EXPECT_EQ(rows[4], (Cells{"jaccard", c.jaccard}));
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_FALSE(ComparisonExport::details(RegionComparison{}, fileA, fileB));
+}
+
+TEST(ComparisonExport, MtAndMatchTablesListSharedFirst)
+{
+    MtComparison mt;
+    mt.haplogroupA.best.name = QStringLiteral("H1a");
+    mt.haplogroupB.best.name = QStringLiteral("U5b1");
+    mt.shared = {"263G"};
+    mt.onlyA = {"73G", "16519C"};
+    mt.onlyB = {"3197C"};
+    mt.geneticDistance = 2;
+    EXPECT_EQ(
+        ownCells(ComparisonExport::summary(mt, fileA, fileB), metricValue),
+        (Rows{
+            {"haplogroup_a", "H1a"}, {"haplogroup_b", "U5b1"}, {"genetic_distance", "2"}, {"shared_mutations", "1"}}));
+    EXPECT_EQ(ownCells(*ComparisonExport::details(mt, fileA, fileB), {"membership", "mutation"}),
+              (Rows{{"shared", "263G"}, {"only_a", "73G"}, {"only_a", "16519C"}, {"only_b", "3197C"}}));
+
+    MatchListComparison matches;
+    const MatchListComparison::Match anna{QUuid::createUuid(), QStringLiteral("Anna Berger"), QStringLiteral("R-L21"),
+                                          QStringLiteral("2"), QStringLiteral("Johann Berger, b. 1712")};
+    matches.common = {anna, anna};
+    matches.onlyB = {{QUuid::createUuid(), QStringLiteral("Tom Smith"), {}, {}, {}}};
+    EXPECT_EQ(ownCells(ComparisonExport::summary(matches, fileA, fileB), metricValue),
+              (Rows{{"shared_matches", "2"}, {"only_a", "0"}, {"only_b", "1"}}));
+    const auto details = ComparisonExport::details(matches, fileA, fileB);
+    EXPECT_EQ(ownCells(*details, {"membership", "name", "haplogroup", "distance", "ancestor"}),
+              (Rows{{"shared", "Anna Berger", "R-L21", "2", "Johann Berger, b. 1712"},
+                    {"shared", "Anna Berger", "R-L21", "2", "Johann Berger, b. 1712"},
+                    {"only_b", "Tom Smith", "", "", ""}}));
+    EXPECT_TRUE(details->data(DelimitedTable::Format::csv).contains(",\"Johann Berger, b. 1712\"\r\n"));
+}
+
+TEST(ComparisonExport, YSTREntriesAreLabelledByNameKitOrNumber)
+{
+    YSTRComparison r;
+    YSTRComparisonEntry named;
+    named.profile.name = QStringLiteral("Viktor");
+    named.profile.kit = QStringLiteral("N4711");
+    named.compared = 37;
+    named.distance = 1;
+    named.differences = {{QStringLiteral("DYS439"), QStringLiteral("12"), QStringLiteral("13"), 1}};
+    YSTRComparisonEntry kitOnly;
+    kitOnly.profile.kit = QStringLiteral("N4712");
+    kitOnly.compared = 37;
+    YSTRComparisonEntry bare;
+    bare.profile.id = 7;
+    bare.profile.name = QString();
+    r.entries = {named, kitOnly, bare};
+
+    const auto rows = ownCells(ComparisonExport::summary(r, fileA, fileB), metricValue);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0], (Cells{"Viktor.compared_markers", "37"}));
+    EXPECT_EQ(rows[1], (Cells{"Viktor.genetic_distance", "1"}));
+    EXPECT_EQ(rows[2], (Cells{"Viktor.assessment", named.relationshipKey().toStdString()}));
+    EXPECT_EQ(rows[3][0], "N4712.compared_markers");
+    EXPECT_EQ(rows[6][0], "7.compared_markers");
+    EXPECT_EQ(
+        ownCells(*ComparisonExport::details(r, fileA, fileB), {"profile", "marker", "value_a", "value_b", "steps"}),
+        (Rows{{"Viktor", "DYS439", "12", "13", "1"}}));
+    EXPECT_TRUE(ComparisonExport::summary(YSTRComparison{}, fileA, fileB).rows.empty());
 }

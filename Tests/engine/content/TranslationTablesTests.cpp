@@ -3,10 +3,13 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/DataFolderModel.h"
+#include "engine/genealogy/GedcomTree.h"
+#include "engine/genealogy/UploadExport.h"
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/GuideTopic.h"
 #include "engine/painter/PainterDocument.h"
 #include "engine/population/SuperPopulation.h"
+#include "engine/update/UpdateBackend.h"
 #include "platform/text/Format.h"
 
 #include <QDirIterator>
@@ -46,9 +49,9 @@ const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 228, 228, {}},
-    {"workflow", 36, 36, {}},
-    {"round4", 300, 300, {}},
+    {"features", 229, 229, {}},
+    {"workflow", 38, 38, {}},
+    {"round4", 305, 305, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -171,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 976);
+    EXPECT_EQ(keysOfTheSixTables, 984);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
@@ -305,7 +308,7 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
     static const QRegularExpression call(QStringLiteral(R"((?:\bt|\btranslated)\(\s*(?:QStringLiteral\(\s*)?"$)"));
     static const QRegularExpression keyShape(QStringLiteral(R"(^[a-z][A-Za-z0-9]*(\.[A-Za-z0-9]+)+\.?$)"));
     static const QRegularExpression fileName(
-        QStringLiteral(R"(^[A-Za-z0-9_-]+\.(ini|json|tsv|csv|txt|xml|gz|zip|log|html|pdf|png|svg|sqlite)$)"));
+        QStringLiteral(R"(^[A-Za-z0-9_-]+\.(ini|json|tsv|csv|txt|xml|gz|zip|log|html|pdf|png|svg|sqlite|iso)$)"));
 
     // Symbol names ("person.text.rectangle.fill") look like keys; the icon table lists them.
     std::set<QString> symbols;
@@ -364,14 +367,20 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         used.emplace(QStringLiteral("af.pop.") + caseName(population), QStringLiteral("af.pop. + SuperPopulation"));
     for (ParentalSide side : allParentalSides)
         used.emplace(QStringLiteral("painter.side.") + rawValue(side), QStringLiteral("painter.side. + ParentalSide"));
-    // The other prefixes of composed keys ("sex.", "med.cat.", "update.stage.",
-    // "upload.format.", "privacy.location.", "privacy.integrity.status.",
+    for (UpdateStage stage : allUpdateStages)
+        used.emplace(QStringLiteral("update.stage.") + stageName(stage), QStringLiteral("update.stage. + UpdateStage"));
+    for (const UploadFormat format : allUploadFormats)
+        used.emplace(localizationKey(format), QStringLiteral("upload.format. + UploadFormat"));
+    for (const PersonSex sex : {PersonSex::unknown, PersonSex::male, PersonSex::female})
+        used.emplace(QStringLiteral("person.sex.") + rawText(sex), QStringLiteral("person.sex. + PersonSex"));
+    // The other prefixes of composed keys ("sex.", "med.cat.", "privacy.location.", "privacy.integrity.status.",
     // "tree.verdict.", "compare.category.", and "confidence." with FileProvenance::Confidence) belong to
     // enumerations that have no names in the sources yet, so they are not enumerated here; a prefix that
     // appears in the sources must be added above before this test passes.
-    const std::set<QString> enumerated{QStringLiteral("kind."), QStringLiteral("report.topic."),
-                                       QStringLiteral("af.pop."), QStringLiteral("compare.explain."),
-                                       QStringLiteral("painter.side.")};
+    const std::set<QString> enumerated{QStringLiteral("kind."),          QStringLiteral("report.topic."),
+                                       QStringLiteral("af.pop."),        QStringLiteral("compare.explain."),
+                                       QStringLiteral("painter.side."),  QStringLiteral("update.stage."),
+                                       QStringLiteral("upload.format."), QStringLiteral("person.sex.")};
     for (const QString& prefix : prefixes)
         EXPECT_TRUE(enumerated.count(prefix)) << utf8(prefix) << " composes keys that this test does not enumerate";
 

@@ -254,9 +254,10 @@ TEST(ComparisonDispatch, RefusesMixedCategoriesBeforeOpeningAnything)
     const QString notComparable = QStringLiteral("Ungültiges Dateiformat: Diese Dateien sind nicht vergleichbar.");
     EXPECT_EQ(test::failureOf([&] { ComparisonEngine::compare(yList, bed, {}); }), notComparable);
     EXPECT_EQ(test::failureOf([&] { ComparisonEngine::compare(bam, bam, {}); }), notComparable);
-    // A pair of one category reaches its comparer: the autosomal one opens the file and fails there,
-    // the others are not part of this version and say so instead of showing anything.
+    // A pair of one category reaches its comparer, which opens the file and fails there.
     EXPECT_EQ(test::failureOf([&] { ComparisonEngine::compare(chip, chip, {}); }),
               FileStreamingError::cannotOpenFile().description());
-    EXPECT_EQ(test::failureOf([&] { ComparisonEngine::compare(bed, bed, {}); }), ComparisonEngine::unavailableDetail());
+    const QString missingBed = test::failureOf([&] { ComparisonEngine::compareRegions(bed.url, bed.url, {}); });
+    EXPECT_NE(missingBed, notComparable);
+    EXPECT_EQ(test::failureOf([&] { ComparisonEngine::compare(bed, bed, {}); }), missingBed);
 }

@@ -195,13 +195,24 @@ TEST(BigYReportView, ModesFiguresTablesAndTheReadsButton)
 
     // Without a BAM there is no Reads button at all.
     report.files.bam.reset();
-    report.namedChecks[1].verdict = Verdict::notInVCF;
+    report.namedChecks[1].verdict = Verdict::weak;
+    VCFSite hostile;
+    hostile.genotype = "1";
+    hostile.filter = "PASS";
+    hostile.depth = -5;
+    report.namedChecks[1].site = hostile;
     BigYReportView bare(report, settings);
     bare.setShowNumbers(true);
     EXPECT_TRUE(bare.body()->findChildren<QPushButton*>(QStringLiteral("reads")).isEmpty());
     auto* group = bare.body()->findChild<kit::DisclosureGroup*>(QStringLiteral("namedProblemsGroup"));
     ASSERT_TRUE(group);
     EXPECT_FALSE(group->isExpanded());
+    // A negative depth in the file is shown as no depth.
+    QStringList cells;
+    for (auto* label : bare.body()->findChild<QWidget*>(QStringLiteral("namedProblems"))->findChildren<kit::Label*>())
+        cells.append(label->text());
+    EXPECT_TRUE(cells.contains(QStringLiteral("PASS"))) << cells.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("-5"))) << cells.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(BigYReportView, VerdictsHaveOnePresentation)

@@ -1,10 +1,12 @@
 // Compare mode in the main window: the detail header's compare button, file 2 chosen in the list, and the
 // pane in each of its states, with the export tables of a real comparison written under a German
-// language; and the export menu's tables and its alert on a failed write.
+// language; the result views and tables of regions, mtDNA and Y-STR pairs; and the export menu's tables
+// and its alert on a failed write, which never outlives its pair.
 
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/haplogroups/MtFixtures.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
@@ -14,8 +16,11 @@
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ComparisonView.h"
 #include "views/comparison/ExportMenu.h"
+#include "views/comparison/MtComparisonView.h"
+#include "views/comparison/RegionComparisonView.h"
 #include "views/comparison/XComparisonCard.h"
 #include "views/detail/GenomicDetailView.h"
+#include "views/haplogroups/YSTRComparisonView.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
@@ -57,6 +62,15 @@ std::string variantOnly(int offset)
     return text;
 }
 
+/// The rCRS as a sample's FASTA, with the base at position 263 changed when mutated.
+std::string mtFasta(const char* sample, bool mutated)
+{
+    std::string sequence = PhyloTreeMT::shared().rcrs;
+    if (mutated)
+        sequence[262] = sequence[262] == 'G' ? 'A' : 'G';
+    return std::string(">") + sample + " mtDNA\n" + sequence + "\n";
+}
+
 using test::QuietWindows;
 
 class ComparisonPaneTest : public ::testing::Test {
@@ -70,12 +84,21 @@ protected:
         test::writeFile(dir / "data/anna/anna.vcf", variantOnly(0));
         test::writeFile(dir / "data/ben/ben.vcf", variantOnly(50));
         test::writeFile(dir / "data/ben/ben.bed", "chr1\t0\t100\n");
+        test::writeFile(dir / "data/anna/anna.bed", "chr1\t50\t250\n");
+        test::writeFile(dir / "data/ben/ben_second.bed", "chr1\t0\t10\n");
+        test::writeFile(dir / "data/anna/anna_mtDNA.fasta", mtFasta("anna", false));
+        test::writeFile(dir / "data/ben/ben_mtDNA.fasta", mtFasta("ben", true));
+        test::writeFile(dir / "data/anna/anna_Y-STR.csv", "Kit Number,Name,DYS393,DYS390,DYS19,DYS391,DYS385,DYS439\n"
+                                                          "B1,Anna's father,13,24,14,11,11-14,12\n");
+        test::writeFile(dir / "data/ben/ben_Y-STR.csv", "Kit Number,Name,DYS393,DYS390,DYS19,DYS391,DYS385,DYS439\n"
+                                                        "B2,Ben,13,25,14,11,11-14,12\n");
         qputenv("SORVID_DATA_DIRECTORY", QByteArray((dir / "data").c_str()));
         kit::Windows::install(&windows);
         analyzer = std::make_unique<DNAFileAnalyzer>(Settings::shared());
         window = std::make_unique<MainWindow>(*analyzer);
         window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == 5; }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == fileCount; }));
     }
     void TearDown() override
     {
@@ -98,6 +121,7 @@ protected:
         kit::SortableTable* table = window->fileList()->table();
         for (int r = 0; r < table->model()->rowCount(); ++r)
             if (table->model()->index(r, FileTable::file).data().toString() == QLatin1String(name)) {
+                table->scrollTo(table->model()->index(r, FileTable::file));
                 QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                                   table->visualRect(table->model()->index(r, FileTable::file)).center());
                 return;
@@ -126,6 +150,7 @@ protected:
         clickFile(target);
     }
 
+    static constexpr std::size_t fileCount = 11;
     test::TempDir dir;
     QuietWindows windows;
     std::unique_ptr<DNAFileAnalyzer> analyzer;
@@ -221,6 +246,77 @@ TEST_F(ComparisonPaneTest, ShowsChoosingRunningAndEndsWhereItStarted)
     EXPECT_FALSE(pane());
     ASSERT_TRUE(window->detailPane()->detailView());
     EXPECT_TRUE(window->detailPane()->detailView()->isVisible());
+}
+
+TEST_F(ComparisonPaneTest, RegionsMtDNAAndYSTRShowTheirOwnViewsAndTables)
+{
+    SORVID_REQUIRE_MT_DATA();
+    compare("anna.bed", "ben.bed");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    auto* regions = qobject_cast<RegionComparisonView*>(pane()->resultView());
+    ASSERT_TRUE(regions);
+    EXPECT_EQ(regions->result(), (RegionComparison{200, 100, 50}));
+    EXPECT_EQ(textOf("chooseText"), QStringLiteral("<none>"));
+    // Regions have a summary and no details.
+    ExportMenu* menu = pane()->exportMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->tables().size(), 1u);
+    EXPECT_EQ(menu->tables()[0].key, "export.summary");
+    const fs::path saved = dir / "regions.tsv";
+    menu->write(0, DelimitedTable::Format::tsv, saved);
+    const QByteArray summary = test::readFile(saved);
+    EXPECT_TRUE(summary.contains("\tintersection_bp\t50\r\n")) << summary.constData();
+    EXPECT_TRUE(summary.contains("\tjaccard\t0.200000\r\n")) << summary.constData();
+    pane()->findChild<QPushButton*>(QStringLiteral("endComparison"))->click();
+
+    compare("anna_mtDNA.fasta", "ben_mtDNA.fasta");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; },
+                                std::chrono::seconds(60)));
+    auto* mt = qobject_cast<MtComparisonView*>(pane()->resultView());
+    ASSERT_TRUE(mt);
+    EXPECT_EQ(mt->result().geneticDistance, 1);
+    ASSERT_EQ(pane()->exportMenu()->tables().size(), 2u);
+    EXPECT_EQ(pane()->exportMenu()->tables()[1].key, "export.details");
+    const DelimitedTable& details = pane()->exportMenu()->tables()[1].table;
+    ASSERT_EQ(details.rows.size(), 1u);
+    EXPECT_EQ(details.rows[0].mid(8, 1), QStringList{QStringLiteral("only_b")});
+    EXPECT_TRUE(details.rows[0][9].startsWith(QStringLiteral("263")));
+    pane()->findChild<QPushButton*>(QStringLiteral("endComparison"))->click();
+
+    compare("anna_Y-STR.csv", "ben_Y-STR.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    auto* ystr = qobject_cast<YSTRComparisonView*>(pane()->resultView());
+    ASSERT_TRUE(ystr);
+    ASSERT_EQ(ystr->cards().size(), 1u);
+    EXPECT_EQ(ystr->result().entries.front().distance, 1);
+    const DelimitedTable& steps = pane()->exportMenu()->tables()[1].table;
+    ASSERT_EQ(steps.rows.size(), 1u);
+    EXPECT_EQ(steps.rows[0].mid(8), (QStringList{QStringLiteral("Ben"), QStringLiteral("DYS390"), QStringLiteral("24"),
+                                                 QStringLiteral("25"), QStringLiteral("1")}));
+}
+
+TEST_F(ComparisonPaneTest, AnExportAlertAndChooserCloseWhenThePairChanges)
+{
+    compare("anna.bed", "ben.bed");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    ExportMenu* menu = pane()->exportMenu();
+    menu->write(0, DelimitedTable::Format::csv, dir / "missing" / "summary.csv");
+    const QPointer<QMessageBox> alert = menu->alert();
+    ASSERT_TRUE(alert);
+    menu->save(0, DelimitedTable::Format::csv);
+    const QPointer<QFileDialog> chooser = menu->chooser();
+    ASSERT_TRUE(chooser);
+
+    analyzer->chooseComparisonTarget(file("ben_second.bed"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto* view = qobject_cast<RegionComparisonView*>(pane()->resultView());
+        return view && view->result().intersection == 0;
+    }));
+    EXPECT_FALSE(alert);
+    EXPECT_FALSE(chooser);
+    ASSERT_TRUE(pane()->exportMenu());
+    EXPECT_FALSE(pane()->exportMenu()->alert());
+    EXPECT_FALSE(window->findChild<QMessageBox*>(QStringLiteral("exportAlert")));
 }
 
 TEST(ComparisonPaneTexts, PercentAndDetailLine)

@@ -5,6 +5,7 @@
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
+#include "support/QuietWindows.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
 #include "views/content/HelpView.h"
@@ -176,18 +177,24 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
     test::TempDir home;
     Settings settings(home / "settings.ini");
     DNAFileAnalyzer analyzer(settings);
+    struct Uploads : test::QuietWindows {
+        void uploadExport(const DNAFileSummary& file) override { opened << file.name; }
+        QStringList opened;
+    } windows;
+    kit::Windows::install(&windows);
     struct Case {
         DNAFileSummary file;
         int steps;
+        bool upload;
     };
     const std::vector<Case> cases{
-        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4},
-        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2},
-        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4},
-        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3},
-        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2},
-        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0}, // sequence: no card
-        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0},
+        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true},
+        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, false},
+        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, true},
+        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, false},
+        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, false},
+        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0, false}, // sequence: no card
+        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0, false},
     };
     for (const Case& c : cases) {
         const std::string name = c.file.name.toStdString();
@@ -200,7 +207,12 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
         if (c.steps > 0) {
             EXPECT_TRUE(texts(card).contains(QStringLiteral("1."))) << name;
         }
+        EXPECT_EQ(card->uploadButton() != nullptr, c.upload) << name;
+        if (card->uploadButton())
+            card->uploadButton()->click();
     }
+    EXPECT_EQ(windows.opened, (QStringList{QStringLiteral("raw.csv"), QStringLiteral("top.csv")}));
+    kit::Windows::install(nullptr);
 
     NextStepsCard card(cases[0].file, analyzer);
     Localization::shared().setLanguage(AppLanguage::de);

@@ -5,8 +5,8 @@
 #include "platform/tasks/TaskPool.h"
 #include "state/reference/ReferenceItem.h"
 #include "state/reference/ReferenceItems.h"
-#include "support/TestSupport.h"
 #include "support/QuietWindows.h"
+#include "support/TestSupport.h"
 #include "views/interpretation/AncestryBars.h"
 #include "views/interpretation/AncestryCard.h"
 #include "views/kit/Text.h"
@@ -241,7 +241,8 @@ TEST_F(AncestryCardTest, StartButtonRunsTheEstimateAndShowsItOrWhatWentWrong)
         if (c.error) {
             // The button stays, and the failure stands below it.
             EXPECT_TRUE(card.startButton()) << c.name;
-            EXPECT_TRUE(shownTexts(&card).contains(*c.error)) << c.name;
+            // The failure line appears with the card's next layout pass.
+            EXPECT_TRUE(test::waitUntil([&] { return shownTexts(&card).contains(*c.error); })) << c.name;
         }
         if (c.state == State::estimate) {
             ASSERT_TRUE(card.bars());

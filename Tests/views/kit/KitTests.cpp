@@ -4,13 +4,16 @@
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
+#include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/LineageView.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTextDocument>
@@ -290,4 +293,32 @@ TEST(Kit, GridAndSegments)
     EXPECT_EQ(changedTo, 1);
     segments.setSegments({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(segments.current(), 1);
+}
+
+TEST(FormSection, AHiddenRowTakesItsHairlineAndPaddingWithIt)
+{
+    kit::FormSection section;
+    auto* first = new QLabel(QStringLiteral("first"));
+    auto* middle = new QLabel(QStringLiteral("middle"));
+    auto* last = new QLabel(QStringLiteral("last"));
+    middle->hide();
+    for (QWidget* row : {static_cast<QWidget*>(first), static_cast<QWidget*>(middle), static_cast<QWidget*>(last)})
+        section.addRow(row);
+    section.show();
+    const auto shownLines = [&] {
+        int lines = 0;
+        for (QWidget* child : section.findChildren<QWidget*>())
+            lines += child->height() == 1 && child->isVisible() && !qobject_cast<QLabel*>(child);
+        return lines;
+    };
+    const int closed = section.sizeHint().height();
+    EXPECT_EQ(shownLines(), 1);
+    middle->show();
+    QApplication::processEvents();
+    EXPECT_EQ(shownLines(), 2);
+    EXPECT_GT(section.sizeHint().height(), closed + middle->sizeHint().height());
+    first->hide();
+    last->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(shownLines(), 0);
 }

@@ -9,6 +9,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/update/FakeUpdateBackend.h"
+#include "state/update/UpdateController.h"
 #include "support/TestSupport.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/VariantBrowser.h"
@@ -58,8 +60,13 @@ public:
     void pileup(const PileupRequest&) override { calls << QStringLiteral("pileup"); }
     void medical(DNAFileAnalyzer&) override { calls << QStringLiteral("medical"); }
     void referenceData() override { calls << QStringLiteral("refdata"); }
+    void multiComparison(DNAFileAnalyzer&) override { calls << QStringLiteral("multi"); }
+    void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
     void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     void search(DNAFileAnalyzer&) override { calls << QStringLiteral("search"); }
+    void updates() override { calls << QStringLiteral("updates"); }
+    void persons(DNAFileAnalyzer&) override { calls << QStringLiteral("persons"); }
+    void uploadExport(const DNAFileSummary&) override { calls << QStringLiteral("upload"); }
     QStringList calls;
 };
 
@@ -241,10 +248,14 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("help"))->trigger();
     window->action(QStringLiteral("settings"))->trigger();
     window->action(QStringLiteral("refdata"))->trigger();
+    window->action(QStringLiteral("multi"))->trigger();
+    window->action(QStringLiteral("phasing"))->trigger();
+    window->action(QStringLiteral("persons"))->trigger();
     window->action(QStringLiteral("search"))->trigger();
     EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
                                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata"), QStringLiteral("search")}));
+                                          QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
+                                          QStringLiteral("persons"), QStringLiteral("search")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 
@@ -301,6 +312,39 @@ TEST(MainWindowStart, FirstAppearanceLoadsTheDataFolderAndOpensTheTourUntilItIsD
         ASSERT_NE(window.detailPane()->prompt(), nullptr);
         EXPECT_TRUE(window.detailPane()->prompt()->isVisible());
     }
+    qunsetenv("SORVID_DATA_DIRECTORY");
+    kit::Windows::install(nullptr);
+}
+
+TEST(MainWindowStart, TheUpdateWindowOpensWhenTheControllerAsksAlsoBeforeTheFirstAppearance)
+{
+    test::TempDir dir;
+    RecordingWindows windows;
+    kit::Windows::install(&windows);
+    qputenv("SORVID_DATA_DIRECTORY", QByteArray(dir.path().c_str()));
+    Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+    test::FakeUpdateBackend backend;
+    backend.status = InstallStatus{true, QStringLiteral("Updated."), QStringLiteral("1.0.0")};
+    backend.holdCheck = true;
+    UpdateController controller(backend, [] {});
+    controller.handleLaunch();
+    DNAFileAnalyzer analyzer(Settings::shared());
+    MainWindow window(analyzer, controller);
+    window.show();
+    EXPECT_EQ(windows.calls, QStringList{QStringLiteral("updates")});
+
+    // A request while the window is shown opens it too; the menu command and the toolbar check first (a
+    // check that cannot start still opens the window).
+    windows.calls.clear();
+    controller.setShowSheet(false);
+    controller.setShowSheet(true);
+    window.action(QStringLiteral("menu.updates"))->trigger();
+    window.action(QStringLiteral("updates"))->trigger();
+    EXPECT_EQ(windows.calls, QStringList(3, QStringLiteral("updates")));
+    EXPECT_EQ(window.action(QStringLiteral("menu.updates"))->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    EXPECT_EQ(backend.checks, 1);
+    backend.holdCheck = false;
+    ASSERT_TRUE(test::waitUntil([&] { return !controller.isChecking() && !analyzer.isLoading(); }));
     qunsetenv("SORVID_DATA_DIRECTORY");
     kit::Windows::install(nullptr);
 }

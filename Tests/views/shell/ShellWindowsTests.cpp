@@ -90,6 +90,17 @@ TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimum
          {520, 520}},
         {QStringLiteral("onboarding"), [&] { m_windows.onboarding(); }, t("tour.show"), {560, 440}, {480, 380}},
         {QStringLiteral("search"), [&] { m_windows.search(m_analyzer); }, t("search.title"), {900, 680}, {760, 520}},
+        {QStringLiteral("persons"), [&] { m_windows.persons(m_analyzer); }, t("person.title"), {900, 760}, {780, 600}},
+        {QStringLiteral("upload./data/anna/raw.txt"),
+         [&] {
+             DNAFileSummary file;
+             file.url = file.id = "/data/anna/raw.txt";
+             file.name = QStringLiteral("raw.txt");
+             m_windows.uploadExport(file);
+         },
+         t("upload.title") + QStringLiteral(" \u2013 raw.txt"),
+         {580, 480},
+         {520, 420}},
     };
     for (const Case& c : cases) {
         Settings::shared().remove(QStringLiteral("SorvidWindow.") + c.id); // no remembered frame

@@ -121,8 +121,9 @@ void count(VCFTally& tally, const VCFSite& site)
         ++tally.heterozygousPass;
 }
 
-/// The read counts from the BAM's own index. An index given beside a BAM that belongs to another BAM is
-/// not used: its counts would be that other file's.
+/// The read counts from the BAM's own index. With a BAM in the dataset only the index that lies beside it
+/// under its name is its own; any other index of the dataset may be another BAM's, whose counts these
+/// would then be.
 void readCounts(const BigYDatasetFiles& files, BigYReport& report)
 {
     std::optional<std::filesystem::path> index;
@@ -130,8 +131,7 @@ void readCounts(const BigYDatasetFiles& files, BigYReport& report)
     if (files.bam)
         index = BAIIndexReader::indexURL(*files.bam);
     if (!index && files.bai) {
-        const auto owner = BAIIndexReader::bamURL(*files.bai);
-        if (files.bam && owner && *owner != *files.bam) {
+        if (files.bam) {
             report.readCountsError = QStringLiteral("Der BAI-Index gehört zu einer anderen BAM-Datei.");
             return;
         }

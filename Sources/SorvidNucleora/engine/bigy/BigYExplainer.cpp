@@ -2,6 +2,7 @@
 
 #include "engine/bigy/VariantVerdicts.h"
 #include "engine/haplogroups/SNPClock.h"
+#include "engine/haplogroups/YTree.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 
@@ -27,6 +28,17 @@ QString joined(const QString& a, const QString& b)
     return a + QLatin1Char(' ') + b;
 }
 
+/// The tree a placement was made on as people read it: the built-in backbone and the YFull tree by their
+/// names in the reader's language (their source names are codes), any other tree by its own name.
+QString treeName(const QString& source, const Translator& t)
+{
+    if (source == YTree::backbone().sourceName())
+        return t("hg.y.sourceBackbone");
+    if (source == QLatin1String("YFull"))
+        return t("hg.y.sourceYFull");
+    return source;
+}
+
 BigYExplanationSection where(const BigYReport& report, const Translator& t)
 {
     BigYExplanationSection section;
@@ -34,7 +46,7 @@ BigYExplanationSection where(const BigYReport& report, const Translator& t)
     section.title = t("bigy.x.where.title");
     if (report.haplogroup) {
         section.paragraphs.append(format(t, "bigy.x.where.branch", {report.haplogroup->haplogroup}));
-        section.source = format(t, "bigy.x.where.source", {report.haplogroup->treeSource});
+        section.source = format(t, "bigy.x.where.source", {treeName(report.haplogroup->treeSource, t)});
     } else {
         section.paragraphs.append(t("bigy.x.where.none"));
     }

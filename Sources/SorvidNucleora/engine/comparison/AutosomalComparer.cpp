@@ -215,7 +215,7 @@ AutosomalComparison compare(const std::filesystem::path& fileA, const std::files
         pairs = pairByPosition(a.byPosition, b.byPosition);
         const std::int64_t smaller = std::min(a.count, b.count);
         byName = byName || std::int64_t(pairs.size()) < smaller / nameFallbackDivisor;
-        if (!byName && bothVCF && smaller >= wholeGenomeMinimumCalls) {
+        if (!byName && variantOnlyRule(a, b, pairs.size()) == VariantOnlyRule::filled) {
             // A site that one file lists and the other does not is taken to be homozygous for the
             // reference in the other. fillReference reads only the other file's sites, which filling
             // leaves as loaded.
@@ -261,6 +261,34 @@ AutosomalComparison compare(const std::filesystem::path& fileA, const std::files
     return result;
 }
 
+VariantOnlyRule variantOnlyRule(const Genotypes& a, const Genotypes& b, std::size_t pairs)
+{
+    if (!a.isVariantOnly || !b.isVariantOnly)
+        return VariantOnlyRule::asLoaded;
+    const std::int64_t smaller = std::min(a.count, b.count);
+    if (smaller >= wholeGenomeMinimumCalls && std::int64_t(pairs) >= smaller / nameFallbackDivisor)
+        return VariantOnlyRule::filled;
+    if (a.referenceCalls == 0 && b.referenceCalls == 0)
+        return VariantOnlyRule::refused;
+    return VariantOnlyRule::asLoaded;
+}
+
+AutosomalComparison compareByPosition(const Genotypes& a, const Genotypes& b, const GeneticMap* geneticMap)
+{
+    std::size_t pairs = 0;
+    if (a.isVariantOnly && b.isVariantOnly)
+        pairs = pairByPosition(a.byPosition, b.byPosition).size();
+    switch (variantOnlyRule(a, b, pairs)) {
+    case VariantOnlyRule::asLoaded: return compare(a, b, MarkerPairing::position, geneticMap);
+    case VariantOnlyRule::refused: throw FileStreamingError::invalidFormat(notComparableDetail());
+    case VariantOnlyRule::filled: break;
+    }
+    Genotypes filledA = a, filledB = b;
+    fillReference(filledA, b);
+    fillReference(filledB, a);
+    return compare(filledA, filledB, MarkerPairing::wholeGenomeVCF, geneticMap);
+}
+
 AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairing matchedBy,
                             const GeneticMap* geneticMap)
 {
@@ -269,6 +297,12 @@ AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairin
     result.sexA = inferSex(a.xCount, a.xHeterozygous);
     result.sexB = inferSex(b.xCount, b.xHeterozygous);
     return result;
+}
+
+AutosomalComparison compare(std::vector<MarkerPair> pairs, std::int64_t countA, std::int64_t countB,
+                            MarkerPairing matchedBy, const GeneticMap* geneticMap)
+{
+    return analyze(pairs, countA, countB, matchedBy, geneticMap, {});
 }
 
 } // namespace sorvid::AutosomalComparer

@@ -75,6 +75,25 @@ AutosomalComparison compare(const std::filesystem::path& fileA, const std::files
 AutosomalComparison compare(const Genotypes& a, const Genotypes& b, MarkerPairing matchedBy,
                             const GeneticMap* geneticMap);
 
+/// What two maps of one build paired by position need before they are compared: nothing (asLoaded, any
+/// pair with a chip file), filling from each other (filled: two variant-only maps of at least
+/// wholeGenomeMinimumCalls autosomal calls each, of which at least a twentieth of the smaller meet), or
+/// nothing can be compared (refused: two variant-only maps that are not filled and of which neither holds
+/// a homozygous-reference call, since they could show no opposite homozygotes). pairs is the number of
+/// markers both maps hold; the file form decides by the same rule.
+enum class VariantOnlyRule { asLoaded, filled, refused };
+VariantOnlyRule variantOnlyRule(const Genotypes& a, const Genotypes& b, std::size_t pairs);
+
+/// The in-memory comparison under that rule: filled copies of both maps are compared ("wholeGenomeVCF"),
+/// refused maps fail with FileStreamingError::invalidFormat and notComparableDetail(), the rest pair as
+/// they are ("position").
+AutosomalComparison compareByPosition(const Genotypes& a, const Genotypes& b, const GeneticMap* geneticMap);
+/// Pairs form, for markers paired by the caller (by position, after a lift-over or by name): classifies
+/// and analyses them as the other forms do; counts are the two files' marker counts. Reports no progress
+/// and leaves the sexes unknown.
+AutosomalComparison compare(std::vector<MarkerPair> pairs, std::int64_t countA, std::int64_t countB,
+                            MarkerPairing matchedBy, const GeneticMap* geneticMap);
+
 /// The markers of both maps by key, in key order.
 std::vector<MarkerPair> pairByPosition(const GenotypeMap& a, const GenotypeMap& b);
 

@@ -95,11 +95,6 @@ AutosomalComparison compareAutosomal(const DNAFileSummary& a, const DNAFileSumma
     return result;
 }
 
-QString unavailableDetail()
-{
-    return QStringLiteral("Dieser Vergleich ist in dieser Version noch nicht verfügbar.");
-}
-
 FileComparisonResult compare(const DNAFileSummary& a, const DNAFileSummary& b, const ProgressFn& progress)
 {
     const std::optional<CompareCategory> category = CompareCategory::of(a);
@@ -109,15 +104,18 @@ FileComparisonResult compare(const DNAFileSummary& a, const DNAFileSummary& b, c
     switch (*category) {
     case CompareCategory::autosomal:
         return compareAutosomal(a, b, installedChains(), installedMaps(), progress, installedFrequencies());
-    // The comparers of the other categories plug in here, each returning its alternative of
-    // FileComparisonResult. Until then such a pair fails plainly instead of showing a result.
-    case CompareCategory::yVariants:
-    case CompareCategory::yMatches:
-    case CompareCategory::ySTR:
-    case CompareCategory::mtSequence:
-    case CompareCategory::regions: break;
+    case CompareCategory::yVariants: return compareVariants(a, b, progress);
+    case CompareCategory::yMatches: return compareMatches(a.url, b.url, progress);
+    case CompareCategory::ySTR: {
+        YSTRComparison result = YSTRComparer::compare(a.url, b.url);
+        if (progress)
+            progress(1.0);
+        return result;
     }
-    throw Error(unavailableDetail());
+    case CompareCategory::mtSequence: return compareMt(a.url, b.url, progress);
+    case CompareCategory::regions: return compareRegions(a.url, b.url, progress);
+    }
+    throw FileStreamingError::invalidFormat(AutosomalComparer::notComparableDetail());
 }
 
 } // namespace sorvid::ComparisonEngine

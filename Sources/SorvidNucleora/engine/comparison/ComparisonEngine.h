@@ -51,15 +51,12 @@ AutosomalComparison compareAutosomal(const DNAFileSummary& a, const DNAFileSumma
                                      const MapProvider& maps, const ProgressFn& progress,
                                      const FrequencyProvider& frequencies = {});
 
-/// The detail of the error for two files of a category whose comparison this version does not offer.
-QString unavailableDetail();
-
 /// The comparison of A (the base) with B, as the main window makes it, on the caller's background job.
 /// Files of different categories, or one without a category, fail with FileStreamingError::invalidFormat
 /// and the detail "Diese Dateien sind nicht vergleichbar." before either file is opened. Autosomal files
-/// go through compareAutosomal with the installed chains, maps and frequencies; the progress is the
-/// comparer's. A category whose comparer is not part of this version fails with Error(unavailableDetail()).
-/// Errors of the comparers pass unchanged.
+/// go through compareAutosomal with the installed chains, maps and frequencies; Y variants, match lists,
+/// mtDNA and regions through their comparers, which report their own progress; a Y-STR comparison
+/// reports 1.0 once it has returned. Errors of the comparers pass unchanged.
 FileComparisonResult compare(const DNAFileSummary& a, const DNAFileSummary& b, const ProgressFn& progress);
 
 } // namespace sorvid::ComparisonEngine

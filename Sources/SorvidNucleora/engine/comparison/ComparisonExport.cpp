@@ -44,13 +44,25 @@ DelimitedTable withIdentity(const DNAFileSummary& a, const DNAFileSummary& b, co
     return table;
 }
 
-std::vector<QStringList> metricRows(const std::vector<std::pair<QString, QString>>& metrics)
+using Metrics = std::vector<std::pair<QString, QString>>;
+
+std::vector<QStringList> metricRows(const Metrics& metrics)
 {
     std::vector<QStringList> rows;
     rows.reserve(metrics.size());
     for (const auto& [metric, value] : metrics)
         rows.push_back({metric, value});
     return rows;
+}
+
+DelimitedTable metricTable(const DNAFileSummary& a, const DNAFileSummary& b, const Metrics& metrics)
+{
+    return withIdentity(a, b, {QStringLiteral("metric"), QStringLiteral("value")}, metricRows(metrics));
+}
+
+QString count(std::size_t value)
+{
+    return QString::number(qulonglong(value));
 }
 
 } // namespace
@@ -132,27 +144,154 @@ std::vector<QStringList> segmentRows(const AutosomalComparison& result, const QS
     return rows;
 }
 
+QString ystrLabel(const YSTRComparisonEntry& entry)
+{
+    if (entry.profile.name && !entry.profile.name->isEmpty())
+        return *entry.profile.name;
+    if (entry.profile.kit && !entry.profile.kit->isEmpty())
+        return *entry.profile.kit;
+    return whole(entry.profile.id);
+}
+
 DelimitedTable summary(const FileComparisonResult& result, const DNAFileSummary& a, const DNAFileSummary& b)
 {
-    const QStringList own{QStringLiteral("metric"), QStringLiteral("value")};
-    // Each kind of result gives its own metrics; the kinds of the other categories add theirs here.
-    if (const AutosomalComparison* autosomal = autosomalResult(result))
-        return withIdentity(a, b, own, metricRows(autosomalMetrics(*autosomal)));
-    return withIdentity(a, b, own, {});
+    return std::visit([&](const auto& kind) { return summary(kind, a, b); }, result);
 }
 
 std::optional<DelimitedTable> details(const FileComparisonResult& result, const DNAFileSummary& a,
                                       const DNAFileSummary& b)
 {
-    if (const AutosomalComparison* autosomal = autosomalResult(result)) {
-        const QStringList own{QStringLiteral("segment_type"),         QStringLiteral("chromosome"),
-                              QStringLiteral("start_bp_1based"),      QStringLiteral("end_bp_inclusive"),
-                              QStringLiteral("shared_markers"),       QStringLiteral("cm_approx"),
-                              QStringLiteral("coordinate_reference"), QStringLiteral("matched_by")};
-        return withIdentity(a, b, own, segmentRows(*autosomal, coordinateReference(*autosomal, referenceOf(a))));
+    return std::visit([&](const auto& kind) { return details(kind, a, b); }, result);
+}
+
+DelimitedTable summary(const AutosomalComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    return metricTable(a, b, autosomalMetrics(r));
+}
+
+DelimitedTable summary(const VariantSetComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    return metricTable(
+        a, b,
+        {{QStringLiteral("variants_a"), whole(r.countA)},
+         {QStringLiteral("variants_b"), whole(r.countB)},
+         {QStringLiteral("shared"), whole(r.shared)},
+         {QStringLiteral("only_a"), count(r.onlyA.size())},
+         {QStringLiteral("only_b"), count(r.onlyB.size())},
+         {QStringLiteral("tested_only_in_one"), whole(r.testedOnlyInOne)},
+         {QStringLiteral("matched_by"), r.byName ? QStringLiteral("name") : QStringLiteral("position_ref_alt")}});
+}
+
+DelimitedTable summary(const MtComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    return metricTable(a, b,
+                       {{QStringLiteral("haplogroup_a"), r.haplogroupA.best.name},
+                        {QStringLiteral("haplogroup_b"), r.haplogroupB.best.name},
+                        {QStringLiteral("genetic_distance"), whole(r.geneticDistance)},
+                        {QStringLiteral("shared_mutations"), count(r.shared.size())}});
+}
+
+DelimitedTable summary(const RegionComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    return metricTable(a, b,
+                       {{QStringLiteral("length_a_bp"), whole(r.lengthA)},
+                        {QStringLiteral("length_b_bp"), whole(r.lengthB)},
+                        {QStringLiteral("intersection_bp"), whole(r.intersection)},
+                        {QStringLiteral("union_bp"), whole(r.unionLength())},
+                        {QStringLiteral("jaccard"), real(r.jaccard())}});
+}
+
+DelimitedTable summary(const MatchListComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    return metricTable(a, b,
+                       {{QStringLiteral("shared_matches"), count(r.common.size())},
+                        {QStringLiteral("only_a"), count(r.onlyA.size())},
+                        {QStringLiteral("only_b"), count(r.onlyB.size())}});
+}
+
+DelimitedTable summary(const YSTRComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    Metrics metrics;
+    for (const YSTRComparisonEntry& entry : r.entries) {
+        const QString label = ystrLabel(entry);
+        metrics.emplace_back(label + QStringLiteral(".compared_markers"), whole(entry.compared));
+        metrics.emplace_back(label + QStringLiteral(".genetic_distance"), whole(entry.distance));
+        metrics.emplace_back(label + QStringLiteral(".assessment"), entry.relationshipKey());
     }
-    // The details of the other kinds of result join here; a kind without details gives none.
+    return metricTable(a, b, metrics);
+}
+
+std::optional<DelimitedTable> details(const AutosomalComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    const QStringList own{QStringLiteral("segment_type"),         QStringLiteral("chromosome"),
+                          QStringLiteral("start_bp_1based"),      QStringLiteral("end_bp_inclusive"),
+                          QStringLiteral("shared_markers"),       QStringLiteral("cm_approx"),
+                          QStringLiteral("coordinate_reference"), QStringLiteral("matched_by")};
+    return withIdentity(a, b, own, segmentRows(r, coordinateReference(r, referenceOf(a))));
+}
+
+std::optional<DelimitedTable> details(const VariantSetComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    std::vector<QStringList> rows;
+    const auto add = [&](const char* membership, const std::vector<VariantSetComparison::Entry>& entries) {
+        for (const auto& entry : entries)
+            rows.push_back({QLatin1String(membership), entry.position >= 1 ? whole(entry.position) : QString(),
+                            entry.name.value_or(QString()), entry.derived});
+    };
+    add("only_a", r.onlyA);
+    add("only_b", r.onlyB);
+    return withIdentity(a, b,
+                        {QStringLiteral("membership"), QStringLiteral("position_1based"), QStringLiteral("marker"),
+                         QStringLiteral("derived")},
+                        rows);
+}
+
+std::optional<DelimitedTable> details(const MtComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    std::vector<QStringList> rows;
+    const auto add = [&](const char* membership, const std::vector<std::string>& mutations) {
+        for (const std::string& mutation : mutations)
+            rows.push_back({QLatin1String(membership), QString::fromStdString(mutation)});
+    };
+    add("shared", r.shared);
+    add("only_a", r.onlyA);
+    add("only_b", r.onlyB);
+    return withIdentity(a, b, {QStringLiteral("membership"), QStringLiteral("mutation")}, rows);
+}
+
+std::optional<DelimitedTable> details(const RegionComparison&, const DNAFileSummary&, const DNAFileSummary&)
+{
     return std::nullopt;
+}
+
+std::optional<DelimitedTable> details(const MatchListComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    std::vector<QStringList> rows;
+    const auto add = [&](const char* membership, const std::vector<MatchListComparison::Match>& matches) {
+        for (const auto& match : matches)
+            rows.push_back({QLatin1String(membership), match.name, match.haplogroup, match.distance, match.ancestor});
+    };
+    add("shared", r.common);
+    add("only_a", r.onlyA);
+    add("only_b", r.onlyB);
+    return withIdentity(a, b,
+                        {QStringLiteral("membership"), QStringLiteral("name"), QStringLiteral("haplogroup"),
+                         QStringLiteral("distance"), QStringLiteral("ancestor")},
+                        rows);
+}
+
+std::optional<DelimitedTable> details(const YSTRComparison& r, const DNAFileSummary& a, const DNAFileSummary& b)
+{
+    std::vector<QStringList> rows;
+    for (const YSTRComparisonEntry& entry : r.entries) {
+        const QString label = ystrLabel(entry);
+        for (const YSTRDifference& difference : entry.differences)
+            rows.push_back({label, difference.marker, difference.valueA, difference.valueB, whole(difference.steps)});
+    }
+    return withIdentity(a, b,
+                        {QStringLiteral("profile"), QStringLiteral("marker"), QStringLiteral("value_a"),
+                         QStringLiteral("value_b"), QStringLiteral("steps")},
+                        rows);
 }
 
 } // namespace sorvid::ComparisonExport

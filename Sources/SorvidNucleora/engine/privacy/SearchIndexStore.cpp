@@ -260,6 +260,7 @@ void SearchIndexStore::rebuild()
                             .arg(QString::fromStdString(error.message())));
     }
     m_rebuilt = true;
+    ++m_rebuilds;
     open();
 }
 

@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -84,6 +85,9 @@ public:
 
     /// True once after the index was found damaged and started anew.
     bool takeRebuilt();
+    /// How often the index was found damaged and started anew; safe from any thread without waiting, so
+    /// that an observer can tell a rebuild also where another caller took the flag above.
+    std::uint64_t rebuilds() const { return m_rebuilds; }
 
     /// Closes the connection and deletes the index with its -wal and -shm files. Throws Error naming
     /// each file that could not be deleted; a file that is not there is no failure.
@@ -106,6 +110,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<Sites> m_sites;
     bool m_rebuilt = false;
+    std::atomic<std::uint64_t> m_rebuilds{0};
 };
 
 } // namespace sorvid

@@ -39,6 +39,11 @@ fs::path supportFolder()
     return appFolder("XDG_DATA_HOME", ".local/share");
 }
 
+fs::path cachesFolderLocation()
+{
+    return xdgBase("XDG_CACHE_HOME", ".cache") / SORVID_BUNDLE_ID;
+}
+
 fs::path cachesFolder()
 {
     return appFolder("XDG_CACHE_HOME", ".cache");

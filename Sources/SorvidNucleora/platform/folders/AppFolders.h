@@ -15,6 +15,8 @@ std::filesystem::path supportFolder();
 /// Where supportFolder() lies, without creating it (to show the path).
 std::filesystem::path supportFolderLocation();
 std::filesystem::path cachesFolder();
+/// Where cachesFolder() lies, without creating it.
+std::filesystem::path cachesFolderLocation();
 std::filesystem::path configFolder();
 
 /// Creates folder and its missing parents; the folder itself gets mode 0700. Throws Error on failure.

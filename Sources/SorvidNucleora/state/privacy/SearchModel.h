@@ -1,14 +1,14 @@
 #pragma once
-// SearchModel: the state of one search window. It keeps the search index up to date with the analyzer's
-// files (when the window opens, when the file list changes, and when asked), runs searches, deletes the
-// index, and opens a hit's file in the main window.
+// SearchModel: the state of one search window. It runs searches over the marker search index, opens a
+// hit's file in the main window, and shows and steers the SearchIndexKeeper that keeps the index up to
+// date (its progress, figures, update, cancel and deletion).
 //
-// Main thread only. Index work and searches run through LatestTask: a new update cancels the one before,
-// a new search drops the result of the one before, so hits of an earlier query never show under a later
-// one. The index is left alone while the analyzer scans, so a folder half read never empties it.
+// Main thread only. Searches run through LatestTask: a new search drops the result of the one before, so
+// hits of an earlier query never show under a later one.
 
 #include "engine/privacy/SearchIndexer.h"
 #include "platform/tasks/LatestTask.h"
+#include "state/privacy/SearchIndexKeeper.h"
 
 #include <QObject>
 #include <QString>
@@ -19,26 +19,25 @@
 
 namespace sorvid {
 
-class DNAFileAnalyzer;
-
 class SearchModel : public QObject {
     Q_OBJECT
 public:
-    SearchModel(DNAFileAnalyzer& analyzer, SearchIndexStore& store, SearchEntryReader reader = readSearchEntries,
-                QObject* parent = nullptr);
+    explicit SearchModel(SearchIndexKeeper& keeper, QObject* parent = nullptr);
     ~SearchModel() override;
 
+    SearchIndexKeeper& keeper() const { return m_keeper; }
+
     // Index.
-    bool isIndexing() const { return m_indexing; }
-    double progress() const { return m_progress; }
+    bool isIndexing() const { return m_keeper.isIndexing(); }
+    double progress() const { return m_keeper.progress(); }
     /// Files and markers held; nullopt until the index was first asked.
-    const std::optional<SearchIndexStats>& stats() const { return m_stats; }
+    const std::optional<SearchIndexStats>& stats() const { return m_keeper.stats(); }
     /// The index was found damaged and started anew; shown until the next search or deletion.
-    bool wasRebuilt() const { return m_rebuilt; }
+    bool wasRebuilt() const { return m_keeper.wasRebuilt(); }
     /// Names of files the last update could not read.
-    const std::vector<QString>& unreadable() const { return m_unreadable; }
-    /// The last failure of the index (opening, writing, deleting), as its description.
-    const std::optional<QString>& failure() const { return m_failure; }
+    const std::vector<QString>& unreadable() const { return m_keeper.unreadable(); }
+    /// The last failure of the index (opening, writing, deleting) or of a search, as its description.
+    const std::optional<QString>& failure() const { return m_failure ? m_failure : m_keeper.failure(); }
 
     // Search.
     bool isSearching() const { return m_searching; }
@@ -48,11 +47,10 @@ public:
     /// Rises whenever hits() changes.
     std::uint64_t hitsRevision() const { return m_hitsRevision; }
 
-    /// Brings the index up to date with the analyzer's files; nothing while the analyzer scans or without
-    /// a data folder.
-    void updateIndex();
+    /// Brings the index up to date with the analyzer's files.
+    void updateIndex() { m_keeper.updateIndex(); }
     /// Stops the running update; files finished until then stay indexed.
-    void cancelUpdate();
+    void cancelUpdate() { m_keeper.cancelUpdate(); }
     /// Searches text; an empty text clears the hits.
     void search(const QString& text);
     /// Deletes the index; it is built again at the next update.
@@ -64,30 +62,16 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct IndexWork {
-        std::optional<SearchIndexUpdate> update; ///< absent for a deletion or a look at the figures
-        SearchIndexStats stats;
-        bool rebuilt = false;
-    };
     struct SearchWork {
         std::vector<SearchHit> hits;
-        bool rebuilt = false;
     };
 
-    void readStats();
-    void finishIndexWork(const Outcome<IndexWork>& outcome);
+    void run(const QString& text, bool asked);
 
-    DNAFileAnalyzer& m_analyzer;
-    SearchIndexStore& m_store;
-    SearchEntryReader m_reader;
-    LatestTask<IndexWork> m_indexTask;
+    SearchIndexKeeper& m_keeper;
+    bool m_keeperIndexing = false;
     LatestTask<SearchWork> m_searchTask;
 
-    bool m_indexing = false;
-    double m_progress = 0;
-    std::optional<SearchIndexStats> m_stats;
-    bool m_rebuilt = false;
-    std::vector<QString> m_unreadable;
     std::optional<QString> m_failure;
     bool m_searching = false;
     std::optional<QString> m_query;

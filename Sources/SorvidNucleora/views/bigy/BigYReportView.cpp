@@ -1,5 +1,6 @@
 #include "views/bigy/BigYReportView.h"
 
+#include "engine/bigy/VariantVerdicts.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMPileup.h"
 #include "platform/settings/Settings.h"
@@ -169,7 +170,10 @@ QWidget* BigYReportView::numbers()
         std::optional<QString> help;
         if (figure.helpKey)
             help = t(figure.helpKey);
-        tiles.push_back(new StatTile(t(figure.labelKey), figure.value, help));
+        auto* tile = new StatTile(t(figure.labelKey), figure.value, help);
+        // A label that wraps in one language makes its tile taller; the tiles of a row keep one height.
+        tile->fillRowHeight();
+        tiles.push_back(tile);
     }
     if (!tiles.empty()) {
         auto* grid = new AdaptiveGrid(figureColumnWidth, 10);
@@ -283,8 +287,10 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
         grid->addWidget(bed, r, 3, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(callout(site ? QString::fromStdString(site->genotype) : dash)->monospaced()->selectable(), r, 4,
                         Qt::AlignLeft);
-        grid->addWidget(callout(site && site->depth ? QString::number(*site->depth) : dash)->monospaced()->selectable(),
-                        r, 5, Qt::AlignLeft);
+        // A negative depth in the file is no depth.
+        const std::optional<std::int64_t> depth = site ? BigYDatasetChecker::trustedDepth(*site) : std::nullopt;
+        grid->addWidget(callout(depth ? QString::number(*depth) : dash)->monospaced()->selectable(), r, 5,
+                        Qt::AlignLeft);
         grid->addWidget(callout(site && site->quality ? formatText(QStringLiteral("%.0f"), {*site->quality}) : dash)
                             ->monospaced()
                             ->selectable(),

@@ -6,6 +6,11 @@
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/comparison/AutosomalComparisonView.h"
+#include "views/comparison/MatchComparisonView.h"
+#include "views/comparison/MtComparisonView.h"
+#include "views/comparison/RegionComparisonView.h"
+#include "views/comparison/VariantComparisonView.h"
+#include "views/haplogroups/YSTRComparisonView.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
@@ -18,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace sorvid {
 
@@ -144,7 +151,11 @@ QWidget* ComparisonView::header()
 {
     auto* symbol = symbolLabel(
         QStringLiteral("arrow.left.arrow.right.circle.fill"), [] { return Theme::current().accent(); }, 28);
-    auto* title = (new Label(t("compare.title"), TextStyle::largeTitle))->bold();
+    // The title wraps before the header's buttons are pushed out of a narrow pane, in every language.
+    auto* title = (new Label(t("compare.title"), TextStyle::largeTitle))->bold()->wrap();
+    QSizePolicy titlePolicy = title->sizePolicy();
+    titlePolicy.setHorizontalPolicy(QSizePolicy::Expanding);
+    title->setSizePolicy(titlePolicy);
     auto* end = translatedButton("compare.end", QStringLiteral("xmark.circle"));
     end->setObjectName(QStringLiteral("endComparison"));
     setCancelAction(end);
@@ -188,8 +199,13 @@ QWidget* ComparisonView::fileCard(int number, const std::optional<DNAFileSummary
     if (!file) {
         layout->addWidget((new Label(t("compare.notChosen"), TextStyle::headline))->secondary());
     } else {
-        auto* name = (new Label(file->name, TextStyle::headline))->wrap()->selectable();
+        // A file name is one long word as often as not: it is shortened in the middle rather than pushing
+        // the pane wider than the window, and its tool tip holds it whole.
+        auto* name = (new Label(file->name, TextStyle::headline))->elide(Qt::ElideMiddle)->selectable();
         name->setObjectName(QStringLiteral("fileName"));
+        name->setMinimumWidth(0);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setPlainToolTip(name, file->name);
         auto* detail = (new Label(detailLine(*file), TextStyle::caption))->secondary()->wrap()->selectable();
         addItems(layout, {name, detail});
     }
@@ -242,9 +258,24 @@ QWidget* ComparisonView::resultFor(Status)
     const auto& result = m_analyzer.comparison();
     if (!result)
         return nullptr;
-    // One view per kind of result; the views of the other categories join here with their results.
-    if (const AutosomalComparison* autosomal = autosomalResult(*result))
-        m_resultView = new AutosomalComparisonView(*autosomal);
+    // One view per kind of result, each given its own copy.
+    m_resultView = std::visit(
+        [](const auto& kind) -> QWidget* {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, AutosomalComparison>)
+                return new AutosomalComparisonView(kind);
+            else if constexpr (std::is_same_v<Kind, VariantSetComparison>)
+                return new VariantComparisonView(kind);
+            else if constexpr (std::is_same_v<Kind, MtComparison>)
+                return new MtComparisonView(kind);
+            else if constexpr (std::is_same_v<Kind, RegionComparison>)
+                return new RegionComparisonView(kind);
+            else if constexpr (std::is_same_v<Kind, MatchListComparison>)
+                return new MatchComparisonView(kind);
+            else
+                return new YSTRComparisonView(kind);
+        },
+        *result);
     return m_resultView;
 }
 

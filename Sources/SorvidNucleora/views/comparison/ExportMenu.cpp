@@ -30,6 +30,14 @@ ExportMenu::ExportMenu(std::vector<Entry> tables, QWidget* parent)
     });
 }
 
+ExportMenu::~ExportMenu()
+{
+    // The chooser belongs to the window, so it would outlive the menu and offer to save a pair that is
+    // no longer shown; the alert is the menu's own child but is closed here alike.
+    delete m_chooser;
+    delete m_alert;
+}
+
 void ExportMenu::rebuildMenu()
 {
     QMenu* top = menu();

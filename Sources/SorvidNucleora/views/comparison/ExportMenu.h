@@ -5,7 +5,8 @@
 // an alert titled "Export" with the system's description and one OK button.
 //
 // The tables are built by the caller and kept as given; the menu holds nothing else but the chooser and
-// the alert while they are open.
+// the alert while they are open. Both belong to the tables of this menu: when the menu goes, because the
+// pane shows another pair or none, an open chooser and alert close with it.
 
 #include "engine/comparison/DelimitedTable.h"
 
@@ -30,6 +31,7 @@ public:
     };
 
     explicit ExportMenu(std::vector<Entry> tables, QWidget* parent = nullptr);
+    ~ExportMenu() override;
 
     const std::vector<Entry>& tables() const { return m_tables; }
 

@@ -1,12 +1,14 @@
 #include "views/content/NextStepsCard.h"
 
 #include "engine/content/NextSteps.h"
+#include "engine/intake/CompareCategory.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
+#include "views/kit/Windows.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,10 +26,17 @@ NextStepsCard::NextStepsCard(const DNAFileSummary& file, DNAFileAnalyzer& analyz
     kit::onLanguageChanged(this, [this] { refresh(); });
 }
 
+bool NextStepsCard::canExportForUpload(const DNAFileSummary& file)
+{
+    return CompareCategory::of(file) == CompareCategory::autosomal
+        && QString::fromStdString(file.url.extension().string()).toLower() != QLatin1String(".vcf");
+}
+
 void NextStepsCard::refresh()
 {
     kit::clearLayout(layout());
     m_card = nullptr;
+    m_upload = nullptr;
     m_steps = NextSteps::items(m_topic, Localization::shared().language());
     if (m_steps.isEmpty()) {
         // No steps: no box and no buttons either.
@@ -46,6 +55,20 @@ void NextStepsCard::refresh()
     auto* content = new QWidget;
     auto* column = kit::vbox({list}, 14);
     content->setLayout(column);
+    auto* buttons = kit::hbox({}, 10);
+    if (canExportForUpload(m_file)) {
+        m_upload = kit::button(t("upload.title"), QStringLiteral("square.and.arrow.up.on.square"));
+        m_upload->setObjectName(QStringLiteral("nextUpload"));
+        kit::smallControl(m_upload);
+        connect(m_upload, &QPushButton::clicked, this, [this] { kit::Windows::shared().uploadExport(m_file); });
+        kit::addItems(buttons, {m_upload});
+    }
+    if (buttons->count() > 0) {
+        kit::addItems(buttons, {kit::stretch()});
+        kit::addItems(column, {buttons});
+    } else {
+        delete buttons;
+    }
     m_card = new kit::CardBox(t("next.title"), QStringLiteral("signpost.right.fill"), kit::Tint::teal, content);
     layout()->addWidget(m_card);
     if (m_hiddenForLackOfSteps) {

@@ -26,6 +26,10 @@ public:
     GuideTopic topic() const { return m_topic; }
     /// The steps shown, without their numbers; empty when the card shows nothing.
     QStringList steps() const { return m_steps; }
+    /// The button that opens the conversion for upload, or nullptr when the file is no chip raw data.
+    QPushButton* uploadButton() const { return m_upload; }
+    /// Autosomal chip raw data (not a VCF): the files the upload layouts can hold.
+    static bool canExportForUpload(const DNAFileSummary& file);
     /// The report button, or nullptr when the file has no person.
 
 private:
@@ -35,6 +39,7 @@ private:
     GuideTopic m_topic;
     QStringList m_steps;
     kit::CardBox* m_card = nullptr;
+    QPushButton* m_upload = nullptr;
     bool m_hiddenForLackOfSteps = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "views/kit/Layout.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -56,11 +57,37 @@ QString FormSection::title() const
 
 void FormSection::addRow(QWidget* row)
 {
-    if (m_rows->count() > 0)
-        m_rows->addWidget(new Hairline);
+    QWidget* hairline = nullptr;
+    if (m_rows->count() > 0) {
+        hairline = new Hairline;
+        m_rows->addWidget(hairline);
+    }
     auto* padded = new QWidget;
     padded->setLayout(vbox({row}, 0, QMargins(0, rowPadding - 2, 0, rowPadding - 2)));
     m_rows->addWidget(padded);
+    m_entries.push_back({hairline, padded, row});
+    row->installEventFilter(this);
+    followRows();
+}
+
+bool FormSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        followRows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormSection::followRows()
+{
+    // A hairline divides two shown rows; the first shown row has none above it.
+    bool anyAbove = false;
+    for (const Row& entry : m_entries) {
+        const bool shown = !entry.row->isHidden();
+        entry.padded->setVisible(shown);
+        if (entry.hairline)
+            entry.hairline->setVisible(shown && anyAbove);
+        anyAbove = anyAbove || shown;
+    }
 }
 
 QWidget* labeledRow(Label* label, QWidget* value)

@@ -5,6 +5,7 @@
 
 namespace sorvid {
 class DNAFileAnalyzer;
+struct DNAFileSummary;
 struct PileupRequest;
 } // namespace sorvid
 
@@ -29,10 +30,20 @@ public:
     virtual void medical(DNAFileAnalyzer& analyzer) = 0;
     /// The reference-data window, where every reference package is downloaded, imported and removed.
     virtual void referenceData() = 0;
+    /// The comparison of 2 to 12 people, with the data folder's files as they are when it opens.
+    virtual void multiComparison(DNAFileAnalyzer& analyzer) = 0;
+    /// The split of a child into its parents' sides, with the data folder's files as they are when it opens.
+    virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
     /// The chromosome painter for the people of the analyzer's data folder at this moment.
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
     /// The search window over every file of the analyzer's data folder.
     virtual void search(DNAFileAnalyzer& analyzer) = 0;
+    /// The update window of the update controller; closing it withdraws its request and ends a preparation.
+    virtual void updates() = 0;
+    /// The persons window: profiles, tested family lines, the family tree and its check.
+    virtual void persons(DNAFileAnalyzer& analyzer) = 0;
+    /// The conversion of one chip file for upload to another service; one window per file.
+    virtual void uploadExport(const DNAFileSummary& file) = 0;
 };
 
 } // namespace sorvid::kit

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/privacy/SearchIndexKeeper.h"
 #include "state/privacy/SearchModel.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Browsing.h"
@@ -50,10 +51,21 @@ QPushButton* smallButton(std::string_view key, const QString& symbol = {})
 
 } // namespace
 
+SearchAllView::SearchAllView(SearchIndexKeeper& keeper, QWidget* parent)
+    : SearchAllView(&keeper, nullptr, parent)
+{
+}
+
 SearchAllView::SearchAllView(DNAFileAnalyzer& analyzer, SearchIndexStore& store, SearchEntryReader reader,
                              QWidget* parent)
+    : SearchAllView(nullptr, std::make_unique<SearchIndexKeeper>(analyzer, store, std::move(reader)), parent)
+{
+}
+
+SearchAllView::SearchAllView(SearchIndexKeeper* keeper, std::unique_ptr<SearchIndexKeeper> own, QWidget* parent)
     : QWidget(parent)
-    , m_model(std::make_unique<SearchModel>(analyzer, store, std::move(reader)))
+    , m_ownKeeper(std::move(own))
+    , m_model(std::make_unique<SearchModel>(keeper ? *keeper : *m_ownKeeper))
     , m_hitTable(new SearchHitTable(this))
     , m_field(new kit::SearchBox("search.placeholder"))
     , m_go(kit::translatedButton("search.go", {}, kit::ButtonKind::prominent))

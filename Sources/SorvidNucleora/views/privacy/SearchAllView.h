@@ -2,7 +2,8 @@
 // SearchAllView: the search window. One field finds an rs number, SNP name, DYS marker, mtDNA mutation or
 // position in every file of the data folder at once; a hit opens its file in the main window. Above the
 // hits stand the index's figures, or its progress with a cancel button while it is updated, and its
-// update and delete buttons. The window's model lives as long as the window.
+// update and delete buttons. The window's model lives as long as the window; the index is kept up to date
+// by the application's SearchIndexKeeper also while the window is closed.
 
 #include "engine/privacy/SearchIndexer.h"
 
@@ -18,6 +19,7 @@ class QStackedWidget;
 namespace sorvid {
 
 class DNAFileAnalyzer;
+class SearchIndexKeeper;
 class SearchModel;
 class SearchHitTable;
 
@@ -30,6 +32,9 @@ class SortableTable;
 class SearchAllView : public QWidget {
     Q_OBJECT
 public:
+    /// The window over the application's keeper of the index.
+    explicit SearchAllView(SearchIndexKeeper& keeper, QWidget* parent = nullptr);
+    /// The window with a keeper of its own, which lives as long as the window.
     explicit SearchAllView(DNAFileAnalyzer& analyzer, SearchIndexStore& store = SearchIndexStore::shared(),
                            SearchEntryReader reader = readSearchEntries, QWidget* parent = nullptr);
     ~SearchAllView() override;
@@ -41,9 +46,11 @@ public:
     QSize sizeHint() const override { return {900, 680}; }
 
 private:
+    SearchAllView(SearchIndexKeeper* keeper, std::unique_ptr<SearchIndexKeeper> own, QWidget* parent);
     void refresh();
     void openSelected();
 
+    std::unique_ptr<SearchIndexKeeper> m_ownKeeper;
     std::unique_ptr<SearchModel> m_model;
     SearchHitTable* m_hitTable;
     kit::SearchBox* m_field;

@@ -1,34 +1,23 @@
 #include "views/shell/AppVersion.h"
 
+#include "engine/update/RunningBundle.h"
+
 namespace sorvid {
-
-namespace {
-
-#ifndef SORVID_BUILD
-#define SORVID_BUILD ""
-#endif
-
-QString orFallback(const char* recorded, const char* fallback)
-{
-    const QString text = QString::fromUtf8(recorded).trimmed();
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-
-} // namespace
 
 QString currentVersion()
 {
-    return orFallback(SORVID_VERSION, "0.0.0");
+    return runningAppIdentity().version;
 }
 
 QString currentBuild()
 {
-    return orFallback(SORVID_BUILD, "0");
+    return runningAppIdentity().build;
 }
 
 QString versionAndBuild()
 {
-    return currentVersion() + QStringLiteral(" (") + currentBuild() + QLatin1Char(')');
+    const AppIdentity info = runningAppIdentity();
+    return info.version + QStringLiteral(" (") + info.build + QLatin1Char(')');
 }
 
 } // namespace sorvid

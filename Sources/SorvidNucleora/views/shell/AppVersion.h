@@ -1,6 +1,6 @@
 #pragma once
-// The version and build of the running application, as the build recorded them; "0.0.0" and "0" when
-// the build recorded none.
+// The version and build of the running application, as its bundle's Info.plist gives them (the values the
+// update check compares with the feed); "0.0.0" and "0" when it gives none.
 
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/update/UpdateController.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -91,8 +92,14 @@ bool carriesLocalFiles(const QMimeData* mime)
 } // namespace
 
 MainWindow::MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent)
+    : MainWindow(analyzer, UpdateController::shared(), parent)
+{
+}
+
+MainWindow::MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWidget* parent)
     : QMainWindow(parent)
     , m_analyzer(analyzer)
+    , m_updates(updates)
     , m_fileList(new FileListPane(analyzer))
     , m_detail(new DetailPane(analyzer))
     , m_split(new QSplitter(Qt::Horizontal))
@@ -118,6 +125,10 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_dropHighlight = new DropHighlight(this);
 
     connect(m_fileList, &FileListPane::chooseFolderRequested, this, &MainWindow::chooseFolder);
+    connect(&m_updates, &UpdateController::showSheetChanged, this, [](bool show) {
+        if (show)
+            Windows::shared().updates();
+    });
     buildToolbar();
     buildMenus();
     resize(1280, 800);
@@ -164,16 +175,24 @@ void MainWindow::buildToolbar()
 
     auto* about =
         makeAction(QStringLiteral("about"), "about", QStringLiteral("info.circle"), [] { Windows::shared().about(); });
+    auto* updates = makeAction(QStringLiteral("updates"), "checkUpdates", QStringLiteral("arrow.down.circle"),
+                               [this] { checkForUpdates(); });
     auto* open =
         makeAction(QStringLiteral("open"), "open", QStringLiteral("folder.badge.plus"), [this] { chooseFolder(); });
     auto* refresh = makeAction(QStringLiteral("refresh"), "refresh", QStringLiteral("arrow.clockwise"),
                                [this] { this->refresh(); });
     auto* referenceData = makeAction(QStringLiteral("refdata"), "refdata.title", QStringLiteral("books.vertical"),
                                      [] { Windows::shared().referenceData(); });
+    auto* multi = makeAction(QStringLiteral("multi"), "multi.title", QStringLiteral("person.3"),
+                             [this] { Windows::shared().multiComparison(m_analyzer); });
+    auto* phasing = makeAction(QStringLiteral("phasing"), "phase.title", QStringLiteral("arrow.triangle.branch"),
+                               [this] { Windows::shared().phasing(m_analyzer); });
     auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
                                [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
+    auto* persons = makeAction(QStringLiteral("persons"), "person.title", QStringLiteral("person.text.rectangle"),
+                               [this] { Windows::shared().persons(m_analyzer); });
     m_compare = new QAction(this);
     m_compare->setObjectName(QStringLiteral("compare"));
     connect(m_compare, &QAction::triggered, this, &MainWindow::toggleComparison);
@@ -204,16 +223,21 @@ void MainWindow::buildToolbar()
     });
 
     bar->addAction(about);
+    bar->addAction(updates);
     bar->addSeparator();
     bar->addAction(open);
     bar->addAction(refresh);
     bar->addSeparator();
     bar->addAction(m_compare);
+    bar->addAction(multi);
     bar->addAction(search);
     bar->addSeparator();
-    bar->addAction(medical);
+    bar->addAction(persons);
     bar->addAction(painter);
+    bar->addAction(phasing);
+    bar->addSeparator();
     bar->addAction(referenceData);
+    bar->addAction(medical);
     bar->addAction(help);
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -231,12 +255,18 @@ void MainWindow::buildToolbar()
 
 void MainWindow::buildMenus()
 {
-    // The application menu holds About and Settings, the help menu Help; their shortcuts are Ctrl+, and
-    // Ctrl+? (F1 too, as Linux desktops expect).
+    // The application menu holds About, the check for updates right below it and Settings, the help menu
+    // Help; their shortcuts are Ctrl+Alt+U, Ctrl+, and Ctrl+? (F1 too, as Linux desktops expect).
     auto* appMenu = menuBar()->addMenu(QStringLiteral("Sorvid Nucleora"));
     appMenu->setObjectName(QStringLiteral("applicationMenu"));
     auto* about = makeAction(QStringLiteral("menu.about"), "about", {}, [] { Windows::shared().about(); });
     appMenu->addAction(about);
+    auto* updates = makeAction(QStringLiteral("menu.updates"), "checkUpdates", {}, [this] { checkForUpdates(); });
+    onLanguageChanged(updates,
+                      [updates] { updates->setText(literalButtonText(t("checkUpdates") + QStringLiteral("\u2026"))); });
+    updates->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    updates->setMenuRole(QAction::ApplicationSpecificRole);
+    appMenu->addAction(updates);
     appMenu->addSeparator();
     auto* settings = makeAction(QStringLiteral("menu.settings"), "settings.title", {},
                                 [this] { Windows::shared().settings(m_analyzer); });
@@ -257,6 +287,13 @@ void MainWindow::buildMenus()
     auto* help = makeAction(QStringLiteral("menu.help"), "help.title", {}, [] { Windows::shared().help(); });
     help->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(QKeySequence::HelpContents)});
     helpMenu->addAction(help);
+}
+
+void MainWindow::checkForUpdates()
+{
+    // The window opens whether or not a check could start: one may already run, or an update be prepared.
+    m_updates.check(false);
+    Windows::shared().updates();
 }
 
 void MainWindow::chooseFolder()
@@ -322,6 +359,9 @@ void MainWindow::showEvent(QShowEvent* event)
     m_analyzer.loadDefaultData();
     if (!Settings::shared().value(QStringLiteral("sorvid_onboarding_done"), false).toBool())
         Windows::shared().onboarding();
+    // The controller may have asked for its window before this one was shown (the status of an install).
+    if (m_updates.showSheet())
+        Windows::shared().updates();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -2,7 +2,8 @@
 // The one main window ("Sorvid Nucleora"): the file list on the left, the detail pane on the right, the
 // toolbar that opens the chooser of a folder or files and the secondary windows, the menu commands, and the drop of
 // folders and files anywhere on the window with a dashed highlight while a drag is over it. When it is
-// first shown it loads the start-up data folder and, on a first run, opens the tour.
+// first shown it loads the start-up data folder and, on a first run, opens the tour; it opens the update
+// window whenever the update controller asks for it, also when it asked before the window was shown.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -15,16 +16,18 @@ namespace sorvid {
 class DNAFileAnalyzer;
 class DetailPane;
 class FileListPane;
+class UpdateController;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+    MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWidget* parent = nullptr);
 
     FileListPane* fileList() const { return m_fileList; }
     DetailPane* detailPane() const { return m_detail; }
-    /// The window's actions by name ("about", "help", "settings", "open", "refresh", "compare"); for the
-    /// tests.
+    /// The window's actions by name ("about", "updates", "help", "settings", "open", "refresh", "compare");
+    /// for the tests.
     QAction* action(const QString& name) const;
     bool isDropHighlighted() const;
 
@@ -56,7 +59,10 @@ private:
     void updateCompareAction();
     QAction* makeAction(const QString& name, const std::string& key, const QString& symbol, std::function<void()> run);
 
+    void checkForUpdates();
+
     DNAFileAnalyzer& m_analyzer;
+    UpdateController& m_updates;
     FileListPane* m_fileList;
     DetailPane* m_detail;
     QSplitter* m_split;

@@ -5,6 +5,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/update/UpdateController.h"
 #include "views/content/FileGuideView.h"
 #include "views/interpretation/MedicalDisclaimerView.h"
 #include "views/kit/AppWindows.h"
@@ -23,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -66,8 +68,14 @@ kit::FormSection* section(std::string_view key, std::initializer_list<QWidget*> 
 } // namespace
 
 SettingsView::SettingsView(DNAFileAnalyzer& analyzer, QWidget* parent)
+    : SettingsView(analyzer, UpdateController::shared(), parent)
+{
+}
+
+SettingsView::SettingsView(DNAFileAnalyzer& analyzer, UpdateController& updates, QWidget* parent)
     : QWidget(parent)
     , m_analyzer(analyzer)
+    , m_updates(updates)
     , m_close(button("close"))
 {
     auto* icon = new QLabel;
@@ -83,10 +91,9 @@ SettingsView::SettingsView(DNAFileAnalyzer& analyzer, QWidget* parent)
     kit::setCancelAction(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
 
-    auto* form = kit::column(
-        {languageSection(), dataFolderSection(), displaySection(), medicalSection(), updatesSection(), storageSection(),
-         kit::stretch()},
-        sectionSpacing, kit::margins(formPadding));
+    auto* form = kit::column({languageSection(), dataFolderSection(), displaySection(), medicalSection(),
+                              updatesSection(), storageSection(), kit::stretch()},
+                             sectionSpacing, kit::margins(formPadding));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -245,7 +252,33 @@ QWidget* SettingsView::updatesSection()
 {
     auto* version = new kit::Label(versionAndBuild(), kit::TextStyle::body);
     version->monospaced()->selectable();
-    return section("checkUpdates", {kit::labeledRow(kit::translated("version"), version)});
+    auto* lastChecked = new kit::Label({}, kit::TextStyle::body);
+    lastChecked->setObjectName(QStringLiteral("settingsLastChecked"));
+    m_lastCheckedRow = kit::labeledRow(kit::translated("settings.lastChecked"), lastChecked);
+    const auto showLastChecked = [this, lastChecked] {
+        const auto& moment = m_updates.lastChecked();
+        m_lastCheckedRow->setVisible(moment.has_value());
+        if (moment)
+            lastChecked->setText(lastCheckedText(*moment));
+    };
+    connect(&m_updates, &UpdateController::changed, lastChecked, showLastChecked);
+    kit::onLanguageChanged(lastChecked, showLastChecked);
+    m_checkUpdates = button("checkUpdates");
+    connect(m_checkUpdates, &QPushButton::clicked, this, [this] {
+        m_updates.check(false);
+        kit::Windows::shared().updates();
+    });
+    return section("checkUpdates",
+                   {kit::labeledRow(kit::translated("version"), version), m_lastCheckedRow,
+                    explanation("settings.updates.explain"), kit::row({m_checkUpdates, kit::stretch()})});
+}
+
+QString SettingsView::lastCheckedText(const QDateTime& moment)
+{
+    const QLocale locale(rawValue(Localization::shared().language()));
+    const QDateTime local = moment.toLocalTime();
+    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
+         + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QWidget* SettingsView::storageSection()

@@ -1,10 +1,12 @@
 #pragma once
 // The settings window: the interface language, the data folder, the beginner's guide and the tour, the
-// opt-in to medical findings with its disclaimer, the running version, and the application's own storage
-// folder with the way to the reference data. It keeps nothing of its own: every control reads and writes
-// the shared language, the analyzer or a stored setting, so a change shows at once in every other view,
-// and closing the window loses nothing. Close (Escape) closes it.
+// opt-in to medical findings with its disclaimer, the running version with the last update check and a
+// check of its own, and the application's own storage folder with the way to the reference data. It keeps
+// nothing of its own: every control reads and writes the shared language, the analyzer or a stored
+// setting, so a change shows at once in every other view, and closing the window loses nothing. Close
+// (Escape) closes it.
 
+#include <QDateTime>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,6 +16,7 @@ class QRadioButton;
 namespace sorvid {
 
 class DNAFileAnalyzer;
+class UpdateController;
 
 namespace kit {
 class PathText;
@@ -23,6 +26,11 @@ class SettingsView : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsView(DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
+    SettingsView(DNAFileAnalyzer& analyzer, UpdateController& updates, QWidget* parent = nullptr);
+
+    /// The moment of the last finished check as the settings show it: abbreviated date and short time in
+    /// the language's own form.
+    static QString lastCheckedText(const QDateTime& moment);
 
     /// The text shown for the data folder: its path, or an em dash while none is set.
     static QString dataFolderText(DNAFileAnalyzer& analyzer);
@@ -31,6 +39,9 @@ public:
     QCheckBox* guideToggle() const { return m_guide; }
     QPushButton* tourButton() const { return m_tour; }
     QPushButton* refreshButton() const { return m_refresh; }
+    QPushButton* checkUpdatesButton() const { return m_checkUpdates; }
+    /// The row of the last check; hidden until a check has finished.
+    QWidget* lastCheckedRow() const { return m_lastCheckedRow; }
     QPushButton* revealDataFolderButton() const { return m_revealData; }
     QCheckBox* medicalToggle() const { return m_medical; }
     QPushButton* medicalWindowButton() const { return m_medicalWindow; }
@@ -52,6 +63,7 @@ private:
     void showDataFolder();
 
     DNAFileAnalyzer& m_analyzer;
+    UpdateController& m_updates;
     QPushButton* m_close;
     QCheckBox* m_guide = nullptr;
     QPushButton* m_tour = nullptr;
@@ -61,6 +73,8 @@ private:
     QPushButton* m_medicalWindow = nullptr;
     QWidget* m_medicalButtons = nullptr;
     QPushButton* m_referenceData = nullptr;
+    QPushButton* m_checkUpdates = nullptr;
+    QWidget* m_lastCheckedRow = nullptr;
     kit::PathText* m_dataFolder = nullptr;
     kit::PathText* m_storageFolder = nullptr;
     QList<QRadioButton*> m_languages;

@@ -3,16 +3,23 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/privacy/SearchIndexKeeper.h"
+#include "state/update/UpdateController.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
+#include "views/genealogy/PersonsView.h"
+#include "views/genealogy/UploadExportSheet.h"
 #include "views/interpretation/MedicalView.h"
 #include "views/interpretation/ReferenceDataView.h"
 #include "views/kit/AppWindows.h"
+#include "views/multicomparison/MultiComparisonView.h"
+#include "views/multicomparison/PhasingView.h"
 #include "views/painter/ChromosomePainterView.h"
 #include "views/privacy/SearchAllView.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
+#include "views/update/UpdateSheet.h"
 
 namespace sorvid {
 
@@ -28,7 +35,13 @@ QWidget* framed(QWidget* content, QSize minimum)
 } // namespace
 
 ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer)
+    : ShellWindows(analyzer, UpdateController::shared())
+{
+}
+
+ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates)
     : m_analyzer(analyzer)
+    , m_updates(updates)
 {
 }
 
@@ -46,8 +59,10 @@ void ShellWindows::help()
 
 void ShellWindows::settings(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {},
-                          [&analyzer] { return framed(new SettingsView(analyzer), QSize(520, 520)); });
+    UpdateController* updates = &m_updates;
+    kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {}, [&analyzer, updates] {
+        return framed(new SettingsView(analyzer, *updates), QSize(520, 520));
+    });
 }
 
 void ShellWindows::onboarding()
@@ -71,14 +86,34 @@ void ShellWindows::medical(DNAFileAnalyzer& analyzer)
 
 void ShellWindows::search(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(QStringLiteral("search"), "search.title", {}, QSize(900, 680), {},
-                          [&analyzer] { return framed(new SearchAllView(analyzer), QSize(760, 520)); });
+    kit::AppWindows::show(QStringLiteral("search"), "search.title", {}, QSize(900, 680), {}, [&analyzer] {
+        // The application's keeper, which follows the files also while the window is
+        // closed; without one (a launcher on its own) the window keeps the index itself.
+        SearchIndexKeeper* keeper = SearchIndexKeeper::installed();
+        auto* view =
+            keeper && &keeper->analyzer() == &analyzer ? new SearchAllView(*keeper) : new SearchAllView(analyzer);
+        return framed(view, QSize(760, 520));
+    });
 }
 
 void ShellWindows::referenceData()
 {
     kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
                           [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
+}
+
+void ShellWindows::multiComparison(DNAFileAnalyzer& analyzer)
+{
+    // The file list is taken once, when the window opens; an open window keeps its own.
+    kit::AppWindows::show(QStringLiteral("multi"), "multi.title", {}, QSize(1200, 820), {}, [&analyzer] {
+        return framed(new MultiComparisonView(analyzer.overview().files), QSize(1040, 700));
+    });
+}
+
+void ShellWindows::phasing(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {},
+                          [&analyzer] { return framed(new PhasingView(analyzer.overview().files), QSize(980, 620)); });
 }
 
 QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files)
@@ -88,7 +123,9 @@ QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files
         if (!file.owner.isEmpty())
             owners.append(file.owner.normalized(QString::NormalizationForm_C));
     std::stable_sort(owners.begin(), owners.end(), [](const QString& a, const QString& b) {
-        return std::lexicographical_compare(a.toUcs4().begin(), a.toUcs4().end(), b.toUcs4().begin(), b.toUcs4().end());
+        const QList<uint> left = a.toUcs4();
+        const QList<uint> right = b.toUcs4();
+        return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
     });
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     return owners;
@@ -99,6 +136,32 @@ void ShellWindows::chromosomeMap(DNAFileAnalyzer& analyzer)
     kit::AppWindows::show(
         QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
         [owners = painterOwners(analyzer.overview().files)] { return new ChromosomePainterView(owners); });
+}
+
+void ShellWindows::updates()
+{
+    // However the window closes, the controller's request to show it ends, and so does a preparation
+    // that runs: nobody would see it finish.
+    UpdateController* controller = &m_updates;
+    const auto cleanUp = [controller] {
+        controller->setShowSheet(false);
+        if (controller->isPreparing())
+            controller->cancel();
+    };
+    kit::AppWindows::show(QStringLiteral("updates"), "checkUpdates", {}, QSize(540, 420), cleanUp,
+                          [controller] { return framed(new UpdateSheet(*controller), QSize(480, 360)); });
+}
+
+void ShellWindows::persons(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("persons"), "person.title", {}, QSize(900, 760), {},
+                          [&analyzer] { return framed(new PersonsView(analyzer), QSize(780, 600)); });
+}
+
+void ShellWindows::uploadExport(const DNAFileSummary& file)
+{
+    kit::AppWindows::show(QStringLiteral("upload.") + QString::fromStdString(file.url.string()), "upload.title",
+                          file.name, QSize(580, 480), {}, [file] { return new UploadExportSheet(file); });
 }
 
 } // namespace sorvid

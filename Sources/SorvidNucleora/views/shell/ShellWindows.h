@@ -13,10 +13,12 @@ namespace sorvid {
 
 class DNAFileAnalyzer;
 struct DNAFileSummary;
+class UpdateController;
 
 class ShellWindows : public kit::Windows {
 public:
     explicit ShellWindows(DNAFileAnalyzer& analyzer);
+    ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates);
 
     void about() override;
     void help() override;
@@ -26,13 +28,19 @@ public:
     void medical(DNAFileAnalyzer& analyzer) override;
     void search(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
+    void multiComparison(DNAFileAnalyzer& analyzer) override;
+    void phasing(DNAFileAnalyzer& analyzer) override;
     void chromosomeMap(DNAFileAnalyzer& analyzer) override;
 
     /// The distinct non-empty owners of the analyzer's files, in code-point order of their composed forms.
     static QStringList painterOwners(const std::vector<DNAFileSummary>& files);
+    void updates() override;
+    void persons(DNAFileAnalyzer& analyzer) override;
+    void uploadExport(const DNAFileSummary& file) override;
 
 private:
     DNAFileAnalyzer& m_analyzer;
+    UpdateController& m_updates;
 };
 
 } // namespace sorvid

@@ -5,6 +5,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/painter/ChromosomeMapSink.h"
+#include "state/privacy/SearchIndexKeeper.h"
+#include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Windows.h"
@@ -63,11 +66,15 @@ void followLanguageInQtTexts()
 
 SorvidNucleoraApp::SorvidNucleoraApp()
     : m_analyzer(std::make_unique<DNAFileAnalyzer>(Settings::shared()))
+    , m_searchIndex(std::make_unique<SearchIndexKeeper>(*m_analyzer, SearchIndexStore::shared()))
     , m_windows(std::make_unique<ShellWindows>(*m_analyzer))
+    , m_chromosomeMaps(std::make_unique<ChromosomeMapSink>())
 {
     Localization::shared();
     followLanguageInQtTexts();
     kit::Windows::install(m_windows.get());
+    PhasedSegmentSink::install(m_chromosomeMaps.get());
+    SearchIndexKeeper::install(m_searchIndex.get());
     QApplication::setWindowIcon(SorvidBranding::logo());
     GenomicDetailView::setDefaultLifter(liftOverStoreLifter());
     m_main = std::make_unique<MainWindow>(*m_analyzer);
@@ -80,6 +87,9 @@ SorvidNucleoraApp::~SorvidNucleoraApp()
 
 void SorvidNucleoraApp::showMainWindow()
 {
+    // What the updater left of the last installation, and the launch check; the main window opens the
+    // update window when it is first shown if the controller asks for it.
+    UpdateController::shared().handleLaunch();
     m_main->show();
 }
 
@@ -96,8 +106,13 @@ void SorvidNucleoraApp::shutDown()
         m_main->close();
     m_main.reset();
     m_analyzer->cancelLoading();
+    UpdateController::shared().stopWork();
     kit::Windows::install(nullptr);
+    PhasedSegmentSink::install(nullptr);
+    m_searchIndex->stopWork();
+    SearchIndexKeeper::install(nullptr);
     m_windows.reset();
+    m_searchIndex.reset();
     m_analyzer.reset();
     waitForBackgroundJobs();
 }

@@ -11,8 +11,11 @@
 
 namespace sorvid {
 
+class ChromosomeMapSink;
+
 class DNAFileAnalyzer;
 class MainWindow;
+class SearchIndexKeeper;
 class ShellWindows;
 
 /// The lift-over of the variant inspector: the installed chains of LiftOverStore. It gives no position
@@ -37,7 +40,11 @@ public:
 
 private:
     std::unique_ptr<DNAFileAnalyzer> m_analyzer;
+    /// Keeps the marker search index up to date with the analyzer's files while the application runs.
+    std::unique_ptr<SearchIndexKeeper> m_searchIndex;
     std::unique_ptr<ShellWindows> m_windows;
+    /// Where the phasing window adds its segments: the chromosome maps of the painter.
+    std::unique_ptr<ChromosomeMapSink> m_chromosomeMaps;
     std::unique_ptr<MainWindow> m_main;
 };
 

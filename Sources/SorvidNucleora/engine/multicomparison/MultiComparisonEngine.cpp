@@ -1,0 +1,364 @@
+#include "engine/multicomparison/MultiComparisonEngine.h"
+
+#include "engine/comparison/AutosomalComparer.h"
+#include "engine/comparison/GenotypeLoader.h"
+#include "engine/coordinates/LiftOverChain.h"
+#include "engine/intake/CompareCategory.h"
+#include "platform/tasks/Cancellation.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace sorvid::MultiComparisonEngine {
+
+using AutosomalComparer::GenotypeMap;
+using AutosomalComparer::Genotypes;
+
+namespace {
+
+// Shares of a run: reading ends at 0.4, the pairs at 0.8, the trios at 1.
+constexpr double loadingShare = 0.4;
+constexpr double pairsEnd = 0.8;
+
+void report(const ProgressCallback& progress, double fraction, const char* key, const QString& detail)
+{
+    if (progress)
+        progress(MultiProgress{fraction, key, detail});
+}
+
+QString stepDetail(std::size_t done, std::size_t total)
+{
+    return QString::number(done) + QStringLiteral(" / ") + QString::number(total);
+}
+
+/// (key, value) pairs in any order to ascending keys, every key that occurs more than once dropped.
+template <class Value>
+void keepUnique(std::vector<std::pair<MarkerKey, Value>>& moved, std::vector<MarkerKey>& keys,
+                std::vector<Value>& values)
+{
+    std::sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    keys.clear();
+    values.clear();
+    keys.reserve(moved.size());
+    values.reserve(moved.size());
+    for (std::size_t i = 0; i < moved.size();) {
+        std::size_t end = i + 1;
+        while (end < moved.size() && moved[end].first == moved[i].first)
+            ++end;
+        if (end == i + 1) {
+            keys.push_back(moved[i].first);
+            values.push_back(moved[i].second);
+        }
+        i = end;
+    }
+}
+
+/// The GRCh37 autosome key of a marker, through chain when there is one; none when it cannot be placed.
+/// reverse tells whether the marker's bases must be complemented.
+std::optional<MarkerKey> placed(MarkerKey key, const LiftOverChain* chain, bool& reverse)
+{
+    const int chromosome = keyChromosome(key);
+    if (chromosome < 1 || chromosome > 22)
+        return std::nullopt;
+    std::int64_t position = keyPosition(key);
+    reverse = false;
+    if (chain) {
+        const std::string name = std::to_string(chromosome);
+        const auto lifted = chain->lift(std::string_view(name), position);
+        if (!lifted || lifted->chromosome != QString::fromStdString(name))
+            return std::nullopt;
+        position = lifted->position;
+        reverse = lifted->reverse;
+    }
+    if (position < 1 || position > AutosomalComparer::lengthBP[std::size_t(chromosome - 1)])
+        return std::nullopt;
+    return makeMarkerKey(chromosome, position);
+}
+
+/// The part of a map and its listed sites between two keys (inclusive), flags kept.
+Genotypes slice(const Genotypes& g, MarkerKey low, MarkerKey high)
+{
+    Genotypes part;
+    const auto& keys = g.byPosition.keys;
+    const auto from = std::lower_bound(keys.begin(), keys.end(), low) - keys.begin();
+    const auto to = std::upper_bound(keys.begin(), keys.end(), high) - keys.begin();
+    part.byPosition.keys.assign(keys.begin() + from, keys.begin() + to);
+    part.byPosition.codes.assign(g.byPosition.codes.begin() + from, g.byPosition.codes.begin() + to);
+    const auto& sites = g.sites.keys;
+    const auto s0 = std::lower_bound(sites.begin(), sites.end(), low) - sites.begin();
+    const auto s1 = std::upper_bound(sites.begin(), sites.end(), high) - sites.begin();
+    part.sites.keys.assign(sites.begin() + s0, sites.begin() + s1);
+    part.sites.referenceBases.assign(g.sites.referenceBases.begin() + s0, g.sites.referenceBases.begin() + s1);
+    part.count = std::int64_t(part.byPosition.size());
+    part.isVariantOnly = g.isVariantOnly;
+    part.referenceCalls = g.referenceCalls;
+    return part;
+}
+
+} // namespace
+
+Genotypes normalize(const Genotypes& genotypes, GenomeBuild build, const ComparisonEngine::ChainProvider& chains)
+{
+    std::shared_ptr<const LiftOverChain> chain;
+    if (build == GenomeBuild::grch38) {
+        chain = chains ? chains(GenomeBuild::grch38) : nullptr;
+        if (!chain)
+            throw MultiComparisonError("multi.missingChain");
+    }
+
+    Genotypes out;
+    const GenotypeMap& in = genotypes.byPosition;
+    std::vector<std::pair<MarkerKey, GenotypeCode>> moved;
+    moved.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i % cancellationStride == 0)
+            throwIfCancelled();
+        bool reverse = false;
+        if (const auto key = placed(in.keys[i], chain.get(), reverse))
+            moved.emplace_back(*key, reverse ? AutosomalComparer::complement(in.codes[i]) : in.codes[i]);
+    }
+    keepUnique(moved, out.byPosition.keys, out.byPosition.codes);
+
+    const AutosomalComparer::SiteList& sites = genotypes.sites;
+    std::vector<std::pair<MarkerKey, std::uint8_t>> movedSites;
+    movedSites.reserve(sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        if (i % cancellationStride == 0)
+            throwIfCancelled();
+        bool reverse = false;
+        if (const auto key = placed(sites.keys[i], chain.get(), reverse)) {
+            const std::uint8_t base = sites.referenceBases[i];
+            movedSites.emplace_back(*key, reverse && base ? std::uint8_t(complementBase(char(base))) : base);
+        }
+    }
+    keepUnique(movedSites, out.sites.keys, out.sites.referenceBases);
+
+    out.count = std::int64_t(out.byPosition.size());
+    out.isVariantOnly = genotypes.isVariantOnly;
+    out.referenceCalls = genotypes.referenceCalls;
+    return out;
+}
+
+std::uint8_t alleleMask(GenotypeCode code)
+{
+    const auto bit = [](char base) -> std::uint8_t {
+        const int index = baseIndex(base);
+        return index >= 0 && base >= 'A' && base <= 'Z' ? std::uint8_t(1u << index) : 0;
+    };
+    return std::uint8_t(bit(highBase(code)) | bit(lowBase(code)));
+}
+
+std::vector<IBDSegment> intersect(const std::vector<IBDSegment>& a, const std::vector<IBDSegment>& b)
+{
+    std::vector<IBDSegment> result;
+    if (a.empty())
+        return result;
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        while (a[i].chromosome < b[j].chromosome)
+            if (++i == a.size())
+                return result;
+        while (a[i].chromosome == b[j].chromosome) {
+            const std::int64_t start = std::max(a[i].start, b[j].start);
+            const std::int64_t end = std::min(a[i].end, b[j].end);
+            if (start < end) {
+                IBDSegment overlap;
+                overlap.id = QUuid::createUuid();
+                overlap.chromosome = a[i].chromosome;
+                overlap.start = start;
+                overlap.end = end;
+                result.push_back(overlap);
+            }
+            if (b[j].end < a[i].end)
+                break;
+            if (++i == a.size())
+                return result;
+        }
+    }
+    return result;
+}
+
+std::vector<IBDSegment> jointSegments(const IBDSegment& candidate, const std::vector<MarkerKey>& keys,
+                                      const GenotypeMap& a, const GenotypeMap& b, const GenotypeMap& c,
+                                      const GeneticMap* map)
+{
+    std::vector<IBDSegment> result;
+    const int chromosome = candidate.chromosome;
+    const MarkerKey low = (MarkerKey(chromosome) << 32) | MarkerKey(candidate.start);
+    const MarkerKey high = (MarkerKey(chromosome) << 32) | MarkerKey(candidate.end);
+    int count = 0;
+    std::int64_t first = 0, last = 0;
+    const auto close = [&] {
+        if (count > 0) {
+            const std::int64_t span = last - first;
+            const double cM = AutosomalComparer::geneticDistance(chromosome, first, last, map);
+            if (count >= jointMinimumSNPs && cM >= jointMinimumCM && span >= 1
+                && double(count) * 1'000'000.0 / double(span) >= AutosomalComparer::minimumMarkersPerMb) {
+                IBDSegment segment;
+                segment.id = QUuid::createUuid();
+                segment.chromosome = chromosome;
+                segment.start = first;
+                segment.end = last;
+                segment.snps = count;
+                segment.centiMorgan = cM;
+                result.push_back(segment);
+            }
+        }
+        count = 0;
+    };
+    if (a.empty() || b.empty() || c.empty())
+        return result;
+    for (auto i = std::size_t(std::lower_bound(keys.begin(), keys.end(), low) - keys.begin()); i < keys.size(); ++i) {
+        if (i % cancellationStride == 0)
+            throwIfCancelled();
+        const MarkerKey key = keys[i];
+        if (key > high)
+            break;
+        const auto ca = a.find(key), cb = b.find(key), cc = c.find(key);
+        if (!ca || !cb || !cc)
+            continue;
+        const std::int64_t position = keyPosition(key);
+        if (count > 0 && position - last > AutosomalComparer::maximumMarkerGap)
+            close();
+        if (alleleMask(*ca) & alleleMask(*cb) & alleleMask(*cc)) {
+            if (count == 0)
+                first = position;
+            ++count;
+            last = position;
+        } else {
+            close();
+        }
+    }
+    close();
+    return result;
+}
+
+MultiComparisonResult analyze(const std::vector<MultiParticipant>& participants,
+                              const std::vector<Genotypes>& genotypes, const GeneticMap* geneticMap,
+                              const ProgressCallback& progress)
+{
+    const std::size_t n = participants.size();
+    const std::size_t pairCount = n * (n - 1) / 2;
+    const std::size_t trioCount = n >= 3 ? n * (n - 1) * (n - 2) / 6 : 0;
+    MultiComparisonResult result;
+    result.participants = participants;
+
+    // Which pairs were filled from each other under the variant-only rule; their trios fill the same way.
+    std::vector<std::vector<bool>> filled(n, std::vector<bool>(n, false));
+    std::vector<std::vector<const std::vector<IBDSegment>*>> shared(n, std::vector<const std::vector<IBDSegment>*>(n));
+    result.pairs.reserve(pairCount);
+    for (std::size_t a = 0; a + 1 < n; ++a)
+        for (std::size_t b = a + 1; b < n; ++b) {
+            throwIfCancelled();
+            const Genotypes& ga = genotypes[a];
+            const Genotypes& gb = genotypes[b];
+            if (ga.isVariantOnly && gb.isVariantOnly) {
+                const std::size_t met = AutosomalComparer::pairByPosition(ga.byPosition, gb.byPosition).size();
+                const auto rule = AutosomalComparer::variantOnlyRule(ga, gb, met);
+                if (rule == AutosomalComparer::VariantOnlyRule::refused)
+                    throw MultiComparisonError("multi.notComparable", participants[a].file.name
+                                                                          + QStringLiteral(" \u2194 ")
+                                                                          + participants[b].file.name);
+                filled[a][b] = filled[b][a] = rule == AutosomalComparer::VariantOnlyRule::filled;
+            }
+            MultiPair pair{std::int64_t(a), std::int64_t(b), AutosomalComparer::compareByPosition(ga, gb, geneticMap)};
+            pair.comparison.build = GenomeBuild::grch37;
+            result.pairs.push_back(std::move(pair));
+            report(progress, loadingShare + (pairsEnd - loadingShare) * double(result.pairs.size()) / double(pairCount),
+                   "multi.comparing", stepDetail(result.pairs.size(), pairCount));
+        }
+    for (const MultiPair& pair : result.pairs)
+        shared[std::size_t(pair.a)][std::size_t(pair.b)] = &pair.comparison.halfIdentical;
+
+    std::size_t trios = 0;
+    for (std::size_t a = 0; a + 2 < n; ++a)
+        for (std::size_t b = a + 1; b + 1 < n; ++b)
+            for (std::size_t c = b + 1; c < n; ++c) {
+                throwIfCancelled();
+                const std::vector<IBDSegment> candidates =
+                    intersect(intersect(*shared[a][b], *shared[a][c]), *shared[b][c]);
+                const std::size_t members[3] = {a, b, c};
+                const bool anyFilled = filled[a][b] || filled[a][c] || filled[b][c];
+                for (const IBDSegment& candidate : candidates) {
+                    std::vector<IBDSegment> joint;
+                    if (!anyFilled) {
+                        std::size_t walker = a;
+                        for (std::size_t m : members)
+                            if (genotypes[m].byPosition.size() < genotypes[walker].byPosition.size())
+                                walker = m;
+                        joint = jointSegments(candidate, genotypes[walker].byPosition.keys, genotypes[a].byPosition,
+                                              genotypes[b].byPosition, genotypes[c].byPosition, geneticMap);
+                    } else {
+                        // Whole-genome VCFs stand for the reference where they list nothing; each member is
+                        // filled from the members it was filled from as a pair, inside the candidate only.
+                        const MarkerKey low = (MarkerKey(candidate.chromosome) << 32) | MarkerKey(candidate.start);
+                        const MarkerKey high = (MarkerKey(candidate.chromosome) << 32) | MarkerKey(candidate.end);
+                        Genotypes parts[3] = {slice(genotypes[a], low, high), slice(genotypes[b], low, high),
+                                              slice(genotypes[c], low, high)};
+                        Genotypes done[3] = {parts[0], parts[1], parts[2]};
+                        for (int x = 0; x < 3; ++x)
+                            for (int y = 0; y < 3; ++y)
+                                if (x != y && filled[members[x]][members[y]])
+                                    AutosomalComparer::fillReference(done[x], parts[y]);
+                        int walker = 0;
+                        for (int x = 1; x < 3; ++x)
+                            if (done[x].byPosition.size() < done[walker].byPosition.size())
+                                walker = x;
+                        joint = jointSegments(candidate, done[walker].byPosition.keys, done[0].byPosition,
+                                              done[1].byPosition, done[2].byPosition, geneticMap);
+                    }
+                    for (IBDSegment& segment : joint)
+                        result.triangulations.push_back(
+                            {std::int64_t(a), std::int64_t(b), std::int64_t(c), std::move(segment)});
+                }
+                ++trios;
+                report(progress, pairsEnd + (1.0 - pairsEnd) * double(trios) / double(trioCount), "multi.triangulating",
+                       stepDetail(trios, trioCount));
+            }
+    report(progress, 1.0, "multi.done", {});
+    result.retainedMarkers.reserve(n);
+    for (const Genotypes& g : genotypes)
+        result.retainedMarkers.push_back(std::int64_t(g.byPosition.size()));
+    return result;
+}
+
+MultiComparisonResult compare(const std::vector<MultiParticipant>& participants,
+                              const ComparisonEngine::ChainProvider& chains,
+                              std::shared_ptr<const GeneticMap> geneticMap, const ProgressCallback& progress)
+{
+    const std::size_t n = participants.size();
+    if (n < minimumPeople || n > maximumPeople)
+        throw MultiComparisonError("multi.countError");
+
+    std::set<std::filesystem::path> files;
+    for (const MultiParticipant& participant : participants)
+        if (!files.insert(std::filesystem::absolute(participant.file.url).lexically_normal()).second)
+            throw MultiComparisonError("multi.duplicate");
+    std::set<QString> owners;
+    for (const MultiParticipant& participant : participants) {
+        const QString owner = participant.file.owner.trimmed().toLower();
+        if (!owner.isEmpty() && !owners.insert(owner).second)
+            throw MultiComparisonError("multi.duplicate");
+    }
+
+    std::vector<Genotypes> genotypes;
+    genotypes.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        throwIfCancelled();
+        const DNAFileSummary& file = participants[i].file;
+        const auto category = CompareCategory::of(file);
+        if (!category || *category != CompareCategory::autosomal)
+            throw MultiComparisonError("multi.noData", file.name);
+        const QString detail = personName(file);
+        Genotypes loaded = AutosomalComparer::load(file.url, false, [&](double p) {
+            report(progress, (double(i) + p) * loadingShare / double(n), "multi.loading", detail);
+        });
+        genotypes.push_back(normalize(loaded, participants[i].build, chains));
+        if (genotypes.back().byPosition.empty())
+            throw MultiComparisonError("multi.noData", file.name);
+    }
+    return analyze(participants, genotypes, geneticMap.get(), progress);
+}
+
+} // namespace sorvid::MultiComparisonEngine

@@ -1,0 +1,142 @@
+#include "engine/multicomparison/MultiExport.h"
+
+#include "platform/text/Numbers.h"
+
+namespace sorvid::MultiExport {
+
+namespace {
+
+const QString grch37 = QStringLiteral("GRCh37");
+
+QString real(double value)
+{
+    return formatFixedQ(value, 6);
+}
+
+QString whole(std::int64_t value)
+{
+    return QString::number(value);
+}
+
+double sum(const std::vector<IBDSegment>& segments)
+{
+    double total = 0;
+    for (const IBDSegment& segment : segments)
+        total += segment.centiMorgan;
+    return total;
+}
+
+QStringList identityHeaders()
+{
+    return {QStringLiteral("file_a"),      QStringLiteral("person_a"),   QStringLiteral("kit_a"),
+            QStringLiteral("reference_a"), QStringLiteral("file_b"),     QStringLiteral("person_b"),
+            QStringLiteral("kit_b"),       QStringLiteral("reference_b")};
+}
+
+QStringList identity(const MultiParticipant& a, const MultiParticipant& b)
+{
+    QStringList cells;
+    for (const MultiParticipant* p : {&a, &b})
+        cells << p->file.name << p->file.owner << p->file.provenance.kitNumber.value_or(QString())
+              << buildLabel(p->build);
+    return cells;
+}
+
+} // namespace
+
+DelimitedTable summaryTable(const MultiComparisonResult& result)
+{
+    DelimitedTable table;
+    table.headers = identityHeaders();
+    table.headers << QStringLiteral("coordinate_reference") << QStringLiteral("markers_a_retained")
+                  << QStringLiteral("markers_b_retained") << QStringLiteral("overlap_markers")
+                  << QStringLiteral("shared_cm_approx") << QStringLiteral("fully_identical_cm_approx")
+                  << QStringLiteral("largest_segment_cm_approx") << QStringLiteral("shared_segments")
+                  << QStringLiteral("ibs0") << QStringLiteral("ibs1") << QStringLiteral("ibs2");
+    for (const MultiPair& pair : result.pairs) {
+        const auto a = std::size_t(pair.a), b = std::size_t(pair.b);
+        const AutosomalComparison& c = pair.comparison;
+        QStringList row = identity(result.participants[a], result.participants[b]);
+        row << grch37 << whole(result.retainedMarkers[a]) << whole(result.retainedMarkers[b]) << whole(c.overlap)
+            << real(sum(c.halfIdentical)) << real(sum(c.fullyIdentical)) << real(c.largestCM())
+            << whole(std::int64_t(c.halfIdentical.size())) << whole(c.ibs0) << whole(c.ibs1) << whole(c.ibs2);
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+DelimitedTable segmentTable(const MultiComparisonResult& result)
+{
+    DelimitedTable table;
+    table.headers = identityHeaders();
+    table.headers << QStringLiteral("segment_type") << QStringLiteral("chromosome") << QStringLiteral("start_bp_1based")
+                  << QStringLiteral("end_bp_inclusive") << QStringLiteral("shared_markers")
+                  << QStringLiteral("cm_approx") << QStringLiteral("coordinate_reference")
+                  << QStringLiteral("matched_by");
+    for (const MultiPair& pair : result.pairs) {
+        const QStringList who =
+            identity(result.participants[std::size_t(pair.a)], result.participants[std::size_t(pair.b)]);
+        const AutosomalComparison& c = pair.comparison;
+        const std::pair<const char*, const std::vector<IBDSegment>*> lists[] = {{"half_identical", &c.halfIdentical},
+                                                                                {"fully_identical", &c.fullyIdentical},
+                                                                                {"x_half_identical", &c.xSegments}};
+        for (const auto& [type, segments] : lists)
+            for (const IBDSegment& s : *segments) {
+                QStringList row = who;
+                row << QString::fromLatin1(type) << whole(s.chromosome) << whole(s.start) << whole(s.end)
+                    << whole(s.snps) << real(s.centiMorgan) << grch37 << rawValue(c.matchedBy);
+                table.rows.push_back(std::move(row));
+            }
+    }
+    return table;
+}
+
+DelimitedTable triangulationTable(const MultiComparisonResult& result)
+{
+    DelimitedTable table;
+    table.headers = {
+        QStringLiteral("file_a"),        QStringLiteral("person_a"),        QStringLiteral("file_b"),
+        QStringLiteral("person_b"),      QStringLiteral("file_c"),          QStringLiteral("person_c"),
+        QStringLiteral("chromosome"),    QStringLiteral("start_bp_1based"), QStringLiteral("end_bp_inclusive"),
+        QStringLiteral("joint_markers"), QStringLiteral("cm_approx"),       QStringLiteral("coordinate_reference"),
+        QStringLiteral("status")};
+    for (const TriangulatedSegment& t : result.triangulations) {
+        QStringList row;
+        for (std::int64_t index : {t.a, t.b, t.c}) {
+            const DNAFileSummary& file = result.participants[std::size_t(index)].file;
+            row << file.name << personName(file);
+        }
+        row << whole(t.segment.chromosome) << whole(t.segment.start) << whole(t.segment.end) << whole(t.segment.snps)
+            << real(t.segment.centiMorgan) << grch37 << QStringLiteral("unphased_candidate");
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+DelimitedTable sidesTable(const PhasingResult& result)
+{
+    DelimitedTable table;
+    table.headers = {QStringLiteral("child"),
+                     QStringLiteral("tested_parent"),
+                     QStringLiteral("match"),
+                     QStringLiteral("side"),
+                     QStringLiteral("chromosome"),
+                     QStringLiteral("start_bp_1based"),
+                     QStringLiteral("end_bp_inclusive"),
+                     QStringLiteral("phased_markers"),
+                     QStringLiteral("cm"),
+                     QStringLiteral("coordinate_reference")};
+    const QString child = personName(result.child.file), parent = personName(result.parent.file);
+    for (const SideComparison& side : result.sides) {
+        const QString match = personName(side.match.file);
+        const std::pair<const char*, const std::vector<IBDSegment>*> lists[] = {
+            {"tested_parent_side", &side.testedSide}, {"other_parent_side", &side.otherSide}};
+        for (const auto& [name, segments] : lists)
+            for (const IBDSegment& s : *segments)
+                table.rows.push_back({child, parent, match, QString::fromLatin1(name), whole(s.chromosome),
+                                      whole(s.start), whole(s.end), whole(s.snps), real(s.centiMorgan), grch37});
+    }
+    return table;
+}
+
+} // namespace sorvid::MultiExport

@@ -1,0 +1,62 @@
+#pragma once
+// PersonProfileStore: the one store of the person profiles, in memory and in "people.json" in the
+// support folder, on the main thread. Every change that alters a profile writes the file atomically.
+//
+// A missing file is an empty store. A file that exists but cannot be read or decoded is reported and left
+// alone: edits then stay in memory only, and the damaged file is never saved over. Failed saves are
+// reported through error(); changed() fires after every change of a profile or of the error.
+
+#include "engine/genealogy/PersonProfile.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <optional>
+
+namespace sorvid {
+
+class PersonProfileStore : public QObject {
+    Q_OBJECT
+
+public:
+    /// The store of the support folder's file, loaded on first use.
+    static PersonProfileStore& shared();
+
+    /// A store of the file at path, loaded at once.
+    explicit PersonProfileStore(std::filesystem::path path);
+
+    /// The support folder's "people.json"; creates the folder, never the file.
+    static std::filesystem::path fileURL();
+
+    /// The stored profile of owner, else an empty one; an empty displayName comes back as the owner name
+    /// with its first letter upper-cased.
+    PersonProfile profile(const QString& owner) const;
+    /// The profile as stored, without the default name.
+    PersonProfile stored(const QString& owner) const;
+
+    /// Stores profile for owner and saves when anything changed. A display name that equals the default
+    /// name is stored as empty, so that the default follows a renamed folder.
+    void setProfile(const QString& owner, const PersonProfile& profile);
+
+    const PersonProfilesFile::Profiles& profiles() const { return m_profiles; }
+
+    /// The description of the last failure to load or save; cleared by a later successful save.
+    const std::optional<QString>& error() const { return m_error; }
+    bool isFileDamaged() const { return m_damaged; }
+
+    /// The owner name with its first letter upper-cased.
+    static QString defaultName(const QString& owner);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void save();
+
+    std::filesystem::path m_path;
+    PersonProfilesFile::Profiles m_profiles;
+    std::optional<QString> m_error;
+    bool m_damaged = false;
+};
+
+} // namespace sorvid

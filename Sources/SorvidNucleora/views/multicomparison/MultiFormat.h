@@ -1,0 +1,23 @@
+#pragma once
+// How the multi-comparison and phasing windows write their figures: centiMorgans with a fixed number of
+// decimals, rounded as C rounds, in the separators of the system locale whatever the application
+// language (1234.56 with one decimal gives 1,234.6 in English, 1.234,6 in German); whole numbers grouped
+// the same way; sums of segment lengths in list order.
+
+#include "engine/comparison/IBDSegment.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace sorvid::MultiFormat {
+
+/// value with decimals fraction digits in the system locale's separators.
+QString localeDecimal(double value, int decimals);
+/// value with the system locale's digit grouping.
+QString localeInteger(std::int64_t value);
+/// The centiMorgans of segments added in list order; 0 for none.
+double totalCM(const std::vector<IBDSegment>& segments);
+
+} // namespace sorvid::MultiFormat

@@ -1,0 +1,379 @@
+// The multi-person comparison and phasing windows clicked offscreen with stand-in engines: the ticking
+// rules and the start condition, the footer during a run, the result tabs and exports, the clearing of a
+// result that no longer fits the selection; the phasing pickers, figures, the followed match and the
+// transfer to a chromosome map.
+
+#include "engine/content/Localization.h"
+#include "platform/tasks/Cancellation.h"
+#include "platform/text/Format.h"
+#include "state/multicomparison/ChromosomeMapTransfer.h"
+#include "support/TestSupport.h"
+#include "views/comparison/ExportMenu.h"
+#include "views/multicomparison/MultiComparisonView.h"
+#include "views/multicomparison/MultiResultsPane.h"
+#include "views/multicomparison/PhasingResultsPane.h"
+#include "views/multicomparison/PhasingView.h"
+#include "views/multicomparison/SideBrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace sorvid;
+using namespace std::chrono_literals;
+
+namespace {
+
+DNAFileSummary file(const QString& owner, const QString& name, const char* build = "GRCh37");
+
+DNAFileSummary file(const char* owner, const char* name, const char* build = "GRCh37")
+{
+    return file(QString::fromUtf8(owner), QString::fromUtf8(name), build);
+}
+
+DNAFileSummary file(const QString& owner, const QString& name, const char* build)
+{
+    DNAFileSummary f;
+    f.owner = owner;
+    f.name = name;
+    f.url = f.id = std::filesystem::path("/data") / owner.trimmed().toStdString() / name.toStdString();
+    f.kind = DNAFileKind::autosomal;
+    if (build)
+        f.provenance.referenceBuild = QString::fromUtf8(build);
+    return f;
+}
+
+IBDSegment segment(int chromosome, std::int64_t start, std::int64_t end, double cM)
+{
+    IBDSegment s;
+    s.id = QUuid::createUuid();
+    s.chromosome = chromosome;
+    s.start = start;
+    s.end = end;
+    s.snps = 300;
+    s.centiMorgan = cM;
+    return s;
+}
+
+/// Every pair of the given people, pair (0,2) with two segments; one triangulated segment for three.
+MultiComparisonResult madeResult(const std::vector<MultiParticipant>& people)
+{
+    MultiComparisonResult result;
+    result.participants = people;
+    result.retainedMarkers.assign(people.size(), 610000);
+    for (std::size_t a = 0; a < people.size(); ++a)
+        for (std::size_t b = a + 1; b < people.size(); ++b) {
+            MultiPair pair{std::int64_t(a), std::int64_t(b), {}};
+            pair.comparison.overlap = 600000;
+            if (a == 0 && b == 2)
+                pair.comparison.halfIdentical = {segment(1, 1000, 2000000, 12.25), segment(7, 5, 90, 30.5)};
+            result.pairs.push_back(pair);
+        }
+    if (people.size() >= 3)
+        result.triangulations.push_back({0, 1, 2, segment(7, 12000000, 19500000, 9.5)});
+    return result;
+}
+
+std::optional<QString> rowText(QTableView* table, int row, int column)
+{
+    if (row >= table->model()->rowCount())
+        return std::nullopt;
+    return table->model()->index(row, column).data().toString();
+}
+
+class MultiWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Localization::shared().setLanguage(AppLanguage::en); }
+};
+
+} // namespace
+
+TEST_F(MultiWindow, TickingKeepsOneFilePerPersonAndTheStartWaitsForEveryBuild)
+{
+    const std::vector<DNAFileSummary> files = {
+        file("b", "b.csv"),     file("Anna", "one.csv"),         file(" anna ", "two.csv"),
+        file("", "loose1.csv"), file("", "loose2.csv", nullptr), file("A", "z.csv", "GRCh38"),
+        file("A", "y.bed")};
+    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+    view.show();
+    // y.bed is no autosomal file; owners sort by code point: " anna " before "A" before "Anna".
+    EXPECT_EQ(view.checkBox(files[6].id), nullptr);
+    EXPECT_EQ(view.statusLine(), QStringLiteral("0 / 12 \u00B7 GRCh37"));
+
+    view.setTicked(files[1].id, true);
+    view.setTicked(files[2].id, true); // the same person: Anna and " anna "
+    EXPECT_EQ(view.selected(), SelectionRules::FileSet{files[2].id});
+    EXPECT_FALSE(view.startButton()->isEnabled());
+
+    view.setTicked(files[3].id, true);
+    view.setTicked(files[4].id, true); // no owner: both stay ticked, but loose2 has no build
+    EXPECT_EQ(view.selected().size(), 3u);
+    EXPECT_EQ(view.statusLine(), QStringLiteral("3 / 12 \u00B7 GRCh37"));
+    EXPECT_FALSE(view.startButton()->isEnabled());
+    EXPECT_EQ(view.buildPicker(files[4].id)->currentText(), t("multi.chooseBuild"));
+    view.chooseBuild(files[4].id, GenomeBuild::grch38);
+    EXPECT_TRUE(view.startButton()->isEnabled());
+    view.chooseBuild(files[4].id, std::nullopt);
+    EXPECT_FALSE(view.startButton()->isEnabled());
+
+    // "Please select" on a file whose provenance names a build shows that build again.
+    view.setTicked(files[5].id, true);
+    view.chooseBuild(files[5].id, GenomeBuild::grch37);
+    view.chooseBuild(files[5].id, std::nullopt);
+    EXPECT_EQ(view.buildPicker(files[5].id)->currentText(), QStringLiteral("GRCh38 (hg38)"));
+}
+
+TEST_F(MultiWindow, TwelveTickedFilesDisableTheOtherBoxes)
+{
+    std::vector<DNAFileSummary> files;
+    for (int i = 0; i < 13; ++i)
+        files.push_back(file(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("k.csv")));
+    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+    for (int i = 0; i < 12; ++i)
+        view.setTicked(files[std::size_t(i)].id, true);
+    EXPECT_FALSE(view.checkBox(files[12].id)->isEnabled());
+    EXPECT_TRUE(view.checkBox(files[0].id)->isEnabled());
+    view.setTicked(files[0].id, false);
+    EXPECT_TRUE(view.checkBox(files[12].id)->isEnabled());
+}
+
+TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)
+{
+    std::atomic<bool> release{false};
+    const std::vector<DNAFileSummary> files = {file("Anna", "a.csv"), file("Ben", "b.csv"), file("", "c.csv")};
+    MultiComparisonView view(files, [&](const auto& people, const auto& progress) {
+        progress(MultiProgress{0.425, "multi.comparing", QStringLiteral("3 / 10")});
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+        return madeResult(people);
+    });
+    view.show();
+    for (const auto& f : files)
+        view.setTicked(f.id, true);
+    view.results()->setTab(1);
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().progress() && view.model().progress()->fraction > 0.4; }));
+    EXPECT_EQ(view.statusLine(), QStringLiteral("42 % \u00B7 ") + t("multi.comparing") + QStringLiteral(" 3 / 10"));
+    EXPECT_FALSE(view.checkBox(files[0].id)->isEnabled());
+    EXPECT_EQ(view.exportMenu(), nullptr);
+    release = true;
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+
+    // Names by owner, else by file name; the tab chosen before the run is kept, on the first pair.
+    EXPECT_EQ(view.results()->tab(), 1);
+    EXPECT_EQ(view.results()->pairPicker()->currentText(), QStringLiteral("c.csv \u2194 Anna"));
+    QTableView* pairs = view.results()->pairTable();
+    EXPECT_EQ(rowText(pairs, 1, 0), QStringLiteral("c.csv \u2194 Ben"));
+    EXPECT_EQ(rowText(pairs, 1, 2), QStringLiteral("2"));
+    EXPECT_EQ(rowText(pairs, 0, 2), QStringLiteral("0"));
+    EXPECT_EQ(rowText(pairs, 1, 4), QStringLiteral("600000"));
+    EXPECT_EQ(rowText(view.results()->triangulationTable(), 0, 2), QStringLiteral("12000000 \u2013 19500000"));
+
+    // A click on a pair's name follows it in tab 1.
+    view.results()->setTab(0);
+    QApplication::processEvents();
+    const QRect cell = pairs->visualRect(pairs->model()->index(1, 0));
+    QTest::mouseClick(pairs->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(view.results()->tab(), 1);
+    EXPECT_EQ(view.results()->selectedPair(), QStringLiteral("0-2"));
+    EXPECT_EQ(view.results()->pairPicker()->currentText(), QStringLiteral("c.csv \u2194 Ben"));
+
+    // Exports: the three tables of the result, under their names.
+    ASSERT_NE(view.exportMenu(), nullptr);
+    const auto& tables = view.exportMenu()->tables();
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(tables[0].name, QStringLiteral("Sorvid-Multi-Comparisons"));
+    EXPECT_EQ(tables[1].name, QStringLiteral("Sorvid-Multi-Segments"));
+    EXPECT_EQ(tables[2].name, QStringLiteral("Sorvid-Triangulation"));
+    EXPECT_EQ(tables[0].table.rows.size(), 3u);
+    EXPECT_EQ(tables[2].table.rows.size(), 1u);
+
+    // A new start goes back to the first pair; a changed tick removes the result.
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+    EXPECT_EQ(view.results()->selectedPair(), std::nullopt);
+    view.setTicked(files[2].id, false);
+    EXPECT_FALSE(view.model().result());
+    EXPECT_EQ(view.exportMenu(), nullptr);
+}
+
+TEST_F(MultiWindow, CancelAndCloseEndTheRunAndAFailureShowsItsText)
+{
+    const std::vector<DNAFileSummary> files = {file("Anna", "a.csv"), file("Ben", "b.csv")};
+    std::atomic<bool> fail{false};
+    MultiComparisonView view(files, [&](const auto& people, const auto&) -> MultiComparisonResult {
+        if (fail)
+            throw MultiComparisonError("multi.countError");
+        while (!jobCancelled())
+            std::this_thread::sleep_for(1ms);
+        throwIfCancelled();
+        return madeResult(people);
+    });
+    view.show();
+    for (const auto& f : files)
+        view.setTicked(f.id, true);
+    view.start();
+    ASSERT_TRUE(view.cancelButton()->isVisible());
+    QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(view.model().progress());
+    EXPECT_FALSE(view.model().error());
+    EXPECT_TRUE(view.startButton()->isVisible());
+
+    fail = true;
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return !view.model().progress(); }));
+    EXPECT_EQ(view.model().error(), t("multi.countError")); // no detail, no line break
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("multiPlaceholder"))->isVisible());
+
+    // Hiding the window (however it closes) cancels a run under way.
+    fail = false;
+    view.start();
+    view.hide();
+    EXPECT_FALSE(view.model().progress());
+}
+
+namespace {
+
+PhasingResult phasingResult(const MultiParticipant& child, const MultiParticipant& parent,
+                            const std::vector<MultiParticipant>& matches, std::int64_t errors, std::int64_t shared)
+{
+    PhasingResult result;
+    result.child = child;
+    result.parent = parent;
+    result.phased.shared = shared;
+    result.phased.mendelianErrors = errors;
+    result.phased.ambiguous = 1234;
+    result.parentCheck.halfIdentical = {segment(1, 1, 200000000, 3400.4)};
+    for (const MultiParticipant& match : matches) {
+        SideComparison side;
+        side.match = match;
+        side.testedSide = {segment(2, 100, 50000000, 40.0), segment(3, 100, 9000000, 10.0)};
+        result.sides.push_back(side);
+    }
+    return result;
+}
+
+/// A chromosome map store that records what it is given, or fails.
+class RecordingSink : public PhasedSegmentSink {
+public:
+    void append(const QString& owner, const PhasingResult&, TestedParent side) override
+    {
+        if (failure)
+            throw Error(*failure);
+        calls.push_back({owner, side});
+    }
+    std::vector<std::pair<QString, TestedParent>> calls;
+    std::optional<QString> failure;
+};
+
+} // namespace
+
+TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
+{
+    const std::vector<DNAFileSummary> files = {file("Kid", "kid.csv"), file("Kid", "kid2.csv"), file("Dad", "dad.csv"),
+                                               file("Cousin", "c.csv"), file("Aunt", "a.csv")};
+    std::atomic<std::int64_t> errors{5};
+    PhasingView view(files, [&](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, errors, errors ? 10000 : 0);
+    });
+    view.show();
+    EXPECT_FALSE(view.startButton()->isEnabled());
+    view.setChild(files[0].id);
+    // The parent list leaves out every file of the child's person; the match list only the child's file.
+    EXPECT_EQ(view.parentPicker()->count(), 1 + 3);
+    EXPECT_EQ(view.parentPicker()->findText(QStringLiteral("Kid \u00B7 kid2.csv")), -1);
+    view.setParent(files[2].id);
+    EXPECT_EQ(view.matchBoxes().size(), 3u);
+    view.setMatch(files[4].id, true);
+    view.setMatch(files[3].id, true);
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+
+    // Matches sorted by person name: Aunt, Cousin.
+    PhasingResultsPane* pane = view.results();
+    ASSERT_EQ(pane->matchTable()->model()->rowCount(), 2);
+    EXPECT_EQ(pane->matchTable()->model()->index(0, 0).data().toString(), QStringLiteral("Aunt"));
+    EXPECT_EQ(pane->matchTable()->model()->index(0, 1).data().toString(), QStringLiteral("50 cM \u00B7 2"));
+    EXPECT_EQ(pane->matchTable()->model()->index(0, 2).data().toString(), QStringLiteral("0 cM \u00B7 0"));
+    EXPECT_TRUE(pane->figures().at(3).startsWith(QStringLiteral("0")));
+    EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("050 %")));
+    ASSERT_NE(view.exportMenu(), nullptr);
+    EXPECT_EQ(view.exportMenu()->tables().at(0).name, QStringLiteral("Sorvid-Parental-Sides"));
+
+    // The followed match survives a new run; a run without a shared marker shows 0.000 %.
+    EXPECT_FALSE(pane->browser()->isVisibleTo(pane));
+    pane->selectMatch(files[3].id);
+    EXPECT_TRUE(pane->browser()->isVisibleTo(pane));
+    errors = 0;
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return !view.model().progress(); }));
+    EXPECT_TRUE(pane->browser()->isVisibleTo(pane));
+    EXPECT_EQ(pane->matchTable()->selectionModel()->currentIndex().row(), 1);
+    EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("000 %")));
+}
+
+TEST_F(MultiWindow, TheTransferNamesTheChildsPersonAndANewRunClearsItsLine)
+{
+    const std::vector<DNAFileSummary> files = {file("", "kid.csv"), file("Dad", "dad.csv"), file("Aunt", "a.csv")};
+    PhasingView view(files, [](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, 0, 1);
+    });
+    view.show();
+    view.setChild(files[0].id);
+    view.setParent(files[1].id);
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+    PhasingResultsPane* pane = view.results();
+    // Without matches there is nothing to transfer.
+    EXPECT_FALSE(pane->transferButton()->isVisibleTo(pane));
+
+    view.setMatch(files[2].id, true);
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+    ASSERT_TRUE(pane->transferButton()->isVisibleTo(pane));
+
+    PhasedSegmentSink::install(nullptr);
+    pane->transfer();
+    EXPECT_EQ(pane->savedMessage(), t("phase.toPainter.unavailable"));
+
+    RecordingSink sink;
+    PhasedSegmentSink::install(&sink);
+    pane->setParentSide(TestedParent::maternal);
+    QTest::mouseClick(pane->transferButton(), Qt::LeftButton);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].first, QStringLiteral("kid.csv")); // no owner: the file's name
+    EXPECT_EQ(sink.calls[0].second, TestedParent::maternal);
+    EXPECT_EQ(pane->savedMessage(), formatText(t("phase.savedToPainter"), {QStringLiteral("kid.csv")}));
+
+    sink.failure = QStringLiteral("The chromosome map of kid.csv cannot be read");
+    pane->transfer();
+    EXPECT_EQ(pane->savedMessage(), *sink.failure);
+
+    // The line speaks of the result before; a new run starts without it.
+    view.start();
+    EXPECT_EQ(pane->savedMessage(), std::nullopt);
+    ASSERT_TRUE(test::waitUntil([&] { return !view.model().progress(); }));
+    EXPECT_EQ(pane->savedMessage(), std::nullopt);
+    EXPECT_EQ(pane->parentSide(), TestedParent::maternal);
+    PhasedSegmentSink::install(nullptr);
+}
+
+TEST(SideBrowser, SegmentsStartInProportionAndAreNeverNarrowerThanTwoPoints)
+{
+    const double length = 100'000'000;
+    const QRectF wide = SideBrowser::segmentRect(segment(5, 25'000'000, 75'000'000, 50), 400, length);
+    EXPECT_DOUBLE_EQ(wide.left(), 100);
+    EXPECT_DOUBLE_EQ(wide.width(), 200);
+    const QRectF narrow = SideBrowser::segmentRect(segment(5, 50'000'000, 50'010'000, 1), 400, length);
+    EXPECT_DOUBLE_EQ(narrow.left(), 200);
+    EXPECT_DOUBLE_EQ(narrow.width(), 2);
+}
