@@ -70,7 +70,7 @@ SearchAllView::SearchAllView(SearchIndexKeeper* keeper, std::unique_ptr<SearchIn
     , m_field(new kit::SearchBox("search.placeholder"))
     , m_go(kit::translatedButton("search.go", {}, kit::ButtonKind::prominent))
     , m_update(smallButton("search.update", QStringLiteral("arrow.clockwise")))
-    , m_reset(smallButton("search.reset", QStringLiteral("trash")))
+    , m_reset(smallButton("search.reset"))
     , m_cancel(smallButton("cancel"))
     , m_open(kit::translatedButton("search.openFile"))
     , m_bar(new QProgressBar)
@@ -150,6 +150,10 @@ SearchAllView::SearchAllView(SearchIndexKeeper* keeper, std::unique_ptr<SearchIn
     kit::onLanguageChanged(this, [this] {
         m_bar->setAccessibleName(t("search.indexing"));
         m_field->field()->setAccessibleName(t("search.title"));
+        // The examples of the placeholder are cut off in a narrow window; the tooltip keeps them whole.
+        m_field->field()->setToolTip(kit::plainToolTipText(t("search.placeholder")));
+        // The two index buttons stand side by side at one height, with and without a symbol.
+        m_reset->setMinimumHeight(m_update->sizeHint().height());
         refresh();
     });
     refresh();
