@@ -16,6 +16,7 @@ public:
     void medical(DNAFileAnalyzer&) override {}
     void referenceData() override {}
     void chromosomeMap(DNAFileAnalyzer&) override {}
+    void search(DNAFileAnalyzer&) override {}
     void multiComparison(DNAFileAnalyzer&) override {}
     void phasing(DNAFileAnalyzer&) override {}
     void updates() override {}

@@ -63,6 +63,7 @@ public:
     void multiComparison(DNAFileAnalyzer&) override { calls << QStringLiteral("multi"); }
     void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
     void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
+    void search(DNAFileAnalyzer&) override { calls << QStringLiteral("search"); }
     void updates() override { calls << QStringLiteral("updates"); }
     void persons(DNAFileAnalyzer&) override { calls << QStringLiteral("persons"); }
     void uploadExport(const DNAFileSummary&) override { calls << QStringLiteral("upload"); }
@@ -250,10 +251,11 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("multi"))->trigger();
     window->action(QStringLiteral("phasing"))->trigger();
     window->action(QStringLiteral("persons"))->trigger();
+    window->action(QStringLiteral("search"))->trigger();
     EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
                                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
                                           QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
-                                          QStringLiteral("persons")}));
+                                          QStringLiteral("persons"), QStringLiteral("search")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

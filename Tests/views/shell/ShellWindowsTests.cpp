@@ -89,6 +89,7 @@ TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimum
          {640, 720},
          {520, 520}},
         {QStringLiteral("onboarding"), [&] { m_windows.onboarding(); }, t("tour.show"), {560, 440}, {480, 380}},
+        {QStringLiteral("search"), [&] { m_windows.search(m_analyzer); }, t("search.title"), {900, 680}, {760, 520}},
         {QStringLiteral("persons"), [&] { m_windows.persons(m_analyzer); }, t("person.title"), {900, 760}, {780, 600}},
         {QStringLiteral("upload./data/anna/raw.txt"),
          [&] {

@@ -36,6 +36,8 @@ public:
     virtual void phasing(DNAFileAnalyzer& analyzer) = 0;
     /// The chromosome painter for the people of the analyzer's data folder at this moment.
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
+    /// The search window over every file of the analyzer's data folder.
+    virtual void search(DNAFileAnalyzer& analyzer) = 0;
     /// The update window of the update controller; closing it withdraws its request and ends a preparation.
     virtual void updates() = 0;
     /// The persons window: profiles, tested family lines, the family tree and its check.

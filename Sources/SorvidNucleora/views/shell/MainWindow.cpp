@@ -207,6 +207,8 @@ void MainWindow::buildToolbar()
     connect(&m_analyzer, &DNAFileAnalyzer::selectionChanged, this, &MainWindow::updateCompareAction);
     connect(&Theme::current(), &Theme::changed, this, &MainWindow::updateCompareAction);
     onLanguageChanged(m_compare, [this] { updateCompareAction(); });
+    auto* search = makeAction(QStringLiteral("search"), "search.title", QStringLiteral("magnifyingglass"),
+                              [this] { Windows::shared().search(m_analyzer); });
     // Offered only behind the medical gate; the launcher asks the gate again at the click.
     auto* medical = makeAction(QStringLiteral("medical"), "med.title", QStringLiteral("cross.case"),
                                [this] { Windows::shared().medical(m_analyzer); });
@@ -235,6 +237,7 @@ void MainWindow::buildToolbar()
     bar->addSeparator();
     bar->addAction(m_compare);
     bar->addAction(multi);
+    bar->addAction(search);
     bar->addSeparator();
     bar->addAction(persons);
     bar->addAction(painter);

@@ -3,6 +3,7 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/privacy/SearchIndexKeeper.h"
 #include "state/update/UpdateController.h"
 #include "views/content/HelpView.h"
 #include "views/detail/PileupSheet.h"
@@ -14,6 +15,7 @@
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/PhasingView.h"
 #include "views/painter/ChromosomePainterView.h"
+#include "views/privacy/SearchAllView.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
@@ -80,6 +82,18 @@ void ShellWindows::medical(DNAFileAnalyzer& analyzer)
         return;
     kit::AppWindows::show(QStringLiteral("medical"), "med.title", {}, QSize(1200, 820), {},
                           [&analyzer] { return framed(new MedicalView(analyzer), QSize(980, 620)); });
+}
+
+void ShellWindows::search(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("search"), "search.title", {}, QSize(900, 680), {}, [&analyzer] {
+        // The application's keeper, which follows the files also while the window is
+        // closed; without one (a launcher on its own) the window keeps the index itself.
+        SearchIndexKeeper* keeper = SearchIndexKeeper::installed();
+        auto* view =
+            keeper && &keeper->analyzer() == &analyzer ? new SearchAllView(*keeper) : new SearchAllView(analyzer);
+        return framed(view, QSize(760, 520));
+    });
 }
 
 void ShellWindows::referenceData()

@@ -6,6 +6,7 @@
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/painter/ChromosomeMapSink.h"
+#include "state/privacy/SearchIndexKeeper.h"
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
@@ -65,6 +66,7 @@ void followLanguageInQtTexts()
 
 SorvidNucleoraApp::SorvidNucleoraApp()
     : m_analyzer(std::make_unique<DNAFileAnalyzer>(Settings::shared()))
+    , m_searchIndex(std::make_unique<SearchIndexKeeper>(*m_analyzer, SearchIndexStore::shared()))
     , m_windows(std::make_unique<ShellWindows>(*m_analyzer))
     , m_chromosomeMaps(std::make_unique<ChromosomeMapSink>())
 {
@@ -72,6 +74,7 @@ SorvidNucleoraApp::SorvidNucleoraApp()
     followLanguageInQtTexts();
     kit::Windows::install(m_windows.get());
     PhasedSegmentSink::install(m_chromosomeMaps.get());
+    SearchIndexKeeper::install(m_searchIndex.get());
     QApplication::setWindowIcon(SorvidBranding::logo());
     GenomicDetailView::setDefaultLifter(liftOverStoreLifter());
     m_main = std::make_unique<MainWindow>(*m_analyzer);
@@ -106,7 +109,10 @@ void SorvidNucleoraApp::shutDown()
     UpdateController::shared().stopWork();
     kit::Windows::install(nullptr);
     PhasedSegmentSink::install(nullptr);
+    m_searchIndex->stopWork();
+    SearchIndexKeeper::install(nullptr);
     m_windows.reset();
+    m_searchIndex.reset();
     m_analyzer.reset();
     waitForBackgroundJobs();
 }

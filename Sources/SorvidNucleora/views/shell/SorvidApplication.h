@@ -15,6 +15,7 @@ class ChromosomeMapSink;
 
 class DNAFileAnalyzer;
 class MainWindow;
+class SearchIndexKeeper;
 class ShellWindows;
 
 /// The lift-over of the variant inspector: the installed chains of LiftOverStore. It gives no position
@@ -39,6 +40,8 @@ public:
 
 private:
     std::unique_ptr<DNAFileAnalyzer> m_analyzer;
+    /// Keeps the marker search index up to date with the analyzer's files while the application runs.
+    std::unique_ptr<SearchIndexKeeper> m_searchIndex;
     std::unique_ptr<ShellWindows> m_windows;
     /// Where the phasing window adds its segments: the chromosome maps of the painter.
     std::unique_ptr<ChromosomeMapSink> m_chromosomeMaps;
