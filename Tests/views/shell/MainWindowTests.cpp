@@ -6,6 +6,7 @@
 #include "engine/coordinates/LiftOverStore.h"
 #include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
@@ -40,6 +42,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +293,37 @@ TEST_F(MainWindowTest, ChangingTheLanguageRelabelsTheWindowAndRetitlesSecondaryW
     Localization::shared().setLanguage(AppLanguage::en);
 }
 
+TEST_F(MainWindowTest, TheToolbarKeepsEveryButtonInViewAtEveryWidthAndLanguage)
+{
+    // Titles give way to symbols when they do not all fit; no button goes behind an overflow menu.
+    Settings::shared().setValue(MedicalAccess::enabledKey, true);
+    Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, true);
+    QToolBar* bar = window->toolbar();
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::fr, AppLanguage::nl})
+        for (const int width : {1080, 1280, 1600, 2600}) {
+            Localization::shared().setLanguage(language);
+            window->resize(width, 800);
+            QApplication::processEvents();
+            bar->layout()->activate();
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(rawValue(language)).arg(width).toStdString());
+            const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            EXPECT_TRUE(!overflow || !overflow->isVisible());
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QWidget* button = bar->widgetForAction(action);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+                EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->objectName().toStdString();
+            }
+        }
+    // A wide window has room for the titles too.
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    Localization::shared().setLanguage(AppLanguage::en);
+    Settings::shared().setValue(MedicalAccess::enabledKey, false);
+    Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, false);
+}
+
 TEST(MainWindowStart, FirstAppearanceLoadsTheDataFolderAndOpensTheTourUntilItIsDone)
 {
     test::TempDir dir;
@@ -342,6 +377,7 @@ TEST(MainWindowStart, TheUpdateWindowOpensWhenTheControllerAsksAlsoBeforeTheFirs
     window.action(QStringLiteral("updates"))->trigger();
     EXPECT_EQ(windows.calls, QStringList(3, QStringLiteral("updates")));
     EXPECT_EQ(window.action(QStringLiteral("menu.updates"))->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    EXPECT_EQ(window.action(QStringLiteral("menu.updates"))->text(), kit::literalButtonText(t("checkUpdates")));
     EXPECT_EQ(backend.checks, 1);
     backend.holdCheck = false;
     ASSERT_TRUE(test::waitUntil([&] { return !controller.isChecking() && !analyzer.isLoading(); }));

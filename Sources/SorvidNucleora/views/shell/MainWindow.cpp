@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
 
@@ -173,6 +174,7 @@ QAction* MainWindow::action(const QString& name) const
 void MainWindow::buildToolbar()
 {
     auto* bar = addToolBar(QStringLiteral("main"));
+    m_toolbar = bar;
     bar->setObjectName(QStringLiteral("mainToolbar"));
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -194,7 +196,7 @@ void MainWindow::buildToolbar()
                              [this] { Windows::shared().multiComparison(m_analyzer); });
     auto* phasing = makeAction(QStringLiteral("phasing"), "phase.title", QStringLiteral("arrow.triangle.branch"),
                                [this] { Windows::shared().phasing(m_analyzer); });
-    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintpalette"),
+    auto* painter = makeAction(QStringLiteral("painter"), "painter.title", QStringLiteral("paintbrush.pointed"),
                                [this] { Windows::shared().chromosomeMap(m_analyzer); });
     auto* help = makeAction(QStringLiteral("help"), "help.title", QStringLiteral("questionmark.circle"),
                             [] { Windows::shared().help(); });
@@ -212,7 +214,10 @@ void MainWindow::buildToolbar()
     // Offered only behind the medical gate; the launcher asks the gate again at the click.
     auto* medical = makeAction(QStringLiteral("medical"), "med.title", QStringLiteral("cross.case"),
                                [this] { Windows::shared().medical(m_analyzer); });
-    const auto showMedical = [medical] { medical->setVisible(MedicalAccess::isEnabled()); };
+    const auto showMedical = [this, medical] {
+        medical->setVisible(MedicalAccess::isEnabled());
+        fitToolbar();
+    };
     showMedical();
     connect(&Settings::shared(), &Settings::changed, medical, [showMedical](const QString& key) {
         if (key == MedicalAccess::enabledKey || key == MedicalAccess::disclaimerAcceptedKey)
@@ -258,6 +263,32 @@ void MainWindow::buildToolbar()
     for (QAction* action : bar->actions())
         if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
             button->setFocusPolicy(Qt::TabFocus);
+    bar->installEventFilter(this);
+    // The labels change width with the language; they are set before this runs.
+    onLanguageChanged(bar, [this] { QMetaObject::invokeMethod(this, &MainWindow::fitToolbar, Qt::QueuedConnection); });
+    fitToolbar();
+}
+
+void MainWindow::fitToolbar()
+{
+    // Every button stays in the bar, none behind an overflow menu: the titles go when they do not all
+    // fit, and the symbols with their tooltips remain.
+    if (!m_toolbar)
+        return;
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const int needed = m_toolbar->sizeHint().width();
+    if (needed > m_toolbar->width())
+        m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolbar && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            fitToolbar();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::buildMenus()
@@ -269,8 +300,6 @@ void MainWindow::buildMenus()
     auto* about = makeAction(QStringLiteral("menu.about"), "about", {}, [] { Windows::shared().about(); });
     appMenu->addAction(about);
     auto* updates = makeAction(QStringLiteral("menu.updates"), "checkUpdates", {}, [this] { checkForUpdates(); });
-    onLanguageChanged(updates,
-                      [updates] { updates->setText(literalButtonText(t("checkUpdates") + QStringLiteral("\u2026"))); });
     updates->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
     updates->setMenuRole(QAction::ApplicationSpecificRole);
     appMenu->addAction(updates);

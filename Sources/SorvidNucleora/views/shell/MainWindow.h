@@ -10,6 +10,7 @@
 
 class QAction;
 class QSplitter;
+class QToolBar;
 
 namespace sorvid {
 
@@ -30,6 +31,7 @@ public:
     /// The window's actions by name ("about", "updates", "help", "settings", "open", "refresh", "compare");
     /// for the tests.
     QAction* action(const QString& name) const;
+    QToolBar* toolbar() const { return m_toolbar; }
     bool isDropHighlighted() const;
 
     /// The chooser of a folder or files; replaceable so that tests need no dialog.
@@ -51,6 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -58,6 +61,7 @@ protected:
 private:
     void buildToolbar();
     void buildMenus();
+    void fitToolbar();
     void setDropHighlight(bool on);
     void updateCompareAction();
     QAction* makeAction(const QString& name, const std::string& key, const QString& symbol, std::function<void()> run);
@@ -70,6 +74,7 @@ private:
     DetailPane* m_detail;
     QSplitter* m_split;
     QWidget* m_dropHighlight;
+    QToolBar* m_toolbar = nullptr;
     QAction* m_compare = nullptr;
     QPointer<QWidget> m_notComparable;
     FamilyReportRunner* m_report = nullptr;
