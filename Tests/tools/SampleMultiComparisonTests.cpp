@@ -107,6 +107,24 @@ TEST_F(SampleMultiComparison, MatchesFallOnTheirParentsSide)
     EXPECT_LT(total(cousin.otherSide), 30.0);
     EXPECT_GT(total(uncle.otherSide), 1000.0);
     EXPECT_LT(total(uncle.testedSide), 30.0);
+
+    // A match whose file holds X markers only has nothing to compare with the halves.
+    const test::TempDir dir;
+    MultiParticipant xOnly;
+    xOnly.file.name = QStringLiteral("x-only.txt");
+    xOnly.file.owner = QStringLiteral("Xaver");
+    xOnly.file.url = xOnly.file.id = dir.path() / "x-only.txt";
+    std::string table = "# rsid\tchromosome\tposition\tgenotype\n";
+    for (int i = 0; i < 600; ++i)
+        table += "rs" + std::to_string(i + 1) + "\tX\t" + std::to_string(3'000'000 + i * 1000) + "\tAG\n";
+    test::writeFile(xOnly.file.url, table);
+    try {
+        Phasing::run(kit("Jonas"), kit("Peter"), {kit("Noah"), xOnly}, {}, nullptr, {});
+        ADD_FAILURE() << "a match without autosomal markers was phased";
+    } catch (const MultiComparisonError& error) {
+        EXPECT_EQ(error.key(), "multi.noData");
+        EXPECT_EQ(error.detail(), QStringLiteral("x-only.txt"));
+    }
 }
 
 TEST_F(SampleMultiComparison, SiblingsAreNotParentAndChild)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 using namespace sorvid;
@@ -299,4 +300,34 @@ TEST(MultiExport, TablesNameTheBuildReadAndWriteSixDecimals)
     ASSERT_EQ(sides.rows.size(), 3u);
     EXPECT_EQ(sides.rows[0].mid(0, 4), (texts({"Anna", "b.txt", "Cleo", "tested_parent_side"})));
     EXPECT_EQ(sides.rows[2][3], QStringLiteral("other_parent_side"));
+}
+
+TEST(MultiComparisonEngine, ThreePeopleCarryingOneHaplotypeTriangulateOnIt)
+{
+    // 4,000 markers 5 kb apart on chromosome 1 (20 Mb, about 23 cM); four random haplotypes.
+    constexpr int markers = 4000;
+    std::mt19937 random(7);
+    std::array<std::string, 4> haplotypes;
+    for (std::string& h : haplotypes)
+        for (int i = 0; i < markers; ++i)
+            h += (random() & 1) ? 'C' : 'T';
+    const auto carrying = [&](std::size_t first, std::size_t second) {
+        std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
+        for (int i = 0; i < markers; ++i)
+            pairs.emplace_back(key(1, 1'000'000 + std::int64_t(i) * 5'000),
+                               makeGenotypeCode(haplotypes[first][std::size_t(i)], haplotypes[second][std::size_t(i)]));
+        Genotypes g;
+        g.byPosition = GenotypeMap::fromPairs(std::move(pairs));
+        g.count = markers;
+        return g;
+    };
+    const std::vector<MultiParticipant> people = {person("A", "a.txt"), person("B", "b.txt"), person("C", "c.txt")};
+    const auto trio = [&](std::vector<Genotypes> genotypes) {
+        const MultiComparisonResult result = MultiComparisonEngine::analyze(people, genotypes, nullptr, {});
+        for (const MultiPair& pair : result.pairs)
+            EXPECT_FALSE(pair.comparison.halfIdentical.empty()) << pair.a << "-" << pair.b;
+        return result.triangulations.size();
+    };
+    // All three carry haplotype 0 along the whole stretch.
+    EXPECT_EQ(trio({carrying(0, 1), carrying(0, 2), carrying(0, 3)}), 1u);
 }
