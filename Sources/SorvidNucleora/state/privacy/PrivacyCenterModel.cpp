@@ -29,6 +29,8 @@ PrivacyCenterModel::Stores PrivacyCenterModel::applicationStores()
     stores.notes = &MatchNotesStore::shared();
     stores.profiles = &PersonProfileStore::shared();
     stores.settings = &Settings::shared();
+    stores.painter = true;
+    stores.extracted = true;
     return stores;
 }
 
@@ -45,7 +47,9 @@ PrivacyCenterModel::PrivacyCenterModel(const Stores& stores, PrivacyData::Folder
     if (m_stores.keeper)
         connect(m_stores.keeper, &SearchIndexKeeper::changed, this, [this] {
             // The keeper deletes the index in the background: its end shows in the inventory, a failure in
-            // the keeper.
+            // the keeper. While it fills the index, the sizes are read again only when it is done.
+            if (!m_awaitIndex && m_stores.keeper->isIndexing())
+                return;
             if (m_awaitIndex && m_stores.keeper->failure()) {
                 m_awaitIndex = false;
                 fail(PrivacyData::Group::searchIndex, *m_stores.keeper->failure());
@@ -132,6 +136,7 @@ void PrivacyCenterModel::deletePersonal()
     m_failures.clear();
     m_failed.clear();
     m_awaitIndex = false;
+    m_deletedPersonal = true;
 
     if (m_stores.keeper) {
         m_awaitIndex = true;
@@ -148,10 +153,12 @@ void PrivacyCenterModel::deletePersonal()
         if (m_stores.tree->error())
             fail(Group::familyTree, *m_stores.tree->error());
     }
-    try {
-        ChromosomePainter::removeAll();
-    } catch (const Error& error) {
-        fail(Group::painter, error.description());
+    if (m_stores.painter) {
+        try {
+            ChromosomePainter::removeAll();
+        } catch (const Error& error) {
+            fail(Group::painter, error.description());
+        }
     }
     if (m_stores.notes) {
         m_stores.notes->removeAll();
@@ -163,7 +170,8 @@ void PrivacyCenterModel::deletePersonal()
         if (m_stores.profiles->error())
             fail(Group::profiles, *m_stores.profiles->error());
     }
-    ArchiveExtractor::removeAll();
+    if (m_stores.extracted)
+        ArchiveExtractor::removeAll();
     if (m_stores.settings) {
         for (const QString& key : personalSettings())
             m_stores.settings->remove(key);

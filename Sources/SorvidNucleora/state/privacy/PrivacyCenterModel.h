@@ -40,6 +40,10 @@ public:
         MatchNotesStore* notes = nullptr;
         PersonProfileStore* profiles = nullptr;
         Settings* settings = nullptr;
+        /// Whether the deletion empties the application's chromosome maps and unpacked-archive cache, which
+        /// have one store each for the whole process.
+        bool painter = false;
+        bool extracted = false;
     };
     /// The application's stores and folders, with its installed keeper if there is one.
     static Stores applicationStores();
@@ -61,6 +65,8 @@ public:
     bool isBusy() const { return m_busy; }
     /// What the last deletion could not remove, each a finished text; empty after a full success.
     const std::vector<QString>& failures() const { return m_failures; }
+    /// deletePersonal() has run.
+    bool hasDeletedPersonal() const { return m_deletedPersonal; }
 
     /// Reads the inventory again.
     void refresh();
@@ -86,6 +92,7 @@ private:
     std::set<PrivacyData::Group> m_failed;
     bool m_busy = false;
     bool m_awaitIndex = false;
+    bool m_deletedPersonal = false;
 };
 
 } // namespace sorvid

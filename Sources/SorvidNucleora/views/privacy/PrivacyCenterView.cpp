@@ -157,6 +157,11 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
 
 PrivacyCenterView::~PrivacyCenterView() = default;
 
+QMessageBox* PrivacyCenterView::confirmation() const
+{
+    return m_confirmation.data();
+}
+
 QString PrivacyCenterView::sizeShown(PrivacyData::Group group) const
 {
     const auto found = m_sizes.find(group);
@@ -193,7 +198,7 @@ void PrivacyCenterView::refresh()
     rowLabel(m_failureRow)->setText(failures.join(QLatin1Char('\n')));
     m_failureRow->setVisible(!failures.isEmpty());
     rowLabel(m_doneRow)->setText(t("privacy.data.deleted"));
-    m_doneRow->setVisible(m_deletedPersonal && failures.isEmpty() && !model.hasPersonalData());
+    m_doneRow->setVisible(model.hasDeletedPersonal() && failures.isEmpty() && !model.hasPersonalData());
 
     m_busyRow->setVisible(model.isBusy());
     m_deletePersonal->setEnabled(model.hasPersonalData());
@@ -212,18 +217,17 @@ void PrivacyCenterView::confirm(bool personal)
     QPushButton* remove = alert->addButton(literalButtonText(t("privacy.data.delete")), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDelete"));
     QPushButton* cancel = alert->addButton(literalButtonText(t("cancel")), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelDelete"));
     // Nothing is deleted by a stray Return: the safe answer is the default.
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(remove, &QPushButton::clicked, this, [this, personal] {
-        if (personal) {
-            m_deletedPersonal = true;
+        if (personal)
             m_model->deletePersonal();
-        } else {
+        else
             m_model->deleteReferences();
-        }
     });
     m_confirmation = alert;
     alert->open();

@@ -43,7 +43,7 @@ public:
     QPushButton* deletePersonalButton() const { return m_deletePersonal; }
     QPushButton* deleteReferencesButton() const { return m_deleteReferences; }
     /// The open confirmation, or null.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    QMessageBox* confirmation() const;
     /// The size shown beside a group.
     QString sizeShown(PrivacyData::Group group) const;
     /// The failures or the success line shown under the personal data.
@@ -67,7 +67,6 @@ private:
     QWidget* m_doneRow = nullptr;
     QWidget* m_busyRow = nullptr;
     QPointer<QMessageBox> m_confirmation;
-    bool m_deletedPersonal = false;
 };
 
 } // namespace sorvid
