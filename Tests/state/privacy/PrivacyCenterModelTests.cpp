@@ -157,7 +157,14 @@ TEST(PrivacyCenter, DeletingPersonalDataLeavesNoNameNorGenotypeAndTheDataFolderU
     EXPECT_TRUE(model.hasPersonalData());
 
     model.deletePersonal();
-    ASSERT_TRUE(test::waitUntil([&] { return personalGroupsEmpty(model); }));
+    ASSERT_TRUE(test::waitUntil([&] { return personalGroupsEmpty(model); })) << [&] {
+        std::string left;
+        for (const PrivacyData::Usage& usage : model.usage())
+            for (const fs::path& file : usage.files)
+                if (PrivacyData::isPersonal(usage.group))
+                    left += file.string() + " ";
+        return left;
+    }();
     EXPECT_TRUE(model.failures().empty()) << model.failures().front().toStdString();
     EXPECT_FALSE(model.hasPersonalData());
     EXPECT_EQ(filesHolding(appFolders, personal), std::vector<std::string>{});

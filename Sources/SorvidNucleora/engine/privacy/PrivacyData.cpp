@@ -31,36 +31,47 @@ Group supportGroup(const std::string& name)
     return Group::references;
 }
 
-/// Bytes of a file, or of the regular files below a folder (links are not followed).
-std::int64_t sizeOf(const fs::path& entry)
+struct Size {
+    std::int64_t bytes = 0;
+    std::int64_t files = 0;
+};
+
+/// Bytes and count of a file, or of the regular files below a folder (links are not followed).
+Size sizeOf(const fs::path& entry)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(entry, error);
     if (error)
-        return 0;
+        return {};
     if (fs::is_regular_file(status)) {
         const auto size = fs::file_size(entry, error);
-        return error ? 0 : std::int64_t(size);
+        return {error ? 0 : std::int64_t(size), 1};
     }
     if (!fs::is_directory(status))
-        return 0;
-    std::int64_t total = 0;
+        return {};
+    Size total;
     fs::recursive_directory_iterator walk(entry, fs::directory_options::skip_permission_denied, error);
     for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
         std::error_code sizeError;
         if (walk->is_regular_file(sizeError) && !walk->is_symlink(sizeError)) {
             const auto size = walk->file_size(sizeError);
-            if (!sizeError)
-                total += std::int64_t(size);
+            if (!sizeError) {
+                total.bytes += std::int64_t(size);
+                ++total.files;
+            }
         }
     }
     return total;
 }
 
+/// An entry that holds no file (a store's empty folder) is no data.
 void add(Usage& usage, const fs::path& entry)
 {
+    const Size size = sizeOf(entry);
+    if (size.files == 0)
+        return;
     usage.files.push_back(entry);
-    usage.bytes += sizeOf(entry);
+    usage.bytes += size.bytes;
 }
 
 } // namespace

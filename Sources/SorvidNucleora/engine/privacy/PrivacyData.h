@@ -37,7 +37,7 @@ Folders applicationFolders();
 
 struct Usage {
     Group group = Group::searchIndex;
-    /// The files and folders of the group that exist now, in path order.
+    /// The files and folders of the group that exist now and hold a file, in path order.
     std::vector<std::filesystem::path> files;
     /// Their bytes; a folder counts the regular files below it.
     std::int64_t bytes = 0;
