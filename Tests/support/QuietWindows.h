@@ -17,6 +17,7 @@ public:
     void referenceData() override {}
     void chromosomeMap(DNAFileAnalyzer&) override {}
     void search(DNAFileAnalyzer&) override {}
+    void privacy(DNAFileAnalyzer&) override {}
     void multiComparison(DNAFileAnalyzer&) override {}
     void phasing(DNAFileAnalyzer&) override {}
     void updates() override {}

@@ -68,6 +68,7 @@ public:
     void phasing(DNAFileAnalyzer&) override { calls << QStringLiteral("phasing"); }
     void chromosomeMap(DNAFileAnalyzer&) override { calls << QStringLiteral("painter"); }
     void search(DNAFileAnalyzer&) override { calls << QStringLiteral("search"); }
+    void privacy(DNAFileAnalyzer&) override { calls << QStringLiteral("privacy"); }
     void updates() override { calls << QStringLiteral("updates"); }
     void persons(DNAFileAnalyzer&) override { calls << QStringLiteral("persons"); }
     void uploadExport(const DNAFileSummary&) override { calls << QStringLiteral("upload"); }
@@ -256,10 +257,12 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     window->action(QStringLiteral("phasing"))->trigger();
     window->action(QStringLiteral("persons"))->trigger();
     window->action(QStringLiteral("search"))->trigger();
-    EXPECT_EQ(windows.calls, (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
-                                          QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
-                                          QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
-                                          QStringLiteral("persons"), QStringLiteral("search")}));
+    window->action(QStringLiteral("privacy"))->trigger();
+    EXPECT_EQ(windows.calls,
+              (QStringList{QStringLiteral("settings"), QStringLiteral("help"), QStringLiteral("about"),
+                           QStringLiteral("about"), QStringLiteral("help"), QStringLiteral("settings"),
+                           QStringLiteral("refdata"), QStringLiteral("multi"), QStringLiteral("phasing"),
+                           QStringLiteral("persons"), QStringLiteral("search"), QStringLiteral("privacy")}));
     EXPECT_EQ(window->action(QStringLiteral("menu.settings"))->text(), t("settings.title") + QStringLiteral("\u2026"));
     EXPECT_EQ(window->action(QStringLiteral("menu.help"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
 

@@ -62,6 +62,9 @@ QString formatText(const QString& pattern, std::initializer_list<FormatArg> args
 /// "12,345" in English, "12 345" in French).
 QString groupedNumber(std::int64_t value, const QString& languageCode);
 
+/// A byte count in decimal units as a file browser shows it ("1.2 MB", "512 B").
+QString byteSizeText(std::int64_t bytes);
+
 /// The placeholders of a pattern in order, as written ("%@", "%d", "%1$@", "%.1f"); "%%" is not one.
 QStringList placeholdersOf(const QString& pattern);
 

@@ -75,6 +75,19 @@ void PersonProfileStore::setProfile(const QString& owner, const PersonProfile& p
     Q_EMIT changed();
 }
 
+void PersonProfileStore::removeAll()
+{
+    m_profiles.clear();
+    try {
+        removeFileIfExists(m_path);
+        m_damaged = false;
+        m_error.reset();
+    } catch (const Error& error) {
+        m_error = error.description();
+    }
+    Q_EMIT changed();
+}
+
 void PersonProfileStore::save()
 {
     if (m_damaged) {

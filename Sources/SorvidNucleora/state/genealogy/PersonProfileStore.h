@@ -40,6 +40,9 @@ public:
 
     const PersonProfilesFile::Profiles& profiles() const { return m_profiles; }
 
+    /// Forgets every profile and deletes the file, a damaged one too; a failed deletion is kept in error().
+    void removeAll();
+
     /// The description of the last failure to load or save; cleared by a later successful save.
     const std::optional<QString>& error() const { return m_error; }
     bool isFileDamaged() const { return m_damaged; }

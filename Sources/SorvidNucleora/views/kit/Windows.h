@@ -38,6 +38,8 @@ public:
     virtual void chromosomeMap(DNAFileAnalyzer& analyzer) = 0;
     /// The search window over every file of the analyzer's data folder.
     virtual void search(DNAFileAnalyzer& analyzer) = 0;
+    /// The privacy window: the application's own data on this computer and its deletion.
+    virtual void privacy(DNAFileAnalyzer& analyzer) = 0;
     /// The update window of the update controller; closing it withdraws its request and ends a preparation.
     virtual void updates() = 0;
     /// The persons window: profiles, tested family lines, the family tree and its check.

@@ -1,6 +1,7 @@
 #include "views/shell/FileTableModel.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "platform/text/TextUtil.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "views/kit/Icons.h"
@@ -98,24 +99,7 @@ QString FileTable::fileHint(const DNAFileSummary& file)
 
 QString FileTable::sizeText(std::int64_t bytes)
 {
-    // Decimal units as a file browser shows them: whole kilobytes, one decimal for megabytes, two above.
-    static constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
-    static constexpr std::array<int, 5> decimals{0, 1, 2, 2, 2};
-    if (bytes < 1000)
-        return QStringLiteral("%1 B").arg(bytes);
-    double value = double(bytes);
-    std::size_t unit = 0;
-    value /= 1000.0;
-    while (value >= 999.95 && unit + 1 < units.size()) {
-        value /= 1000.0;
-        ++unit;
-    }
-    std::array<char, 32> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals[unit]);
-    QString number = QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
-    number.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-    return number + QLatin1Char(' ') + QLatin1String(units[unit]);
+    return byteSizeText(bytes);
 }
 
 QString FileTable::kindSymbol(DNAFileKind kind)

@@ -211,6 +211,8 @@ void MainWindow::buildToolbar()
     onLanguageChanged(m_compare, [this] { updateCompareAction(); });
     auto* search = makeAction(QStringLiteral("search"), "search.title", QStringLiteral("magnifyingglass"),
                               [this] { Windows::shared().search(m_analyzer); });
+    auto* privacy = makeAction(QStringLiteral("privacy"), "privacy.title", QStringLiteral("hand.raised"),
+                               [this] { Windows::shared().privacy(m_analyzer); });
     // Offered only behind the medical gate; the launcher asks the gate again at the click.
     auto* medical = makeAction(QStringLiteral("medical"), "med.title", QStringLiteral("cross.case"),
                                [this] { Windows::shared().medical(m_analyzer); });
@@ -249,6 +251,7 @@ void MainWindow::buildToolbar()
     bar->addAction(phasing);
     bar->addSeparator();
     bar->addAction(referenceData);
+    bar->addAction(privacy);
     bar->addAction(medical);
     bar->addAction(help);
     auto* spacer = new QWidget;

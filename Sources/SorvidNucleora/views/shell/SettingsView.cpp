@@ -300,9 +300,12 @@ QWidget* SettingsView::storageSection()
     });
     m_referenceData = button("refdata.title");
     connect(m_referenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
-    return section("settings.storage",
-                   {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
-                    explanation("settings.storage.explain"), kit::row({reveal, m_referenceData, kit::stretch()})});
+    auto* privacy = button("privacy.title");
+    privacy->setObjectName(QStringLiteral("settingsPrivacy"));
+    connect(privacy, &QPushButton::clicked, this, [this] { kit::Windows::shared().privacy(m_analyzer); });
+    return section("settings.storage", {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
+                                        explanation("settings.storage.explain"),
+                                        kit::row({reveal, m_referenceData, privacy, kit::stretch()})});
 }
 
 QRadioButton* SettingsView::languageChoice(int index) const

@@ -15,6 +15,7 @@
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/PhasingView.h"
 #include "views/painter/ChromosomePainterView.h"
+#include "views/privacy/PrivacyCenterView.h"
 #include "views/privacy/SearchAllView.h"
 #include "views/shell/AboutView.h"
 #include "views/shell/OnboardingView.h"
@@ -94,6 +95,12 @@ void ShellWindows::search(DNAFileAnalyzer& analyzer)
             keeper && &keeper->analyzer() == &analyzer ? new SearchAllView(*keeper) : new SearchAllView(analyzer);
         return framed(view, QSize(760, 520));
     });
+}
+
+void ShellWindows::privacy(DNAFileAnalyzer& analyzer)
+{
+    kit::AppWindows::show(QStringLiteral("privacy"), "privacy.title", {}, QSize(820, 800), {},
+                          [&analyzer] { return framed(new PrivacyCenterView(analyzer), QSize(720, 620)); });
 }
 
 void ShellWindows::referenceData()

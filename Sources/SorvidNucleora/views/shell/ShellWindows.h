@@ -27,6 +27,7 @@ public:
     void pileup(const PileupRequest& request) override;
     void medical(DNAFileAnalyzer& analyzer) override;
     void search(DNAFileAnalyzer& analyzer) override;
+    void privacy(DNAFileAnalyzer& analyzer) override;
     void referenceData() override;
     void multiComparison(DNAFileAnalyzer& analyzer) override;
     void phasing(DNAFileAnalyzer& analyzer) override;
