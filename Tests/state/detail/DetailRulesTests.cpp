@@ -209,6 +209,8 @@ TEST(DetailFigures, PercentNoCallsAndSizes)
     EXPECT_EQ(fileSizeText(1500, QStringLiteral("en")), QStringLiteral("2 KB"));
     EXPECT_EQ(fileSizeText(24'500'000, QStringLiteral("en")), QStringLiteral("24.5 MB"));
     EXPECT_EQ(fileSizeText(24'500'000, QStringLiteral("de")), QStringLiteral("24,5 MB"));
+    EXPECT_EQ(fileSizeText(999'960, QStringLiteral("fr")), QStringLiteral("1,0 MB"));
+    EXPECT_EQ(fileSizeText(-5, QStringLiteral("en")), QStringLiteral("0 B"));
 }
 
 TEST(GlossaryStripTerms, TermsPerTopicInOrderAndAllKnownToTheGlossary)

@@ -168,16 +168,16 @@ QStringList placeholdersOf(const QString& pattern)
     return found;
 }
 
-QString byteSizeText(std::int64_t bytes)
+QString byteSizeText(std::int64_t bytes, QChar decimalPoint)
 {
-    // Decimal units as a file browser shows them: whole kilobytes, one decimal for megabytes, two above.
     static constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
     static constexpr std::array<int, 5> decimals{0, 1, 2, 2, 2};
     if (bytes < 1000)
-        return QStringLiteral("%1 B").arg(bytes);
+        return QStringLiteral("%1 B").arg(std::max<std::int64_t>(bytes, 0));
     double value = double(bytes);
     std::size_t unit = 0;
     value /= 1000.0;
+    // 999,960 bytes read as 1.0 MB rather than 1000 KB.
     while (value >= 999.95 && unit + 1 < units.size()) {
         value /= 1000.0;
         ++unit;
@@ -186,8 +186,13 @@ QString byteSizeText(std::int64_t bytes)
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals[unit]);
     QString number = QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
-    number.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    number.replace(QLatin1Char('.'), decimalPoint);
     return number + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+QString byteSizeText(std::int64_t bytes)
+{
+    return byteSizeText(bytes, QLocale::system().decimalPoint().front());
 }
 
 } // namespace sorvid

@@ -62,7 +62,10 @@ QString formatText(const QString& pattern, std::initializer_list<FormatArg> args
 /// "12,345" in English, "12 345" in French).
 QString groupedNumber(std::int64_t value, const QString& languageCode);
 
-/// A byte count in decimal units as a file browser shows it ("1.2 MB", "512 B").
+/// A byte count in decimal units as a file browser shows it ("1.2 MB", "512 B"): whole kilobytes, one
+/// decimal for megabytes, two above; a negative count reads as 0 B.
+QString byteSizeText(std::int64_t bytes, QChar decimalPoint);
+/// byteSizeText with the decimal point of the system's locale.
 QString byteSizeText(std::int64_t bytes);
 
 /// The placeholders of a pattern in order, as written ("%@", "%d", "%1$@", "%.1f"); "%%" is not one.

@@ -364,27 +364,7 @@ QString noCallText(std::int64_t count, double rate)
 
 QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 {
-    const bool comma = languageCode != QLatin1String("en");
-    auto decimal = [comma](double value, int decimals) {
-        QString text = formatFixedQ(value, decimals);
-        if (comma)
-            text.replace(QLatin1Char('.'), QLatin1Char(','));
-        return text;
-    };
-    const std::int64_t value = std::max<std::int64_t>(bytes, 0);
-    if (value < 1000)
-        return QString::number(value) + QStringLiteral(" B");
-    struct Unit {
-        double size;
-        const char* name;
-        int decimals;
-    };
-    static constexpr Unit units[] = {{1e3, "KB", 0}, {1e6, "MB", 1}, {1e9, "GB", 2}, {1e12, "TB", 2}};
-    const Unit* unit = &units[0];
-    for (const Unit& candidate : units)
-        if (double(value) >= candidate.size)
-            unit = &candidate;
-    return decimal(double(value) / unit->size, unit->decimals) + QLatin1Char(' ') + QLatin1String(unit->name);
+    return byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(','));
 }
 
 FileCards fileCards(const DNAFileSummary& file)
