@@ -1,5 +1,7 @@
 #include "platform/tasks/LatestTask.h"
 
+#include "platform/tasks/Handoff.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -19,6 +21,13 @@ void Progress::operator()(double fraction) const
 }
 
 namespace detail {
+
+namespace {
+
+/// Stands for the main thread's queue of posted calls in the hand-over marks.
+const char mainQueue = 0;
+
+} // namespace
 
 LatestTaskCore::LatestTaskCore()
     : m_shared(std::make_shared<Shared>())
@@ -66,9 +75,11 @@ void LatestTaskCore::post(const std::shared_ptr<Shared>& shared, std::uint64_t g
     std::lock_guard lock(shared->mutex);
     if (!shared->context || generation != shared->generation.load())
         return;
+    handoffSend(&mainQueue);
     QMetaObject::invokeMethod(
         shared->context,
         [shared, generation, call = std::move(call)] {
+            handoffReceive(&mainQueue);
             // Checked again on the main thread: a later start() may have come in between.
             if (generation == shared->generation.load())
                 call();

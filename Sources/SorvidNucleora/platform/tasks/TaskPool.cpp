@@ -1,6 +1,7 @@
 #include "platform/tasks/TaskPool.h"
 
 #include "platform/tasks/Cancellation.h"
+#include "platform/tasks/Handoff.h"
 
 #include <QThreadPool>
 
@@ -153,19 +154,42 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
         std::rethrow_exception(reportFailure);
 }
 
+namespace {
+
+/// One job of the pool. Its members are read only after the hand-over mark, in run().
+class PoolJob : public QRunnable {
+public:
+    PoolJob(std::function<void()> job, std::stop_token token)
+        : m_job(std::move(job))
+        , m_token(std::move(token))
+    {
+    }
+
+    void run() override
+    {
+        handoffReceive(&pool());
+        JobScope scope(m_token);
+        // Work wraps its own failures; a stray exception must not end the process.
+        try {
+            m_job();
+        } catch (...) {
+        }
+    }
+
+private:
+    std::function<void()> m_job;
+    std::stop_token m_token;
+};
+
+} // namespace
+
 void runInBackground(std::function<void()> job, std::stop_token token, TaskPriority priority)
 {
     const int qtPriority = priority == TaskPriority::userInitiated ? 1 : 0;
-    pool().start(
-        [job = std::move(job), token = std::move(token)] {
-            JobScope scope(token);
-            // Work wraps its own failures; a stray exception must not end the process.
-            try {
-                job();
-            } catch (...) {
-            }
-        },
-        qtPriority);
+    auto* runnable = new PoolJob(std::move(job), std::move(token));
+    QThreadPool& queue = pool();
+    handoffSend(&queue);
+    queue.start(runnable, qtPriority);
 }
 
 void waitForBackgroundJobs()
