@@ -141,7 +141,7 @@ TEST_F(FamilyReportTest, TheButtonsOfThePersonsWindowAndTheNextStepsAskForTheSam
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->selectedFiles().value(0).section(u'/', -1), QStringLiteral("DNA-anna_maria.pdf"));
     chooser->selectFile(QString::fromStdString((dir / "anna.pdf").string()));
-    chooser->accept();
+    static_cast<QDialog*>(chooser)->accept(); // QFileDialog::accept, as the Save button would
     ASSERT_TRUE(test::waitUntil([&] { return !analyzer->reportOwner() && !runner().isRunning(); }));
     EXPECT_TRUE(test::readFile(dir / "anna.pdf").startsWith("%PDF-"));
     EXPECT_EQ(revealed, std::vector<fs::path>{dir / "anna.pdf"});
