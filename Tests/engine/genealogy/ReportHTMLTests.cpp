@@ -7,6 +7,9 @@
 #include "platform/text/Format.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace sorvid;
@@ -178,6 +181,16 @@ TEST(FamilyReportHTML, PersonWithoutFilesGetsEveryMissingSentence)
     EXPECT_TRUE(other.contains(QStringLiteral("<p>Grandfather \u00b7 * 1931</p>")));
 }
 
+TEST(FamilyReportHTML, DatesAreWrittenAsTheSystemWritesThemInEveryLanguage)
+{
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    for (const AppLanguage language : {AppLanguage::de, AppLanguage::fr}) {
+        EXPECT_TRUE(FamilyReport::html(QStringLiteral("m"), {QStringLiteral("M")}, {}, {}, {}, language)
+                        .contains(PDFReports::escaped(date) + QStringLiteral(" \u00b7 Sorvid Nucleora</p>")));
+        EXPECT_TRUE(PDFReports::header(QStringLiteral("T"), language).contains(date + u' '));
+    }
+}
+
 TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
 {
     FamilyReport::Content content;
@@ -185,11 +198,13 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
     y.haplogroup = QStringLiteral("R-M269");
     y.path = {{0, QStringLiteral("A"), 0, 3}, {1, QStringLiteral("R"), 2, 3}, {2, QStringLiteral("R-M269"), 1, 1}};
     content.yHaplogroup = y;
-    content.relationships = {{QStringLiteral("bert"), QStringLiteral("rel.secondCousin"), 1234.4}};
+    content.relationships = {{QStringLiteral("bert"), QStringLiteral("rel.secondCousin"), 1234.4},
+                             {QStringLiteral("dora"), QStringLiteral("rel.tooFewSNPs"), 0}};
     content.failures = {{FamilyReport::Failure::Part::maternal, QStringLiteral("mt.fasta"), QStringLiteral("bad")},
                         {FamilyReport::Failure::Part::relative, QStringLiteral("carl"), QStringLiteral("unreadable")}};
     const std::vector<DNAFileSummary> files{
-        file(QStringLiteral("anna"), QStringLiteral("mt.fasta"), DNAFileKind::sequence)};
+        file(QStringLiteral("anna"), QStringLiteral("mt.fasta"), DNAFileKind::sequence),
+        file(QStringLiteral("anna"), QStringLiteral("notes"), DNAFileKind::unknown)};
     const FamilyReport::People people{
         [](const QString& owner) { return owner == u"bert" ? QStringLiteral("Bert B.") : QString(); },
         {QStringLiteral("person.suggest.mt")}};
@@ -199,6 +214,12 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
     EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"muted\">R \u2192 R-M269</p>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Bert B.</td><td>1234 cM</td>")));
     EXPECT_TRUE(html.contains(tx("rel.secondCousin")));
+    // What is not known shows as a dash: no provider, no date, and here neither product nor extension.
+    EXPECT_TRUE(html.contains(QStringLiteral("<span class=\"muted\">FASTA</span></td><td>\u2014</td><td>\u2014</td>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<span class=\"muted\">\u2014</span></td><td>\u2014</td><td>\u2014</td>")));
+    // Too few shared markers measure nothing: no "0 cM" for them.
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Dora</td><td>\u2014</td><td>") + tx("rel.tooFewSNPs")));
     // A failed analysis is said as such, never as a missing test, and a failed relative keeps its row.
     EXPECT_FALSE(html.contains(tx("report.noMt")));
     EXPECT_TRUE(html.contains(QStringLiteral("mt.fasta: bad")));
@@ -231,7 +252,11 @@ TEST(FamilyReportGathering, ComparesOthersInCodePointOrderAndKeepsFailures)
     QByteArray chip = "# rsid\tchromosome\tposition\tgenotype\n";
     for (int i = 0; i < 50; ++i)
         chip += "rs" + QByteArray::number(1000 + i) + "\t1\t" + QByteArray::number(100'000 + i * 1000) + "\tAG\n";
-    std::vector<DNAFileSummary> files;
+    // Bert's genome VCF comes first in the list, but a person is measured by chip data when there is any:
+    // the VCF (which is not even there) is never read.
+    DNAFileSummary vcf = file(QStringLiteral("Bert"), QStringLiteral("Bert_genome.vcf"), DNAFileKind::autosomal);
+    vcf.url = vcf.id = dir.path() / "Bert_genome.vcf";
+    std::vector<DNAFileSummary> files{vcf};
     for (const char* owner : {"me", "anna", "Carl", "Bert"}) {
         DNAFileSummary f = file(QString::fromLatin1(owner), QStringLiteral("genome.txt"), DNAFileKind::autosomal);
         f.url = f.id = dir.path() / (std::string(owner) + ".txt");

@@ -185,16 +185,16 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
     struct Case {
         DNAFileSummary file;
         int steps;
-        bool upload;
+        bool compare, report, upload;
     };
     const std::vector<Case> cases{
-        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true},
-        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, false},
-        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, true},
-        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, false},
-        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, false},
-        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0, false}, // sequence: no card
-        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0, false},
+        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true, true, true},
+        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, true, true, false},
+        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, true, false, true},
+        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, true, true, false},
+        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, false, true, false},
+        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0, false, false, false}, // sequence: no card
+        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0, false, false, false},
     };
     for (const Case& c : cases) {
         const std::string name = c.file.name.toStdString();
@@ -207,9 +207,23 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
         if (c.steps > 0) {
             EXPECT_TRUE(texts(card).contains(QStringLiteral("1."))) << name;
         }
+        EXPECT_EQ(card->compareButton() != nullptr, c.compare) << name;
+        EXPECT_EQ(card->reportButton() != nullptr, c.report) << name;
         EXPECT_EQ(card->uploadButton() != nullptr, c.upload) << name;
         if (card->uploadButton())
             card->uploadButton()->click();
+        if (card->reportButton()) {
+            EXPECT_EQ(card->reportButton()->text(), t("report.create")) << name;
+            card->reportButton()->click();
+            EXPECT_EQ(analyzer.reportOwner(), QStringLiteral("Anna")) << name;
+            analyzer.setReportOwner(std::nullopt);
+        }
+        if (card->compareButton()) {
+            card->compareButton()->click();
+            EXPECT_TRUE(analyzer.isCompareMode()) << name;
+            EXPECT_EQ(analyzer.compareBase().value_or(DNAFileSummary{}).url, c.file.url) << name;
+            analyzer.endComparison();
+        }
     }
     EXPECT_EQ(windows.opened, (QStringList{QStringLiteral("raw.csv"), QStringLiteral("top.csv")}));
     kit::Windows::install(nullptr);
@@ -218,4 +232,5 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(card.steps(), NextSteps::items(GuideTopic::autosomal, AppLanguage::de));
     EXPECT_TRUE(texts(&card).contains(t("next.title")));
+    EXPECT_EQ(card.reportButton()->text(), QStringLiteral("Familienbericht (PDF)"));
 }

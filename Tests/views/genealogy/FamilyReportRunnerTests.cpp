@@ -5,15 +5,21 @@
 #include "engine/content/Localization.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/genealogy/GedcomModel.h"
+#include "state/genealogy/PersonProfileStore.h"
 #include "support/QuietWindows.h"
 #include "support/TestSupport.h"
+#include "views/content/NextStepsCard.h"
 #include "views/genealogy/FamilyReportRunner.h"
+#include "views/genealogy/PersonsView.h"
 #include "views/kit/PDFExport.h"
 #include "views/kit/Windows.h"
 #include "views/shell/MainWindow.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +111,49 @@ TEST_F(FamilyReportTest, AWrittenReportIsShownAndAFailedComparisonIsNamed)
     EXPECT_TRUE(runner().alert()->text().contains(QStringLiteral("PDF konnte nicht gespeichert werden.")));
     EXPECT_TRUE(revealed.empty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(FamilyReportTest, TheButtonsOfThePersonsWindowAndTheNextStepsAskForTheSameReport)
+{
+    // The persons window: its button asks for the chosen person's report, and the chooser opens.
+    PersonProfileStore profiles(dir / "people.json");
+    GedcomModel tree;
+    PersonsView persons(*analyzer, profiles, tree);
+    persons.show();
+    persons.select(QStringLiteral("ben"));
+    QTest::mouseClick(persons.reportButton(), Qt::LeftButton);
+    ASSERT_TRUE(runner().chooser());
+    EXPECT_EQ(runner().chooser()->selectedFiles().value(0).section(u'/', -1), QStringLiteral("DNA-ben.pdf"));
+    runner().chooser()->reject();
+    EXPECT_FALSE(analyzer->reportOwner());
+    ASSERT_TRUE(test::waitUntil([&] { return !runner().chooser(); }));
+
+    // The next steps of a file in a person folder: the chosen file is written and shown.
+    const auto anna =
+        std::find_if(analyzer->overview().files.begin(), analyzer->overview().files.end(),
+                     [](const DNAFileSummary& file) { return file.owner == QStringLiteral("anna maria"); });
+    ASSERT_NE(anna, analyzer->overview().files.end());
+    NextStepsCard card(*anna, *analyzer);
+    card.show();
+    ASSERT_TRUE(card.reportButton());
+    QTest::mouseClick(card.reportButton(), Qt::LeftButton);
+    QFileDialog* chooser = runner().chooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->selectedFiles().value(0).section(u'/', -1), QStringLiteral("DNA-anna_maria.pdf"));
+    chooser->selectFile(QString::fromStdString((dir / "anna.pdf").string()));
+    static_cast<QDialog*>(chooser)->accept(); // QFileDialog::accept, as the Save button would
+    ASSERT_TRUE(test::waitUntil([&] { return !analyzer->reportOwner() && !runner().isRunning(); }));
+    EXPECT_TRUE(test::readFile(dir / "anna.pdf").startsWith("%PDF-"));
+    EXPECT_EQ(revealed, std::vector<fs::path>{dir / "anna.pdf"});
+    EXPECT_FALSE(runner().alert()); // both relatives compared
+    if (!test::haveTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString text =
+        QString::fromUtf8(test::runTool(QStringLiteral("pdftotext"),
+                                        {QString::fromStdString((dir / "anna.pdf").string()), QStringLiteral("-")})
+                              .out)
+            .simplified();
+    for (const QString& expected : {QStringLiteral("DNA report for Anna maria"), t("report.relatives"),
+                                    QStringLiteral("Ben "), QStringLiteral("Carl "), t("report.privacy").left(40)})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }

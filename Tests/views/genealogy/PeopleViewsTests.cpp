@@ -234,8 +234,12 @@ TEST_F(PeopleViewsTest, ThePersonsWindowEditsAndStoresTheChosenPersonsProfile)
               QStringLiteral("1931"));
     EXPECT_EQ(view.relationField()->text(), QString());
 
-    view.requestReport();
+    // The report button stores what was typed and asks for the chosen person's report.
+    EXPECT_EQ(view.reportButton()->text(), t("report.create"));
+    QTest::keyClicks(view.relationField(), QStringLiteral("Oma"));
+    QTest::mouseClick(view.reportButton(), Qt::LeftButton);
     EXPECT_EQ(analyzer.reportOwner(), QStringLiteral("Anna"));
+    EXPECT_EQ(PersonProfileStore(dir / "people.json").profile(QStringLiteral("Anna")).relation, QStringLiteral("Oma"));
 }
 
 TEST_F(PeopleViewsTest, TheTreeCheckRatesLinkedPairsAndForgetsVerdictsOfAnotherTreeOrLink)

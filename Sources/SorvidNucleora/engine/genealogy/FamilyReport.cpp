@@ -1,6 +1,7 @@
 #include "engine/genealogy/FamilyReport.h"
 
 #include "engine/comparison/ComparisonEngine.h"
+#include "engine/genealogy/TreeCheck.h"
 #include "engine/haplogroups/MtAligner.h"
 #include "engine/haplogroups/YTreeStore.h"
 #include "engine/intake/CompareCategory.h"
@@ -90,39 +91,36 @@ void gatherPaternal(const std::optional<DNAFileSummary>& source, Content& conten
     content.yHaplogroup = YHaplogroupClassifier::classify(*derived, tree);
 }
 
-void gatherRelatives(const QString& owner, const std::vector<DNAFileSummary>& files,
-                     const std::vector<const DNAFileSummary*>& own, Content& content)
+void gatherRelatives(const QString& owner, const std::vector<DNAFileSummary>& files, Content& content)
 {
-    const auto mine = std::find_if(own.begin(), own.end(),
-                                   [](const DNAFileSummary* file) { return file->kind == DNAFileKind::autosomal; });
-    if (mine == own.end())
+    // Each person is measured by one file, chosen as the tree check chooses it: chip data before a genome
+    // VCF, which would meet another person's chip only where it differs from the reference.
+    const std::optional<DNAFileSummary> mine = TreeCheck::autosomalFile(owner, files);
+    if (!mine)
         return;
-    // The first autosomal file of every other owner, in owner-name order.
-    std::vector<const DNAFileSummary*> firsts;
-    std::set<QString> seen;
+    QStringList others;
     for (const DNAFileSummary& file : files)
-        if (file.kind == DNAFileKind::autosomal && !file.owner.isEmpty() && file.owner != owner
-            && seen.insert(file.owner).second)
-            firsts.push_back(&file);
-    std::stable_sort(firsts.begin(), firsts.end(), [](const DNAFileSummary* a, const DNAFileSummary* b) {
-        return codePointLess(a->owner, b->owner);
-    });
+        if (!file.owner.isEmpty() && file.owner != owner && !others.contains(file.owner)
+            && CompareCategory::of(file) == CompareCategory::autosomal)
+            others << file.owner;
+    std::stable_sort(others.begin(), others.end(), codePointLess);
     const auto chains = ComparisonEngine::installedChains();
     const auto maps = ComparisonEngine::installedMaps();
     const auto frequencies = ComparisonEngine::installedFrequencies();
-    for (const DNAFileSummary* other : firsts) {
+    for (const QString& other : others) {
+        const std::optional<DNAFileSummary> theirs = TreeCheck::autosomalFile(other, files);
         const std::optional<AutosomalComparison> comparison = attempt(
             [&] {
                 return ComparisonEngine::compareAutosomal(
-                    **mine, *other, chains, maps, [](double) {}, frequencies);
+                    *mine, *theirs, chains, maps, [](double) {}, frequencies);
             },
-            content.failures, Failure::Part::relative, other->owner);
+            content.failures, Failure::Part::relative, other);
         if (!comparison)
             continue;
         const double cM = std::accumulate(comparison->halfIdentical.begin(), comparison->halfIdentical.end(), 0.0,
                                           [](double sum, const IBDSegment& s) { return sum + s.centiMorgan; });
         const std::string_view key = comparison->relationshipKey();
-        content.relationships.push_back({other->owner, QString::fromLatin1(key.data(), qsizetype(key.size())), cM});
+        content.relationships.push_back({other, QString::fromLatin1(key.data(), qsizetype(key.size())), cM});
     }
 }
 
@@ -185,7 +183,9 @@ QString testsTable(std::vector<const DNAFileSummary*> own, AppLanguage language)
         + tr("report.col.test", language) + QStringLiteral("</th><th>") + tr("creator.provider", language)
         + QStringLiteral("</th><th>") + tr("creator.date", language) + QStringLiteral("</th></tr>");
     for (const DNAFileSummary* file : own) {
-        const QString product = file->provenance.product.value_or(extensionOf(*file).toUpper());
+        QString product = file->provenance.product.value_or(extensionOf(*file).toUpper());
+        if (product.isEmpty())
+            product = emDash;
         out += QStringLiteral("<tr><td>") + tr(QStringLiteral("kind.") + rawValue(file->kind), language)
              + QStringLiteral("<br><span class=\"muted\">") + htmlEscape(product) + QStringLiteral("</span></td><td>")
              + htmlEscape(file->provenance.provider.value_or(emDash)) + QStringLiteral("</td><td>")
@@ -225,6 +225,14 @@ QString paternal(const Content& content, PersonSex sex, bool hadSource, AppLangu
     return out + paragraph(tr(sex == PersonSex::female ? "report.noYFemale" : "report.noY", language));
 }
 
+/// The shared total of a comparison; a dash where too few markers were shared to measure any.
+QString sharedCM(const Relationship& relationship)
+{
+    if (relationship.key == u"rel.tooFewSNPs" || relationship.key == u"rel.tooSparse")
+        return emDash;
+    return formatText(QStringLiteral("%.0f cM"), {relationship.cM});
+}
+
 QString relatives(const Content& content, const People& people, AppLanguage language)
 {
     std::vector<const Failure*> failed;
@@ -245,8 +253,8 @@ QString relatives(const Content& content, const People& people, AppLanguage lang
         + QStringLiteral("</th><th>") + tr("report.col.relation", language) + QStringLiteral("</th></tr>");
     for (const Relationship& relationship : content.relationships)
         out += QStringLiteral("<tr><td>") + htmlEscape(nameOf(relationship.other)) + QStringLiteral("</td><td>")
-             + formatText(QStringLiteral("%.0f cM"), {relationship.cM}) + QStringLiteral("</td><td>")
-             + tr(relationship.key, language) + QStringLiteral("</td></tr>");
+             + sharedCM(relationship) + QStringLiteral("</td><td>") + tr(relationship.key, language)
+             + QStringLiteral("</td></tr>");
     for (const Failure* failure : failed)
         out += QStringLiteral("<tr><td>") + htmlEscape(nameOf(failure->subject)) + QStringLiteral("</td><td>") + emDash
              + QStringLiteral("</td><td>")
@@ -302,7 +310,7 @@ Content gather(const QString& owner, const std::vector<DNAFileSummary>& files)
     const std::vector<const DNAFileSummary*> own = ownFiles(owner, files);
     gatherMaternal(own, content);
     gatherPaternal(paternalSource(owner, files), content);
-    gatherRelatives(owner, files, own, content);
+    gatherRelatives(owner, files, content);
     return content;
 }
 
@@ -315,7 +323,8 @@ QString html(const QString& owner, const Person& person, const std::vector<DNAFi
     out += QStringLiteral("<h1>")
          + htmlEscape(formatText(Localization::t("report.heading", language), {person.displayName}))
          + QStringLiteral("</h1>");
-    const QString today = QLocale(rawValue(language)).toString(QDate::currentDate(), QLocale::LongFormat);
+    // The date as the reader's system writes dates, whatever the language of the report.
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
     out += paragraph(
         tr("report.created", language) + u' ' + htmlEscape(today) + QStringLiteral(" \u00b7 Sorvid Nucleora"), "muted");
     QStringList profileLine;

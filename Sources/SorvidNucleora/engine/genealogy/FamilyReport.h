@@ -52,9 +52,10 @@ struct Content {
 };
 
 /// The facts of owner's report from the whole file list: the first own mtDNA sequence classified, the
-/// first own Y named-variants list placed on the installed Y tree (else the backbone), and the first own
-/// autosomal file compared with the first autosomal file of every other owner. Owner names sort in
-/// code-point order of their canonical form (Bert, Carl, anna). Never throws but for a cancelled job.
+/// first own Y named-variants list placed on the installed Y tree (else the backbone), and the person's
+/// autosomal file compared with that of every other owner: the first chip file, else the first genome
+/// VCF (TreeCheck::autosomalFile). Owner names sort in code-point order of their canonical form (Bert,
+/// Carl, anna). Never throws but for a cancelled job.
 Content gather(const QString& owner, const std::vector<DNAFileSummary>& files);
 
 /// The own file gather reads for the paternal haplogroup: yDNA, a csv, tsv or txt extension, and "named",
@@ -76,7 +77,9 @@ struct People {
     QStringList suggestions;
 };
 
-/// The document of owner's report in language. Every looked-up text and data value is escaped.
+/// The document of owner's report in language. Every looked-up text and data value is escaped. A value
+/// that is missing (a test's provider or date, the shared total of two files that share too few markers
+/// to measure one) shows as "—"; the creation date is written as the system's locale writes dates.
 QString html(const QString& owner, const Person& person, const std::vector<DNAFileSummary>& files,
              const Content& content, const People& people, AppLanguage language);
 

@@ -261,7 +261,8 @@ QString head()
 
 QString header(const QString& title, AppLanguage language)
 {
-    const QLocale locale(rawValue(language));
+    // The date and time as the reader's system writes them, whatever the language of the report.
+    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
     const QString date =
         locale.toString(now.date(), QLocale::LongFormat) + u' ' + locale.toString(now.time(), QLocale::ShortFormat);

@@ -28,7 +28,8 @@ QString escaped(const QString& text);
 
 /// The start of a document: html, head with the UTF-8 meta element and the style sheet, body.
 QString head();
-/// The title as h1, then the creation line with the date and time in language.
+/// The title as h1, then the creation line: its label in language, the date and time as the system's
+/// locale writes them.
 QString header(const QString& title, AppLanguage language);
 /// A table with one header row and one row per entry; every cell escaped. No rows still gives the header.
 QString table(const QStringList& headers, const std::vector<QStringList>& rows);

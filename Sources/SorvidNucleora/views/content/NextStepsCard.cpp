@@ -36,6 +36,8 @@ void NextStepsCard::refresh()
 {
     kit::clearLayout(layout());
     m_card = nullptr;
+    m_compare = nullptr;
+    m_report = nullptr;
     m_upload = nullptr;
     m_steps = NextSteps::items(m_topic, Localization::shared().language());
     if (m_steps.isEmpty()) {
@@ -56,6 +58,21 @@ void NextStepsCard::refresh()
     auto* column = kit::vbox({list}, 14);
     content->setLayout(column);
     auto* buttons = kit::hbox({}, 10);
+    if (CompareCategory::of(m_file)) {
+        m_compare = kit::button(t("compare.withOther"), QStringLiteral("arrow.left.arrow.right.circle"));
+        m_compare->setObjectName(QStringLiteral("nextCompare"));
+        kit::smallControl(m_compare);
+        connect(m_compare, &QPushButton::clicked, this, [this] { m_analyzer.startComparison(m_file); });
+        kit::addItems(buttons, {m_compare});
+    }
+    if (!m_file.owner.isEmpty()) {
+        // The main window answers the request: it asks where to save and writes the person's report.
+        m_report = kit::button(t("report.create"), QStringLiteral("doc.richtext"));
+        m_report->setObjectName(QStringLiteral("nextReport"));
+        kit::smallControl(m_report);
+        connect(m_report, &QPushButton::clicked, this, [this] { m_analyzer.setReportOwner(m_file.owner); });
+        kit::addItems(buttons, {m_report});
+    }
     if (canExportForUpload(m_file)) {
         m_upload = kit::button(t("upload.title"), QStringLiteral("square.and.arrow.up.on.square"));
         m_upload->setObjectName(QStringLiteral("nextUpload"));

@@ -1,7 +1,8 @@
 #pragma once
 // The numbered next steps of the selected file, for its guide topic in the current language, in a card
-// with the actions that apply: the family report of the file's person (when the file lies in a person
-// folder). A topic without steps shows nothing at all. Redrawn on every change of language.
+// with the actions that apply: comparing the file with another (when it has a comparison category), the
+// family report of the file's person (when the file lies in a person folder) and the conversion for upload
+// (chip raw data). A topic without steps shows nothing at all. Redrawn on every change of language.
 
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/intake/GuideTopic.h"
@@ -26,11 +27,14 @@ public:
     GuideTopic topic() const { return m_topic; }
     /// The steps shown, without their numbers; empty when the card shows nothing.
     QStringList steps() const { return m_steps; }
+    /// The button that starts a comparison with this file as the first, or nullptr without a category.
+    QPushButton* compareButton() const { return m_compare; }
+    /// The button that asks for the family report of the file's person, or nullptr without a person.
+    QPushButton* reportButton() const { return m_report; }
     /// The button that opens the conversion for upload, or nullptr when the file is no chip raw data.
     QPushButton* uploadButton() const { return m_upload; }
     /// Autosomal chip raw data (not a VCF): the files the upload layouts can hold.
     static bool canExportForUpload(const DNAFileSummary& file);
-    /// The report button, or nullptr when the file has no person.
 
 private:
     void refresh();
@@ -39,6 +43,8 @@ private:
     GuideTopic m_topic;
     QStringList m_steps;
     kit::CardBox* m_card = nullptr;
+    QPushButton* m_compare = nullptr;
+    QPushButton* m_report = nullptr;
     QPushButton* m_upload = nullptr;
     bool m_hiddenForLackOfSteps = false;
 };

@@ -82,6 +82,7 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     , m_linkCard(new GedcomLinkCard(tree))
     , m_checkCard(new TreeCheckCard(
           analyzer, [this] { return m_owners; }, tree, profiles))
+    , m_report(kit::translatedButton("report.create", QStringLiteral("doc.richtext")))
     , m_close(kit::translatedButton("close"))
 {
     m_saveTimer->setSingleShot(true);
@@ -130,6 +131,11 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     profile->addRow(fieldRow("person.relation", m_relation));
     profile->addRow(fieldRow("person.birthYear", m_birthYear));
     profile->addRow(fieldRow("person.notes", m_notes, true));
+    m_report->setObjectName(QStringLiteral("personReport"));
+    connect(m_report, &QPushButton::clicked, this, &PersonsView::requestReport);
+    auto* reportHint = kit::translated("report.hint", kit::TextStyle::callout);
+    reportHint->wrap()->secondary();
+    profile->addRow(kit::row({kit::aligned(m_report, Qt::AlignVCenter), kit::grow(reportHint)}, 12));
 
     auto* linesExplain = kit::translated("person.lines.explain", kit::TextStyle::callout);
     linesExplain->wrap()->secondary();

@@ -5,8 +5,9 @@
 // profile store a moment after typing stops, when another person is chosen and when the window closes;
 // a link or unlink in the tree card is stored at once, so that the tree check sees it.
 //
-// The family report of the chosen person is asked for through requestReport(), which sets the
-// analyzer's reportOwner; the main window watches it and produces the report.
+// The report button under the profile asks for the chosen person's family report (requestReport()): the
+// draft is stored, then the analyzer's reportOwner is set; the main window watches it, closes this window
+// and produces the report.
 
 #include "engine/genealogy/PersonProfile.h"
 
@@ -62,6 +63,7 @@ public:
     QLineEdit* birthYearField() const { return m_birthYear; }
     QPlainTextEdit* notesField() const { return m_notes; }
     QPushButton* closeButton() const { return m_close; }
+    QPushButton* reportButton() const { return m_report; }
     GedcomLinkCard* linkCard() const { return m_linkCard; }
     TreeCheckCard* checkCard() const { return m_checkCard; }
     /// The suggestion texts shown.
@@ -97,6 +99,7 @@ private:
     QWidget* m_suggestions;
     GedcomLinkCard* m_linkCard;
     TreeCheckCard* m_checkCard;
+    QPushButton* m_report;
     QPushButton* m_close;
 };
 
