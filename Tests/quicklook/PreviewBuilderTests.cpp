@@ -287,6 +287,21 @@ TEST(Preview, ABamHeaderLongerThanThePartReadSaysSo)
     ASSERT_GT(file.size(), PreviewBuilder::bamBudget);
     writeFile(dir / "long.bam", file);
     EXPECT_TRUE(PreviewBuilder::bam(dir / "long.bam").starts_with("<p><b>Teilvorschau – der Dateikopf ist länger"));
+
+    // A header that inflates past the output limit from a small file is partial too, not damaged.
+    std::string repeated;
+    while (repeated.size() < 5'000'000) {
+        repeated += "@SQ\tSN:contig\tLN:1000\n";
+    }
+    writeFile(dir / "dense.bam", gzipMember(bamStart(repeated)));
+    ASSERT_LT(fs::file_size(dir / "dense.bam"), PreviewBuilder::bamBudget);
+    EXPECT_TRUE(PreviewBuilder::bam(dir / "dense.bam").starts_with("<p><b>Teilvorschau – der Dateikopf ist länger"));
+
+    // Damage inside the header of a large file: the part before it is no header to count.
+    std::string damaged = file;
+    damaged.replace(60, 200, std::string(200, '\x7F'));
+    writeFile(dir / "damaged.bam", damaged);
+    EXPECT_EQ(PreviewBuilder::bam(dir / "damaged.bam"), "<p>Keine lesbare BAM-Datei.</p>");
 }
 
 TEST(Preview, OnlyTheBoundedPrefixIsRead)
