@@ -408,8 +408,8 @@ std::string bam(const std::filesystem::path& file)
     if (!read.readable) {
         return std::string(unreadableBAM);
     }
-    InflateEnd end = InflateEnd::input;
-    const auto inflated = inflateMembers(read.bytes, bamInflateLimit, end);
+    InflateEnd stop = InflateEnd::input;
+    const auto inflated = inflateMembers(read.bytes, bamInflateLimit, stop);
     constexpr std::string_view magic("BAM\x01", 4);
     if (!inflated || inflated->size() < 8 || !startsWith(*inflated, magic)) {
         return std::string(unreadableBAM);
@@ -425,7 +425,7 @@ std::string bam(const std::filesystem::path& file)
         // A header that runs past the part read is shown as far as it goes, and says so. One that ends with
         // the file, or at damaged data, is cut: its counts would pass for the whole header.
         const bool pastBudget =
-            end == InflateEnd::limit || (end == InflateEnd::input && read.bytes.size() >= bamBudget);
+            stop == InflateEnd::limit || (stop == InflateEnd::input && read.bytes.size() >= bamBudget);
         if (!pastBudget) {
             return std::string(unreadableBAM);
         }
