@@ -580,7 +580,7 @@ std::string html(const std::filesystem::path& file)
         body = fasta(file, fastaBudget);
     }
     std::string page = "<html><head><meta charset=\"utf-8\"><style>\n";
-    page += "body { font-family: -apple-system, sans-serif; margin: 24px; color: #222; }\n";
+    page += "body { font-family: system-ui, sans-serif; margin: 24px; color: #222; }\n";
     page += "@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #eee; } td { border-color: "
             "#444 !important; } }\n";
     page += "h1 { font-size: 20px; margin: 0 0 4px 0; } .muted { color: #888; font-size: 12px; }\n";
@@ -589,7 +589,7 @@ std::string html(const std::filesystem::path& file)
     page += "pre { font-size: 12px; white-space: pre-wrap; word-break: break-all; }\n";
     page += "</style></head><body>\n";
     page += "<h1>" + escape(repairUtf8(file.filename().string()))
-          + "</h1><p class=\"muted\">Sorvid Nucleora · Quick Look</p>\n";
+          + "</h1><p class=\"muted\">Sorvid Nucleora · Vorschau</p>\n";
     page += body;
     page += "\n</body></html>";
     return page;

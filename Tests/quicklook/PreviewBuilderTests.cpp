@@ -48,8 +48,8 @@ std::string bamStart(std::string_view header)
 
 std::string body(const std::string& page)
 {
-    const auto start = page.find("Quick Look</p>\n");
-    return page.substr(start + 15, page.size() - start - 15 - std::string("\n</body></html>").size());
+    const auto start = page.find("Vorschau</p>\n");
+    return page.substr(start + 13, page.size() - start - 13 - std::string("\n</body></html>").size());
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TEST(Preview, PageFrameEscapesTheNameAndEndsWithoutALineFeed)
     const std::string page = PreviewBuilder::html(file);
     EXPECT_EQ(page.substr(0, page.find('\n')), "<html><head><meta charset=\"utf-8\"><style>");
     EXPECT_NE(page.find("\n</style></head><body>\n<h1>&lt;script&gt;alert(\"x&amp;y\")&lt;script&gt;.fa</h1>"
-                        "<p class=\"muted\">Sorvid Nucleora · Quick Look</p>\n"),
+                        "<p class=\"muted\">Sorvid Nucleora · Vorschau</p>\n"),
               std::string::npos);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_TRUE(page.ends_with("…</pre>\n</body></html>"));
@@ -319,9 +319,8 @@ TEST(Preview, OnlyTheBoundedPrefixIsRead)
 
 TEST(Preview, AgreesWithSamtoolsAndAwk)
 {
-    if (!haveTool(QStringLiteral("samtools")) || !haveTool(QStringLiteral("awk"))) {
-        GTEST_SKIP() << "samtools or awk is not installed";
-    }
+    SORVID_REQUIRE_TOOL("samtools");
+    SORVID_REQUIRE_TOOL("awk");
     TempDir dir;
     std::string sam = "@HD\tVN:1.6\tSO:coordinate\n";
     for (int i = 1; i <= 24; ++i) {
