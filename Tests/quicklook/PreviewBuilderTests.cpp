@@ -334,16 +334,23 @@ TEST(Preview, AgreesWithSamtoolsAndAwk)
                                                    QString::fromStdString((dir / "in.sam").string())})
                   .exitCode,
               0);
-    const QString samHeader =
-        QString::fromUtf8(runTool(QStringLiteral("samtools"), {QStringLiteral("view"), QStringLiteral("-H"),
-                                                               QString::fromStdString((dir / "a.bam").string())})
-                              .out);
+    const QString samHeader = QString::fromUtf8(
+        runTool(QStringLiteral("samtools"), {QStringLiteral("view"), QStringLiteral("-H"), QStringLiteral("--no-PG"),
+                                             QString::fromStdString((dir / "a.bam").string())})
+            .out);
     const QStringList headerLines = samHeader.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const auto sq = headerLines.filter(QRegularExpression(QStringLiteral("^@SQ"))).size();
     const QString rg = headerLines.filter(QRegularExpression(QStringLiteral("^@RG"))).front();
     const std::string bamBody = PreviewBuilder::bam(dir / "a.bam");
     EXPECT_NE(bamBody.find("<td><b>Referenz-Contigs</b></td><td>" + std::to_string(sq) + "</td>"), std::string::npos);
     EXPECT_NE(bamBody.find("<td>" + rg.toStdString() + "</td>"), std::string::npos);
+    // The program lines, samtools' own among them, each cut to 120 characters.
+    QStringList programs = headerLines.filter(QRegularExpression(QStringLiteral("^@PG")));
+    for (QString& line : programs) {
+        line.truncate(120);
+    }
+    EXPECT_NE(bamBody.find("<pre>" + PreviewBuilder::escape(programs.join(QLatin1Char('\n')).toStdString()) + "</pre>"),
+              std::string::npos);
 
     std::string bedText;
     std::mt19937 random(3);
