@@ -81,6 +81,8 @@ void verifyBundle(const fs::path& bundle, const InstallPlan& plan, const std::op
 
 void removeQuietly(const fs::path& path)
 {
+    if (path.empty())
+        return;
     std::error_code ignored;
     fs::remove_all(path, ignored);
 }
@@ -342,7 +344,13 @@ fs::path install(const InstallPlan& plan)
         throw InstallerError::installationFailed(errnoText(swapError));
     if (::rename(staged.c_str(), backup.c_str()) != 0) {
         const int renameError = errno;
-        exchange(staged, target, swapError);
+        if (!exchange(staged, target, swapError)) {
+            // The new bundle stays installed; the previous one is under the staged name and must not be
+            // cleaned up with it.
+            removeStaged.path.clear();
+            throw InstallerError::installationFailed(
+                errnoText(renameError) + QStringLiteral(". The previous app is kept at ") + pathText(staged) + u'.');
+        }
         throw InstallerError::installationFailed(errnoText(renameError));
     }
 

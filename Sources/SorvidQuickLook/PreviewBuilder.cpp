@@ -347,7 +347,13 @@ TextSample textSample(const std::filesystem::path& file, std::size_t bytes)
     return out;
 }
 
-std::optional<std::string> inflateMembers(std::string_view input, std::size_t limit)
+namespace {
+
+// Why inflation of a prefix ended: the output reached its limit, the input was used up (whole members, or
+// the cut-off end of one), or zlib refused the data.
+enum class InflateEnd { limit, input, damaged };
+
+std::optional<std::string> inflateMembers(std::string_view input, std::size_t limit, InflateEnd& end)
 {
     z_stream stream{};
     if (inflateInit2(&stream, 31) != Z_OK) {
@@ -356,7 +362,12 @@ std::optional<std::string> inflateMembers(std::string_view input, std::size_t li
     std::string out;
     std::string buffer(inflateBuffer, '\0');
     std::size_t consumed = 0;
-    while (consumed < input.size() && out.size() < limit) {
+    end = InflateEnd::input;
+    while (consumed < input.size()) {
+        if (out.size() >= limit) {
+            end = InflateEnd::limit;
+            break;
+        }
         const std::size_t offered = std::min<std::size_t>(input.size() - consumed, UINT_MAX);
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + consumed));
         stream.avail_in = static_cast<uInt>(offered);
@@ -369,16 +380,26 @@ std::optional<std::string> inflateMembers(std::string_view input, std::size_t li
         consumed += used;
         if (result == Z_OK) {
             if (used == 0 && written == 0) {
+                end = InflateEnd::damaged;
                 break;
             }
         } else if (result == Z_STREAM_END) {
             inflateReset(&stream);
         } else {
+            end = InflateEnd::damaged;
             break;
         }
     }
     inflateEnd(&stream);
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> inflateMembers(std::string_view input, std::size_t limit)
+{
+    InflateEnd ignored = InflateEnd::input;
+    return inflateMembers(input, limit, ignored);
 }
 
 std::string bam(const std::filesystem::path& file)
@@ -387,7 +408,8 @@ std::string bam(const std::filesystem::path& file)
     if (!read.readable) {
         return std::string(unreadableBAM);
     }
-    const auto inflated = inflateMembers(read.bytes, bamInflateLimit);
+    InflateEnd stop = InflateEnd::input;
+    const auto inflated = inflateMembers(read.bytes, bamInflateLimit, stop);
     constexpr std::string_view magic("BAM\x01", 4);
     if (!inflated || inflated->size() < 8 || !startsWith(*inflated, magic)) {
         return std::string(unreadableBAM);
@@ -400,9 +422,11 @@ std::string bam(const std::filesystem::path& file)
     const std::size_t available = inflated->size() - 8;
     std::string notice;
     if (headerLength > available) {
-        // A file that ended inside its header is damaged; one whose header runs past the part read is shown
-        // as far as it goes, and says so.
-        if (read.bytes.size() < bamBudget) {
+        // A header that runs past the part read is shown as far as it goes, and says so. One that ends with
+        // the file, or at damaged data, is cut: its counts would pass for the whole header.
+        const bool pastBudget =
+            stop == InflateEnd::limit || (stop == InflateEnd::input && read.bytes.size() >= bamBudget);
+        if (!pastBudget) {
             return std::string(unreadableBAM);
         }
         notice = partialHeaderNotice;
@@ -556,7 +580,7 @@ std::string html(const std::filesystem::path& file)
         body = fasta(file, fastaBudget);
     }
     std::string page = "<html><head><meta charset=\"utf-8\"><style>\n";
-    page += "body { font-family: -apple-system, sans-serif; margin: 24px; color: #222; }\n";
+    page += "body { font-family: system-ui, sans-serif; margin: 24px; color: #222; }\n";
     page += "@media (prefers-color-scheme: dark) { body { background: #1e1e1e; color: #eee; } td { border-color: "
             "#444 !important; } }\n";
     page += "h1 { font-size: 20px; margin: 0 0 4px 0; } .muted { color: #888; font-size: 12px; }\n";
@@ -565,7 +589,7 @@ std::string html(const std::filesystem::path& file)
     page += "pre { font-size: 12px; white-space: pre-wrap; word-break: break-all; }\n";
     page += "</style></head><body>\n";
     page += "<h1>" + escape(repairUtf8(file.filename().string()))
-          + "</h1><p class=\"muted\">Sorvid Nucleora · Quick Look</p>\n";
+          + "</h1><p class=\"muted\">Sorvid Nucleora · Vorschau</p>\n";
     page += body;
     page += "\n</body></html>";
     return page;

@@ -48,8 +48,8 @@ std::string bamStart(std::string_view header)
 
 std::string body(const std::string& page)
 {
-    const auto start = page.find("Quick Look</p>\n");
-    return page.substr(start + 15, page.size() - start - 15 - std::string("\n</body></html>").size());
+    const auto start = page.find("Vorschau</p>\n");
+    return page.substr(start + 13, page.size() - start - 13 - std::string("\n</body></html>").size());
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TEST(Preview, PageFrameEscapesTheNameAndEndsWithoutALineFeed)
     const std::string page = PreviewBuilder::html(file);
     EXPECT_EQ(page.substr(0, page.find('\n')), "<html><head><meta charset=\"utf-8\"><style>");
     EXPECT_NE(page.find("\n</style></head><body>\n<h1>&lt;script&gt;alert(\"x&amp;y\")&lt;script&gt;.fa</h1>"
-                        "<p class=\"muted\">Sorvid Nucleora · Quick Look</p>\n"),
+                        "<p class=\"muted\">Sorvid Nucleora · Vorschau</p>\n"),
               std::string::npos);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_TRUE(page.ends_with("…</pre>\n</body></html>"));
@@ -287,6 +287,21 @@ TEST(Preview, ABamHeaderLongerThanThePartReadSaysSo)
     ASSERT_GT(file.size(), PreviewBuilder::bamBudget);
     writeFile(dir / "long.bam", file);
     EXPECT_TRUE(PreviewBuilder::bam(dir / "long.bam").starts_with("<p><b>Teilvorschau – der Dateikopf ist länger"));
+
+    // A header that inflates past the output limit from a small file is partial too, not damaged.
+    std::string repeated;
+    while (repeated.size() < 5'000'000) {
+        repeated += "@SQ\tSN:contig\tLN:1000\n";
+    }
+    writeFile(dir / "dense.bam", gzipMember(bamStart(repeated)));
+    ASSERT_LT(fs::file_size(dir / "dense.bam"), PreviewBuilder::bamBudget);
+    EXPECT_TRUE(PreviewBuilder::bam(dir / "dense.bam").starts_with("<p><b>Teilvorschau – der Dateikopf ist länger"));
+
+    // Damage inside the header of a large file: the part before it is no header to count.
+    std::string damaged = file;
+    damaged.replace(60, 200, std::string(200, '\x7F'));
+    writeFile(dir / "damaged.bam", damaged);
+    EXPECT_EQ(PreviewBuilder::bam(dir / "damaged.bam"), "<p>Keine lesbare BAM-Datei.</p>");
 }
 
 TEST(Preview, OnlyTheBoundedPrefixIsRead)
@@ -304,9 +319,8 @@ TEST(Preview, OnlyTheBoundedPrefixIsRead)
 
 TEST(Preview, AgreesWithSamtoolsAndAwk)
 {
-    if (!haveTool(QStringLiteral("samtools")) || !haveTool(QStringLiteral("awk"))) {
-        GTEST_SKIP() << "samtools or awk is not installed";
-    }
+    SORVID_REQUIRE_TOOL("samtools");
+    SORVID_REQUIRE_TOOL("awk");
     TempDir dir;
     std::string sam = "@HD\tVN:1.6\tSO:coordinate\n";
     for (int i = 1; i <= 24; ++i) {
@@ -320,16 +334,23 @@ TEST(Preview, AgreesWithSamtoolsAndAwk)
                                                    QString::fromStdString((dir / "in.sam").string())})
                   .exitCode,
               0);
-    const QString samHeader =
-        QString::fromUtf8(runTool(QStringLiteral("samtools"), {QStringLiteral("view"), QStringLiteral("-H"),
-                                                               QString::fromStdString((dir / "a.bam").string())})
-                              .out);
+    const QString samHeader = QString::fromUtf8(
+        runTool(QStringLiteral("samtools"), {QStringLiteral("view"), QStringLiteral("-H"), QStringLiteral("--no-PG"),
+                                             QString::fromStdString((dir / "a.bam").string())})
+            .out);
     const QStringList headerLines = samHeader.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const auto sq = headerLines.filter(QRegularExpression(QStringLiteral("^@SQ"))).size();
     const QString rg = headerLines.filter(QRegularExpression(QStringLiteral("^@RG"))).front();
     const std::string bamBody = PreviewBuilder::bam(dir / "a.bam");
     EXPECT_NE(bamBody.find("<td><b>Referenz-Contigs</b></td><td>" + std::to_string(sq) + "</td>"), std::string::npos);
     EXPECT_NE(bamBody.find("<td>" + rg.toStdString() + "</td>"), std::string::npos);
+    // The program lines, samtools' own among them, each cut to 120 characters.
+    QStringList programs = headerLines.filter(QRegularExpression(QStringLiteral("^@PG")));
+    for (QString& line : programs) {
+        line.truncate(120);
+    }
+    EXPECT_NE(bamBody.find("<pre>" + PreviewBuilder::escape(programs.join(QLatin1Char('\n')).toStdString()) + "</pre>"),
+              std::string::npos);
 
     std::string bedText;
     std::mt19937 random(3);

@@ -80,6 +80,11 @@ bool haveTool(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+bool inContinuousIntegration()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
 ToolResult runTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout)
 {
     QProcess process;

@@ -52,6 +52,8 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 /// Whether an outside program is on PATH; tests that need one skip when it is not.
 bool haveTool(const QString& program);
+/// True when the environment variable CI is "true", as the integration script runs.
+bool inContinuousIntegration();
 
 struct ToolResult {
     int exitCode = -1;
@@ -85,8 +87,13 @@ QString failureOf(F&& f)
 
 } // namespace sorvid::test
 
+// A test that compares with an outside program skips where the program is missing, except in continuous
+// integration, whose script installs every such program: there a missing one is a failure, not a pass.
 #define SORVID_REQUIRE_TOOL(program)                                                                                   \
     do {                                                                                                               \
-        if (!::sorvid::test::haveTool(QStringLiteral(program)))                                                        \
+        if (!::sorvid::test::haveTool(QStringLiteral(program))) {                                                      \
+            if (::sorvid::test::inContinuousIntegration())                                                             \
+                FAIL() << program << " is not installed, though the integration script installs it";                   \
             GTEST_SKIP() << program << " is not installed";                                                            \
+        }                                                                                                              \
     } while (false)

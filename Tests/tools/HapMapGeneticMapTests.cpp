@@ -110,8 +110,11 @@ TEST(HapMapGeneticMaps, ImportAtFullSizeAndInterpolateAsTheSourceSays)
 {
     // GRCh37 only: the GRCh38 maps take the same way through the other store, at twice the time.
     const fs::path archive = mapsFolder / "genetic_maps.b37.tar.gz";
-    if (!fs::exists(archive))
+    if (!fs::exists(archive)) {
+        if (test::inContinuousIntegration())
+            FAIL() << "the package shapeit4-example is not installed, though the integration script installs it";
         GTEST_SKIP() << "the package shapeit4-example is not installed";
+    }
     SORVID_REQUIRE_TOOL("tar");
     const QString probe = QString::fromStdString((test::toolsDir() / "sorvid-probe").string());
     test::TempDir dir;

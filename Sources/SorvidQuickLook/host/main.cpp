@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,9 @@
 #include <iostream>
 
 namespace {
+
+// The page's body margin, in pixels.
+constexpr int bodyMargin = 24;
 
 int usage()
 {
@@ -65,6 +70,10 @@ int main(int argc, char** argv)
         shown.remove(media, shown.indexOf(QLatin1Char('\n'), media) - media + 1);
     }
     browser.setHtml(shown);
+    // Rich text applies the body's margin at the sides only; the top gets the same space here.
+    QTextFrameFormat frame = browser.document()->rootFrame()->frameFormat();
+    frame.setTopMargin(bodyMargin);
+    browser.document()->rootFrame()->setFrameFormat(frame);
     browser.setWindowTitle(QFileInfo(QString::fromStdString(path.string())).fileName()
                            + QStringLiteral(" – Sorvid Nucleora"));
     browser.resize(PreviewBuilder::pageWidth, PreviewBuilder::pageHeight);

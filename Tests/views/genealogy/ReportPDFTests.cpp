@@ -56,8 +56,8 @@ QString longDocument()
 
 TEST(ReportPDF, LongDocumentsFlowOverA4PagesAndKeepTheirCharacters)
 {
-    if (!test::haveTool(QStringLiteral("pdfinfo")) || !test::haveTool(QStringLiteral("pdftotext")))
-        GTEST_SKIP() << "poppler-utils are not installed";
+    SORVID_REQUIRE_TOOL("pdfinfo");
+    SORVID_REQUIRE_TOOL("pdftotext");
     test::TempDir dir;
     const fs::path longPDF = dir.path() / "long.pdf";
     ReportPDF::write(longDocument(), longPDF);
