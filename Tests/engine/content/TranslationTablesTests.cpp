@@ -49,7 +49,7 @@ const Expectation expectations[] = {
     {"base", 130, 130, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 245, 245, {}},
+    {"features", 246, 246, {}},
     {"workflow", 38, 38, {}},
     {"round4", 317, 317, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1012);
+    EXPECT_EQ(keysOfTheSixTables, 1013);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
