@@ -9,6 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 # on their own module. Their shared helpers (support/) and the end-to-end driver are not checked. The tools
 # under TOOLS keep the floor of the libraries they link: the gallery and the benches the views, the probe
 # the state, the sample the engine, the text embedder the platform and the signer the support module.
+# The application's floors, each at the index of its rank.
+set(floor_ranks support platform engine state views)
 string(REPLACE "," ";" engine_subjects "${ENGINE}")
 string(REPLACE "," ";" view_subjects "${VIEWS}")
 set(widget_headers "")
@@ -35,15 +37,7 @@ function(place_of path out_floor out_rank out_subject)
   elseif(path MATCHES "^(SorvidNucleora/)?(platform|engine|state|views)/([^/]+)/")
     set(floor ${CMAKE_MATCH_2})
     set(subject ${CMAKE_MATCH_3})
-    if(floor STREQUAL platform)
-      set(rank 1)
-    elseif(floor STREQUAL engine)
-      set(rank 2)
-    elseif(floor STREQUAL state)
-      set(rank 3)
-    else()
-      set(rank 4)
-    endif()
+    list(FIND floor_ranks "${floor}" rank)
   elseif(path MATCHES "^(SorvidNucleora/)?main.cpp$")
     set(floor app)
     set(rank 5)
@@ -53,45 +47,39 @@ function(place_of path out_floor out_rank out_subject)
   set(${out_subject} ${subject} PARENT_SCOPE)
 endfunction()
 
-# The floor of a test file: that of its program; its subject is not checked.
+# The folders of the tests and the tools, each with the floor it is checked as and the floor whose rank it
+# takes: a test of a floor stands on that floor, a tool on the libraries it links.
+set(test_folders
+    platform tests platform
+    engine tests engine
+    state tests state
+    views tests views
+    tools tests engine
+    gallery tests views
+    bench tests views
+    probe tests state
+    sample tests engine
+    embed tests platform
+    sign support support
+    quicklook preview support
+    updater updater support)
+
+# The floor of a test or tool file: that of its program; its subject is not checked.
 function(test_place_of path out_floor out_rank)
   set(floor "")
   set(rank -1)
-  if(path MATCHES "^(platform|engine|state|views)/")
-    set(floor tests)
-    if(CMAKE_MATCH_1 STREQUAL platform)
-      set(rank 1)
-    elseif(CMAKE_MATCH_1 STREQUAL engine)
-      set(rank 2)
-    elseif(CMAKE_MATCH_1 STREQUAL state)
-      set(rank 3)
-    else()
-      set(rank 4)
+  if(path MATCHES "^([^/]+)/")
+    list(FIND test_folders "${CMAKE_MATCH_1}" at)
+    if(at GREATER -1)
+      math(EXPR column "${at} % 3")
     endif()
-  elseif(path MATCHES "^tools/")
-    set(floor tests)
-    set(rank 2)
-  elseif(path MATCHES "^(gallery|bench)/")
-    set(floor tests)
-    set(rank 4)
-  elseif(path MATCHES "^probe/")
-    set(floor tests)
-    set(rank 3)
-  elseif(path MATCHES "^sample/")
-    set(floor tests)
-    set(rank 2)
-  elseif(path MATCHES "^embed/")
-    set(floor tests)
-    set(rank 1)
-  elseif(path MATCHES "^sign/")
-    set(floor support)
-    set(rank 0)
-  elseif(path MATCHES "^quicklook/")
-    set(floor preview)
-    set(rank 0)
-  elseif(path MATCHES "^updater/")
-    set(floor updater)
-    set(rank 0)
+    if(at GREATER -1 AND column EQUAL 0)
+      math(EXPR at_floor "${at} + 1")
+      math(EXPR at_rank "${at} + 2")
+      list(GET test_folders ${at_floor} floor)
+      list(GET test_folders ${at_rank} rank_floor)
+      list(FIND floor_ranks "${rank_floor}" rank)
+    endif()
   endif()
   set(${out_floor} ${floor} PARENT_SCOPE)
   set(${out_rank} ${rank} PARENT_SCOPE)
