@@ -1,9 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
-# Run as a script: cmake -DROOT=... -DENGINE=a,b -DVIEWS=a,b -DWIDGETS=dir -DSTAMP=file -P CheckFloors.cmake
+# Run as a script: cmake -DROOT=... [-DTESTS=...] [-DTOOLS=...] -DENGINE=a,b -DVIEWS=a,b -DWIDGETS=dir [-DSTAMP=file] -P CheckFloors.cmake
 # Ranks: support 0, platform 1, engine 2, state 3, views 4. A file includes only its own floor or lower ones;
 # inside engine and views a subject folder includes only itself and the subjects listed before it.
 # No widget header is included below the views. The updater uses only the support module, the preview
 # only itself, and the preview's host only the preview (and the widgets that show its page).
+# The tests under TESTS keep the floor of the program they belong to: a test of the engine includes
+# nothing of the state or the views, the tools' tests stand on the engine, the preview's and the updater's
+# on their own module. Their shared helpers (support/) and the end-to-end driver are not checked. The tools
+# under TOOLS keep the floor of the libraries they link: the gallery and the benches the views, the probe
+# the state, the sample the engine, the text embedder the platform and the signer the support module.
+# The application's floors, each at the index of its rank.
+set(floor_ranks support platform engine state views)
 string(REPLACE "," ";" engine_subjects "${ENGINE}")
 string(REPLACE "," ";" view_subjects "${VIEWS}")
 set(widget_headers "")
@@ -30,15 +37,7 @@ function(place_of path out_floor out_rank out_subject)
   elseif(path MATCHES "^(SorvidNucleora/)?(platform|engine|state|views)/([^/]+)/")
     set(floor ${CMAKE_MATCH_2})
     set(subject ${CMAKE_MATCH_3})
-    if(floor STREQUAL platform)
-      set(rank 1)
-    elseif(floor STREQUAL engine)
-      set(rank 2)
-    elseif(floor STREQUAL state)
-      set(rank 3)
-    else()
-      set(rank 4)
-    endif()
+    list(FIND floor_ranks "${floor}" rank)
   elseif(path MATCHES "^(SorvidNucleora/)?main.cpp$")
     set(floor app)
     set(rank 5)
@@ -48,19 +47,84 @@ function(place_of path out_floor out_rank out_subject)
   set(${out_subject} ${subject} PARENT_SCOPE)
 endfunction()
 
+# The folders of the tests and the tools, each with the floor it is checked as and the floor whose rank it
+# takes: a test of a floor stands on that floor, a tool on the libraries it links.
+set(test_folders
+    platform tests platform
+    engine tests engine
+    state tests state
+    views tests views
+    tools tests engine
+    gallery tests views
+    bench tests views
+    probe tests state
+    sample tests engine
+    embed tests platform
+    sign support support
+    quicklook preview support
+    updater updater support)
+
+# The floor of a test or tool file: that of its program; its subject is not checked.
+function(test_place_of path out_floor out_rank)
+  set(floor "")
+  set(rank -1)
+  if(path MATCHES "^([^/]+)/")
+    list(FIND test_folders "${CMAKE_MATCH_1}" at)
+    if(at GREATER -1)
+      math(EXPR column "${at} % 3")
+    endif()
+    if(at GREATER -1 AND column EQUAL 0)
+      math(EXPR at_floor "${at} + 1")
+      math(EXPR at_rank "${at} + 2")
+      list(GET test_folders ${at_floor} floor)
+      list(GET test_folders ${at_rank} rank_floor)
+      list(FIND floor_ranks "${rank_floor}" rank)
+    endif()
+  endif()
+  set(${out_floor} ${floor} PARENT_SCOPE)
+  set(${out_rank} ${rank} PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
-set(errors "")
+set(checked "")
 foreach(file IN LISTS files)
-  place_of("${file}" floor rank subject)
+  list(APPEND checked "${ROOT}|${file}|source")
+endforeach()
+foreach(other IN ITEMS "${TESTS}" "${TOOLS}")
+  if(other)
+    file(GLOB_RECURSE other_files RELATIVE "${other}" "${other}/*.h" "${other}/*.cpp")
+    foreach(file IN LISTS other_files)
+      list(APPEND checked "${other}|${file}|test")
+    endforeach()
+  endif()
+endforeach()
+set(errors "")
+foreach(entry IN LISTS checked)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 root)
+  list(GET entry 1 file)
+  list(GET entry 2 kind)
+  if(kind STREQUAL test)
+    test_place_of("${file}" floor rank)
+    set(subject "")
+  else()
+    place_of("${file}" floor rank subject)
+  endif()
   if(rank EQUAL -1)
     continue()
   endif()
-  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  file(STRINGS "${root}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target "${CMAKE_MATCH_1}")
       if(NOT target MATCHES "/")
         continue()
+      endif()
+      if(target MATCHES "^\\.")
+        # A relative include names a file beside this one: placed from the root it belongs to.
+        get_filename_component(dir "${root}/${file}" DIRECTORY)
+        get_filename_component(resolved "${dir}/${target}" ABSOLUTE)
+        file(RELATIVE_PATH target "${root}" "${resolved}")
       endif()
       place_of("${target}" tfloor trank tsubject)
       if(trank EQUAL -1)
@@ -90,20 +154,20 @@ foreach(file IN LISTS files)
         list(FIND order "${subject}" own)
         list(FIND order "${tsubject}" other)
         if(own EQUAL -1)
-          string(APPEND errors "${file}: folder '${subject}' is not a subject of ${floor}\n")
+          string(APPEND errors "${root}/${file}: folder '${subject}' is not a subject of ${floor}\n")
         elseif(other EQUAL -1 OR other GREATER own)
           set(bad TRUE)
         endif()
       endif()
       if(bad)
-        string(APPEND errors "${file}: includes \"${target}\" against the floors\n")
+        string(APPEND errors "${root}/${file}: includes \"${target}\" against the floors\n")
       endif()
-    elseif(line MATCHES "#[ \t]*include[ \t]*<(QtWidgets/)?([A-Za-z0-9_]+)>")
+    elseif(line MATCHES "#[ \t]*include[ \t]*<(QtWidgets/)?([A-Za-z0-9_.]+)>")
       set(prefixed "${CMAKE_MATCH_1}")
       set(header "${CMAKE_MATCH_2}")
       if(rank LESS 4 AND NOT floor STREQUAL app)
         if(prefixed OR header IN_LIST widget_headers)
-          string(APPEND errors "${file}: includes widget header <${header}> below the views\n")
+          string(APPEND errors "${root}/${file}: includes widget header <${header}> below the views\n")
         endif()
       endif()
     endif()
@@ -112,4 +176,6 @@ endforeach()
 if(errors)
   message(FATAL_ERROR "Includes against the floors:\n${errors}")
 endif()
-file(WRITE "${STAMP}" "ok\n")
+if(STAMP)
+  file(WRITE "${STAMP}" "ok\n")
+endif()

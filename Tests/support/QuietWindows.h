@@ -2,9 +2,21 @@
 // Launchers that open nothing, for view tests: a test derives from it and overrides the launchers whose
 // calls it records. A launcher added to kit::Windows is added here once.
 
+#include "views/kit/AppWindows.h"
 #include "views/kit/Windows.h"
 
+#include <QApplication>
+
 namespace sorvid::test {
+
+/// Closes every window that kit::AppWindows holds open and lets the closing finish, so that the next test
+/// starts with none.
+inline void closeAppWindows()
+{
+    for (const QString& id : kit::AppWindows::openIds())
+        kit::AppWindows::close(id);
+    QApplication::processEvents();
+}
 
 class QuietWindows : public kit::Windows {
 public:

@@ -128,4 +128,13 @@ fs::path toolsDir()
     return fs::path(SORVID_TEST_TOOLS_DIR);
 }
 
+ToolResult writeSampleFamily(const fs::path& folder, int seed, const char* size)
+{
+    QStringList arguments{QStringLiteral("--seed"), QString::number(seed)};
+    if (size)
+        arguments << QStringLiteral("--size") << QString::fromLatin1(size);
+    arguments << QStringLiteral("--out") << QString::fromStdString(folder.string());
+    return runTool(QString::fromStdString((toolsDir() / "sorvid-sample").string()), arguments);
+}
+
 } // namespace sorvid::test

@@ -73,6 +73,10 @@ std::optional<std::filesystem::path> exampleTrees();
 /// The folder that holds the project's built tools (sorvid-sample, sorvid-probe).
 std::filesystem::path toolsDir();
 
+/// Writes the made-up family of seed into folder with sorvid-sample: at the size given ("small", "real"),
+/// or at the tool's own size where there is none.
+ToolResult writeSampleFamily(const std::filesystem::path& folder, int seed, const char* size = nullptr);
+
 /// The description of the Error that f throws, or "(nothing)" when it throws none.
 template <typename F>
 QString failureOf(F&& f)

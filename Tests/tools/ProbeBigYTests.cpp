@@ -47,14 +47,12 @@ TEST(ProbeBigY, ChecksTheSampleMensDatasetsAsTheOutsideToolsCountThem)
     test::TempDir dir;
     std::set<QString> verdictsSeen, cautionsSeen;
     // The family of the gallery and the guides (seed 1), and a second one.
-    for (const char* seed : {"1", "3"})
+    for (const int seed : {1, 3})
         for (const char* person : {"Lukas", "Viktor"}) {
-            SCOPED_TRACE(std::string("seed ") + seed + ", " + person);
-            const auto family = dir / (std::string("family") + seed);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + person);
+            const auto family = dir / ("family" + std::to_string(seed));
             if (!std::filesystem::exists(family / "truth.json")) {
-                const test::ToolResult written = test::runTool(
-                    str(test::toolsDir() / "sorvid-sample"),
-                    {QStringLiteral("--seed"), QString::fromLatin1(seed), QStringLiteral("--out"), str(family)});
+                const test::ToolResult written = test::writeSampleFamily(family, seed);
                 ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
             }
             const QJsonObject truth = QJsonDocument::fromJson(test::readFile(family / "truth.json")).object();

@@ -1,5 +1,5 @@
+#include "engine/coordinates/CoordinatesFixtures.h"
 #include "support/TestSupport.h"
-#include "support/TestZip.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,15 +57,7 @@ TEST(ProbeCoordinates, InstallsThePublishedChainsAndLiftsThroughThem)
 TEST(ProbeCoordinates, InstallsMapsAndBandsAndRefusesUnknownPackages)
 {
     test::TempDir dir;
-    std::vector<test::ZipFixtureEntry> entries;
-    for (int c = 1; c <= 22; ++c) {
-        QByteArray text;
-        for (int i = 0; i < 11; ++i)
-            text +=
-                QByteArray::number(c) + " rs " + QByteArray::number(i) + " " + QByteArray::number((i + 1) * 100) + "\n";
-        entries.push_back({"plink.chr" + std::to_string(c) + ".map", text});
-    }
-    test::writeBytes(dir / "maps.zip", test::makeZip(entries));
+    test::writeBytes(dir / "maps.zip", test::makeZip(test::autosomalMapEntries()));
     QByteArray bands;
     for (int c = 1; c <= 22; ++c)
         bands += "chr" + QByteArray::number(c) + "\t0\t100\tp11\tacen\n";

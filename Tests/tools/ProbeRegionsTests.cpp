@@ -77,9 +77,7 @@ TEST(ProbeRegions, AgreeWithBedtoolsJaccard)
         expectAgreement(dir, dir / a, dir / b);
 
     const auto family = dir / "family";
-    const test::ToolResult written =
-        test::runTool(str(test::toolsDir() / "sorvid-sample"),
-                      {QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--out"), str(family)});
+    const test::ToolResult written = test::writeSampleFamily(family, 5);
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
     std::vector<std::filesystem::path> beds;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(family))

@@ -48,9 +48,7 @@ TEST(ProbeReport, TheFamilyReportHasEverySectionOnA4AndPrintsNamesLiterally)
     SORVID_REQUIRE_TOOL("pdftotext");
     const test::TempDir dir;
     const fs::path family = dir.path() / "family";
-    const test::ToolResult written =
-        test::runTool(tool("sorvid-sample"), {QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--size"),
-                                              QStringLiteral("small"), QStringLiteral("--out"), str(family)});
+    const test::ToolResult written = test::writeSampleFamily(family, 3, "small");
     ASSERT_EQ(written.exitCode, 0) << written.err.constData();
 
     // A person whose folder name looks like markup, holding a copy of another person's chip file.

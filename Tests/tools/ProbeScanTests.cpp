@@ -44,10 +44,7 @@ TEST(ProbeScan, ListsEveryPersonOfTheSampleFamilyWithTheirVendor)
 {
     test::TempDir dir;
     const QString family = QString::fromStdString((dir / "family").string());
-    const test::ToolResult written =
-        test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-sample").string()),
-                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("small"),
-                       QStringLiteral("--out"), family});
+    const test::ToolResult written = test::writeSampleFamily(dir / "family", 1, "small");
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
     const QJsonObject truth = QJsonDocument::fromJson(test::readFile(dir / "family/truth.json")).object();
 

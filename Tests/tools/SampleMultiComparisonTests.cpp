@@ -46,10 +46,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<test::TempDir>();
-        const test::ToolResult written = test::runTool(
-            QString::fromStdString((test::toolsDir() / "sorvid-sample").string()),
-            {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("real"),
-             QStringLiteral("--out"), QString::fromStdString((s_dir->path() / "family").string())});
+        const test::ToolResult written = test::writeSampleFamily(s_dir->path() / "family", 1, "real");
         ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
         const auto files = FileScanner::scan(s_dir->path() / "family");
         ASSERT_TRUE(files);

@@ -28,10 +28,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new test::TempDir;
-        const test::ToolResult result = test::runTool(
-            QString::fromStdString((test::toolsDir() / "sorvid-sample").string()),
-            {QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--size"), QStringLiteral("small"),
-             QStringLiteral("--out"), QString::fromStdString(folder->path().string())});
+        const test::ToolResult result = test::writeSampleFamily(folder->path(), 5, "small");
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         truth = new QJsonObject(QJsonDocument::fromJson(test::readFile(folder->path() / "truth.json")).object());
     }

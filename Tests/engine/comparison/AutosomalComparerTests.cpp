@@ -52,15 +52,7 @@ Genotypes build(const std::vector<std::tuple<int, std::int64_t, const char*>>& c
     return builder.finish();
 }
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
+using test::failureOf;
 
 const QString notComparable = QStringLiteral("Ungültiges Dateiformat: Diese Dateien sind nicht vergleichbar.");
 

@@ -4,6 +4,7 @@
 
 #include "engine/comparison/ComparisonEngine.h"
 #include "engine/haplogroups/MtFixtures.h"
+#include "support/FileSummaries.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ namespace {
 
 DNAFileSummary summary(const fs::path& path, DNAFileKind kind, const char* product = nullptr)
 {
-    DNAFileSummary file;
-    file.url = file.id = path;
-    file.name = QString::fromStdString(path.filename().string());
-    file.kind = kind;
+    DNAFileSummary file = test::fileSummary(path, kind);
     if (product)
         file.provenance.product = QString::fromLatin1(product);
     return file;

@@ -2,6 +2,7 @@
 
 #include "engine/comparison/VariantSetComparison.h"
 #include "engine/content/Localization.h"
+#include "support/FileSummaries.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,7 @@ namespace {
 
 DNAFileSummary yFile(const std::filesystem::path& path, std::optional<QString> build = std::nullopt)
 {
-    DNAFileSummary file;
-    file.url = file.id = path;
-    file.name = QString::fromStdString(path.filename().string());
-    file.kind = DNAFileKind::yDNA;
+    DNAFileSummary file = test::fileSummary(path, DNAFileKind::yDNA);
     file.provenance.product = QStringLiteral("Big Y-700");
     file.provenance.referenceBuild = std::move(build);
     return file;

@@ -46,12 +46,12 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 130, 130, {}},
+    {"base", 116, 116, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 245, 245, {}},
+    {"features", 244, 244, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 317, 317, {}},
+    {"round4", 292, 292, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1012);
+    EXPECT_EQ(keysOfTheSixTables, 972);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
@@ -373,10 +373,10 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
         used.emplace(localizationKey(format), QStringLiteral("upload.format. + UploadFormat"));
     for (const PersonSex sex : {PersonSex::unknown, PersonSex::male, PersonSex::female})
         used.emplace(QStringLiteral("person.sex.") + rawText(sex), QStringLiteral("person.sex. + PersonSex"));
-    // The other prefixes of composed keys ("sex.", "med.cat.", "privacy.location.", "privacy.integrity.status.",
-    // "tree.verdict.", "compare.category.", and "confidence." with FileProvenance::Confidence) belong to
-    // enumerations that have no names in the sources yet, so they are not enumerated here; a prefix that
-    // appears in the sources must be added above before this test passes.
+    // The other prefixes of composed keys ("sex.", "med.cat.", "tree.verdict.", "compare.category.", and
+    // "confidence." with FileProvenance::Confidence) belong to enumerations that have no names in the sources
+    // yet, so they are not enumerated here; a prefix that appears in the sources must be added above before
+    // this test passes.
     const std::set<QString> enumerated{QStringLiteral("kind."),          QStringLiteral("report.topic."),
                                        QStringLiteral("af.pop."),        QStringLiteral("compare.explain."),
                                        QStringLiteral("painter.side."),  QStringLiteral("update.stage."),

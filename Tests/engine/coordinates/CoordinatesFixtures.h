@@ -2,7 +2,6 @@
 // Small reference files for the coordinate stores: chains, PLINK maps in a ZIP archive, cytoband tables,
 // and gzip of any bytes.
 
-#include "platform/tasks/Error.h"
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
@@ -10,22 +9,10 @@
 
 #include <zlib.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace sorvid::test {
-
-/// The description of the Error that action throws, or the empty text when it throws none.
-inline QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
 
 /// A chain whose source chromosome 1 has the given length: positions 1001 to 1010 go to 5001 to 5010.
 inline QByteArray chainText(std::int64_t sourceChr1Length, std::int64_t offset = 4000)
@@ -39,14 +26,25 @@ inline QByteArray gzipBytes(const QByteArray& data)
     return deflateBytes(data, 31, Z_BEST_COMPRESSION);
 }
 
-/// A PLINK map of chromosome: points every 1000 bases from 1000 on, 0.001 cM per base after the first.
-inline QByteArray plinkMap(const std::string& chromosome, int points, double cMPerPoint = 1.0)
+/// A PLINK map of chromosome: points every basesApart bases from basesApart on, cMPerPoint apart from
+/// 0 cM on.
+inline QByteArray plinkMap(const std::string& chromosome, int points, double cMPerPoint = 1.0, int basesApart = 1000)
 {
     QByteArray text;
     for (int i = 0; i < points; ++i)
         text += QByteArray::fromStdString(chromosome) + " rs" + QByteArray::number(i) + " "
-              + QByteArray::number(i * cMPerPoint, 'f', 4) + " " + QByteArray::number(1000 * (i + 1)) + "\n";
+              + QByteArray::number(i * cMPerPoint, 'f', 4) + " " + QByteArray::number(basesApart * (i + 1)) + "\n";
     return text;
+}
+
+/// An archive of the bare minimum: maps of chromosomes 1 to 22 at its top, 11 points each, 100 bases
+/// and 1 cM apart.
+inline std::vector<ZipFixtureEntry> autosomalMapEntries()
+{
+    std::vector<ZipFixtureEntry> entries;
+    for (int c = 1; c <= 22; ++c)
+        entries.push_back({"plink.chr" + std::to_string(c) + ".map", plinkMap(std::to_string(c), 11, 1.0, 100)});
+    return entries;
 }
 
 /// An archive laid out as the published one: a folder with one map per chromosome 1 to 22 and X, and

@@ -65,7 +65,8 @@ TEST(LiftOverStore, RefusesFilesWithoutAChainAndChainsOfTheOtherBuild)
     EXPECT_EQ(failureOf([&] { store.install(GenomeBuild::grch38, dir / "empty.chain"); }), refused);
     EXPECT_EQ(failureOf([&] { store.install(GenomeBuild::grch38, dir / "other.chain"); }), refused);
     EXPECT_EQ(failureOf([&] { store.install(GenomeBuild::grch38, dir / "cut.chain.gz"); }), refused);
-    EXPECT_FALSE(failureOf([&] { store.install(GenomeBuild::grch38, dir / "missing.chain"); }).isEmpty());
+    EXPECT_NE(failureOf([&] { store.install(GenomeBuild::grch38, dir / "missing.chain"); }),
+              QStringLiteral("(nothing)"));
     EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch38)), good);
     EXPECT_EQ(store.lift(QStringLiteral("chr1"), 1001, GenomeBuild::grch38)->position, 5001);
 }

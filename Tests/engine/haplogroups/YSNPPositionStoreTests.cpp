@@ -12,17 +12,7 @@ namespace {
 
 const QString noListError = QStringLiteral("Ungültiges Dateiformat: Keine gültige YBrowse-SNP-Datei.");
 
-/// The description of what f throws, or "(nothing)".
-template <typename F>
-QString failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return QStringLiteral("(nothing)");
-}
+using test::failureOf;
 
 class YSNPPositionStoreTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "engine/content/Localization.h"
 #include "engine/intake/CompareCategory.h"
+#include "support/FileSummaries.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@ namespace {
 
 DNAFileSummary summary(const char* name, DNAFileKind kind, std::optional<QString> product = std::nullopt)
 {
-    DNAFileSummary file;
-    file.url = std::filesystem::path("/data/Karl") / name;
-    file.id = file.url;
-    file.name = QString::fromUtf8(name);
-    file.kind = kind;
+    DNAFileSummary file = test::fileSummary(std::filesystem::path("/data/Karl") / name, kind);
     file.provenance.product = std::move(product);
     return file;
 }

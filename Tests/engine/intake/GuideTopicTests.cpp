@@ -1,4 +1,5 @@
 #include "engine/intake/GuideTopic.h"
+#include "support/FileSummaries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace {
 
 DNAFileSummary summary(const char* name, DNAFileKind kind, std::optional<QString> product = std::nullopt)
 {
-    DNAFileSummary file;
-    file.url = std::filesystem::path("/data/Karl") / name;
-    file.id = file.url;
-    file.name = QString::fromUtf8(name);
-    file.kind = kind;
+    DNAFileSummary file = test::fileSummary(std::filesystem::path("/data/Karl") / name, kind);
     file.provenance.product = std::move(product);
     return file;
 }

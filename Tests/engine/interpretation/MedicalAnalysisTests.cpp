@@ -1,4 +1,5 @@
 #include "engine/interpretation/MedicalAnalysis.h"
+#include "support/FileSummaries.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ namespace {
 
 DNAFileSummary file(const char* name, DNAFileKind kind, std::optional<QString> build = std::nullopt)
 {
-    DNAFileSummary summary;
-    summary.url = summary.id = std::filesystem::path("/data/Anna") / name;
-    summary.name = QString::fromUtf8(name);
-    summary.kind = kind;
+    DNAFileSummary summary = test::fileSummary(std::filesystem::path("/data/Anna") / name, kind);
     summary.provenance.referenceBuild = std::move(build);
     return summary;
 }

@@ -15,15 +15,7 @@ namespace {
 const QByteArray publishedPath =
     "/vol1/ftp/release/20130502/ALL.wgs.phase3_shapeit2_mvncall_integrated_v5c.20130502.sites.vcf.gz";
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.description();
-    }
-    return {};
-}
+using test::failureOf;
 
 /// The sites VCF of count usable sites as block-gzip data: one gzip member per 64 KiB of text.
 QByteArray blockGzip(const QByteArray& text)
@@ -90,7 +82,7 @@ TEST(AlleleFrequencyStore, FailedImportsLeaveTheInstalledTable)
     const QByteArray gzip = blockGzip(test::sitesVcf(120'000));
     test::writeBytes(dir / "cut.vcf.gz", gzip.left(gzip.size() / 2)); // a member cut off
     test::writeBytes(dir / "text.vcf", "#CHROM\tPOS\n1\t100\n");
-    EXPECT_NE(failureOf([&] { store.importFile(dir / "cut.vcf.gz"); }), QString());
+    EXPECT_NE(failureOf([&] { store.importFile(dir / "cut.vcf.gz"); }), QStringLiteral("(nothing)"));
     EXPECT_EQ(failureOf([&] { store.importFile(dir / "text.vcf"); }), tooFew);
     EXPECT_EQ(failureOf([&] { store.importFile(dir / "missing.vcf"); }),
               QStringLiteral("Cannot read missing.vcf: No such file or directory"));
@@ -127,7 +119,7 @@ TEST(AlleleFrequencyStore, BuildsTheTableWhileTheDownloadStreams)
 
     const QByteArray body = blockGzip(test::sitesVcf(100'001));
     server.route(publishedPath, {.body = body.left(body.size() - 1000), .announcedLength = body.size()});
-    EXPECT_NE(failureOf([&] { store.download(); }), QString());
+    EXPECT_NE(failureOf([&] { store.download(); }), QStringLiteral("(nothing)"));
     EXPECT_FALSE(store.isInstalled());
 
     std::vector<double> progress;

@@ -96,10 +96,7 @@ TEST(SampleFamily, EveryFileLoadsThroughTheAnalyzerAndNothingChanges)
 {
     test::TempDir dir;
     const fs::path family = dir / "family";
-    const test::ToolResult written =
-        test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-sample").string()),
-                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("small"),
-                       QStringLiteral("--out"), toQString(family)});
+    const test::ToolResult written = test::writeSampleFamily(family, 1, "small");
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
     const QJsonObject truth = QJsonDocument::fromJson(test::readFile(family / "truth.json")).object();
     const std::map<QString, Expected> expected = expectedEntries(truth);

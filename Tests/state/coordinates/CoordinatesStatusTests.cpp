@@ -1,3 +1,4 @@
+#include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/coordinates/LiftOverStore.h"
 #include "state/coordinates/GeneticMapStatus.h"
@@ -105,15 +106,7 @@ TEST(GeneticMapStatus, RunsOneDownloadAtATimeAndReportsImports)
     EXPECT_FALSE(status.isInstalled());
 
     test::TempDir dir;
-    std::vector<test::ZipFixtureEntry> entries;
-    for (int c = 1; c <= 22; ++c) {
-        QByteArray text;
-        for (int i = 0; i < 11; ++i)
-            text +=
-                QByteArray::number(c) + " rs " + QByteArray::number(i) + " " + QByteArray::number((i + 1) * 100) + "\n";
-        entries.push_back({"plink.chr" + std::to_string(c) + ".map", text});
-    }
-    test::writeBytes(dir / "maps.zip", test::makeZip(entries));
+    test::writeBytes(dir / "maps.zip", test::makeZip(test::autosomalMapEntries()));
     status.importFile(dir / "maps.zip");
     EXPECT_FALSE(status.error());
     ASSERT_TRUE(test::waitUntil([&] { return !status.isBusy(); }));

@@ -1,6 +1,7 @@
 #include "engine/content/Glossary.h"
 #include "engine/content/Localization.h"
 #include "state/detail/DetailRules.h"
+#include "support/FileSummaries.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,7 @@ std::vector<std::uint32_t> rowsFor(const VariantList& list, const char* chromoso
 
 DNAFileSummary fileNamed(const char* name, DNAFileKind kind)
 {
-    DNAFileSummary file;
-    file.url = std::filesystem::path("/data/person") / name;
-    file.id = file.url;
-    file.name = QString::fromUtf8(name);
-    file.kind = kind;
+    DNAFileSummary file = test::fileSummary(std::filesystem::path("/data/person") / name, kind);
     file.explanationKey = QStringLiteral("yDNA.explain");
     return file;
 }

@@ -103,10 +103,7 @@ TEST(PrivacyCenter, DeletingPersonalDataLeavesNoNameNorGenotypeAndTheDataFolderU
 {
     test::TempDir dir;
     const fs::path folder = dir / "family";
-    const test::ToolResult written =
-        test::runTool(QString::fromStdString((test::toolsDir() / "sorvid-sample").string()),
-                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--size"), QStringLiteral("small"),
-                       QStringLiteral("--out"), toQString(folder)});
+    const test::ToolResult written = test::writeSampleFamily(folder, 1, "small");
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
     const Family family = readFamily(folder);
     ASSERT_GE(family.names.size(), 4);

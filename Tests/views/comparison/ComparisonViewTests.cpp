@@ -11,6 +11,7 @@
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/MainWindowFixture.h"
 #include "support/QuietWindows.h"
 #include "support/TestSupport.h"
 #include "views/comparison/AutosomalComparisonView.h"
@@ -76,12 +77,11 @@ std::string mtFasta(const char* sample, bool mutated)
 
 using test::QuietWindows;
 
-class ComparisonPaneTest : public ::testing::Test {
+class ComparisonPaneTest : public test::MainWindowFixture<QuietWindows> {
 protected:
     void SetUp() override
     {
-        Localization::shared().setLanguage(AppLanguage::en);
-        Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+        MainWindowFixture::SetUp();
         test::writeFile(dir / "data/anna/anna_chip.csv", chip(6000));
         test::writeFile(dir / "data/ben/ben_chip.csv", chip(6000));
         test::writeFile(dir / "data/anna/anna.vcf", variantOnly(0));
@@ -95,22 +95,7 @@ protected:
                                                           "B1,Anna's father,13,24,14,11,11-14,12\n");
         test::writeFile(dir / "data/ben/ben_Y-STR.csv", "Kit Number,Name,DYS393,DYS390,DYS19,DYS391,DYS385,DYS439\n"
                                                         "B2,Ben,13,25,14,11,11-14,12\n");
-        qputenv("SORVID_DATA_DIRECTORY", QByteArray((dir / "data").c_str()));
-        kit::Windows::install(&windows);
-        analyzer = std::make_unique<DNAFileAnalyzer>(Settings::shared());
-        window = std::make_unique<MainWindow>(*analyzer);
-        window->show();
-        ASSERT_TRUE(
-            test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == fileCount; }));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        analyzer.reset();
-        waitForBackgroundJobs();
-        kit::Windows::install(nullptr);
-        qunsetenv("SORVID_DATA_DIRECTORY");
-        Localization::shared().setLanguage(AppLanguage::en);
+        open(fileCount);
     }
     const DNAFileSummary& file(const char* name)
     {
@@ -154,10 +139,6 @@ protected:
     }
 
     static constexpr std::size_t fileCount = 11;
-    test::TempDir dir;
-    QuietWindows windows;
-    std::unique_ptr<DNAFileAnalyzer> analyzer;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace

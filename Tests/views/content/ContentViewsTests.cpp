@@ -40,9 +40,7 @@ protected:
     void SetUp() override { Localization::shared().setLanguage(AppLanguage::en); }
     void TearDown() override
     {
-        for (const QString& id : kit::AppWindows::openIds())
-            kit::AppWindows::close(id);
-        QApplication::processEvents();
+        test::closeAppWindows();
         Localization::shared().setLanguage(AppLanguage::en);
     }
 };

@@ -5,6 +5,7 @@
 #include "engine/haplogroups/MtFixtures.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/reference/ReferenceItems.h"
+#include "support/FileSummaries.h"
 #include "support/TestSupport.h"
 #include "views/haplogroups/AncientMatchesView.h"
 #include "views/haplogroups/MtHaplogroupCard.h"
@@ -95,12 +96,7 @@ MtHaplogroupCard::Analysis gatedBy(std::shared_ptr<Gate> gate, const fs::path& h
 
 DNAFileSummary fastaFile(const fs::path& path)
 {
-    DNAFileSummary file;
-    file.url = path;
-    file.id = path;
-    file.name = QString::fromStdString(path.filename().string());
-    file.kind = DNAFileKind::mitochondrial;
-    return file;
+    return test::fileSummary(path, DNAFileKind::mitochondrial);
 }
 
 } // namespace

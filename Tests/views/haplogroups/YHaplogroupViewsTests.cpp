@@ -6,6 +6,7 @@
 #include "engine/haplogroups/YTreeStore.h"
 #include "state/haplogroups/YTreeStatus.h"
 #include "state/reference/ReferenceItems.h"
+#include "support/FileSummaries.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "views/haplogroups/AncientMatchesView.h"
@@ -57,12 +58,7 @@ std::string namedVariants(std::initializer_list<const char*> snps)
 
 DNAFileSummary listFile(const std::filesystem::path& path)
 {
-    DNAFileSummary file;
-    file.url = path;
-    file.id = path;
-    file.name = QString::fromStdString(path.filename().string());
-    file.kind = DNAFileKind::yDNA;
-    return file;
+    return test::fileSummary(path, DNAFileKind::yDNA);
 }
 
 QString shownText(QWidget* part)

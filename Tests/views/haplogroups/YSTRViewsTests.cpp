@@ -1,6 +1,7 @@
 // The Y-STR card on small tables, its painted marker grid, and the comparison view.
 
 #include "engine/content/Localization.h"
+#include "support/FileSummaries.h"
 #include "support/TestSupport.h"
 #include "views/haplogroups/STRMarkerGrid.h"
 #include "views/haplogroups/YSTRCard.h"
@@ -27,11 +28,7 @@ const char* const markerNames[] = {
 
 DNAFileSummary tableFile(const std::filesystem::path& path)
 {
-    DNAFileSummary file;
-    file.url = path;
-    file.id = path;
-    file.name = QString::fromStdString(path.filename().string());
-    file.kind = DNAFileKind::yDNA;
+    DNAFileSummary file = test::fileSummary(path, DNAFileKind::yDNA);
     file.provenance.product = QStringLiteral("Y-STR");
     return file;
 }

@@ -5,6 +5,7 @@
 #include "platform/tasks/TaskPool.h"
 #include "state/reference/ReferenceItem.h"
 #include "state/reference/ReferenceItems.h"
+#include "support/FileSummaries.h"
 #include "support/QuietWindows.h"
 #include "support/TestSupport.h"
 #include "views/interpretation/AncestryBars.h"
@@ -55,11 +56,7 @@ struct FakePackage {
 
 DNAFileSummary chipFile(const fs::path& path, std::optional<QString> build = std::nullopt)
 {
-    DNAFileSummary file;
-    file.url = path;
-    file.id = path;
-    file.name = QString::fromStdString(path.filename().string());
-    file.kind = DNAFileKind::autosomal;
+    DNAFileSummary file = test::fileSummary(path, DNAFileKind::autosomal);
     file.provenance.referenceBuild = std::move(build);
     return file;
 }

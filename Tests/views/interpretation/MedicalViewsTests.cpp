@@ -8,6 +8,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/interpretation/MedicalModel.h"
 #include "state/reference/ReferenceItems.h"
+#include "support/QuietWindows.h"
 #include "support/TestSupport.h"
 #include "views/interpretation/ClinVarFindingsView.h"
 #include "views/interpretation/MedicalDisclaimerView.h"
@@ -51,9 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& id : kit::AppWindows::openIds())
-            kit::AppWindows::close(id);
-        QApplication::processEvents();
+        test::closeAppWindows();
         waitForBackgroundJobs();
         Settings::shared().remove(MedicalAccess::enabledKey);
         Settings::shared().remove(MedicalAccess::disclaimerAcceptedKey);

@@ -14,6 +14,7 @@
 #include "state/reference/FakeReferenceStore.h"
 #include "state/reference/ReferenceItem.h"
 #include "state/reference/ReferenceItems.h"
+#include "support/QuietWindows.h"
 #include "support/TestDeflate.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -160,9 +161,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& id : kit::AppWindows::openIds())
-            kit::AppWindows::close(id);
-        QApplication::processEvents();
+        test::closeAppWindows();
         waitForBackgroundJobs();
         clear();
         kit::Windows::install(nullptr);

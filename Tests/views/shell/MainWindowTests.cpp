@@ -12,6 +12,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/FakeUpdateBackend.h"
 #include "state/update/UpdateController.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/detail/VariantBrowser.h"
@@ -99,30 +100,16 @@ public:
     mutable std::atomic<bool> released{false};
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture<RecordingWindows> {
 protected:
     void SetUp() override
     {
-        Localization::shared().setLanguage(AppLanguage::en);
-        Settings::shared().setValue(QStringLiteral("sorvid_onboarding_done"), true);
+        MainWindowFixture::SetUp();
         test::writeFile(dir / "data/Zoe/AncestryDNA_Zoe.txt", chip(40));
         test::writeFile(dir / "data/anna/genome_10.csv", chip(30));
         test::writeFile(dir / "data/anna/genome_9.csv", chip(20));
         test::writeFile(dir / "data/anna/<b>x&y.csv", chip(10));
-        qputenv("SORVID_DATA_DIRECTORY", QByteArray((dir / "data").c_str()));
-        kit::Windows::install(&windows);
-        analyzer = std::make_unique<DNAFileAnalyzer>(Settings::shared());
-        window = std::make_unique<MainWindow>(*analyzer);
-        window->show();
-        ASSERT_TRUE(test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == 4; }));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        analyzer.reset();
-        waitForBackgroundJobs();
-        kit::Windows::install(nullptr);
-        qunsetenv("SORVID_DATA_DIRECTORY");
+        open(4);
     }
     kit::SortableTable* table() { return window->fileList()->table(); }
     QStringList column(int c)
@@ -138,11 +125,6 @@ protected:
         QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
     }
     QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
-
-    test::TempDir dir;
-    RecordingWindows windows;
-    std::unique_ptr<DNAFileAnalyzer> analyzer;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, ListsByPersonThenNameAndSortsByHeader)

@@ -3,6 +3,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/QuietWindows.h"
 #include "support/TestSupport.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/HelpView.h"
@@ -43,9 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& id : kit::AppWindows::openIds())
-            kit::AppWindows::close(id);
-        QApplication::processEvents();
+        test::closeAppWindows();
         Localization::shared().setLanguage(AppLanguage::en);
     }
 

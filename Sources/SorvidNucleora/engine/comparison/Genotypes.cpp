@@ -119,12 +119,6 @@ std::optional<char> SiteList::referenceBase(MarkerKey key) const
     return char(referenceBases[*at]);
 }
 
-std::size_t SiteList::usableCount() const
-{
-    return std::size_t(
-        std::count_if(referenceBases.begin(), referenceBases.end(), [](std::uint8_t b) { return b != 0; }));
-}
-
 void fillReference(Genotypes& target, const Genotypes& other)
 {
     const GenotypeMap& held = target.byPosition;

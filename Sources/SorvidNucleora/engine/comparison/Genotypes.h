@@ -91,8 +91,6 @@ struct SiteList {
     bool contains(MarkerKey key) const;
     /// The REF base of a usable site; none for an unusable or unlisted one.
     std::optional<char> referenceBase(MarkerKey key) const;
-    /// How many listed sites are usable.
-    std::size_t usableCount() const;
 };
 
 struct Genotypes {

@@ -69,11 +69,6 @@ QString normalize(const QString& name)
     return result;
 }
 
-std::int64_t chromosome1(GenomeBuild build)
-{
-    return build == GenomeBuild::grch38 ? lengths38[0] : lengths37[0];
-}
-
 std::optional<GenomeBuild> buildOfChromosome1(std::int64_t length)
 {
     if (length == lengths37[0])

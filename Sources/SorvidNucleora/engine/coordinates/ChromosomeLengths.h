@@ -24,10 +24,8 @@ const std::map<QString, std::int64_t>& forBuild(GenomeBuild build);
 /// Upper case; a leading "CHR" dropped; "M" becomes "MT", "23" "X", "24" "Y". Blanks stay.
 QString normalize(const QString& name);
 
-/// The length of chromosome 1 in build, the mark by which a reference table of the other build is told.
-std::int64_t chromosome1(GenomeBuild build);
-
-/// The build whose chromosome 1 is exactly length base pairs long, or none.
+/// The build whose chromosome 1 is exactly length base pairs long, or none: the mark by which a
+/// reference table of the other build is told.
 std::optional<GenomeBuild> buildOfChromosome1(std::int64_t length);
 
 } // namespace sorvid::ChromosomeLengths

@@ -35,13 +35,7 @@ CytobandStore& CytobandStore::shared()
 
 fs::path CytobandStore::fileURL(GenomeBuild build)
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // The read or write that follows reports the problem.
-    }
-    return folder / ("cytoBand-" + ucscName(build).toStdString() + ".txt");
+    return ReferenceDownload::supportFile("cytoBand-" + ucscName(build).toStdString() + ".txt");
 }
 
 QUrl CytobandStore::downloadURL(GenomeBuild build)
@@ -68,17 +62,9 @@ std::shared_ptr<const CytobandMap> CytobandStore::map(GenomeBuild build)
     }
 }
 
-std::shared_ptr<const CytobandMap> CytobandStore::cachedMap(GenomeBuild build) const
-{
-    std::lock_guard lock(m_lock);
-    const auto it = m_cached.find(build);
-    return it == m_cached.end() ? nullptr : it->second;
-}
-
 bool CytobandStore::isInstalled(GenomeBuild build) const
 {
-    std::error_code ec;
-    return fs::exists(fileURL(build), ec);
+    return ReferenceDownload::isInstalled(fileURL(build));
 }
 
 std::pair<QByteArray, CytobandMap> CytobandStore::check(const QByteArray& bytes, GenomeBuild build)
@@ -121,13 +107,8 @@ void CytobandStore::importFile(const fs::path& path, GenomeBuild build)
 
 void CytobandStore::download(GenomeBuild build, const ProgressFn& progress)
 {
-    HttpRequest request;
-    request.url = downloadURL(build);
-    request.idleTimeout = downloadTimeout;
-    request.expect = ExpectedBody::gzip;
-    request.maximumBytes = maximumBytes;
-    request.progress = progress;
-    ReferenceDownload::install(request, fileURL(build), QStringLiteral("Download failed."),
+    ReferenceDownload::install({downloadURL(build), downloadTimeout, ExpectedBody::gzip, maximumBytes}, progress,
+                               fileURL(build), QStringLiteral("Download failed."),
                                [&](const fs::path& downloaded) { importFile(downloaded, build); });
 }
 

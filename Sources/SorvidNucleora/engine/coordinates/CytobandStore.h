@@ -2,7 +2,7 @@
 // CytobandStore owns one UCSC cytoband table per build ("cytoBand-hg19.txt", "cytoBand-hg38.txt" in the
 // support folder, decompressed text as installed) and hands out the parsed map from memory. map() holds
 // the lock across its read and parse; install parses outside it and takes it only to replace the entry.
-// Calls that may read a file block: call them off the main thread (cachedMap() excepted).
+// Calls that may read a file block: call them off the main thread.
 
 #include "engine/coordinates/CytobandMap.h"
 #include "engine/coordinates/GenomeBuild.h"
@@ -32,8 +32,6 @@ public:
 
     /// The table of build; none when it is missing or unreadable (failures are not cached).
     std::shared_ptr<const CytobandMap> map(GenomeBuild build);
-    /// The table if it was read already; never reads a file.
-    std::shared_ptr<const CytobandMap> cachedMap(GenomeBuild build) const;
     bool isInstalled(GenomeBuild build) const;
 
     /// Downloads and installs the table of build. "Download failed." for an HTTP error, a short body or a

@@ -56,13 +56,7 @@ GeneticMapStore& GeneticMapStore::forBuild(GenomeBuild build)
 
 fs::path GeneticMapStore::fileURL() const
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // The read or write that follows reports the problem.
-    }
-    return folder / ("geneticmap-" + buildWord(m_build).toStdString() + ".bin");
+    return ReferenceDownload::supportFile("geneticmap-" + buildWord(m_build).toStdString() + ".bin");
 }
 
 QUrl GeneticMapStore::downloadURL() const
@@ -90,8 +84,7 @@ std::shared_ptr<const GeneticMap> GeneticMapStore::map()
 
 bool GeneticMapStore::isInstalled() const
 {
-    std::error_code ec;
-    return fs::exists(fileURL(), ec);
+    return ReferenceDownload::isInstalled(fileURL());
 }
 
 GeneticMap GeneticMapStore::readArchive(const fs::path& zip)
@@ -153,13 +146,8 @@ void GeneticMapStore::install(const fs::path& zip)
 
 void GeneticMapStore::download(const ProgressFn& progress)
 {
-    HttpRequest request;
-    request.url = downloadURL();
-    request.idleTimeout = downloadTimeout;
-    request.expect = ExpectedBody::zip;
-    request.maximumBytes = maximumArchiveBytes;
-    request.progress = progress;
-    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download fehlgeschlagen."),
+    ReferenceDownload::install({downloadURL(), downloadTimeout, ExpectedBody::zip, maximumArchiveBytes}, progress,
+                               fileURL(), QStringLiteral("Download fehlgeschlagen."),
                                [&](const fs::path& downloaded) { install(downloaded); });
 }
 

@@ -38,13 +38,8 @@ LiftOverStore& LiftOverStore::shared()
 
 fs::path LiftOverStore::fileURL(GenomeBuild source)
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // The read or write that follows reports the problem.
-    }
-    return folder / (source == GenomeBuild::grch37 ? "hg19ToHg38.over.chain.gz" : "hg38ToHg19.over.chain.gz");
+    return ReferenceDownload::supportFile(source == GenomeBuild::grch37 ? "hg19ToHg38.over.chain.gz"
+                                                                        : "hg38ToHg19.over.chain.gz");
 }
 
 std::pair<QByteArray, std::shared_ptr<const LiftOverChain>> LiftOverStore::readChecked(GenomeBuild source,
@@ -80,13 +75,6 @@ std::shared_ptr<const LiftOverChain> LiftOverStore::chain(GenomeBuild source)
     }
 }
 
-std::shared_ptr<const LiftOverChain> LiftOverStore::cachedChain(GenomeBuild source) const
-{
-    std::lock_guard lock(m_lock);
-    const auto it = m_cache.find(source);
-    return it == m_cache.end() ? nullptr : it->second;
-}
-
 std::optional<LiftedCoordinate> LiftOverStore::lift(const QString& chromosome, std::int64_t position,
                                                     GenomeBuild source)
 {
@@ -100,8 +88,7 @@ std::optional<LiftedCoordinate> LiftOverStore::lift(const QString& chromosome, s
 
 bool LiftOverStore::isInstalled(GenomeBuild source) const
 {
-    std::error_code ec;
-    return fs::exists(fileURL(source), ec);
+    return ReferenceDownload::isInstalled(fileURL(source));
 }
 
 void LiftOverStore::install(GenomeBuild source, const fs::path& path)
@@ -114,13 +101,8 @@ void LiftOverStore::install(GenomeBuild source, const fs::path& path)
 
 void LiftOverStore::download(GenomeBuild source, const ProgressFn& progress)
 {
-    HttpRequest request;
-    request.url = GenomeBuilds::chainURL(source);
-    request.idleTimeout = downloadTimeout;
-    request.expect = ExpectedBody::gzip;
-    request.maximumBytes = maximumFileBytes;
-    request.progress = progress;
-    ReferenceDownload::install(request, fileURL(source), QStringLiteral("Download fehlgeschlagen."),
+    ReferenceDownload::install({GenomeBuilds::chainURL(source), downloadTimeout, ExpectedBody::gzip, maximumFileBytes},
+                               progress, fileURL(source), QStringLiteral("Download fehlgeschlagen."),
                                [&](const fs::path& downloaded) { install(source, downloaded); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // LiftOverStore owns the two UCSC chain files under the support folder, one per source build, stored
 // as downloaded or chosen (gzip or plain text), and hands out the parsed chain of a build from memory.
-// Every call may block on file reads and parses: call it off the main thread (cachedChain() excepted).
+// Every call may block on file reads and parses: call it off the main thread.
 // chain() holds the store's lock while it reads and parses, so concurrent first callers wait for one
 // parse; install and remove take it only to drop the cached copy.
 
@@ -34,8 +34,6 @@ public:
     /// The chain from source to the other build; none when the file is missing, unreadable, holds no
     /// chain or is a chain of the other build. Failures are not cached.
     std::shared_ptr<const LiftOverChain> chain(GenomeBuild source);
-    /// The chain if it was parsed already; never reads a file.
-    std::shared_ptr<const LiftOverChain> cachedChain(GenomeBuild source) const;
 
     /// position 1-based on source.
     std::optional<LiftedCoordinate> lift(const QString& chromosome, std::int64_t position, GenomeBuild source);

@@ -2,6 +2,8 @@
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
 
 #include <optional>
@@ -27,6 +29,37 @@ void install(const HttpRequest& request, const std::filesystem::path& target, co
         throw;
     }
     installFile(downloaded->path());
+}
+
+void install(const Source& source, const ProgressFn& progress, const std::filesystem::path& target,
+             const QString& failureDetail,
+             const std::function<void(const std::filesystem::path& downloaded)>& installFile)
+{
+    HttpRequest request;
+    request.url = source.url;
+    request.idleTimeout = source.idleTimeout;
+    request.expect = source.expect;
+    request.maximumBytes = source.maximumBytes;
+    request.progress = progress;
+    request.stop = currentStopToken();
+    install(request, target, failureDetail, installFile);
+}
+
+std::filesystem::path supportFile(const std::string& name)
+{
+    const std::filesystem::path folder = supportFolder();
+    try {
+        ensurePrivateFolder(folder);
+    } catch (const Error&) {
+        // Reading then finds no file, and an install reports the write error.
+    }
+    return folder / name;
+}
+
+bool isInstalled(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(file, ignored);
 }
 
 Error translatedFailure(const HttpError& error)

@@ -7,8 +7,11 @@
 
 #include <QString>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace sorvid::ReferenceDownload {
 
@@ -20,6 +23,27 @@ namespace sorvid::ReferenceDownload {
 /// passes through unchanged.
 void install(const HttpRequest& request, const std::filesystem::path& target, const QString& failureDetail,
              const std::function<void(const std::filesystem::path& downloaded)>& installFile);
+
+/// What a store fetches: the address, the idle time-out, the kind of body and its largest size.
+struct Source {
+    QUrl url;
+    std::chrono::milliseconds idleTimeout;
+    ExpectedBody expect;
+    std::int64_t maximumBytes;
+};
+
+/// install() of a request for source, reporting progress and honouring the running job's stop token.
+void install(const Source& source, const ProgressFn& progress, const std::filesystem::path& target,
+             const QString& failureDetail,
+             const std::function<void(const std::filesystem::path& downloaded)>& installFile);
+
+/// The file of this name in the support folder, where stores keep what they install. The folder is
+/// created where it is missing; a failure to create it is passed over, as the read or write that follows
+/// reports it.
+std::filesystem::path supportFile(const std::string& name);
+
+/// Whether the file exists; an error asking counts as no.
+bool isInstalled(const std::filesystem::path& file);
 
 /// The failure of a transfer in the user's language: the network layer words its errors in English
 /// (and a broken connection in the system's words), while the reference windows speak the user's.

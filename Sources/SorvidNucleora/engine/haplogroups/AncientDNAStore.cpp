@@ -52,19 +52,12 @@ AncientDNAStore& AncientDNAStore::shared()
 
 std::filesystem::path AncientDNAStore::fileURL()
 {
-    const std::filesystem::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // Reading then finds no file, and an install reports the write error.
-    }
-    return folder / installedFileName;
+    return ReferenceDownload::supportFile(installedFileName);
 }
 
 bool AncientDNAStore::isInstalled() const
 {
-    std::error_code ignored;
-    return std::filesystem::exists(fileURL(), ignored);
+    return ReferenceDownload::isInstalled(fileURL());
 }
 
 AncientDNAStore::Samples AncientDNAStore::samples()
@@ -96,15 +89,10 @@ void AncientDNAStore::download(const ProgressFn& progress)
     const auto id = AncientDNACatalog::annotationFileID(fetchDescription());
     if (!id)
         throw FileStreamingError::invalidFormat(notFound());
-    HttpRequest request;
-    request.url = AncientDNACatalog::fileURL(*id);
-    request.idleTimeout = annotationTimeout;
-    request.expect = ExpectedBody::table;
-    request.maximumBytes = maximumAnnotationBytes;
-    request.progress = progress;
-    request.stop = currentStopToken();
-    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download failed."),
-                               [this](const std::filesystem::path& downloaded) { importFile(downloaded); });
+    ReferenceDownload::install(
+        {AncientDNACatalog::fileURL(*id), annotationTimeout, ExpectedBody::table, maximumAnnotationBytes}, progress,
+        fileURL(), QStringLiteral("Download failed."),
+        [this](const std::filesystem::path& downloaded) { importFile(downloaded); });
 }
 
 void AncientDNAStore::importFile(const std::filesystem::path& file)

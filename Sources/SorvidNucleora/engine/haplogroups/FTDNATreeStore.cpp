@@ -24,13 +24,7 @@ FTDNATreeStore& FTDNATreeStore::shared()
 
 std::filesystem::path FTDNATreeStore::fileURL(FTDNATree::Kind kind)
 {
-    const std::filesystem::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // Reading then finds no file, and an install reports the write error.
-    }
-    return folder / ("ftdna-" + FTDNATree::rawValue(kind).toStdString() + "-tree.tsv");
+    return ReferenceDownload::supportFile("ftdna-" + FTDNATree::rawValue(kind).toStdString() + "-tree.tsv");
 }
 
 QUrl FTDNATreeStore::downloadURL(FTDNATree::Kind kind)
@@ -42,8 +36,7 @@ QUrl FTDNATreeStore::downloadURL(FTDNATree::Kind kind)
 
 bool FTDNATreeStore::isInstalled(FTDNATree::Kind kind)
 {
-    std::error_code ignored;
-    return std::filesystem::exists(fileURL(kind), ignored);
+    return ReferenceDownload::isInstalled(fileURL(kind));
 }
 
 std::shared_ptr<const FTDNATree> FTDNATreeStore::tree(FTDNATree::Kind kind)
@@ -75,13 +68,8 @@ void FTDNATreeStore::download(FTDNATree::Kind kind)
 {
     // The transfer runs without the lock, so that reads and removals are not held up by the network; the
     // install after it takes the lock as an import does.
-    HttpRequest request;
-    request.url = downloadURL(kind);
-    request.idleTimeout = downloadIdleTimeout;
-    request.expect = ExpectedBody::table;
-    request.maximumBytes = maximumDocumentBytes;
-    request.stop = currentStopToken();
-    ReferenceDownload::install(request, fileURL(kind), QStringLiteral("Download failed."),
+    ReferenceDownload::install({downloadURL(kind), downloadIdleTimeout, ExpectedBody::table, maximumDocumentBytes}, {},
+                               fileURL(kind), QStringLiteral("Download failed."),
                                [this, kind](const std::filesystem::path& downloaded) {
                                    std::lock_guard lock(m_mutex);
                                    importLocked(downloaded, kind);

@@ -107,13 +107,7 @@ YSNPPositionStore& YSNPPositionStore::shared()
 
 fs::path YSNPPositionStore::fileURL()
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // Reading then finds no file, and an install reports the write error.
-    }
-    return folder / installedFileName;
+    return ReferenceDownload::supportFile(installedFileName);
 }
 
 QUrl YSNPPositionStore::downloadURL()
@@ -123,8 +117,7 @@ QUrl YSNPPositionStore::downloadURL()
 
 bool YSNPPositionStore::isInstalled() const
 {
-    std::error_code ec;
-    return fs::exists(fileURL(), ec);
+    return ReferenceDownload::isInstalled(fileURL());
 }
 
 YSNPPositionTable YSNPPositionStore::decode(const QByteArray& bytes, std::int64_t maximumText)
@@ -187,14 +180,8 @@ void YSNPPositionStore::install(const fs::path& file)
 void YSNPPositionStore::download(const ProgressFn& progress)
 {
     // The transfer runs without either lock, so that reads and removals are not held up by the network.
-    HttpRequest request;
-    request.url = downloadURL();
-    request.idleTimeout = downloadTimeout;
-    request.expect = ExpectedBody::table;
-    request.maximumBytes = maximumFileBytes;
-    request.progress = progress;
-    request.stop = currentStopToken();
-    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download fehlgeschlagen."),
+    ReferenceDownload::install({downloadURL(), downloadTimeout, ExpectedBody::table, maximumFileBytes}, progress,
+                               fileURL(), QStringLiteral("Download fehlgeschlagen."),
                                [this](const fs::path& downloaded) { install(downloaded); });
 }
 

@@ -29,13 +29,7 @@ YTreeStore& YTreeStore::shared()
 
 std::filesystem::path YTreeStore::fileURL()
 {
-    const std::filesystem::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // Reading then finds no file, and an install reports the write error.
-    }
-    return folder / installedFileName;
+    return ReferenceDownload::supportFile(installedFileName);
 }
 
 std::optional<QDateTime> YTreeStore::installedDate()
@@ -58,14 +52,8 @@ void YTreeStore::download(const ProgressFn& progress)
 {
     // The transfer runs without the lock, so that reads and removals are not held up by the network;
     // the install after it takes the lock as an import does.
-    HttpRequest request;
-    request.url = downloadURL();
-    request.idleTimeout = std::chrono::seconds(120);
-    request.expect = ExpectedBody::table;
-    request.maximumBytes = maximumTreeBytes;
-    request.progress = progress;
-    request.stop = currentStopToken();
-    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download fehlgeschlagen."),
+    ReferenceDownload::install({downloadURL(), std::chrono::seconds(120), ExpectedBody::table, maximumTreeBytes},
+                               progress, fileURL(), QStringLiteral("Download fehlgeschlagen."),
                                [this](const std::filesystem::path& downloaded) { installDownloaded(downloaded); });
 }
 

@@ -33,21 +33,13 @@ const char* buildName(GenomeBuild build)
     return build == GenomeBuild::grch37 ? "GRCh37" : "GRCh38";
 }
 
-fs::path supportFile(const std::string& name)
+/// "clinvar-", the build's name and the ending, in the support folder.
+fs::path clinVarFile(GenomeBuild build, std::string_view ending)
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // Reading then finds no file, and an install reports the write error.
-    }
-    return folder / name;
-}
-
-bool fileExists(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::exists(path, ec);
+    std::string name = "clinvar-";
+    name += buildName(build);
+    name += ending;
+    return ReferenceDownload::supportFile(name);
 }
 
 } // namespace
@@ -66,27 +58,27 @@ QUrl ClinVarStore::downloadURL(GenomeBuild build)
 
 fs::path ClinVarStore::fileURL(GenomeBuild build)
 {
-    return supportFile(std::string("clinvar-") + buildName(build) + "-v2.tsv");
+    return clinVarFile(build, "-v2.tsv");
 }
 
 fs::path ClinVarStore::otherURL(GenomeBuild build)
 {
-    return supportFile(std::string("clinvar-") + buildName(build) + "-v2-other.bin");
+    return clinVarFile(build, "-v2-other.bin");
 }
 
 fs::path ClinVarStore::legacyURL(GenomeBuild build)
 {
-    return supportFile(std::string("clinvar-") + buildName(build) + ".tsv");
+    return clinVarFile(build, ".tsv");
 }
 
 bool ClinVarStore::isInstalled(GenomeBuild build) const
 {
-    return fileExists(fileURL(build)) && fileExists(otherURL(build));
+    return ReferenceDownload::isInstalled(fileURL(build)) && ReferenceDownload::isInstalled(otherURL(build));
 }
 
 bool ClinVarStore::needsUpdate(GenomeBuild build) const
 {
-    return !isInstalled(build) && fileExists(legacyURL(build));
+    return !isInstalled(build) && ReferenceDownload::isInstalled(legacyURL(build));
 }
 
 template <typename Table, typename Load>
@@ -151,7 +143,7 @@ void ClinVarStore::forget(GenomeBuild build)
 
 void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress)
 {
-    if (!fileExists(file))
+    if (!ReferenceDownload::isInstalled(file))
         throw FileStreamingError::fileNotFound();
     ReadOnlyFile input(file);
     if (!input.isOpen())
@@ -215,17 +207,13 @@ void ClinVarStore::importFile(const fs::path& file, GenomeBuild build, const Pro
 
 void ClinVarStore::download(GenomeBuild build, const ProgressFn& progress)
 {
-    HttpRequest request;
-    request.url = downloadURL(build);
-    request.idleTimeout = downloadTimeout;
-    request.expect = ExpectedBody::gzip;
-    request.maximumBytes = maximumDownloadBytes;
     // The transfer takes most of the time; the reading of the downloaded file the rest.
+    ProgressFn transfer;
     if (progress)
-        request.progress = [&progress](double fraction) { progress(fraction * downloadShare); };
-    request.stop = currentStopToken();
+        transfer = [&progress](double fraction) { progress(fraction * downloadShare); };
     ReferenceDownload::install(
-        request, fileURL(build), QStringLiteral("Download failed."), [&](const fs::path& downloaded) {
+        {downloadURL(build), downloadTimeout, ExpectedBody::gzip, maximumDownloadBytes}, transfer, fileURL(build),
+        QStringLiteral("Download failed."), [&](const fs::path& downloaded) {
             ProgressFn reading;
             if (progress)
                 reading = [&progress](double fraction) { progress(downloadShare + fraction * (1 - downloadShare)); };

@@ -77,30 +77,18 @@ QUrl GWASCatalogStore::downloadURL()
 
 fs::path GWASCatalogStore::fileURL()
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // The read or write that follows reports the problem.
-    }
-    return folder / "gwas-catalog.tsv";
+    return ReferenceDownload::supportFile("gwas-catalog.tsv");
 }
 
 bool GWASCatalogStore::isInstalled() const
 {
-    std::error_code ec;
-    return fs::exists(fileURL(), ec);
+    return ReferenceDownload::isInstalled(fileURL());
 }
 
 void GWASCatalogStore::download(const ProgressFn& progress)
 {
-    HttpRequest request;
-    request.url = downloadURL();
-    request.idleTimeout = downloadTimeout;
-    request.expect = ExpectedBody::zip;
-    request.maximumBytes = maximumArchiveBytes;
-    request.progress = progress;
-    ReferenceDownload::install(request, fileURL(), QStringLiteral("Download failed."),
+    ReferenceDownload::install({downloadURL(), downloadTimeout, ExpectedBody::zip, maximumArchiveBytes}, progress,
+                               fileURL(), QStringLiteral("Download failed."),
                                [this](const fs::path& downloaded) { installZip(downloaded); });
 }
 

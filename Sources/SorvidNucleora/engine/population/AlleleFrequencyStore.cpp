@@ -1,6 +1,7 @@
 #include "engine/population/AlleleFrequencyStore.h"
 
 #include "engine/coordinates/GzipLineSplitter.h"
+#include "engine/coordinates/ReferenceDownload.h"
 #include "engine/coordinates/StreamingDownload.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/files/AtomicFile.h"
@@ -54,13 +55,7 @@ AlleleFrequencyStore& AlleleFrequencyStore::shared()
 
 fs::path AlleleFrequencyStore::fileURL()
 {
-    const fs::path folder = supportFolder();
-    try {
-        ensurePrivateFolder(folder);
-    } catch (const Error&) {
-        // The read or write that follows reports the problem.
-    }
-    return folder / installedFileName;
+    return ReferenceDownload::supportFile(installedFileName);
 }
 
 QUrl AlleleFrequencyStore::downloadURL()
@@ -70,8 +65,7 @@ QUrl AlleleFrequencyStore::downloadURL()
 
 bool AlleleFrequencyStore::isInstalled() const
 {
-    std::error_code ec;
-    return fs::exists(fileURL(), ec);
+    return ReferenceDownload::isInstalled(fileURL());
 }
 
 std::shared_ptr<const AlleleFrequencyTable> AlleleFrequencyStore::table()

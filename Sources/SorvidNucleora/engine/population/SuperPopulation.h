@@ -27,14 +27,6 @@ constexpr int rawValue(SuperPopulation population)
     return int(population);
 }
 
-/// The case of a raw value; none outside 0 to 4.
-constexpr std::optional<SuperPopulation> superPopulationFromRaw(int raw)
-{
-    if (raw < 0 || raw >= superPopulationCount)
-        return std::nullopt;
-    return SuperPopulation(raw);
-}
-
 /// "afr", "amr", "eas", "eur", "sas".
 QString caseName(SuperPopulation population);
 

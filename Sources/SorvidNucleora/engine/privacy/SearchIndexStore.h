@@ -102,7 +102,6 @@ private:
     void rebuild();
     template <class F>
     auto guarded(F&& work);
-    std::int64_t siteOf(const SearchEntry& entry);
     void loadSites();
 
     std::filesystem::path m_file;

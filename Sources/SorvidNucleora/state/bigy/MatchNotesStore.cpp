@@ -1,8 +1,6 @@
 #include "state/bigy/MatchNotesStore.h"
 
-#include "platform/files/AtomicFile.h"
-#include "platform/folders/AppFolders.h"
-#include "platform/tasks/Error.h"
+#include "engine/content/Localization.h"
 
 namespace sorvid {
 
@@ -14,25 +12,13 @@ MatchNotesStore& MatchNotesStore::shared()
 
 std::filesystem::path MatchNotesStore::fileURL()
 {
-    std::filesystem::path folder;
-    try {
-        folder = supportFolder();
-    } catch (const Error&) {
-        folder = supportFolderLocation();
-    }
-    return folder / "match-notes.json";
+    return UserDocument::inSupportFolder("match-notes.json");
 }
 
 MatchNotesStore::MatchNotesStore(std::filesystem::path path)
-    : m_path(std::move(path))
+    : m_document(std::move(path))
 {
-    try {
-        if (const auto bytes = readWholeFile(m_path))
-            m_notes = MatchNotesFile::decode(*bytes);
-    } catch (const Error& error) {
-        m_damaged = true;
-        m_error = error.description();
-    }
+    m_document.load([this](const QByteArray& bytes) { m_notes = MatchNotesFile::decode(bytes); });
 }
 
 QString MatchNotesStore::note(const QString& key) const
@@ -59,29 +45,13 @@ void MatchNotesStore::setNote(const QString& text, const QString& key)
 
 void MatchNotesStore::save()
 {
-    if (m_damaged) {
-        m_error = QStringLiteral("Die Notizdatei ist beschädigt und wird nicht überschrieben; neue Notizen gehen "
-                                 "beim Beenden verloren.");
-        return;
-    }
-    try {
-        writeFileAtomically(m_path, MatchNotesFile::encode(m_notes));
-        m_error.reset();
-    } catch (const Error& error) {
-        m_error = error.description();
-    }
+    m_document.save(MatchNotesFile::encode(m_notes), t("bigy.notes.damaged"));
 }
 
 void MatchNotesStore::removeAll()
 {
     m_notes.clear();
-    try {
-        removeFileIfExists(m_path);
-        m_damaged = false;
-        m_error.reset();
-    } catch (const Error& error) {
-        m_error = error.description();
-    }
+    m_document.remove();
     Q_EMIT changed();
 }
 

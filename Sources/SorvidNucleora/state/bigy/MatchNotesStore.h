@@ -8,6 +8,7 @@
 // main thread; changed() fires after every change of the notes or of the error.
 
 #include "engine/bigy/MatchNotesFile.h"
+#include "platform/files/UserDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -42,9 +43,9 @@ public:
     void removeAll();
 
     /// The description of the last failure to load, save or delete; cleared by a later success.
-    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<QString>& error() const { return m_document.error(); }
     /// The file was there but could not be read: it is not saved over.
-    bool isFileDamaged() const { return m_damaged; }
+    bool isFileDamaged() const { return m_document.isDamaged(); }
 
 Q_SIGNALS:
     void changed();
@@ -52,10 +53,8 @@ Q_SIGNALS:
 private:
     void save();
 
-    std::filesystem::path m_path;
+    UserDocument m_document;
     MatchNotesFile::Notes m_notes;
-    std::optional<QString> m_error;
-    bool m_damaged = false;
 };
 
 } // namespace sorvid

@@ -1,9 +1,6 @@
 #include "state/genealogy/PersonProfileStore.h"
 
 #include "engine/content/Localization.h"
-#include "platform/files/AtomicFile.h"
-#include "platform/folders/AppFolders.h"
-#include "platform/tasks/Error.h"
 
 namespace sorvid {
 
@@ -15,25 +12,13 @@ PersonProfileStore& PersonProfileStore::shared()
 
 std::filesystem::path PersonProfileStore::fileURL()
 {
-    std::filesystem::path folder;
-    try {
-        folder = supportFolder();
-    } catch (const Error&) {
-        folder = supportFolderLocation();
-    }
-    return folder / "people.json";
+    return UserDocument::inSupportFolder("people.json");
 }
 
 PersonProfileStore::PersonProfileStore(std::filesystem::path path)
-    : m_path(std::move(path))
+    : m_document(std::move(path))
 {
-    try {
-        if (const auto bytes = readWholeFile(m_path))
-            m_profiles = PersonProfilesFile::decode(*bytes);
-    } catch (const Error& error) {
-        m_damaged = true;
-        m_error = error.description();
-    }
+    m_document.load([this](const QByteArray& bytes) { m_profiles = PersonProfilesFile::decode(bytes); });
 }
 
 QString PersonProfileStore::defaultName(const QString& owner)
@@ -78,28 +63,13 @@ void PersonProfileStore::setProfile(const QString& owner, const PersonProfile& p
 void PersonProfileStore::removeAll()
 {
     m_profiles.clear();
-    try {
-        removeFileIfExists(m_path);
-        m_damaged = false;
-        m_error.reset();
-    } catch (const Error& error) {
-        m_error = error.description();
-    }
+    m_document.remove();
     Q_EMIT changed();
 }
 
 void PersonProfileStore::save()
 {
-    if (m_damaged) {
-        m_error = t("person.error.damaged");
-        return;
-    }
-    try {
-        writeFileAtomically(m_path, PersonProfilesFile::encode(m_profiles));
-        m_error.reset();
-    } catch (const Error& error) {
-        m_error = error.description();
-    }
+    m_document.save(PersonProfilesFile::encode(m_profiles), t("person.error.damaged"));
 }
 
 } // namespace sorvid

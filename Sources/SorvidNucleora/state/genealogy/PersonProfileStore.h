@@ -7,6 +7,7 @@
 // reported through error(); changed() fires after every change of a profile or of the error.
 
 #include "engine/genealogy/PersonProfile.h"
+#include "platform/files/UserDocument.h"
 
 #include <QObject>
 
@@ -44,8 +45,8 @@ public:
     void removeAll();
 
     /// The description of the last failure to load or save; cleared by a later successful save.
-    const std::optional<QString>& error() const { return m_error; }
-    bool isFileDamaged() const { return m_damaged; }
+    const std::optional<QString>& error() const { return m_document.error(); }
+    bool isFileDamaged() const { return m_document.isDamaged(); }
 
     /// The owner name with its first letter upper-cased.
     static QString defaultName(const QString& owner);
@@ -56,10 +57,8 @@ Q_SIGNALS:
 private:
     void save();
 
-    std::filesystem::path m_path;
+    UserDocument m_document;
     PersonProfilesFile::Profiles m_profiles;
-    std::optional<QString> m_error;
-    bool m_damaged = false;
 };
 
 } // namespace sorvid

@@ -70,15 +70,6 @@ std::int64_t PrivacyCenterModel::personalBytes() const
     return total;
 }
 
-std::int64_t PrivacyCenterModel::referenceBytes() const
-{
-    std::int64_t total = 0;
-    for (const PrivacyData::Usage& usage : m_usage)
-        if (!PrivacyData::isPersonal(usage.group))
-            total += usage.bytes;
-    return total;
-}
-
 bool PrivacyCenterModel::hasPersonalData() const
 {
     for (const PrivacyData::Usage& usage : m_usage)

@@ -53,7 +53,6 @@ public:
 
     const std::vector<PrivacyData::Usage>& usage() const { return m_usage; }
     std::int64_t personalBytes() const;
-    std::int64_t referenceBytes() const;
     /// Some personal group has a file, or a personal setting is stored.
     bool hasPersonalData() const;
     /// Some reference file is stored.

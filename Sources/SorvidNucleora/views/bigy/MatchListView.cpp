@@ -358,11 +358,6 @@ QString MatchListView::notesErrorText() const
     return m_notesErrorRow && !m_notesErrorRow->isHidden() ? m_notesError->text() : QString();
 }
 
-QString MatchListView::commonBranchText() const
-{
-    return m_common ? m_common->text() : QString();
-}
-
 void MatchListView::showDetails()
 {
     clearLayout(m_detailsSlot);

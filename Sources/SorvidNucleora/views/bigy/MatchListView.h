@@ -93,7 +93,6 @@ public:
     const std::optional<std::int64_t>& callableLength() const { return m_callable; }
 
     QLineEdit* filterField() const { return m_filter; }
-    QComboBox* sortPicker() const { return m_sort; }
     kit::SortableTable* table() const { return m_table; }
     MatchTableModel* model() const { return m_model; }
     QWidget* tally() const { return m_tally; }
@@ -102,9 +101,8 @@ public:
     QPlainTextEdit* noteEditor() const { return m_noteEditor; }
     /// The failure of the notes file shown beside the editor; empty while there is none.
     QString notesErrorText() const;
-    /// The SNP-clock and common-branch lines of the details; empty when not shown.
+    /// The SNP-clock line of the details; empty when not shown.
     QString snpClockText() const;
-    QString commonBranchText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,10 +14,10 @@
 #include "views/haplogroups/YSTRComparisonView.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
-#include "views/kit/HeaderLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/PDFExport.h"
+#include "views/kit/PairLayout.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
@@ -194,7 +194,7 @@ QWidget* ComparisonView::header()
     // Where even the wrapped title leaves too little room, the buttons stand under it.
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("header"));
-    header->setLayout(new HeaderLayout(row({symbol, title}, 10), actions, 10));
+    header->setLayout(new PairLayout(PairLayout::Share::Header, row({symbol, title}, 10), actions, 10));
     return header;
 }
 

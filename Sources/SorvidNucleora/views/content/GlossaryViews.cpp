@@ -213,16 +213,11 @@ GlossaryStrip::GlossaryStrip(const QStringList& terms, QWidget* parent)
     : QWidget(parent)
 {
     auto* flow = new kit::FlowLayout(6, 6, this);
-    auto* icon = new QLabel;
+    QLabel* icon = kit::symbolLabel(
+        QStringLiteral("character.book.closed"), [] { return kit::Theme::current().secondaryText(); },
+        kit::TextStyle::caption);
     auto* label = kit::translated("glossary.terms", kit::TextStyle::caption);
     label->bold()->secondary();
-    const auto refreshIcon = [icon] {
-        const int size = QFontMetrics(kit::Theme::current().font(kit::TextStyle::caption)).height();
-        icon->setPixmap(kit::iconPixmap(QStringLiteral("character.book.closed"), kit::Theme::current().secondaryText(),
-                                        size, icon->devicePixelRatioF()));
-    };
-    refreshIcon();
-    connect(&kit::Theme::current(), &kit::Theme::changed, icon, refreshIcon);
     flow->addWidget(kit::row({icon, label}, 4));
     for (const QString& term : terms)
         if (Glossary::entry(term))

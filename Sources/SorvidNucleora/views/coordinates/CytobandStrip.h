@@ -27,7 +27,6 @@ public:
     CytobandStrip(std::vector<CytobandMap::Band> bands, double length, bool showNames, QWidget* parent = nullptr);
 
     void setBands(std::vector<CytobandMap::Band> bands, double length);
-    bool showsNames() const { return m_showNames; }
 
     /// The bands as laid out at the current width.
     std::vector<CytobandStripItem> items() const;

@@ -33,7 +33,6 @@ public:
     void submit(const QString& field);
 
     std::int64_t storedPage() const { return m_fastaPage; }
-    std::int64_t shownPage() const { return m_shownPage; }
     QString pageText() const;
     QString message() const;
 

@@ -73,7 +73,6 @@ public:
     /// The match list of a loaded Big Y match list; nullptr otherwise.
     MatchListView* matchList() const { return m_matchList; }
     BEDRegionBrowser* bedBrowser() const { return m_bed; }
-    BAMSection* bamSection() const { return m_bam; }
     const DetailViewState& browserState() const { return m_state; }
 
 private:

@@ -132,7 +132,7 @@ QWidget* ProvenanceCard::evidence(const FileProvenance& provenance) const
     return group;
 }
 
-QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyzer& analyzer)
+QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyzer& analyzer) const
 {
     const auto related = analyzer.relatedFiles(file);
     if (related.empty())
@@ -151,7 +151,6 @@ QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyze
         link->setAccessibleName(label);
         const auto url = other.url;
         connect(link, &QPushButton::clicked, &analyzer, [&analyzer, url] { analyzer.select(url); });
-        m_related.push_back(link);
         list->addWidget(link, 0, Qt::AlignLeft);
     }
     auto* host = new QWidget;

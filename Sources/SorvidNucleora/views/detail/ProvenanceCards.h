@@ -21,14 +21,11 @@ class ProvenanceCard : public QWidget {
     Q_OBJECT
 public:
     ProvenanceCard(const DNAFileSummary& file, DNAFileAnalyzer& analyzer, QWidget* parent = nullptr);
-    /// The links to related files, in the analyzer's order; for the tests.
-    const std::vector<QPushButton*>& relatedLinks() const { return m_related; }
 
 private:
     QWidget* creatorGrid(const DNAFileSummary& file) const;
     QWidget* evidence(const FileProvenance& provenance) const;
-    QWidget* relatedFiles(const DNAFileSummary& file, DNAFileAnalyzer& analyzer);
-    std::vector<QPushButton*> m_related;
+    QWidget* relatedFiles(const DNAFileSummary& file, DNAFileAnalyzer& analyzer) const;
 };
 
 /// The confidence of a provenance as a capsule in its colour, with the help text as tool tip.

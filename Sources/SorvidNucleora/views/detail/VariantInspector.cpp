@@ -148,10 +148,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
             });
             return result;
         },
-        [this](const Outcome<ReadResult>& outcome) {
-            show(outcome.ok() ? outcome.value() : ReadResult{});
-            Q_EMIT lineArrived();
-        });
+        [this](const Outcome<ReadResult>& outcome) { show(outcome.ok() ? outcome.value() : ReadResult{}); });
 }
 
 QWidget* VariantInspector::fieldGrid() const

@@ -39,10 +39,6 @@ public:
     /// How long the copy button shows that it copied.
     static constexpr int copiedFeedbackMilliseconds = 2000;
 
-Q_SIGNALS:
-    /// The background read finished (also when it gave nothing).
-    void lineArrived();
-
 private:
     struct ReadResult {
         std::optional<QString> line;

@@ -49,6 +49,7 @@ ChipHaplogroupCard::ChipHaplogroupCard(const DNAFileSummary& file, YSNPPositionS
     , m_positions(positions)
     , m_tree(tree)
     , m_analysis(std::move(analysis))
+    , m_shownRun([this] { return analysisKey(); }, [this] { run(); })
     , m_stateHost(new QWidget)
     , m_stateSlot(vbox({}, 0))
     , m_explain(new ExplainBox({}))
@@ -63,9 +64,10 @@ ChipHaplogroupCard::ChipHaplogroupCard(const DNAFileSummary& file, YSNPPositionS
         setTitle(t("chipHg.title"));
         m_explain->setText(t("chipHg.explain"));
     });
-    connect(&m_positions, &YSNPPositionStatus::changed, this, &ChipHaplogroupCard::followKey);
-    connect(&m_tree, &YTreeStatus::changed, this, &ChipHaplogroupCard::followKey);
-    connect(&ReferenceItems::ancientDNA(), &ReferenceItem::changed, this, &ChipHaplogroupCard::followKey);
+    const auto follow = [this] { m_shownRun.follow(); };
+    connect(&m_positions, &YSNPPositionStatus::changed, this, follow);
+    connect(&m_tree, &YTreeStatus::changed, this, follow);
+    connect(&ReferenceItems::ancientDNA(), &ReferenceItem::changed, this, follow);
     showState();
 }
 
@@ -74,10 +76,10 @@ void ChipHaplogroupCard::setFile(const DNAFileSummary& file)
     const bool sameBuild = file.provenance.referenceBuild == m_file.provenance.referenceBuild;
     m_file = file;
     // The build label decides the Y step, so a file that now names another build is analysed again too.
-    if (!sameBuild && m_started)
-        run();
+    if (!sameBuild)
+        m_shownRun.rerun();
     else
-        followKey();
+        m_shownRun.follow();
 }
 
 QString ChipHaplogroupCard::analysisKey() const
@@ -90,23 +92,16 @@ QString ChipHaplogroupCard::analysisKey() const
 void ChipHaplogroupCard::showEvent(QShowEvent* event)
 {
     CardBox::showEvent(event);
-    m_started = true;
-    followKey();
-}
-
-void ChipHaplogroupCard::followKey()
-{
-    if (m_started && analysisKey() != m_runKey)
-        run();
+    m_shownRun.shown();
 }
 
 void ChipHaplogroupCard::run()
 {
-    const QString key = analysisKey();
+    const std::optional<QString> before = m_shownRun.runKey();
+    const QString key = m_shownRun.begin();
     // The calls stay until the new ones are read, but never under another file's name.
-    if (m_runKey && m_runKey->section(QLatin1Char('#'), 0, -4) != key.section(QLatin1Char('#'), 0, -4))
+    if (before && before->section(QLatin1Char('#'), 0, -4) != key.section(QLatin1Char('#'), 0, -4))
         m_markers.reset();
-    m_runKey = key;
     m_running = true;
     m_error.reset();
     m_mt.reset();
@@ -119,7 +114,7 @@ void ChipHaplogroupCard::run()
                  [this, key](const Outcome<Findings>& outcome) {
                      // Only the latest run arrives here; the key test keeps a result off the card should
                      // the key have moved on without a new run.
-                     if (key != analysisKey())
+                     if (!m_shownRun.isCurrent(key))
                          return;
                      m_running = false;
                      if (outcome.ok()) {

@@ -17,6 +17,7 @@
 #include "platform/tasks/LatestTask.h"
 #include "state/haplogroups/ChipHaplogroupAnalysis.h"
 #include "views/kit/Cards.h"
+#include "views/kit/ShownRun.h"
 
 #include <functional>
 #include <optional>
@@ -54,7 +55,7 @@ public:
     /// catalogue, joined by "#".
     QString analysisKey() const;
 
-    bool hasStarted() const { return m_started; }
+    bool hasStarted() const { return m_shownRun.started(); }
     bool isRunning() const { return m_running; }
     const std::optional<QString>& error() const { return m_error; }
     /// The calls of the last run that read the file; kept, but hidden, when a later step failed.
@@ -86,7 +87,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void followKey();
     void run();
     void showState();
     QWidget* results();
@@ -96,8 +96,7 @@ private:
     YSNPPositionStatus& m_positions;
     YTreeStatus& m_tree;
     Analysis m_analysis;
-    bool m_started = false;
-    std::optional<QString> m_runKey; // the key of the latest run; none before the first
+    kit::ShownRun m_shownRun;
     bool m_running = false;
     std::optional<ChipUniparentalMarkers> m_markers;
     std::optional<MtHaplogroupResult> m_mt;

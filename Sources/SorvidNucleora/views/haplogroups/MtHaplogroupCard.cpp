@@ -51,6 +51,7 @@ MtHaplogroupCard::MtHaplogroupCard(const DNAFileSummary& file, bool showDetails,
     : CardBox({}, QStringLiteral("circle.hexagongrid.circle.fill"), Tint::pink, nullptr, parent)
     , m_file(file)
     , m_analysis(std::move(analysis))
+    , m_shownRun([this] { return analysisKey(); }, [this] { run(); })
     , m_showDetails(showDetails)
     , m_stateHost(new QWidget)
     , m_statePart(vbox({}, 0))
@@ -64,7 +65,7 @@ MtHaplogroupCard::MtHaplogroupCard(const DNAFileSummary& file, bool showDetails,
     setSizePolicy(policy);
     CardBox::setContent(column({m_stateHost, m_explain, m_source}, partSpacing));
     for (ReferenceItem* item : {&ReferenceItems::ftdnaMt(), &ReferenceItems::ancientDNA()})
-        connect(item, &ReferenceItem::changed, this, &MtHaplogroupCard::followKey);
+        connect(item, &ReferenceItem::changed, this, [this] { m_shownRun.follow(); });
     onLanguageChanged(this, [this] {
         setTitle(t("hg.mt.title"));
         m_explain->setText(t("hg.mt.explain"));
@@ -98,7 +99,7 @@ MtHaplogroupCard::Findings MtHaplogroupCard::findMore(MtHaplogroupResult result)
 void MtHaplogroupCard::setFile(const DNAFileSummary& file)
 {
     m_file = file;
-    followKey();
+    m_shownRun.follow();
 }
 
 QString MtHaplogroupCard::analysisKey() const
@@ -122,20 +123,12 @@ MtHaplogroupCard::State MtHaplogroupCard::state() const
 void MtHaplogroupCard::showEvent(QShowEvent* event)
 {
     CardBox::showEvent(event);
-    m_shown = true;
-    followKey();
-}
-
-void MtHaplogroupCard::followKey()
-{
-    if (m_shown && analysisKey() != m_runKey)
-        run();
+    m_shownRun.shown();
 }
 
 void MtHaplogroupCard::run()
 {
-    const QString key = analysisKey();
-    m_runKey = key;
+    const QString key = m_shownRun.begin();
     m_running = true;
     m_error.reset();
     m_result.reset();
@@ -147,7 +140,7 @@ void MtHaplogroupCard::run()
                  [this, key](const Outcome<Findings>& outcome) {
                      // Only the latest run arrives here; the key test keeps a result off the card should
                      // the key have moved on without a new run.
-                     if (key != analysisKey())
+                     if (!m_shownRun.isCurrent(key))
                          return;
                      m_running = false;
                      if (outcome.ok()) {

@@ -17,6 +17,7 @@
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 #include "platform/tasks/LatestTask.h"
 #include "views/kit/Cards.h"
+#include "views/kit/ShownRun.h"
 
 #include <filesystem>
 #include <functional>
@@ -82,15 +83,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// Starts a run when the card has been shown and its key differs from the last run's.
-    void followKey();
     void run();
     void refresh();
 
     DNAFileSummary m_file;
     Analysis m_analysis;
-    bool m_shown = false;
-    std::optional<QString> m_runKey; // the key of the latest run; none before the first
+    kit::ShownRun m_shownRun;
     bool m_running = false;
     std::optional<QString> m_error;
     std::optional<MtHaplogroupResult> m_result;

@@ -31,6 +31,7 @@ YHaplogroupCard::YHaplogroupCard(const DNAFileSummary& file, YTreeStatus& status
     : CardBox({}, QStringLiteral("arrow.down.right.and.arrow.up.left.circle.fill"), Tint::orange, nullptr, parent)
     , m_file(file)
     , m_status(status)
+    , m_shownRun([this] { return runKey(); }, [this] { run(); })
     , m_stateSlot(vbox({}, 12))
     , m_controls(new YTreeControls(status))
     , m_explain(new ExplainBox({}))
@@ -43,26 +44,23 @@ YHaplogroupCard::YHaplogroupCard(const DNAFileSummary& file, YTreeStatus& status
         m_explain->setText(t("hg.y.explain"));
         showState();
     });
-    connect(&m_status, &YTreeStatus::changed, this, [this] { runIfKeyChanged(); });
+    connect(&m_status, &YTreeStatus::changed, this, [this] { m_shownRun.follow(); });
     for (ReferenceItem* item : {&ReferenceItems::ftdnaY(), &ReferenceItems::ancientDNA()})
-        connect(item, &ReferenceItem::changed, this, [this] { runIfKeyChanged(); });
+        connect(item, &ReferenceItem::changed, this, [this] { m_shownRun.follow(); });
 }
 
 void YHaplogroupCard::showEvent(QShowEvent* event)
 {
     CardBox::showEvent(event);
-    if (!m_started) {
-        m_started = true;
-        run();
-    }
+    m_shownRun.shown();
 }
 
 void YHaplogroupCard::setFile(const DNAFileSummary& file)
 {
     const bool otherPath = file.url != m_file.url;
     m_file = file;
-    if (otherPath && m_started)
-        run();
+    if (otherPath)
+        m_shownRun.rerun();
 }
 
 QString YHaplogroupCard::runKey() const
@@ -70,12 +68,6 @@ QString YHaplogroupCard::runKey() const
     return toQString(m_file.url) + QLatin1Char('#') + QString::number(m_status.revision()) + QLatin1Char('#')
          + QString::number(ReferenceItems::ftdnaY().revision()) + QLatin1Char('#')
          + QString::number(ReferenceItems::ancientDNA().revision());
-}
-
-void YHaplogroupCard::runIfKeyChanged()
-{
-    if (m_started && runKey() != m_key)
-        run();
 }
 
 YHaplogroupCard::Findings YHaplogroupCard::analyse(const std::filesystem::path& list)
@@ -104,7 +96,7 @@ YHaplogroupCard::Findings YHaplogroupCard::analyse(const std::filesystem::path& 
 
 void YHaplogroupCard::run()
 {
-    m_key = runKey();
+    const QString key = m_shownRun.begin();
     m_running = true;
     m_error.reset();
     m_ftdnaTree.reset();
@@ -112,10 +104,10 @@ void YHaplogroupCard::run()
     m_ancient.reset();
     showState();
     m_task.start([list = m_file.url](const Progress&) { return analyse(list); },
-                 [this, key = m_key](const Outcome<Findings>& outcome) {
+                 [this, key](const Outcome<Findings>& outcome) {
                      // Only the latest run arrives here; the key test keeps a result off the card should the
                      // key have moved on without a new run.
-                     if (key != runKey())
+                     if (!m_shownRun.isCurrent(key))
                          return;
                      m_running = false;
                      if (outcome.ok()) {
@@ -137,7 +129,7 @@ void YHaplogroupCard::showState()
     m_resultView = nullptr;
     m_statePart = nullptr;
     // Before its first run the card has found nothing yet, so it says nothing.
-    if (!m_started)
+    if (!m_shownRun.started())
         return;
     if (m_running)
         m_statePart = busyRow(t("hg.running"));

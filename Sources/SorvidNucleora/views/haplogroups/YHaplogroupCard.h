@@ -20,6 +20,7 @@
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 #include "platform/tasks/LatestTask.h"
 #include "views/kit/Cards.h"
+#include "views/kit/ShownRun.h"
 
 #include <memory>
 #include <optional>
@@ -48,7 +49,7 @@ public:
     QString runKey() const;
 
     /// Whether the analysis has begun: from the card's first showing on.
-    bool hasStarted() const { return m_started; }
+    bool hasStarted() const { return m_shownRun.started(); }
     bool isRunning() const { return m_running; }
     /// The placement of the last finished run; none when no SNP of the list lies on the tree.
     const std::optional<YHaplogroupResult>& result() const { return m_result; }
@@ -76,14 +77,12 @@ private:
     };
     static Findings analyse(const std::filesystem::path& list);
 
-    void runIfKeyChanged();
     void run();
     void showState();
 
     DNAFileSummary m_file;
     YTreeStatus& m_status;
-    QString m_key;
-    bool m_started = false;
+    kit::ShownRun m_shownRun;
     bool m_running = false;
     std::optional<YHaplogroupResult> m_result;
     std::optional<QString> m_error;

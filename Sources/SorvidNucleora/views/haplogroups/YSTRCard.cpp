@@ -1,6 +1,7 @@
 #include "views/haplogroups/YSTRCard.h"
 
 #include "engine/content/Localization.h"
+#include "platform/folders/AppFolders.h"
 #include "state/haplogroups/YSTRRules.h"
 #include "views/haplogroups/STRMarkerGrid.h"
 #include "views/kit/Layout.h"
@@ -16,6 +17,7 @@ using namespace kit;
 YSTRCard::YSTRCard(const DNAFileSummary& file, QWidget* parent)
     : CardBox({}, QStringLiteral("number.square.fill"), Tint::orange, nullptr, parent)
     , m_file(file)
+    , m_shownRun([this] { return toQString(m_file.url); }, [this] { read(); })
     , m_stateSlot(vbox({}, 0))
     , m_explain(new ExplainBox({}))
 {
@@ -32,18 +34,15 @@ YSTRCard::YSTRCard(const DNAFileSummary& file, QWidget* parent)
 void YSTRCard::showEvent(QShowEvent* event)
 {
     CardBox::showEvent(event);
-    if (!m_started) {
-        m_started = true;
-        read();
-    }
+    m_shownRun.shown();
 }
 
 void YSTRCard::setFile(const DNAFileSummary& file)
 {
     const bool otherPath = file.url != m_file.url;
     m_file = file;
-    if (otherPath && m_started)
-        read();
+    if (otherPath)
+        m_shownRun.rerun();
 }
 
 std::optional<QString> YSTRCard::message() const
@@ -57,6 +56,7 @@ std::optional<QString> YSTRCard::message() const
 
 void YSTRCard::read()
 {
+    m_shownRun.begin();
     const std::filesystem::path table = m_file.url;
     m_task.start([table](const Progress&) { return YSTRParser::parse(table); },
                  [this](const Outcome<std::vector<YSTRProfile>>& outcome) {

@@ -13,6 +13,7 @@
 #include "engine/haplogroups/YSTR.h"
 #include "platform/tasks/LatestTask.h"
 #include "views/kit/Cards.h"
+#include "views/kit/ShownRun.h"
 
 #include <optional>
 #include <vector>
@@ -53,7 +54,7 @@ private:
     std::vector<YSTRProfile> m_profiles;
     std::optional<QString> m_error;
     bool m_readEmpty = false;
-    bool m_started = false;
+    kit::ShownRun m_shownRun;
     LatestTask<std::vector<YSTRProfile>> m_task;
 
     QVBoxLayout* m_stateSlot;

@@ -47,8 +47,6 @@ public:
     explicit ClinVarFindingsView(ClinVarFindingList findings, QWidget* parent = nullptr);
 
     const ClinVarFilter& filter() const { return m_filter; }
-    QCheckBox* categoryBox(ClinVarCategory category) const { return m_boxes.at(category); }
-    QComboBox* starsPicker() const { return m_stars; }
     QLineEdit* searchField() const { return m_search; }
     QTableView* table() const { return m_table; }
     ClinVarFindingsModel* model() const { return m_model; }

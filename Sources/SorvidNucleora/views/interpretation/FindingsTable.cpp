@@ -16,12 +16,6 @@ namespace {
 constexpr int linkSpacing = 6;
 constexpr int cellPadding = 6;
 
-std::function<void(const QUrl&)>& opener()
-{
-    static std::function<void(const QUrl&)> open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    return open;
-}
-
 /// The rectangles of a cell's links, left to right.
 std::vector<QRect> linkRects(const QStyleOptionViewItem& option, const std::vector<CellLink>& links)
 {
@@ -95,12 +89,7 @@ std::vector<CellLink> linksOf(const QModelIndex& index)
 void openLink(const QUrl& url)
 {
     if (url.isValid())
-        opener()(url);
-}
-
-void setLinkOpener(std::function<void(const QUrl&)> open)
-{
-    opener() = std::move(open);
+        QDesktopServices::openUrl(url);
 }
 
 void LinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -24,9 +24,8 @@ inline constexpr int linksRole = Qt::UserRole + 40;
 QVariant linksValue(const std::vector<CellLink>& links);
 std::vector<CellLink> linksOf(const QModelIndex& index);
 
-/// Opens a link in the default browser; tests replace it to see what would open.
+/// Opens a valid link in the default browser.
 void openLink(const QUrl& url);
-void setLinkOpener(std::function<void(const QUrl&)> opener);
 
 class LinkCellDelegate : public QStyledItemDelegate {
     Q_OBJECT

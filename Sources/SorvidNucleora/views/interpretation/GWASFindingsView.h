@@ -49,7 +49,6 @@ public:
     void setFindings(const GWASFindingList& list);
 
     QLineEdit* searchField() const { return m_search; }
-    QCheckBox* twoCopiesSwitch() const { return m_twoCopies; }
     QTableView* table() const { return m_table; }
     GWASFindingsModel* model() const { return m_model; }
     QString countText() const;

@@ -242,9 +242,4 @@ QString MedicalView::statusText() const
     return m_status->isVisibleTo(this) ? m_status->text() : QString();
 }
 
-bool MedicalView::updateNoticeShown() const
-{
-    return m_updateNotice->isVisibleTo(this);
-}
-
 } // namespace sorvid

@@ -42,13 +42,11 @@ public:
     Tab tab() const { return m_tab; }
     /// The ClinVar view on screen, or nullptr on the GWAS tab or before the first run.
     ClinVarFindingsView* clinVarView() const { return m_clinVarView; }
-    GWASFindingsView* gwasView() const { return m_gwasView; }
     /// What the GWAS tab shows instead of its table, or empty when the table is shown.
     QString gwasNotice() const;
     /// The button to the reference-data window on the GWAS tab, shown while the catalogue is missing.
     QPushButton* referenceDataButton() const { return m_referenceData; }
     QString statusText() const;
-    bool updateNoticeShown() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -91,14 +91,9 @@ ReferenceDataView::ReferenceDataView(Settings& settings, QWidget* parent)
     : QWidget(parent)
     , m_ok(translatedButton("ok", {}, ButtonKind::prominent))
 {
-    auto* icon = new QLabel;
-    const auto refreshIcon = [icon] {
-        const int size = QFontMetrics(Theme::current().font(TextStyle::title2)).height();
-        icon->setPixmap(iconPixmap(QStringLiteral("externaldrive.fill.badge.checkmark"), Theme::current().text(), size,
-                                   icon->devicePixelRatioF()));
-    };
-    refreshIcon();
-    connect(&Theme::current(), &Theme::changed, icon, refreshIcon);
+    QLabel* icon = symbolLabel(
+        QStringLiteral("externaldrive.fill.badge.checkmark"), [] { return Theme::current().text(); },
+        TextStyle::title2);
     auto* title = translated("refdata.title", TextStyle::title2);
     title->bold();
     setDefaultAction(m_ok);

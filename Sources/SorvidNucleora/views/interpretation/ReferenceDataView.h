@@ -42,11 +42,9 @@ public:
     static QString chainDirection(GenomeBuild build);
 
     QPushButton* okButton() const { return m_ok; }
-    YTreeControls* yTreeControls() const { return m_yTree; }
     ReferenceFileRow* chainRow(GenomeBuild build) const { return m_chains.at(build); }
     kit::Label* chainError() const { return m_chainError; }
     ReferenceFileRow* geneticMapRow() const { return m_map; }
-    kit::Label* geneticMapError() const { return m_mapError; }
     ReferenceFileRow* ySNPRow() const { return m_ySNPs; }
     kit::Label* ySNPError() const { return m_ySNPError; }
     MoreReferenceDataCards* moreCards() const { return m_more; }

@@ -1,6 +1,7 @@
 #include "views/kit/Icons.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -97,15 +98,30 @@ QIcon icon(const QString& symbol)
     return out;
 }
 
-QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, int size)
+namespace {
+
+QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, std::function<int()> size)
 {
     auto* label = new QLabel;
-    const auto paint = [label, symbol, color = std::move(color), size] {
-        label->setPixmap(iconPixmap(symbol, color(), size, label->devicePixelRatioF()));
+    const auto paint = [label, symbol, color = std::move(color), size = std::move(size)] {
+        label->setPixmap(iconPixmap(symbol, color(), size(), label->devicePixelRatioF()));
     };
     paint();
     QObject::connect(&Theme::current(), &Theme::changed, label, paint);
     return label;
+}
+
+} // namespace
+
+QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, int size)
+{
+    return symbolLabel(symbol, std::move(color), std::function<int()>([size] { return size; }));
+}
+
+QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, TextStyle style)
+{
+    return symbolLabel(symbol, std::move(color),
+                       std::function<int()>([style] { return QFontMetrics(Theme::current().font(style)).height(); }));
 }
 
 } // namespace sorvid::kit

@@ -26,6 +26,8 @@ QPixmap imagePixmap(const QString& name, QSize size, qreal devicePixelRatio = 1.
 
 /// A label that shows the symbol at size points in color(), repainted when the theme changes.
 QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, int size = 16);
+/// The same, as tall as a line of text in style (a window title's symbol beside its title).
+QLabel* symbolLabel(const QString& symbol, std::function<QColor()> color, TextStyle style);
 /// Whether the table knows the symbol; for the tests.
 bool hasSymbol(const QString& symbol);
 

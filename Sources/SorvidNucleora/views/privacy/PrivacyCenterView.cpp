@@ -84,14 +84,8 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
     m_deletePersonal->setObjectName(QStringLiteral("deletePersonal"));
     m_deleteReferences->setObjectName(QStringLiteral("deleteReferences"));
 
-    auto* icon = new QLabel;
-    const auto refreshIcon = [icon] {
-        const int size = QFontMetrics(Theme::current().font(TextStyle::title2)).height();
-        icon->setPixmap(
-            iconPixmap(QStringLiteral("hand.raised"), Theme::current().text(), size, icon->devicePixelRatioF()));
-    };
-    refreshIcon();
-    connect(&Theme::current(), &Theme::changed, icon, refreshIcon);
+    QLabel* icon = symbolLabel(
+        QStringLiteral("hand.raised"), [] { return Theme::current().text(); }, TextStyle::title2);
     auto* title = translated("privacy.title", TextStyle::title2);
     title->bold();
     setDefaultAction(m_ok);

@@ -41,7 +41,6 @@ public:
     PrivacyCenterModel& model() const { return *m_model; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* deletePersonalButton() const { return m_deletePersonal; }
-    QPushButton* deleteReferencesButton() const { return m_deleteReferences; }
     /// The open confirmation, or null.
     QMessageBox* confirmation() const;
     /// The size shown beside a group.

@@ -31,11 +31,8 @@ public:
 
     kit::SortableTable* table() const { return m_table; }
     FileTableModel* model() const { return m_model; }
-    /// The overlay shown now: scanning, empty or none; for the tests.
-    QWidget* scanningOverlay() const { return m_scanning; }
+    /// The overlay shown when the folder holds no file; for the tests.
     QWidget* emptyState() const { return m_empty; }
-    /// The compare banner; hidden outside compare mode.
-    QWidget* compareBanner() const { return m_banner; }
 
     /// The row the table highlights: in compare mode the target, else the base; otherwise the selection.
     static std::optional<std::filesystem::path> highlightedURL(const DNAFileAnalyzer& analyzer);

@@ -78,14 +78,8 @@ SettingsView::SettingsView(DNAFileAnalyzer& analyzer, UpdateController& updates,
     , m_updates(updates)
     , m_close(button("close"))
 {
-    auto* icon = new QLabel;
-    const auto refreshIcon = [icon] {
-        const int size = QFontMetrics(kit::Theme::current().font(kit::TextStyle::title2)).height();
-        icon->setPixmap(kit::iconPixmap(QStringLiteral("gearshape"), kit::Theme::current().text(), size,
-                                        icon->devicePixelRatioF()));
-    };
-    refreshIcon();
-    connect(&kit::Theme::current(), &kit::Theme::changed, icon, refreshIcon);
+    QLabel* icon = kit::symbolLabel(
+        QStringLiteral("gearshape"), [] { return kit::Theme::current().text(); }, kit::TextStyle::title2);
     auto* title = kit::translated("settings.title", kit::TextStyle::title2);
     title->bold();
     kit::setCancelAction(m_close);
