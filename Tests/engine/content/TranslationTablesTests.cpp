@@ -49,7 +49,7 @@ const Expectation expectations[] = {
     {"base", 116, 116, {}},
     {"additional", 119, 119, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 244, 244, {}},
+    {"features", 245, 245, {}},
     {"workflow", 38, 38, {}},
     {"round4", 292, 292, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 972);
+    EXPECT_EQ(keysOfTheSixTables, 973);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
