@@ -124,13 +124,18 @@ QWidget* multiEmpty(const Context&)
 
 QWidget* multiChoosing(const Context& context)
 {
-    const auto files = family(context);
+    // Two ticked, one of them a file whose header names no build (the sample's files all do, so Johanna's
+    // kit is shown as one that does not): the start waits for a build to be chosen.
+    auto files = family(context);
+    const auto johanna = kitOf(files, QStringLiteral("Johanna"));
+    for (DNAFileSummary& file : files)
+        if (johanna && file.id == johanna->id)
+            file.provenance.referenceBuild.reset();
     auto* view = new MultiComparisonView(files);
-    // Two ticked, one without a build: the start waits for it.
     if (const auto a = kitOf(files, QStringLiteral("Peter")))
         view->setTicked(a->id, true);
-    if (const auto b = kitOf(files, QStringLiteral("Johanna")))
-        view->setTicked(b->id, true);
+    if (johanna)
+        view->setTicked(johanna->id, true);
     return view;
 }
 
