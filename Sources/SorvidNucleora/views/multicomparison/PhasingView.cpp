@@ -201,6 +201,8 @@ void PhasingView::fillPickers()
             box->addItem(SelectionRules::label(file), pathText(file.id));
         // A chosen file the list no longer offers shows no entry.
         box->setCurrentIndex(current ? box->findData(pathText(*current)) : 0);
+        // A long file name does not fit the picker; its tool tip names the whole choice.
+        setPlainToolTip(box, box->currentIndex() > 0 ? box->currentText() : QString());
     };
     fill(m_childPicker, m_candidates, m_child);
     fill(m_parentPicker, SelectionRules::parentList(m_candidates, m_child), m_parent);
