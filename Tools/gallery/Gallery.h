@@ -32,8 +32,8 @@ struct Page {
 
 bool registerPage(Page page);
 
-/// Points the application's support folder at a temporary folder of the gallery's own, so that no page
-/// installs anything into the user's; call before a page asks any store for a path.
+/// Points the application's support and caches folders at a temporary folder of the gallery's own, so
+/// that no page installs anything into the user's; call before a page asks any store for a path.
 void useOwnSupportFolder();
 
 /// Runs the event loop until condition holds or 20 s have passed; whether it holds.

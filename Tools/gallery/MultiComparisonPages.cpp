@@ -22,19 +22,27 @@
 #include <QTableView>
 #include <QThread>
 
+#include <cstdio>
+
 namespace sorvid::gallery {
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition)
+/// Runs the event loop until a run of the real engine has ended. Under a busy machine that can take a
+/// while, so the wait is long; a page whose run did not end, or ended without a result, says so on the
+/// standard error instead of passing as an empty picture.
+void waitForRun(const char* page, const std::function<bool()>& ended, const std::function<QString()>& outcome)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 60000) {
+    while (!ended() && timer.elapsed() < 300000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    return condition();
+    if (!ended())
+        std::fprintf(stderr, "%s: the run did not end within 300 s\n", page);
+    else if (const QString text = outcome(); !text.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", page, qPrintable(text));
 }
 
 std::vector<DNAFileSummary> family(const Context& context)
@@ -96,12 +104,16 @@ MultiComparisonView* multiView(const Context& context,
     return view;
 }
 
-MultiComparisonView* multiResult(const Context& context, int tab)
+MultiComparisonView* multiResult(const char* page, const Context& context, int tab)
 {
     MultiComparisonView* view = multiView(context);
     view->results()->setTab(tab);
     view->start();
-    waitFor([view] { return !view->model().progress(); });
+    waitForRun(
+        page, [view] { return !view->model().progress(); },
+        [view] {
+            return view->model().result() ? QString() : view->model().error().value_or(QStringLiteral("no result"));
+        });
     return view;
 }
 
@@ -112,13 +124,18 @@ QWidget* multiEmpty(const Context&)
 
 QWidget* multiChoosing(const Context& context)
 {
-    const auto files = family(context);
+    // Two ticked, one of them a file whose header names no build (the sample's files all do, so Johanna's
+    // kit is shown as one that does not): the start waits for a build to be chosen.
+    auto files = family(context);
+    const auto johanna = kitOf(files, QStringLiteral("Johanna"));
+    for (DNAFileSummary& file : files)
+        if (johanna && file.id == johanna->id)
+            file.provenance.referenceBuild.reset();
     auto* view = new MultiComparisonView(files);
-    // Two ticked, one without a build: the start waits for it.
     if (const auto a = kitOf(files, QStringLiteral("Peter")))
         view->setTicked(a->id, true);
-    if (const auto b = kitOf(files, QStringLiteral("Johanna")))
-        view->setTicked(b->id, true);
+    if (johanna)
+        view->setTicked(johanna->id, true);
     return view;
 }
 
@@ -126,18 +143,20 @@ QWidget* multiRunning(const Context& context)
 {
     MultiComparisonView* view = multiView(context, waitingMultiEngine());
     view->start();
-    waitFor([view] { return view->model().progress() && view->model().progress()->fraction > 0.4; });
+    waitForRun(
+        "multi-running", [view] { return view->model().progress() && view->model().progress()->fraction > 0.4; },
+        [] { return QString(); });
     return view;
 }
 
 QWidget* multiPairs(const Context& context)
 {
-    return multiResult(context, 0);
+    return multiResult("multi-pairs", context, 0);
 }
 
 QWidget* multiPair(const Context& context)
 {
-    MultiComparisonView* view = multiResult(context, 1);
+    MultiComparisonView* view = multiResult("multi-pair", context, 1);
     if (view->model().result() && view->model().result()->pairs.size() > 2)
         view->results()->selectPair(view->model().result()->pairs[2].identity());
     return view;
@@ -145,7 +164,7 @@ QWidget* multiPair(const Context& context)
 
 QWidget* multiTriangulation(const Context& context)
 {
-    return multiResult(context, 2);
+    return multiResult("multi-triangulation", context, 2);
 }
 
 QWidget* multiFailed(const Context& context)
@@ -160,7 +179,9 @@ QWidget* multiFailed(const Context& context)
     if (const auto b = kitOf(files, QStringLiteral("Jonas")))
         view->setTicked(b->id, true);
     view->start();
-    waitFor([view] { return !view->model().progress(); });
+    waitForRun(
+        "multi-failed", [view] { return !view->model().progress(); },
+        [view] { return view->model().error() ? QString() : QStringLiteral("the run did not fail"); });
     return view;
 }
 
@@ -179,10 +200,19 @@ PhasingView* phasingView(const Context& context, const QString& child, const QSt
     return view;
 }
 
-PhasingView* phasingRun(PhasingView* view)
+/// Starts the real phasing and waits for it; expected says whether the page shows a result or an error.
+PhasingView* phasingRun(const char* page, PhasingView* view, bool expectResult = true)
 {
     view->start();
-    waitFor([view] { return !view->model().progress(); });
+    waitForRun(
+        page, [view] { return !view->model().progress(); },
+        [view, expectResult] {
+            if (expectResult && !view->model().result())
+                return view->model().error().value_or(QStringLiteral("no result: child or parent not found"));
+            if (!expectResult && !view->model().error())
+                return QStringLiteral("the pair was not refused");
+            return QString();
+        });
     return view;
 }
 
@@ -196,14 +226,17 @@ QWidget* phasingRunning(const Context& context)
     PhasingView* view = phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"),
                                     {QStringLiteral("Noah"), QStringLiteral("Lukas")}, waitingPhasingEngine());
     view->start();
-    waitFor([view] { return view->model().progress() && *view->model().progress() > 0.3; });
+    waitForRun(
+        "phasing-running", [view] { return view->model().progress() && *view->model().progress() > 0.3; },
+        [] { return QString(); });
     return view;
 }
 
 QWidget* phasingResult(const Context& context)
 {
-    PhasingView* view = phasingRun(phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"),
-                                               {QStringLiteral("Noah"), QStringLiteral("Lukas")}));
+    PhasingView* view =
+        phasingRun("phasing-result", phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"),
+                                                 {QStringLiteral("Noah"), QStringLiteral("Lukas")}));
     if (const auto& result = view->model().result(); result && !result->sides.empty())
         view->results()->selectMatch(result->sides.front().id());
     return view;
@@ -211,8 +244,9 @@ QWidget* phasingResult(const Context& context)
 
 QWidget* phasingTransferred(const Context& context)
 {
-    PhasingView* view = phasingRun(phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"),
-                                               {QStringLiteral("Noah"), QStringLiteral("Lukas")}));
+    PhasingView* view =
+        phasingRun("phasing-transferred", phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"),
+                                                      {QStringLiteral("Noah"), QStringLiteral("Lukas")}));
     // The transfer writes into the gallery's own support folder.
     static ChromosomeMapSink maps;
     PhasedSegmentSink::install(&maps);
@@ -224,12 +258,13 @@ QWidget* phasingTransferred(const Context& context)
 
 QWidget* phasingNoMatches(const Context& context)
 {
-    return phasingRun(phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"), {}));
+    return phasingRun("phasing-no-matches", phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Peter"), {}));
 }
 
 QWidget* phasingRefused(const Context& context)
 {
-    return phasingRun(phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Emma"), {}));
+    return phasingRun("phasing-refused", phasingView(context, QStringLiteral("Jonas"), QStringLiteral("Emma"), {}),
+                      false);
 }
 
 } // namespace

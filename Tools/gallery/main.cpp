@@ -35,6 +35,9 @@ void useOwnSupportFolder()
     static QTemporaryDir home;
     static const bool set = [] {
         ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
+        // The files unpacked from the sample's archives, too: a scan elsewhere on the machine removes the
+        // extraction folders of every data folder but its own, and a page must not read a file that went.
+        ::setenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
         return true;
     }();
     (void)set;

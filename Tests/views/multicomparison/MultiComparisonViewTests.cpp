@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -295,6 +296,7 @@ TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
     EXPECT_EQ(view.matchBoxes().size(), 3u);
     view.setMatch(files[4].id, true);
     view.setMatch(files[3].id, true);
+    EXPECT_TRUE(view.matchBoxes()[0]->isChecked()); // Aunt, first of the list
     view.start();
     ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
 
@@ -365,6 +367,54 @@ TEST_F(MultiWindow, TheTransferNamesTheChildsPersonAndANewRunClearsItsLine)
     EXPECT_EQ(pane->savedMessage(), std::nullopt);
     EXPECT_EQ(pane->parentSide(), TestedParent::maternal);
     PhasedSegmentSink::install(nullptr);
+}
+
+TEST_F(MultiWindow, AtTheSmallestSizeNoColumnTitleIsCutAndTheFileListsTakeTheirPanesHeight)
+{
+    // German has the longest titles ("Seite des anderen Elternteils", "Größtes ≈ cM").
+    Localization::shared().setLanguage(AppLanguage::de);
+    const auto titlesFit = [](QTableView* table) {
+        QHeaderView* header = table->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+            if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title))
+                return false;
+        }
+        return true;
+    };
+    const auto height = [](QWidget* view, const char* name) {
+        return view->findChild<QWidget*>(QString::fromLatin1(name))->height();
+    };
+    std::vector<DNAFileSummary> files;
+    for (const char* person : {"Kind", "Vater", "Tante", "Onkel", "Cousine", "Oma", "Opa", "Nichte", "Neffe", "Bruder"})
+        files.push_back(file(person, "kit.csv"));
+
+    PhasingView phasing(files, [](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, 0, 1);
+    });
+    phasing.resize(phasing.minimumSize());
+    phasing.show();
+    phasing.setChild(files[0].id);
+    phasing.setParent(files[1].id);
+    phasing.setMatch(files[2].id, true);
+    phasing.start();
+    ASSERT_TRUE(test::waitUntil([&] { return phasing.model().result().has_value(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(titlesFit(phasing.results()->matchTable()));
+    // The list of matches is not held to a few rows while the column has room below it.
+    EXPECT_GT(height(&phasing, "phaseMatchList"), phasing.height() / 3);
+
+    MultiComparisonView multi(files, [](const auto& people, const auto&) { return madeResult(people); });
+    multi.resize(multi.minimumSize());
+    multi.show();
+    multi.setTicked(files[0].id, true);
+    multi.setTicked(files[1].id, true);
+    multi.start();
+    ASSERT_TRUE(test::waitUntil([&] { return multi.model().result().has_value(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(titlesFit(multi.results()->pairTable()));
+    EXPECT_GT(height(&multi, "multiFileList"), multi.height() / 2);
+    Localization::shared().setLanguage(AppLanguage::en);
 }
 
 TEST(SideBrowser, SegmentsStartInProportionAndAreNeverNarrowerThanTwoPoints)

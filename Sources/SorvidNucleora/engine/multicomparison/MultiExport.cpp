@@ -1,22 +1,15 @@
 #include "engine/multicomparison/MultiExport.h"
 
-#include "platform/text/Numbers.h"
+#include "engine/comparison/ComparisonExport.h"
 
 namespace sorvid::MultiExport {
+
+using ComparisonExport::real;
+using ComparisonExport::whole;
 
 namespace {
 
 const QString grch37 = QStringLiteral("GRCh37");
-
-QString real(double value)
-{
-    return formatFixedQ(value, 6);
-}
-
-QString whole(std::int64_t value)
-{
-    return QString::number(value);
-}
 
 double sum(const std::vector<IBDSegment>& segments)
 {
@@ -26,20 +19,15 @@ double sum(const std::vector<IBDSegment>& segments)
     return total;
 }
 
-QStringList identityHeaders()
-{
-    return {QStringLiteral("file_a"),      QStringLiteral("person_a"),   QStringLiteral("kit_a"),
-            QStringLiteral("reference_a"), QStringLiteral("file_b"),     QStringLiteral("person_b"),
-            QStringLiteral("kit_b"),       QStringLiteral("reference_b")};
-}
-
+/// The identity cells of a pair, whose reference cells name the build each file was read in.
 QStringList identity(const MultiParticipant& a, const MultiParticipant& b)
 {
-    QStringList cells;
-    for (const MultiParticipant* p : {&a, &b})
-        cells << p->file.name << p->file.owner << p->file.provenance.kitNumber.value_or(QString())
-              << buildLabel(p->build);
-    return cells;
+    const auto asRead = [](const MultiParticipant& p) {
+        DNAFileSummary file = p.file;
+        file.provenance.referenceBuild = buildLabel(p.build);
+        return file;
+    };
+    return ComparisonExport::identity(asRead(a), asRead(b));
 }
 
 } // namespace
@@ -47,7 +35,7 @@ QStringList identity(const MultiParticipant& a, const MultiParticipant& b)
 DelimitedTable summaryTable(const MultiComparisonResult& result)
 {
     DelimitedTable table;
-    table.headers = identityHeaders();
+    table.headers = ComparisonExport::identityHeaders();
     table.headers << QStringLiteral("coordinate_reference") << QStringLiteral("markers_a_retained")
                   << QStringLiteral("markers_b_retained") << QStringLiteral("overlap_markers")
                   << QStringLiteral("shared_cm_approx") << QStringLiteral("fully_identical_cm_approx")
@@ -68,7 +56,7 @@ DelimitedTable summaryTable(const MultiComparisonResult& result)
 DelimitedTable segmentTable(const MultiComparisonResult& result)
 {
     DelimitedTable table;
-    table.headers = identityHeaders();
+    table.headers = ComparisonExport::identityHeaders();
     table.headers << QStringLiteral("segment_type") << QStringLiteral("chromosome") << QStringLiteral("start_bp_1based")
                   << QStringLiteral("end_bp_inclusive") << QStringLiteral("shared_markers")
                   << QStringLiteral("cm_approx") << QStringLiteral("coordinate_reference")
@@ -76,17 +64,8 @@ DelimitedTable segmentTable(const MultiComparisonResult& result)
     for (const MultiPair& pair : result.pairs) {
         const QStringList who =
             identity(result.participants[std::size_t(pair.a)], result.participants[std::size_t(pair.b)]);
-        const AutosomalComparison& c = pair.comparison;
-        const std::pair<const char*, const std::vector<IBDSegment>*> lists[] = {{"half_identical", &c.halfIdentical},
-                                                                                {"fully_identical", &c.fullyIdentical},
-                                                                                {"x_half_identical", &c.xSegments}};
-        for (const auto& [type, segments] : lists)
-            for (const IBDSegment& s : *segments) {
-                QStringList row = who;
-                row << QString::fromLatin1(type) << whole(s.chromosome) << whole(s.start) << whole(s.end)
-                    << whole(s.snps) << real(s.centiMorgan) << grch37 << rawValue(c.matchedBy);
-                table.rows.push_back(std::move(row));
-            }
+        for (const QStringList& segment : ComparisonExport::segmentRows(pair.comparison, grch37))
+            table.rows.push_back(who + segment);
     }
     return table;
 }

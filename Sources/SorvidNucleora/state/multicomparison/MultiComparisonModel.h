@@ -1,21 +1,14 @@
 #pragma once
-// MultiComparisonModel: the run of the multi-person comparison window. start() cancels any run and
-// starts the engine in the background; progress, the result and the error reach the window only from the
-// latest run (LatestTask), so a replaced or cancelled run never shows. A cancelled run ends silently. Main
-// thread only; changed() fires after every change.
+// MultiComparisonModel: the run of the multi-person comparison window (RunModel): start() cancels any run
+// and compares every pair of the participants in the background, reporting the step it is at. Main
+// thread only.
 
 #include "engine/multicomparison/MultiComparisonEngine.h"
-#include "platform/tasks/LatestTask.h"
-
-#include <QObject>
-
-#include <functional>
-#include <optional>
+#include "state/multicomparison/RunModel.h"
 
 namespace sorvid {
 
-class MultiComparisonModel : public QObject {
-    Q_OBJECT
+class MultiComparisonModel : public RunModel<MultiComparisonResult, MultiProgress> {
 public:
     /// The work of a run, on a background thread: the installed engine, or a stand-in in tests.
     using Engine = std::function<MultiComparisonResult(const std::vector<MultiParticipant>& participants,
@@ -25,28 +18,11 @@ public:
 
     explicit MultiComparisonModel(Engine engine = installedEngine(), QObject* parent = nullptr);
 
-    const std::optional<MultiComparisonResult>& result() const { return m_result; }
-    /// Present while a run is under way.
-    const std::optional<MultiProgress>& progress() const { return m_progress; }
-    /// The text of the last failed run, ready to show.
-    const std::optional<QString>& error() const { return m_error; }
-
     /// Cancels any run, clears result and error, and starts a run at "multi.loading" 0.
     void start(std::vector<MultiParticipant> participants);
-    /// Forgets and cancels the current run; result and error stay.
-    void cancel();
-    /// Clears result and error (the selection they belong to has changed).
-    void clearOutcome();
-
-Q_SIGNALS:
-    void changed();
 
 private:
     Engine m_engine;
-    LatestTask<MultiComparisonResult> m_task;
-    std::optional<MultiComparisonResult> m_result;
-    std::optional<MultiProgress> m_progress;
-    std::optional<QString> m_error;
 };
 
 } // namespace sorvid

@@ -13,6 +13,7 @@
 #include "views/kit/Windows.h"
 #include "views/multicomparison/MultiResultsPane.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -185,7 +186,11 @@ QWidget* MultiComparisonView::selectionPane()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(list);
     scroll->setVisible(!m_candidates.empty());
-    return column({heading, hint, empty, grow(scroll), stretch()}, 8);
+    // The list takes the pane's height; without files the texts stay at the top.
+    auto* pane = column({heading, hint, empty, grow(scroll)}, 8);
+    if (m_candidates.empty())
+        static_cast<QBoxLayout*>(pane->layout())->addStretch(1);
+    return pane;
 }
 
 QWidget* MultiComparisonView::footer()

@@ -40,22 +40,11 @@ SortableTable* resultTable(QAbstractItemModel* model, const QString& name)
     return table;
 }
 
-/// Column widths: the first at least minimum wide and taking what is left; the others fixed.
-void sizeColumns(QTableView* table, int firstMinimum, std::initializer_list<int> widths)
-{
-    QHeaderView* header = table->horizontalHeader();
-    header->setMinimumSectionSize(30);
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    int column = 1;
-    int total = firstMinimum;
-    for (const int width : widths) {
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-        header->resizeSection(column++, width);
-        total += width;
-    }
-    table->setMinimumWidth(total + 4);
-}
+// The widths of the figure columns, at least: ≈ cM, segments, largest ≈ cM, SNPs; then Chr, position,
+// ≈ cM, SNPs of the triangulation.
+const std::vector<int> pairWidths = {65, 80, 75, 75};
+const std::vector<int> triangulationWidths = {35, 185, 55, 60};
+constexpr int namesMinimum = 180;
 
 } // namespace
 
@@ -116,12 +105,12 @@ QWidget* MultiResultsPane::resultContent()
     connect(m_tabs, &SegmentedControl::changed, this, [this](int index) { setTab(index); });
 
     // Tab 0: the pairs; a click on a name follows that pair.
-    m_pairs = new PairTableModel(this);
+    m_pairs = new ResultTableModel(pairColumns(), this);
     m_pairTable = resultTable(m_pairs, QStringLiteral("multiPairs"));
-    sizeColumns(m_pairTable, 180, {80, 80, 95, 80});
+    m_pairTable->setMinimumWidth(namesMinimum + 4 * 80);
     m_pairTable->viewport()->setCursor(Qt::PointingHandCursor);
     const auto follow = [this](const QModelIndex& index) {
-        if (!index.isValid() || index.column() != PairTableModel::people || !m_model.result())
+        if (!index.isValid() || index.column() != 0 || !m_model.result())
             return;
         const auto& pairs = m_model.result()->pairs;
         const auto row = std::size_t(static_cast<SortableTable*>(m_pairTable)->sourceRow(index));
@@ -153,9 +142,9 @@ QWidget* MultiResultsPane::resultContent()
     caution->secondary()->wrap();
     m_noTriangulation = translated("multi.noTriangulation", TextStyle::body);
     m_noTriangulation->secondary()->wrap();
-    m_triangulations = new TriangulationTableModel(this);
+    m_triangulations = new ResultTableModel(triangulationColumns(), this);
     m_triangulationTable = resultTable(m_triangulations, QStringLiteral("multiTriangulations"));
-    sizeColumns(m_triangulationTable, 180, {45, 200, 70, 70});
+    m_triangulationTable->setMinimumWidth(namesMinimum + 4 * 80);
     auto* triangulationPage = column({caution, m_noTriangulation, grow(m_triangulationTable)}, 10);
 
     m_tabPages = new QStackedWidget;
@@ -209,13 +198,13 @@ void MultiResultsPane::showResult(const MultiComparisonResult& result)
     m_tabs->setSegments({t("multi.pairs"), t("export.segments"), t("multi.triangulation")});
     setTab(m_tab);
     m_noTriangulation->setVisible(result.triangulations.empty());
-    m_pairs->setResult(&result);
-    m_triangulations->setResult(&result);
+    m_pairs->setRows(pairRows(result));
+    m_triangulations->setRows(triangulationRows(result));
+    fitColumns(m_pairTable, pairWidths);
+    fitColumns(m_triangulationTable, triangulationWidths);
     m_pairPicker->clear();
-    for (const MultiPair& pair : result.pairs)
-        m_pairPicker->addItem(
-            m_pairs->data(m_pairs->index(int(&pair - result.pairs.data()), 0), Qt::DisplayRole).toString(),
-            pair.identity());
+    for (const ResultTableModel::Row& row : m_pairs->rows())
+        m_pairPicker->addItem(row.cells.front(), row.key);
     showPair();
 }
 

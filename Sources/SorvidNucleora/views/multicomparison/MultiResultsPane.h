@@ -22,8 +22,7 @@ class Label;
 class SegmentedControl;
 } // namespace kit
 
-class PairTableModel;
-class TriangulationTableModel;
+class ResultTableModel;
 
 class MultiResultsPane : public QWidget {
     Q_OBJECT
@@ -65,12 +64,12 @@ private:
     kit::SegmentedControl* m_tabs;
     QStackedWidget* m_tabPages;
     QTableView* m_pairTable;
-    PairTableModel* m_pairs;
+    ResultTableModel* m_pairs;
     QComboBox* m_pairPicker;
     QScrollArea* m_detailArea;
     kit::Label* m_noTriangulation;
     QTableView* m_triangulationTable;
-    TriangulationTableModel* m_triangulations;
+    ResultTableModel* m_triangulations;
 };
 
 } // namespace sorvid

@@ -8,258 +8,211 @@
 #include "views/multicomparison/MultiFormat.h"
 
 #include <QFont>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace sorvid {
 
 using kit::TextStyle;
 using kit::Theme;
+using Style = ResultTableModel::Style;
 
 namespace {
 
-/// Retitles the columns of model whenever the language changes.
-void followLanguage(QAbstractTableModel* model)
+bool isFigure(Style style)
 {
-    QObject::connect(&Localization::shared(), &Localization::languageChanged, model, [model] {
-        Q_EMIT model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
-        if (model->rowCount() > 0)
-            Q_EMIT model->dataChanged(model->index(0, 0),
-                                      model->index(model->rowCount() - 1, model->columnCount() - 1));
-    });
+    return style == Style::figure || style == Style::sideFigure || style == Style::dimFigure;
 }
 
-QVariant digits()
+const QString arrow = QStringLiteral(" \u2194 ");
+const QString dot = QStringLiteral(" \u00B7 ");
+
+/// "%.0f cM · %d": the cM of a side and its number of segments.
+QString sideCell(const std::vector<IBDSegment>& segments)
 {
-    return Theme::current().monospaced(TextStyle::body);
+    return formatText(QStringLiteral("%@ cM \u00B7 %d"),
+                      {formatFixedQ(MultiFormat::totalCM(segments), 0), FormatArg(long(segments.size()))});
 }
 
 } // namespace
 
-PairTableModel::PairTableModel(QObject* parent)
+ResultTableModel::ResultTableModel(std::vector<Column> columns, QObject* parent)
     : QAbstractTableModel(parent)
+    , m_columns(std::move(columns))
 {
-    followLanguage(this);
+    connect(&Localization::shared(), &Localization::languageChanged, this, [this] {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
 }
 
-void PairTableModel::setResult(const MultiComparisonResult* result)
+void ResultTableModel::setRows(std::vector<Row> rows)
 {
     beginResetModel();
-    m_pairs.clear();
-    m_names.clear();
-    if (result)
-        for (const MultiPair& pair : result->pairs) {
-            m_pairs.push_back(&pair);
-            m_names.push_back(personName(result->participants[std::size_t(pair.a)].file) + QStringLiteral(" \u2194 ")
-                              + personName(result->participants[std::size_t(pair.b)].file));
-        }
+    m_rows = std::move(rows);
     endResetModel();
+    // A title may name someone of the new rows (the tested parent).
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-int PairTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_pairs.size());
-}
-
-int PairTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(Column::columnTotal);
-}
-
-QVariant PairTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const AutosomalComparison& comparison = m_pairs[std::size_t(index.row())]->comparison;
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case people: return m_names[std::size_t(index.row())];
-        case totalCM: return MultiFormat::localeDecimal(MultiFormat::totalCM(comparison.halfIdentical), 1);
-        case segments: return QString::number(comparison.halfIdentical.size());
-        case largest: return MultiFormat::localeDecimal(comparison.largestCM(), 1);
-        case snps: return QString::number(comparison.overlap);
-        }
-    }
-    if (role == Qt::ForegroundRole && index.column() == people)
-        return Theme::current().accent();
-    if (role == Qt::FontRole && index.column() != people)
-        return digits();
-    if (role == Qt::TextAlignmentRole && index.column() != people)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::ToolTipRole && index.column() == people)
-        return kit::plainToolTipText(m_names[std::size_t(index.row())]);
-    if (role == Qt::AccessibleTextRole && index.column() == people)
-        return m_names[std::size_t(index.row())];
-    return {};
-}
-
-QVariant PairTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case people: return t("multi.people");
-    case totalCM: return QStringLiteral("\u2248 cM");
-    case segments: return t("export.segments");
-    case largest: return t("multi.largest");
-    case snps: return QStringLiteral("SNPs");
-    }
-    return {};
-}
-
-TriangulationTableModel::TriangulationTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-    followLanguage(this);
-}
-
-void TriangulationTableModel::setResult(const MultiComparisonResult* result)
-{
-    beginResetModel();
-    m_rows.clear();
-    if (result)
-        for (const TriangulatedSegment& found : result->triangulations) {
-            const auto& a = result->participants[std::size_t(found.a)].file;
-            const auto& b = result->participants[std::size_t(found.b)].file;
-            const auto& c = result->participants[std::size_t(found.c)].file;
-            const QString dot = QStringLiteral(" \u00B7 ");
-            m_rows.push_back({personName(a) + dot + personName(b) + dot + personName(c),
-                              a.name + QLatin1Char('\n') + b.name + QLatin1Char('\n') + c.name, found.segment});
-        }
-    endResetModel();
-}
-
-int TriangulationTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int TriangulationTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(Column::columnTotal);
-}
-
-QVariant TriangulationTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Row& row = m_rows[std::size_t(index.row())];
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case people: return row.names;
-        case chromosome: return QString::number(row.segment.chromosome);
-        case interval:
-            return QString::number(row.segment.start) + QStringLiteral(" \u2013 ") + QString::number(row.segment.end);
-        case centiMorgan: return MultiFormat::localeDecimal(row.segment.centiMorgan, 1);
-        case snps: return QString::number(row.segment.snps);
-        }
-    }
-    if (role == Qt::ToolTipRole && index.column() == people)
-        return kit::plainToolTipText(row.files);
-    if (role == Qt::FontRole && index.column() != people)
-        return digits();
-    if (role == Qt::TextAlignmentRole && index.column() != people)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant TriangulationTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case people: return t("multi.people");
-    case chromosome: return QStringLiteral("Chr");
-    case interval: return t("multi.interval");
-    case centiMorgan: return QStringLiteral("\u2248 cM");
-    case snps: return QStringLiteral("SNPs");
-    }
-    return {};
-}
-
-SideTableModel::SideTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{
-    followLanguage(this);
-}
-
-void SideTableModel::setResult(const PhasingResult* result)
-{
-    beginResetModel();
-    m_rows.clear();
-    m_parentName = result ? personName(result->parent.file) : QString();
-    if (result)
-        for (const SideComparison& side : result->sides)
-            m_rows.push_back({side.id(), personName(side.match.file), MultiFormat::totalCM(side.testedSide),
-                              qsizetype(side.testedSide.size()), MultiFormat::totalCM(side.otherSide),
-                              qsizetype(side.otherSide.size()), MultiFormat::totalCM(side.unphased.halfIdentical)});
-    endResetModel();
-}
-
-std::filesystem::path SideTableModel::idAt(int row) const
-{
-    return row >= 0 && row < rowCount() ? m_rows[std::size_t(row)].id : std::filesystem::path();
-}
-
-int SideTableModel::rowOf(const std::filesystem::path& id) const
+int ResultTableModel::rowOf(const QString& key) const
 {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == id)
+        if (m_rows[i].key == key)
             return int(i);
     return -1;
 }
 
-int SideTableModel::rowCount(const QModelIndex& parent) const
+int ResultTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int SideTableModel::columnCount(const QModelIndex& parent) const
+int ResultTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(Column::columnTotal);
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant SideTableModel::data(const QModelIndex& index, int role) const
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const Row& row = m_rows[std::size_t(index.row())];
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case match: return row.name;
-        case tested:
-            return formatText(QStringLiteral("%@ cM \u00B7 %d"),
-                              {formatFixedQ(row.testedCM, 0), FormatArg(long(row.testedCount))});
-        case other:
-            return formatText(QStringLiteral("%@ cM \u00B7 %d"),
-                              {formatFixedQ(row.otherCM, 0), FormatArg(long(row.otherCount))});
-        case unphased: return formatFixedQ(row.unphasedCM, 0) + QStringLiteral(" cM");
-        }
-    }
-    if (role == Qt::FontRole) {
-        if (index.column() == match) {
+    const Style style = m_columns[std::size_t(index.column())].style;
+    switch (role) {
+    case Qt::DisplayRole: return index.column() < row.cells.size() ? row.cells[index.column()] : QString();
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        if (index.column() != 0 || row.cells.isEmpty())
+            return {};
+        if (role == Qt::AccessibleTextRole)
+            return row.cells.front();
+        return kit::plainToolTipText(row.tip.isEmpty() ? row.cells.front() : row.tip);
+    case Qt::FontRole:
+        if (isFigure(style))
+            return Theme::current().monospaced(TextStyle::body);
+        if (style == Style::bold) {
             QFont font = Theme::current().font(TextStyle::body);
             font.setBold(true);
             return font;
         }
-        return digits();
+        return {};
+    case Qt::ForegroundRole:
+        if (style == Style::link)
+            return Theme::current().accent();
+        if (style == Style::dimFigure)
+            return Theme::current().secondaryText();
+        return {};
+    case Qt::TextAlignmentRole:
+        if (style == Style::figure)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     }
-    if (role == Qt::ForegroundRole && index.column() == unphased)
-        return Theme::current().secondaryText();
-    if (role == Qt::ToolTipRole && index.column() == match)
-        return kit::plainToolTipText(row.name);
     return {};
 }
 
-QVariant SideTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case match: return t("phase.match");
-    case tested: return formatText(t("phase.testedSide"), {m_parentName});
-    case other: return t("phase.otherSide");
-    case unphased: return t("phase.unphased");
+    return m_columns[std::size_t(section)].title();
+}
+
+void fitColumns(QTableView* table, const std::vector<int>& minimums)
+{
+    constexpr int breathing = 8; // between a figure and the next column's
+    const QAbstractItemView* view = table; // where the widest cell is public
+    QHeaderView* header = table->horizontalHeader();
+    header->setMinimumSectionSize(30);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column) {
+        const auto index = std::size_t(column - 1);
+        const int minimum = index < minimums.size() ? minimums[index] : 0;
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        header->resizeSection(column, std::max({minimum, header->sectionSizeHint(column) + breathing,
+                                                view->sizeHintForColumn(column) + breathing}));
     }
-    return {};
+}
+
+QString matchKey(const std::filesystem::path& file)
+{
+    return QString::fromStdString(file.string());
+}
+
+std::vector<ResultTableModel::Column> pairColumns()
+{
+    return {{[] { return t("multi.people"); }, Style::link},
+            {[] { return QStringLiteral("\u2248 cM"); }, Style::figure},
+            {[] { return t("export.segments"); }, Style::figure},
+            {[] { return t("multi.largest"); }, Style::figure},
+            {[] { return QStringLiteral("SNPs"); }, Style::figure}};
+}
+
+std::vector<ResultTableModel::Row> pairRows(const MultiComparisonResult& result)
+{
+    std::vector<ResultTableModel::Row> rows;
+    for (const MultiPair& pair : result.pairs) {
+        const AutosomalComparison& c = pair.comparison;
+        rows.push_back({pair.identity(),
+                        {personName(result.participants[std::size_t(pair.a)].file) + arrow
+                             + personName(result.participants[std::size_t(pair.b)].file),
+                         MultiFormat::localeDecimal(MultiFormat::totalCM(c.halfIdentical), 1),
+                         QString::number(c.halfIdentical.size()), MultiFormat::localeDecimal(c.largestCM(), 1),
+                         QString::number(c.overlap)},
+                        {}});
+    }
+    return rows;
+}
+
+std::vector<ResultTableModel::Column> triangulationColumns()
+{
+    return {{[] { return t("multi.people"); }, Style::text},
+            {[] { return QStringLiteral("Chr"); }, Style::figure},
+            {[] { return t("multi.interval"); }, Style::figure},
+            {[] { return QStringLiteral("\u2248 cM"); }, Style::figure},
+            {[] { return QStringLiteral("SNPs"); }, Style::figure}};
+}
+
+std::vector<ResultTableModel::Row> triangulationRows(const MultiComparisonResult& result)
+{
+    std::vector<ResultTableModel::Row> rows;
+    rows.reserve(result.triangulations.size());
+    for (const TriangulatedSegment& found : result.triangulations) {
+        const auto& a = result.participants[std::size_t(found.a)].file;
+        const auto& b = result.participants[std::size_t(found.b)].file;
+        const auto& c = result.participants[std::size_t(found.c)].file;
+        const IBDSegment& s = found.segment;
+        rows.push_back({found.identity(),
+                        {personName(a) + dot + personName(b) + dot + personName(c), QString::number(s.chromosome),
+                         QString::number(s.start) + QStringLiteral(" \u2013 ") + QString::number(s.end),
+                         MultiFormat::localeDecimal(s.centiMorgan, 1), QString::number(s.snps)},
+                        a.name + QLatin1Char('\n') + b.name + QLatin1Char('\n') + c.name});
+    }
+    return rows;
+}
+
+std::vector<ResultTableModel::Column> sideColumns(std::function<QString()> parentName)
+{
+    return {{[] { return t("phase.match"); }, Style::bold},
+            {[parentName = std::move(parentName)] { return formatText(t("phase.testedSide"), {parentName()}); },
+             Style::sideFigure},
+            {[] { return t("phase.otherSide"); }, Style::sideFigure},
+            {[] { return t("phase.unphased"); }, Style::dimFigure}};
+}
+
+std::vector<ResultTableModel::Row> sideRows(const PhasingResult& result)
+{
+    std::vector<ResultTableModel::Row> rows;
+    for (const SideComparison& side : result.sides)
+        rows.push_back({matchKey(side.id()),
+                        {personName(side.match.file), sideCell(side.testedSide), sideCell(side.otherSide),
+                         formatFixedQ(MultiFormat::totalCM(side.unphased.halfIdentical), 0) + QStringLiteral(" cM")},
+                        {}});
+    return rows;
 }
 
 } // namespace sorvid

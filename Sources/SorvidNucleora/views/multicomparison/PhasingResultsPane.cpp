@@ -97,7 +97,11 @@ QWidget* PhasingResultsPane::resultContent()
     m_noMatches = translated("phase.noMatches", TextStyle::body);
     m_noMatches->secondary()->wrap();
 
-    m_sides = new SideTableModel(this);
+    m_sides = new ResultTableModel(sideColumns([this] {
+                                       const auto& result = m_model.result();
+                                       return result ? personName(result->parent.file) : QString();
+                                   }),
+                                   this);
     auto* table = new SortableTable;
     table->setObjectName(QStringLiteral("phaseMatches"));
     table->setSourceModel(m_sides);
@@ -105,7 +109,6 @@ QWidget* PhasingResultsPane::resultContent()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->horizontalHeader()->setSectionsClickable(false);
     table->horizontalHeader()->setSortIndicatorShown(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->setMinimumHeight(tableMinimumHeight);
     table->setMaximumHeight(tableMaximumHeight);
     m_table = table;
@@ -113,7 +116,12 @@ QWidget* PhasingResultsPane::resultContent()
             [this, table](const QModelIndex& current) {
                 if (!current.isValid())
                     return;
-                m_selectedMatch = m_sides->idAt(table->sourceRow(current));
+                // Rows come in the order of the result's sides.
+                const auto& result = m_model.result();
+                const auto row = std::size_t(table->sourceRow(current));
+                if (!result || row >= result->sides.size())
+                    return;
+                m_selectedMatch = result->sides[row].id();
                 showSelection();
             });
 
@@ -185,7 +193,9 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
     m_noMatches->setVisible(!hasMatches);
     m_table->setVisible(hasMatches);
     m_transferRow->setVisible(hasMatches);
-    m_sides->setResult(&result);
+    m_sides->setRows(sideRows(result));
+    // The names take what the figures leave; the other side's title is long in German.
+    fitColumns(m_table, {110, 110, 90});
 
     const QString parentName = personName(result.parent.file);
     m_testedLegend->setText(formatText(t("phase.testedSide"), {parentName}));
@@ -216,7 +226,7 @@ void PhasingResultsPane::showSelection()
         m_browser->setSide(*side);
     // The row of the followed match stays selected in a new result that has it.
     auto* table = static_cast<SortableTable*>(m_table);
-    const int row = side ? m_sides->rowOf(side->id()) : -1;
+    const int row = side ? m_sides->rowOf(matchKey(side->id())) : -1;
     const QModelIndex wanted = row >= 0 ? table->proxy()->mapFromSource(m_sides->index(row, 0)) : QModelIndex();
     if (table->selectionModel()->currentIndex().row() != wanted.row() || !wanted.isValid()) {
         const QSignalBlocker block(table->selectionModel());

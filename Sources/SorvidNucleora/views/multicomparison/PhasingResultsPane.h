@@ -27,7 +27,7 @@ class StatTile;
 } // namespace kit
 
 class SideBrowser;
-class SideTableModel;
+class ResultTableModel;
 
 class PhasingResultsPane : public QWidget {
     Q_OBJECT
@@ -71,7 +71,7 @@ private:
     kit::StatTile* m_errors;
     kit::Label* m_noMatches;
     QTableView* m_table;
-    SideTableModel* m_sides;
+    ResultTableModel* m_sides;
     SideBrowser* m_browser;
     QWidget* m_legend;
     kit::Label* m_testedLegend;

@@ -27,7 +27,6 @@ namespace {
 constexpr int outerMargin = 20;
 constexpr int sectionSpacing = 14;
 constexpr int columnWidth = 340;
-constexpr int matchListMaximum = 200;
 constexpr int progressBarWidth = 140;
 const QString noChoice = QStringLiteral("\u2014");
 
@@ -46,19 +45,13 @@ std::optional<std::filesystem::path> pathOf(const QVariant& data)
 
 constexpr int matchTextWidth = 290; ///< the column less the scroll bar and the box
 
-/// Two pickers, each titled by its key, the titles in one column so that the boxes line up.
-QWidget* titledPickers(std::string_view firstKey, QComboBox* first, std::string_view secondKey, QComboBox* second)
+/// A picker under its title, so that the picker has the column's width for the long names of raw-data
+/// files.
+QWidget* titledPicker(std::string_view key, QComboBox* picker)
 {
-    auto* a = translated(firstKey, TextStyle::body);
-    auto* b = translated(secondKey, TextStyle::body);
-    onLanguageChanged(a, [=, k1 = std::string(firstKey), k2 = std::string(secondKey)] {
-        first->setAccessibleName(t(k1));
-        second->setAccessibleName(t(k2));
-        const int width = std::max(a->sizeHint().width(), b->sizeHint().width());
-        a->setFixedWidth(width);
-        b->setFixedWidth(width);
-    });
-    return column({row({a, grow(first)}, 8), row({b, grow(second)}, 8)}, 8);
+    auto* title = translated(key, TextStyle::body);
+    onLanguageChanged(title, [picker, k = std::string(key)] { picker->setAccessibleName(t(k)); });
+    return column({title, picker}, 4);
 }
 
 } // namespace
@@ -93,7 +86,7 @@ PhasingView::PhasingView(std::vector<DNAFileSummary> files, PhasingModel::Engine
     m_results = new PhasingResultsPane(*m_model);
     QWidget* left = selectionColumn();
     left->setFixedWidth(columnWidth);
-    auto* body = row({aligned(left, Qt::AlignTop), grow(m_results)}, 18);
+    auto* body = row({left, grow(m_results)}, 18);
 
     setLayout(vbox({row({icon, title, stretch(), m_exportSlot, close}, 8), explanation, grow(body)}, sectionSpacing,
                    margins(outerMargin)));
@@ -134,7 +127,6 @@ QWidget* PhasingView::selectionColumn()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setMaximumHeight(matchListMaximum);
     scroll->setWidget(list);
 
     m_start = translatedButton("phase.start", {}, ButtonKind::prominent);
@@ -146,8 +138,10 @@ QWidget* PhasingView::selectionColumn()
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(progressBarWidth);
 
-    auto* pickers = titledPickers("phase.child", m_childPicker, "phase.parent", m_parentPicker);
-    return column({pickers, heading, scroll, row({m_start, m_bar, stretch()}, 10), stretch()}, 8);
+    auto* pickers =
+        column({titledPicker("phase.child", m_childPicker), titledPicker("phase.parent", m_parentPicker)}, 8);
+    // The match list takes the height the column has, so that a family's files show without scrolling.
+    return column({pickers, heading, grow(scroll), row({m_start, m_bar, stretch()}, 10)}, 8);
 }
 
 void PhasingView::setChild(const std::optional<std::filesystem::path>& id)
@@ -166,11 +160,16 @@ void PhasingView::setParent(const std::optional<std::filesystem::path>& id)
 
 void PhasingView::setMatch(const std::filesystem::path& id, bool on)
 {
-    // The box shows the change already; the list is the same.
     if (on)
         m_matches.insert(id);
     else
         m_matches.erase(id);
+    // A click has set the box already; a call from elsewhere sets it here.
+    for (QCheckBox* box : matchBoxes())
+        if (box->property("file").toString() == pathText(id) && box->isChecked() != on) {
+            const QSignalBlocker block(box);
+            box->setChecked(on);
+        }
 }
 
 void PhasingView::start()
@@ -202,6 +201,8 @@ void PhasingView::fillPickers()
             box->addItem(SelectionRules::label(file), pathText(file.id));
         // A chosen file the list no longer offers shows no entry.
         box->setCurrentIndex(current ? box->findData(pathText(*current)) : 0);
+        // A long file name does not fit the picker; its tool tip names the whole choice.
+        setPlainToolTip(box, box->currentIndex() > 0 ? box->currentText() : QString());
     };
     fill(m_childPicker, m_candidates, m_child);
     fill(m_parentPicker, SelectionRules::parentList(m_candidates, m_child), m_parent);
@@ -214,6 +215,7 @@ void PhasingView::fillPickers()
         setLiteralText(box, box->fontMetrics().elidedText(label, Qt::ElideMiddle, matchTextWidth));
         box->setAccessibleName(label);
         setPlainToolTip(box, label);
+        box->setProperty("file", pathText(file.id));
         box->setChecked(m_matches.count(file.id) > 0);
         connect(box, &QCheckBox::toggled, this, [this, id = file.id](bool on) { setMatch(id, on); });
         m_matchList->addWidget(box);

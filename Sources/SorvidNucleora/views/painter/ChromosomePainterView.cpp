@@ -342,6 +342,9 @@ void ChromosomePainterView::refreshAncestors()
     for (const PaintedAncestor& ancestor : m_model.doc().ancestors) {
         auto* name = new kit::Label(ancestor.name);
         name->bold()->elide(Qt::ElideRight);
+        // The name takes the room it needs before the space does, and is shortened only when the row is
+        // too narrow for it.
+        name->setMaximumWidth(name->fontMetrics().horizontalAdvance(ancestor.name) + 2);
         auto* side = new kit::Label(PainterColors::sideLabel(ancestor.side), kit::TextStyle::caption);
         side->secondary();
         auto* assign = kit::button(t("painter.assign"));
@@ -358,8 +361,8 @@ void ChromosomePainterView::refreshAncestors()
         const QUuid id = ancestor.id;
         connect(assign, &QPushButton::clicked, this, [this, id] { assignSelection(id); });
         connect(remove, &QToolButton::clicked, this, [this, id] { removeAncestor(id); });
-        auto* line =
-            kit::row({new ColorDot(ancestor.colorIndex, 10), kit::grow(name), side, kit::stretch(), assign, remove}, 8);
+        auto* line = kit::row(
+            {new ColorDot(ancestor.colorIndex, 10), kit::grow(name, 100), side, kit::stretch(), assign, remove}, 8);
         line->setAccessibleName(ancestor.name);
         m_ancestorRows->addWidget(line);
     }
