@@ -172,7 +172,7 @@ TEST_F(ContentViewsTest, HelpListsEverySectionOfTheLanguageAndReturnCloses)
     EXPECT_EQ(kit::AppWindows::window(QStringLiteral("help")), nullptr);
 }
 
-TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
+TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguageAndOfferTheReportOnlyForAPerson)
 {
     test::TempDir home;
     Settings settings(home / "settings.ini");
@@ -186,15 +186,16 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
         DNAFileSummary file;
         int steps;
         bool upload;
+        bool report;
     };
     const std::vector<Case> cases{
-        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true},
-        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, false},
-        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, true},
-        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, false},
-        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, false},
-        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0, false}, // sequence: no card
-        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0, false},
+        {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true, true},
+        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, false, true},
+        {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, true, false},
+        {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, false, true},
+        {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, false, true},
+        {summary("/data/Anna/reads.fa", DNAFileKind::autosomal, "Anna"), 0, false, false}, // sequence: no card
+        {summary("/data/Anna/notes.txt", DNAFileKind::unknown, "Anna"), 0, false, false},
     };
     for (const Case& c : cases) {
         const std::string name = c.file.name.toStdString();
@@ -210,6 +211,7 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
         EXPECT_EQ(card->uploadButton() != nullptr, c.upload) << name;
         if (card->uploadButton())
             card->uploadButton()->click();
+        EXPECT_EQ(card->reportButton() != nullptr, c.report) << name;
     }
     EXPECT_EQ(windows.opened, (QStringList{QStringLiteral("raw.csv"), QStringLiteral("top.csv")}));
     kit::Windows::install(nullptr);
@@ -218,4 +220,7 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(card.steps(), NextSteps::items(GuideTopic::autosomal, AppLanguage::de));
     EXPECT_TRUE(texts(&card).contains(t("next.title")));
+    EXPECT_EQ(card.reportButton()->text(), t("report.create"));
+    card.reportButton()->click();
+    EXPECT_EQ(analyzer.reportOwner(), QStringLiteral("Anna"));
 }

@@ -234,7 +234,7 @@ TEST_F(PeopleViewsTest, ThePersonsWindowEditsAndStoresTheChosenPersonsProfile)
               QStringLiteral("1931"));
     EXPECT_EQ(view.relationField()->text(), QString());
 
-    view.requestReport();
+    view.reportButton()->click();
     EXPECT_EQ(analyzer.reportOwner(), QStringLiteral("Anna"));
 }
 

@@ -36,6 +36,7 @@ void NextStepsCard::refresh()
 {
     kit::clearLayout(layout());
     m_card = nullptr;
+    m_report = nullptr;
     m_upload = nullptr;
     m_steps = NextSteps::items(m_topic, Localization::shared().language());
     if (m_steps.isEmpty()) {
@@ -56,6 +57,14 @@ void NextStepsCard::refresh()
     auto* column = kit::vbox({list}, 14);
     content->setLayout(column);
     auto* buttons = kit::hbox({}, 10);
+    if (!m_file.owner.isEmpty()) {
+        // The main window watches the request and writes the report of this file's person.
+        m_report = kit::button(t("report.create"), QStringLiteral("doc.richtext"));
+        m_report->setObjectName(QStringLiteral("nextReport"));
+        kit::smallControl(m_report);
+        connect(m_report, &QPushButton::clicked, this, [this] { m_analyzer.setReportOwner(m_file.owner); });
+        kit::addItems(buttons, {m_report});
+    }
     if (canExportForUpload(m_file)) {
         m_upload = kit::button(t("upload.title"), QStringLiteral("square.and.arrow.up.on.square"));
         m_upload->setObjectName(QStringLiteral("nextUpload"));

@@ -1,7 +1,8 @@
 #pragma once
-// The numbered next steps of the selected file, for its guide topic in the current language, in a card
-// with the actions that apply: the family report of the file's person (when the file lies in a person
-// folder). A topic without steps shows nothing at all. Redrawn on every change of language.
+// The numbered next steps of the selected file, for its guide topic in the current language, in a card with
+// the actions that apply: the family report of the file's person (when the file lies in a person folder)
+// and the conversion for upload (chip raw data). A topic without steps shows nothing at all. Redrawn on
+// every change of language.
 
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/intake/GuideTopic.h"
@@ -31,6 +32,7 @@ public:
     /// Autosomal chip raw data (not a VCF): the files the upload layouts can hold.
     static bool canExportForUpload(const DNAFileSummary& file);
     /// The report button, or nullptr when the file has no person.
+    QPushButton* reportButton() const { return m_report; }
 
 private:
     void refresh();
@@ -39,6 +41,7 @@ private:
     GuideTopic m_topic;
     QStringList m_steps;
     kit::CardBox* m_card = nullptr;
+    QPushButton* m_report = nullptr;
     QPushButton* m_upload = nullptr;
     bool m_hiddenForLackOfSteps = false;
 };

@@ -83,6 +83,7 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     , m_checkCard(new TreeCheckCard(
           analyzer, [this] { return m_owners; }, tree, profiles))
     , m_close(kit::translatedButton("close"))
+    , m_report(kit::translatedButton("report.create", QStringLiteral("doc.richtext")))
 {
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(saveDelayMilliseconds);
@@ -131,15 +132,21 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     profile->addRow(fieldRow("person.birthYear", m_birthYear));
     profile->addRow(fieldRow("person.notes", m_notes, true));
 
+    m_report->setObjectName(QStringLiteral("personReport"));
+    connect(m_report, &QPushButton::clicked, this, &PersonsView::requestReport);
+    auto* reportHint = kit::translated("report.hint", kit::TextStyle::callout);
+    reportHint->wrap()->secondary();
+    auto* report = kit::row({m_report, kit::grow(reportHint)}, 10);
+
     auto* linesExplain = kit::translated("person.lines.explain", kit::TextStyle::callout);
     linesExplain->wrap()->secondary();
     auto* lines = new kit::CardBox(QString(), QStringLiteral("person.3"), kit::Tint::blue,
                                    kit::column({linesExplain, m_pedigree}, 12));
     auto* suggestions = new kit::CardBox(QString(), QStringLiteral("lightbulb.fill"), kit::Tint::yellow, m_suggestions);
 
-    auto* detail =
-        kit::column({m_title, profile, m_storeError, lines, suggestions, m_linkCard, m_checkCard, kit::stretch()}, 16,
-                    QMargins(4, 0, 12, 12));
+    auto* detail = kit::column(
+        {m_title, profile, report, m_storeError, lines, suggestions, m_linkCard, m_checkCard, kit::stretch()}, 16,
+        QMargins(4, 0, 12, 12));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -5,8 +5,8 @@
 // profile store a moment after typing stops, when another person is chosen and when the window closes;
 // a link or unlink in the tree card is stored at once, so that the tree check sees it.
 //
-// The family report of the chosen person is asked for through requestReport(), which sets the
-// analyzer's reportOwner; the main window watches it and produces the report.
+// The family report of the chosen person is asked for by the button below the profile (requestReport()),
+// which sets the analyzer's reportOwner; the main window watches it and produces the report.
 
 #include "engine/genealogy/PersonProfile.h"
 
@@ -62,6 +62,8 @@ public:
     QLineEdit* birthYearField() const { return m_birthYear; }
     QPlainTextEdit* notesField() const { return m_notes; }
     QPushButton* closeButton() const { return m_close; }
+    /// "Family report (PDF)": asks for the report of the chosen person.
+    QPushButton* reportButton() const { return m_report; }
     GedcomLinkCard* linkCard() const { return m_linkCard; }
     TreeCheckCard* checkCard() const { return m_checkCard; }
     /// The suggestion texts shown.
@@ -98,6 +100,7 @@ private:
     GedcomLinkCard* m_linkCard;
     TreeCheckCard* m_checkCard;
     QPushButton* m_close;
+    QPushButton* m_report;
 };
 
 } // namespace sorvid
