@@ -117,7 +117,8 @@ QString textOf(QWidget* widget)
         return edit->text();
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         return combo->currentText();
-    return widget->windowTitle();
+    // A drawn widget speaks through its accessible name.
+    return widget->isWindow() ? widget->windowTitle() : widget->accessibleName();
 }
 
 void clickWidget(QWidget* widget, Qt::KeyboardModifiers modifiers = {}, QPoint at = {})

@@ -15,7 +15,8 @@
 //                             holds TEXT (WINDOW/TEXT: in that window)
 //   click NAME                a left click in the middle of a visible, enabled widget, or of the toolbar
 //                             button of an action (an action without a button is triggered)
-//   text NAME                 the text of a label, button, line edit or combo box
+//   text NAME                 the text of a label, button, line edit or combo box, the title of a
+//                             window, the accessible name of any other widget
 //   tip NAME                  the tool tip of a widget (the whole text of a shortened label)
 //   pid                       the process id of the program
 //   rows NAME                 the display texts of an item view's rows, columns split by \t, rows by \x1e

@@ -25,8 +25,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// A guard against a hang, not a measure of speed: every step takes a few seconds at most.
-constexpr auto stepTimeout = 45s;
+/// A guard against a hang, not a measure of speed: a step takes a few seconds at most, more under the
+/// sanitizers of CI.
+constexpr auto stepTimeout = 90s;
 constexpr auto startTimeout = 60s;
 constexpr auto pollInterval = 50ms;
 
@@ -305,18 +306,29 @@ const QStringList grandparents{QStringLiteral("Heinrich"), QStringLiteral("Marga
 const QString mainPlace = QStringLiteral("40 30 1180 820");
 const QString painterPlace = QStringLiteral("120 80 1320 860");
 
-void firstRun(Application& app, Journey& journey, const fs::path& family, const fs::path& report, Kept& kept)
+void firstRun(Application& app, Journey& journey, const fs::path& family, const fs::path& report,
+              const fs::path& revealed, Kept& kept)
 {
     journey.at("the tour is shown at the first start");
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.onboarding/tourNext")), "no tour window");
-    int pages = 0;
-    while (app.ask(QStringLiteral("visible window.onboarding")) == QLatin1String("ok 1") && pages < 20) {
+    // Page by page with the next button: the step indicator reads "1 / N" up to "N / N", and the last
+    // page's button ends the tour.
+    QStringList steps;
+    QString step = app.waitText(QStringLiteral("window.onboarding/tourStep"), QStringLiteral(" / "));
+    while (step.contains(QStringLiteral(" / ")) && steps.size() < 20) {
+        steps << step;
         JOURNEY_CHECK(journey, app.ask(QStringLiteral("click window.onboarding/tourNext")) == QLatin1String("ok"),
-                      "the tour's next button could not be pressed");
-        ++pages;
+                      "the tour's next button could not be pressed at " + step.toStdString());
+        // The next page, or no indicator once the window has closed.
+        const QString reply = app.waitFor(QStringLiteral("text window.onboarding/tourStep"),
+                                          [&](const QString& text) { return text != QLatin1String("ok ") + step; });
+        step = reply.startsWith(QLatin1String("ok ")) ? reply.mid(3) : QString();
     }
+    QStringList expected;
+    for (int i = 1; i <= steps.size(); ++i)
+        expected << QStringLiteral("%1 / %2").arg(i).arg(steps.size());
+    JOURNEY_CHECK(journey, steps.size() > 1 && steps == expected, "the tour's pages: " + shown(steps));
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.onboarding"), false), "the tour stayed open");
-    JOURNEY_CHECK(journey, pages > 1, "the tour had " + std::to_string(pages) + " pages");
 
     journey.at("the data folder is chosen");
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("chooseFolder")), "no folder button on an empty list");
@@ -371,16 +383,21 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
     JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("nextReport")), "no report button");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click nextReport")) == QLatin1String("ok"), "");
     JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + qpath(report)), "no save panel opened");
-    JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("nextReport")), "");
+    // A written report is shown in the file manager (the stand-in of xdg-open notes its folder); a
+    // failed one in the report alert.
+    const auto opened = [&] {
+        return fs::exists(revealed) && test::readFile(revealed).contains(report.parent_path().string().c_str());
+    };
     QElapsedTimer clock;
     clock.start();
-    // The file is written in one go at the end: its size stays 0 until the report is whole.
-    while ((!fs::exists(report) || fs::file_size(report) == 0) && clock.elapsed() < 45000)
+    while (!opened() && app.ask(QStringLiteral("visible reportAlert")) == QLatin1String("ok 0")
+           && clock.elapsed() < std::chrono::milliseconds(stepTimeout).count())
         QThread::msleep(pollInterval.count());
-    JOURNEY_CHECK(journey, fs::exists(report) && fs::file_size(report) > 0, "no PDF at " + report.string());
-    JOURNEY_CHECK(journey, test::readFile(report).startsWith("%PDF-"), "the report is no PDF");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("visible reportAlert")) == QLatin1String("ok 0"),
                   "the report alert: " + app.ask(QStringLiteral("text reportAlert")).toStdString());
+    JOURNEY_CHECK(journey, opened(), "the folder of the report was not opened");
+    JOURNEY_CHECK(journey, fs::exists(report), "no PDF at " + report.string());
+    JOURNEY_CHECK(journey, test::readFile(report).startsWith("%PDF-"), "the report is no PDF");
     if (test::haveTool(QStringLiteral("pdftotext"))) {
         const test::ToolResult text =
             test::runTool(QStringLiteral("pdftotext"), {qpath(report), QStringLiteral("-")}, 30s);
@@ -545,7 +562,7 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
         Application app(setup, home / "first.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel.";
         Journey journey(app, setup.output, "first-start");
-        firstRun(app, journey, family, report, kept);
+        firstRun(app, journey, family, report, revealed, kept);
     }
     if (!HasFailure()) {
         Application app(setup, home / "second.trace");
@@ -559,10 +576,6 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
         EXPECT_EQ(internetCalls(home / "second.trace"), QStringList{});
     }
     EXPECT_EQ(test::checksums(family), before) << "The data folder changed.";
-    if (!HasFailure()) {
-        EXPECT_TRUE(test::readFile(revealed).contains(home.path().string().c_str()))
-            << "The folder of the written report was not opened.";
-    }
     std::printf("The journey ran %s.\n", setup.isolated ? "in a network namespace of its own (unshare -rn)"
                                                         : "with every proxy on a closed local port");
 }
