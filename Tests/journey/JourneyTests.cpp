@@ -107,11 +107,11 @@ struct Launch {
 /// names an address to a trace file; in its own network namespace where the system allows one.
 class Application {
 public:
-    Application(const Launch& setup, const fs::path& trace)
-        : m_socket(setup.socket)
+    Application(const Launch& launch, const fs::path& trace)
+        : m_socket(launch.socket)
     {
-        m_process.setProcessEnvironment(setup.environment);
-        m_process.setWorkingDirectory(setup.environment.value(QStringLiteral("HOME")));
+        m_process.setProcessEnvironment(launch.environment);
+        m_process.setWorkingDirectory(launch.environment.value(QStringLiteral("HOME")));
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList command{QStringLiteral("strace"),
                             QStringLiteral("-f"),
@@ -123,7 +123,7 @@ public:
                             QStringLiteral("-o"),
                             qpath(trace),
                             QStringLiteral(SORVID_AUTOMATED_PROGRAM)};
-        if (setup.isolated)
+        if (launch.isolated)
             command = QStringList{QStringLiteral("unshare"), QStringLiteral("-rn")} + command;
         m_process.start(command.takeFirst(), command);
     }
@@ -522,12 +522,12 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     test::writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + revealed.string() + "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
 
-    Launch setup;
-    setup.isolated = canIsolateNetwork();
-    setup.output = fs::path(SORVID_JOURNEY_OUTPUT);
+    Launch launch;
+    launch.isolated = canIsolateNetwork();
+    launch.output = fs::path(SORVID_JOURNEY_OUTPUT);
     std::error_code ec;
-    fs::remove_all(setup.output, ec);
-    QProcessEnvironment& environment = setup.environment;
+    fs::remove_all(launch.output, ec);
+    QProcessEnvironment& environment = launch.environment;
     environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DBUS_SESSION_BUS_ADDRESS", "SORVID_DATA_DIRECTORY", "XDG_CURRENT_DESKTOP",
                                  "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "SESSION_MANAGER", "LC_ALL", "LC_MESSAGES"})
@@ -553,29 +553,30 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
         environment.insert(QString::fromLatin1(variable), QStringLiteral("http://127.0.0.1:9"));
     environment.remove(QStringLiteral("no_proxy"));
     environment.remove(QStringLiteral("NO_PROXY"));
-    setup.socket = qpath(home / "runtime" / "automation");
-    environment.insert(QStringLiteral("SORVID_AUTOMATION_SOCKET"), setup.socket);
+    launch.socket = qpath(home / "runtime" / "automation");
+    environment.insert(QStringLiteral("SORVID_AUTOMATION_SOCKET"), launch.socket);
 
     const fs::path report = home / "Jonas-family-report.pdf";
     Kept kept;
     {
-        Application app(setup, home / "first.trace");
+        Application app(launch, home / "first.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel.";
-        Journey journey(app, setup.output, "first-start");
+        Journey journey(app, launch.output, "first-start");
         firstRun(app, journey, family, report, revealed, kept);
     }
     if (!HasFailure()) {
-        Application app(setup, home / "second.trace");
+        Application app(launch, home / "second.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel again.";
-        Journey journey(app, setup.output, "restart");
+        Journey journey(app, launch.output, "restart");
         secondRun(app, journey, kept);
     }
 
-    EXPECT_EQ(internetCalls(home / "first.trace"), QStringList{}) << (setup.isolated ? "(in a network namespace)" : "");
+    EXPECT_EQ(internetCalls(home / "first.trace"), QStringList{})
+        << (launch.isolated ? "(in a network namespace)" : "");
     if (fs::exists(home / "second.trace")) {
         EXPECT_EQ(internetCalls(home / "second.trace"), QStringList{});
     }
     EXPECT_EQ(test::checksums(family), before) << "The data folder changed.";
-    std::printf("The journey ran %s.\n", setup.isolated ? "in a network namespace of its own (unshare -rn)"
-                                                        : "with every proxy on a closed local port");
+    std::printf("The journey ran %s.\n", launch.isolated ? "in a network namespace of its own (unshare -rn)"
+                                                         : "with every proxy on a closed local port");
 }
