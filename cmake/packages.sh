@@ -6,7 +6,7 @@ SORVID_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-gtk-platformtheme libgl-dev libxkbcommon-dev
   zlib1g-dev libsqlite3-dev libssl-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
-  samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth unzip time
+  samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth strace unzip time
   shapeit4-example
 )
 
@@ -24,7 +24,7 @@ sorvid_install_packages() {
   if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "This system has no apt. Sorvid Nucleora needs: Qt 6.4 or later (Widgets, Network, Svg, Xml, PrintSupport," >&2
     echo "Test), zlib, SQLite 3, OpenSSL, libarchive, GoogleTest, CMake, Ninja; for the tests samtools, bcftools," >&2
-    echo "bedtools, tabix, plink1.9, poppler-utils, Xvfb and the HapMap genetic maps of shapeit4-example." >&2
+    echo "bedtools, tabix, plink1.9, poppler-utils, Xvfb, strace and the HapMap genetic maps of shapeit4-example." >&2
     return 0
   fi
   local missing

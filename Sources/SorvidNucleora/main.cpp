@@ -1,6 +1,11 @@
 // The process entry of Sorvid Nucleora. With --measure-start it prints the seconds from the start of the
 // process to the first paint of a filled file list, then quits; the bench times a warm start with it.
+// The journey test builds this file once more with SORVID_AUTOMATION, which adds its automation channel;
+// the application itself is built without it.
 
+#ifdef SORVID_AUTOMATION
+#include "AutomationChannel.h"
+#endif
 #include "views/kit/Table.h"
 #include "views/kit/Theme.h"
 #include "views/shell/Branding.h"
@@ -90,6 +95,9 @@ int main(int argc, char** argv)
     std::unique_ptr<StartMeasure> measure;
     if (measureStart)
         measure = std::make_unique<StartMeasure>(application.mainWindow());
+#ifdef SORVID_AUTOMATION
+    sorvid::startAutomationChannel(&app);
+#endif
     application.showMainWindow();
     const int status = QApplication::exec();
     measure.reset();

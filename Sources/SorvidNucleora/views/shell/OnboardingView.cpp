@@ -71,6 +71,10 @@ OnboardingView::OnboardingView(QWidget* parent)
     , m_back(new QPushButton)
     , m_forward(new QPushButton)
 {
+    m_skip->setObjectName(QStringLiteral("tourSkip"));
+    m_back->setObjectName(QStringLiteral("tourBack"));
+    m_forward->setObjectName(QStringLiteral("tourNext"));
+    m_indicator->setObjectName(QStringLiteral("tourStep"));
     m_picture->setFixedHeight(pictureHeight);
     m_picture->setAlignment(Qt::AlignCenter);
     m_title->bold()->wrap();
