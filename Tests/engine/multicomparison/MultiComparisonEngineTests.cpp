@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -176,7 +177,7 @@ TEST(MultiComparisonEngine, JointSegmentsNeedACommonBaseAtEveryMarkerOfAllThree)
     auto maps = build(300, 40'000, [](int who, int i) -> const char* {
         if (who == 2 && i == 150)
             return nullptr; // a marker one file lacks does not break the run
-        return who == 0 ? "AG" : who == 1 ? "GG" : "AG";
+        return who == 0 ? "AG" : who == 1 && i % 2 ? "GG" : "AG";
     });
     auto joint = MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr);
     ASSERT_EQ(joint.size(), 1u);
@@ -197,6 +198,18 @@ TEST(MultiComparisonEngine, JointSegmentsNeedACommonBaseAtEveryMarkerOfAllThree)
             MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr).size(),
             expected)
             << count;
+    }
+
+    // Besides, a run needs markers at which all three are heterozygous: of 1,000 markers, one fewer
+    // than the share asks for is not enough.
+    const int needed = std::max(MultiComparisonEngine::jointMinimumAllHeterozygous,
+                                MultiComparisonEngine::jointMinimumAllHeterozygousPerMille);
+    for (const auto& [heterozygous, expected] : {std::pair{needed - 1, 0u}, std::pair{needed, 1u}}) {
+        maps = build(1000, 10'000, [h = heterozygous](int who, int i) { return i < h || who == 1 ? "CT" : "CC"; });
+        EXPECT_EQ(
+            MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr).size(),
+            expected)
+            << heterozygous;
     }
 }
 
@@ -302,32 +315,65 @@ TEST(MultiExport, TablesNameTheBuildReadAndWriteSixDecimals)
     EXPECT_EQ(sides.rows[2][3], QStringLiteral("other_parent_side"));
 }
 
-TEST(MultiComparisonEngine, ThreePeopleCarryingOneHaplotypeTriangulateOnIt)
+TEST(MultiComparisonEngine, ThreePeopleTriangulateOnlyOnAHaplotypeAllThreeCarry)
 {
-    // 4,000 markers 5 kb apart on chromosome 1 (20 Mb, about 23 cM); four random haplotypes.
+    // 4,000 markers 5 kb apart on chromosome 1 (20 Mb, about 23 cM); four random haplotypes of C and T.
     constexpr int markers = 4000;
-    std::mt19937 random(7);
-    std::array<std::string, 4> haplotypes;
-    for (std::string& h : haplotypes)
-        for (int i = 0; i < markers; ++i)
-            h += (random() & 1) ? 'C' : 'T';
-    const auto carrying = [&](std::size_t first, std::size_t second) {
-        std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
-        for (int i = 0; i < markers; ++i)
-            pairs.emplace_back(key(1, 1'000'000 + std::int64_t(i) * 5'000),
-                               makeGenotypeCode(haplotypes[first][std::size_t(i)], haplotypes[second][std::size_t(i)]));
-        Genotypes g;
-        g.byPosition = GenotypeMap::fromPairs(std::move(pairs));
-        g.count = markers;
-        return g;
+    const auto haplotypes = [](double frequency) {
+        std::mt19937 random(7);
+        std::bernoulli_distribution t(frequency);
+        std::array<std::string, 4> drawn;
+        for (std::string& h : drawn)
+            for (int i = 0; i < markers; ++i)
+                h += t(random) ? 'T' : 'C';
+        return drawn;
+    };
+    struct Row {
+        const char* what;
+        double frequency;
+        std::array<std::pair<std::size_t, std::size_t>, 3> carried;
+        int miscalls; ///< homozygous calls made heterozygous where the other two are heterozygous
+        std::size_t expected;
+    };
+    const Row rows[] = {
+        {"all three carry haplotype 0", 0.5, {{{0, 1}, {0, 2}, {0, 3}}}, 0, 1},
+        {"all three carry haplotype 0, rarer T", 0.1, {{{0, 1}, {0, 2}, {0, 3}}}, 0, 1},
+        // A and B share 0, B and C share 1, A and C share 2: two of three bases always agree.
+        {"each pair shares another haplotype", 0.5, {{{0, 2}, {0, 1}, {1, 2}}}, 0, 0},
+        {"each pair shares another haplotype, rarer T", 0.1, {{{0, 2}, {0, 1}, {1, 2}}}, 0, 0},
+        {"each pair shares another haplotype, 12 miscalls", 0.5, {{{0, 2}, {0, 1}, {1, 2}}}, 12, 0},
     };
     const std::vector<MultiParticipant> people = {person("A", "a.txt"), person("B", "b.txt"), person("C", "c.txt")};
-    const auto trio = [&](std::vector<Genotypes> genotypes) {
+    for (const Row& row : rows) {
+        const auto h = haplotypes(row.frequency);
+        std::array<std::vector<GenotypeCode>, 3> codes;
+        for (std::size_t who = 0; who < 3; ++who)
+            for (int i = 0; i < markers; ++i)
+                codes[who].push_back(makeGenotypeCode(h[row.carried[who].first][std::size_t(i)],
+                                                      h[row.carried[who].second][std::size_t(i)]));
+        int made = 0;
+        for (std::size_t i = 0; i < markers && made < row.miscalls; i += 97) {
+            const auto heterozygous = [&](std::size_t who) {
+                return highBase(codes[who][i]) != lowBase(codes[who][i]);
+            };
+            for (std::size_t who = 0; who < 3; ++who)
+                if (!heterozygous(who) && heterozygous((who + 1) % 3) && heterozygous((who + 2) % 3)) {
+                    codes[who][i] = code("CT");
+                    ++made;
+                }
+        }
+        ASSERT_EQ(made, row.miscalls) << row.what;
+        std::vector<Genotypes> genotypes(3);
+        for (std::size_t who = 0; who < 3; ++who) {
+            std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
+            for (int i = 0; i < markers; ++i)
+                pairs.emplace_back(key(1, 1'000'000 + std::int64_t(i) * 5'000), codes[who][std::size_t(i)]);
+            genotypes[who].byPosition = GenotypeMap::fromPairs(std::move(pairs));
+            genotypes[who].count = markers;
+        }
         const MultiComparisonResult result = MultiComparisonEngine::analyze(people, genotypes, nullptr, {});
         for (const MultiPair& pair : result.pairs)
-            EXPECT_FALSE(pair.comparison.halfIdentical.empty()) << pair.a << "-" << pair.b;
-        return result.triangulations.size();
-    };
-    // All three carry haplotype 0 along the whole stretch.
-    EXPECT_EQ(trio({carrying(0, 1), carrying(0, 2), carrying(0, 3)}), 1u);
+            EXPECT_FALSE(pair.comparison.halfIdentical.empty()) << row.what << ": " << pair.a << "-" << pair.b;
+        EXPECT_EQ(result.triangulations.size(), row.expected) << row.what;
+    }
 }

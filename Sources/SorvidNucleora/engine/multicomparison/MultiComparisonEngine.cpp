@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <set>
 #include <string>
 #include <thread>
@@ -282,14 +283,16 @@ std::vector<IBDSegment> jointSegments(const IBDSegment& candidate, const std::ve
     const int chromosome = candidate.chromosome;
     const MarkerKey low = (MarkerKey(chromosome) << 32) | MarkerKey(candidate.start);
     const MarkerKey high = (MarkerKey(chromosome) << 32) | MarkerKey(candidate.end);
-    int count = 0;
+    int count = 0, allHeterozygous = 0;
     std::int64_t first = 0, last = 0;
     const auto close = [&] {
         if (count > 0) {
             const std::int64_t span = last - first;
             const double cM = AutosomalComparer::geneticDistance(chromosome, first, last, map);
             if (count >= jointMinimumSNPs && cM >= jointMinimumCM && span >= 1
-                && double(count) * 1'000'000.0 / double(span) >= AutosomalComparer::minimumMarkersPerMb) {
+                && double(count) * 1'000'000.0 / double(span) >= AutosomalComparer::minimumMarkersPerMb
+                && allHeterozygous >= jointMinimumAllHeterozygous
+                && std::int64_t(allHeterozygous) * 1000 >= std::int64_t(jointMinimumAllHeterozygousPerMille) * count) {
                 IBDSegment segment;
                 segment.id = QUuid::createUuid();
                 segment.chromosome = chromosome;
@@ -301,6 +304,7 @@ std::vector<IBDSegment> jointSegments(const IBDSegment& candidate, const std::ve
             }
         }
         count = 0;
+        allHeterozygous = 0;
     };
     if (a.empty() || b.empty() || c.empty())
         return result;
@@ -319,11 +323,14 @@ std::vector<IBDSegment> jointSegments(const IBDSegment& candidate, const std::ve
         const std::int64_t position = keyPosition(key);
         if (count > 0 && position - last > AutosomalComparer::maximumMarkerGap)
             close();
-        if (alleleMask(*ca) & alleleMask(*cb) & alleleMask(*cc)) {
+        const std::uint8_t ma = alleleMask(*ca), mb = alleleMask(*cb), mc = alleleMask(*cc);
+        if (ma & mb & mc) {
             if (count == 0)
                 first = position;
             ++count;
             last = position;
+            if (std::popcount(ma) == 2 && std::popcount(mb) == 2 && std::popcount(mc) == 2)
+                ++allHeterozygous;
         } else {
             close();
         }
