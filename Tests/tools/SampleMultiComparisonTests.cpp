@@ -203,18 +203,18 @@ TEST_F(SampleMultiComparison, AParentAndTwoChildrenTriangulateOnlyWhereTheChildr
 
         const MultiComparisonResult result =
             MultiComparisonEngine::compare({kit(parent), kit("Jonas"), kit("Emma")}, {}, nullptr, {});
-        // A run may reach from where they carry the same copy into where they do not, but none lies
-        // mostly where they do not.
+        // A run may reach from where they carry the same copy into where they do not; the segments keep
+        // to where they do, bar a few Mb in all.
         std::int64_t onSame = 0, onAnother = 0;
         for (const TriangulatedSegment& t : result.triangulations) {
             const std::int64_t same = overlap(sameCopy, t.segment.chromosome, t.segment.start, t.segment.end);
             onSame += same;
             onAnother += overlap(eachAnother, t.segment.chromosome, t.segment.start, t.segment.end);
-            EXPECT_GT(double(same), 0.1 * double(t.segment.end - t.segment.start + 1))
+            EXPECT_GT(double(same), 0.8 * double(t.segment.end - t.segment.start + 1))
                 << parent << " chromosome " << t.segment.chromosome << " " << t.segment.start;
         }
         EXPECT_GT(double(onSame), 0.4 * double(length(sameCopy))) << parent;
-        EXPECT_LT(double(onAnother), 0.2 * double(length(eachAnother))) << parent;
+        EXPECT_LT(onAnother, 3'000'000) << parent;
     }
 }
 
