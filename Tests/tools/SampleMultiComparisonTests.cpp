@@ -1,7 +1,8 @@
 // The multi-person comparison and the phasing judged on the invented family: a grandmother's line shared by
-// an aunt, her brother and her son triangulates, two matches of one person on different sides do not; a
-// paternal cousin falls on the tested father's side and a maternal uncle on the other; siblings are
-// refused as parent and child; whole-genome VCFs phase as the chip kits do.
+// an aunt, her brother and her son triangulates, two matches of one person on different sides do not, nor
+// do a parent and two children where each child has another of the parent's copies; a paternal cousin
+// falls on the tested father's side and a maternal uncle on the other; siblings are refused as parent and
+// child; whole-genome VCFs phase as the chip kits do.
 
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/FileScanner.h"
@@ -10,7 +11,13 @@
 #include "platform/tasks/Cancellation.h"
 #include "support/TestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace sorvid;
 
@@ -33,6 +40,66 @@ MultiComparisonResult withoutIds(MultiComparisonResult result)
     return result;
 }
 
+/// Stretches per chromosome, 1-based with both ends included, ascending and disjoint.
+using Stretches = std::map<int, std::vector<std::pair<std::int64_t, std::int64_t>>>;
+
+bool contains(const Stretches& stretches, int chromosome, std::int64_t position)
+{
+    const auto it = stretches.find(chromosome);
+    if (it != stretches.end())
+        for (const auto& [start, end] : it->second)
+            if (start <= position && position <= end)
+                return true;
+    return false;
+}
+
+/// The stretches where keep holds of the membership in x, y and z.
+Stretches combine(const Stretches& x, const Stretches& y, const Stretches& z,
+                  const std::function<bool(bool, bool, bool)>& keep)
+{
+    Stretches out;
+    for (int c = 1; c <= 22; ++c) {
+        std::vector<std::int64_t> cuts;
+        for (const Stretches* s : {&x, &y, &z})
+            if (const auto it = s->find(c); it != s->end())
+                for (const auto& [start, end] : it->second) {
+                    cuts.push_back(start);
+                    cuts.push_back(end + 1);
+                }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const std::int64_t p = cuts[i];
+            if (!keep(contains(x, c, p), contains(y, c, p), contains(z, c, p)))
+                continue;
+            auto& list = out[c];
+            if (!list.empty() && list.back().second + 1 == p)
+                list.back().second = cuts[i + 1] - 1;
+            else
+                list.emplace_back(p, cuts[i + 1] - 1);
+        }
+    }
+    return out;
+}
+
+std::int64_t overlap(const Stretches& stretches, int chromosome, std::int64_t start, std::int64_t end)
+{
+    std::int64_t bases = 0;
+    if (const auto it = stretches.find(chromosome); it != stretches.end())
+        for (const auto& [a, b] : it->second)
+            bases += std::max<std::int64_t>(0, std::min(b, end) - std::max(a, start) + 1);
+    return bases;
+}
+
+std::int64_t length(const Stretches& stretches)
+{
+    std::int64_t bases = 0;
+    for (const auto& [c, list] : stretches)
+        for (const auto& [a, b] : list)
+            bases += b - a + 1;
+    return bases;
+}
+
 double total(const std::vector<IBDSegment>& segments)
 {
     double cM = 0;
@@ -51,6 +118,7 @@ protected:
         const auto files = FileScanner::scan(s_dir->path() / "family");
         ASSERT_TRUE(files);
         s_files = *files;
+        s_truth = QJsonDocument::fromJson(test::readFile(s_dir->path() / "family/truth.json")).object();
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
@@ -64,8 +132,31 @@ protected:
         return {};
     }
 
+    /// Where two people share at least one copy by descent, from the family's truth.
+    static Stretches sharedByDescent(const char* a, const char* b)
+    {
+        Stretches out;
+        for (const QJsonValue& pair : s_truth[u"pairs"].toArray()) {
+            const QString x = pair[u"a"].toString(), y = pair[u"b"].toString();
+            if (!((x == QString::fromUtf8(a) && y == QString::fromUtf8(b))
+                  || (x == QString::fromUtf8(b) && y == QString::fromUtf8(a))))
+                continue;
+            for (const QJsonValue& s : pair[u"halfIdentical"].toArray()) {
+                bool autosome = false;
+                const int chromosome = s[u"chromosome"].toString().toInt(&autosome);
+                if (autosome)
+                    out[chromosome].emplace_back(std::int64_t(s[u"start"].toDouble()),
+                                                 std::int64_t(s[u"end"].toDouble()));
+            }
+            return out;
+        }
+        ADD_FAILURE() << "no truth of " << a << " and " << b;
+        return out;
+    }
+
     static inline std::unique_ptr<test::TempDir> s_dir;
     static inline std::vector<DNAFileSummary> s_files;
+    static inline QJsonObject s_truth;
 };
 
 } // namespace
@@ -90,6 +181,38 @@ TEST_F(SampleMultiComparison, OneInheritedLineTriangulatesAndTwoSidesDoNot)
     }
     // Noah shares about half of what his mother shares with her brother: hundreds of cM in a trio.
     EXPECT_GT(peterSabineNoah, 300.0);
+}
+
+TEST_F(SampleMultiComparison, AParentAndTwoChildrenTriangulateOnlyWhereTheChildrenHaveOneCopyOfTheParent)
+{
+    // Jonas and Emma each carry one of a parent's two copies, told apart by whether it matches the
+    // parent's father. Where the children carry the same copy, all three carry it. Where each carries
+    // the other, the children still share the other parent's copy: every pair shares, each another
+    // haplotype, and with two alleles a marker the three always have a common base.
+    for (const auto& [parent, grandparent] : {std::pair{"Peter", "Heinrich"}, std::pair{"Claire", "Willem"}}) {
+        const Stretches children = sharedByDescent("Jonas", "Emma");
+        const Stretches jonas = sharedByDescent("Jonas", grandparent), emma = sharedByDescent("Emma", grandparent);
+        const Stretches sameCopy =
+            combine(children, jonas, emma, [](bool shared, bool j, bool e) { return shared && j == e; });
+        const Stretches eachAnother =
+            combine(children, jonas, emma, [](bool shared, bool j, bool e) { return shared && j != e; });
+        ASSERT_GT(length(eachAnother), 200'000'000) << parent;
+
+        const MultiComparisonResult result =
+            MultiComparisonEngine::compare({kit(parent), kit("Jonas"), kit("Emma")}, {}, nullptr, {});
+        // A run may reach from where they carry the same copy into where they do not; the segments keep
+        // to where they do, bar a few Mb in all.
+        std::int64_t onSame = 0, onAnother = 0;
+        for (const TriangulatedSegment& t : result.triangulations) {
+            const std::int64_t same = overlap(sameCopy, t.segment.chromosome, t.segment.start, t.segment.end);
+            onSame += same;
+            onAnother += overlap(eachAnother, t.segment.chromosome, t.segment.start, t.segment.end);
+            EXPECT_GT(double(same), 0.8 * double(t.segment.end - t.segment.start + 1))
+                << parent << " chromosome " << t.segment.chromosome << " " << t.segment.start;
+        }
+        EXPECT_GT(double(onSame), 0.4 * double(length(sameCopy))) << parent;
+        EXPECT_LT(onAnother, 3'000'000) << parent;
+    }
 }
 
 TEST_F(SampleMultiComparison, MatchesFallOnTheirParentsSide)

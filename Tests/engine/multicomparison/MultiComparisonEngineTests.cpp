@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -176,12 +177,14 @@ TEST(MultiComparisonEngine, JointSegmentsNeedACommonBaseAtEveryMarkerOfAllThree)
     auto maps = build(300, 40'000, [](int who, int i) -> const char* {
         if (who == 2 && i == 150)
             return nullptr; // a marker one file lacks does not break the run
-        return who == 0 ? "AG" : who == 1 ? "GG" : "AG";
+        return who == 0 ? "AG" : who == 1 && i % 2 ? "GG" : "AG";
     });
     auto joint = MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr);
     ASSERT_EQ(joint.size(), 1u);
-    EXPECT_EQ(joint[0].snps, 299);
+    // The run ends at the last marker at which all three are heterozygous (298), not at its last (299).
+    EXPECT_EQ(joint[0].snps, 298);
     EXPECT_EQ(joint[0].start, 1'000'000);
+    EXPECT_EQ(joint[0].end, 1'000'000 + 298 * 40'000);
 
     // A single marker without a common base ends the run at once: two halves of 150 are too short.
     maps = build(300, 40'000, [](int who, int i) -> const char* {
@@ -197,6 +200,32 @@ TEST(MultiComparisonEngine, JointSegmentsNeedACommonBaseAtEveryMarkerOfAllThree)
             MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr).size(),
             expected)
             << count;
+    }
+
+    // Besides, a run needs markers at which all three are heterozygous: of 1,000 markers, with one at
+    // each end and the rest spread between, one fewer than the share asks for is not enough.
+    const int needed = std::max(MultiComparisonEngine::jointMinimumAllHeterozygous,
+                                MultiComparisonEngine::jointMinimumAllHeterozygousPerMille);
+    for (const auto& [heterozygous, expected] : {std::pair{needed - 1, 0u}, std::pair{needed, 1u}}) {
+        std::vector<bool> all(1000);
+        for (int k = 0; k < heterozygous; ++k)
+            all[std::size_t(k * 999 / (heterozygous - 1))] = true;
+        maps = build(1000, 10'000, [&](int who, int i) { return all[std::size_t(i)] || who == 1 ? "CT" : "CC"; });
+        EXPECT_EQ(
+            MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr).size(),
+            expected)
+            << heterozygous;
+    }
+
+    // And so many markers in a row without one split a run: 400 on either side of the stretch.
+    const int without = MultiComparisonEngine::jointMaximumWithoutAllHeterozygous;
+    for (const auto& [stretch, expected] : {std::pair{without - 1, 1u}, std::pair{without, 2u}}) {
+        maps = build(800 + stretch, 40'000,
+                     [s = stretch](int who, int i) { return who == 1 && i >= 400 && i < 400 + s ? "CC" : "CT"; });
+        joint = MultiComparisonEngine::jointSegments(candidate, maps[0].keys, maps[0], maps[1], maps[2], nullptr);
+        ASSERT_EQ(joint.size(), expected) << stretch;
+        EXPECT_EQ(joint.back().snps, expected == 1 ? 800 + stretch : 400) << stretch;
+        EXPECT_EQ(joint.front().end, 1'000'000 + (expected == 1 ? 799 + stretch : 399) * 40'000) << stretch;
     }
 }
 
@@ -302,32 +331,84 @@ TEST(MultiExport, TablesNameTheBuildReadAndWriteSixDecimals)
     EXPECT_EQ(sides.rows[2][3], QStringLiteral("other_parent_side"));
 }
 
-TEST(MultiComparisonEngine, ThreePeopleCarryingOneHaplotypeTriangulateOnIt)
+TEST(MultiComparisonEngine, ThreePeopleTriangulateOnlyOnAHaplotypeAllThreeCarry)
 {
-    // 4,000 markers 5 kb apart on chromosome 1 (20 Mb, about 23 cM); four random haplotypes.
+    // 4,000 markers 5 kb apart on chromosome 1 (20 Mb, about 23 cM); four random haplotypes of C and T.
     constexpr int markers = 4000;
-    std::mt19937 random(7);
-    std::array<std::string, 4> haplotypes;
-    for (std::string& h : haplotypes)
-        for (int i = 0; i < markers; ++i)
-            h += (random() & 1) ? 'C' : 'T';
-    const auto carrying = [&](std::size_t first, std::size_t second) {
-        std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
-        for (int i = 0; i < markers; ++i)
-            pairs.emplace_back(key(1, 1'000'000 + std::int64_t(i) * 5'000),
-                               makeGenotypeCode(haplotypes[first][std::size_t(i)], haplotypes[second][std::size_t(i)]));
-        Genotypes g;
-        g.byPosition = GenotypeMap::fromPairs(std::move(pairs));
-        g.count = markers;
-        return g;
+    const auto haplotypes = [](double frequency) {
+        std::mt19937 random(7);
+        std::bernoulli_distribution t(frequency);
+        std::array<std::string, 4> drawn;
+        for (std::string& h : drawn)
+            for (int i = 0; i < markers; ++i)
+                h += t(random) ? 'T' : 'C';
+        return drawn;
+    };
+    using Carried = std::array<std::pair<std::size_t, std::size_t>, 3>;
+    const Carried one = {{{0, 1}, {0, 2}, {0, 3}}};
+    // A and B share 0, B and C share 1, A and C share 2: two of three bases always agree.
+    const Carried each = {{{0, 2}, {0, 1}, {1, 2}}};
+    struct Row {
+        const char* what;
+        double frequency;
+        Carried carried;
+        int miscalls; ///< homozygous calls made heterozygous where the other two are heterozygous, spread evenly
+        std::size_t expected;
+        Carried then = {}; ///< if from is not 0, carried from marker from on, where the miscalls then go
+        std::size_t from = 0;
+    };
+    const Row rows[] = {
+        {"all three carry haplotype 0", 0.5, one, 0, 1},
+        {"all three carry haplotype 0, rarer T", 0.1, one, 0, 1},
+        {"each pair shares another haplotype", 0.5, each, 0, 0},
+        {"each pair shares another haplotype, rarer T", 0.1, each, 0, 0},
+        {"each pair shares another haplotype, 12 miscalls", 0.5, each, 12, 0},
+        // Every pair shares throughout and the three always have a common base: the run is one, but the
+        // segment ends where they stop carrying one haplotype, the two miscalls after notwithstanding.
+        {"all three carry haplotype 0, then each pair another, 2 miscalls", 0.5, one, 2, 1, each, markers / 2},
     };
     const std::vector<MultiParticipant> people = {person("A", "a.txt"), person("B", "b.txt"), person("C", "c.txt")};
-    const auto trio = [&](std::vector<Genotypes> genotypes) {
+    for (const Row& row : rows) {
+        const auto h = haplotypes(row.frequency);
+        std::array<std::vector<GenotypeCode>, 3> codes;
+        for (std::size_t who = 0; who < 3; ++who)
+            for (std::size_t i = 0; i < markers; ++i) {
+                const auto& [first, second] = (i < row.from || row.from == 0 ? row.carried : row.then)[who];
+                codes[who].push_back(makeGenotypeCode(h[first][i], h[second][i]));
+            }
+        int made = 0;
+        const std::size_t stride = (markers - row.from) / std::size_t(row.miscalls + 1);
+        for (std::size_t i = row.from + stride; i < markers && made < row.miscalls; ++i) {
+            const auto heterozygous = [&](std::size_t who) {
+                return highBase(codes[who][i]) != lowBase(codes[who][i]);
+            };
+            for (std::size_t who = 0; who < 3; ++who)
+                if (!heterozygous(who) && heterozygous((who + 1) % 3) && heterozygous((who + 2) % 3)) {
+                    codes[who][i] = code("CT");
+                    ++made;
+                    i += stride - 1;
+                    break;
+                }
+        }
+        ASSERT_EQ(made, row.miscalls) << row.what;
+        std::vector<Genotypes> genotypes(3);
+        for (std::size_t who = 0; who < 3; ++who) {
+            std::vector<std::pair<MarkerKey, GenotypeCode>> pairs;
+            for (int i = 0; i < markers; ++i)
+                pairs.emplace_back(key(1, 1'000'000 + std::int64_t(i) * 5'000), codes[who][std::size_t(i)]);
+            genotypes[who].byPosition = GenotypeMap::fromPairs(std::move(pairs));
+            genotypes[who].count = markers;
+        }
         const MultiComparisonResult result = MultiComparisonEngine::analyze(people, genotypes, nullptr, {});
         for (const MultiPair& pair : result.pairs)
-            EXPECT_FALSE(pair.comparison.halfIdentical.empty()) << pair.a << "-" << pair.b;
-        return result.triangulations.size();
-    };
-    // All three carry haplotype 0 along the whole stretch.
-    EXPECT_EQ(trio({carrying(0, 1), carrying(0, 2), carrying(0, 3)}), 1u);
+            EXPECT_FALSE(pair.comparison.halfIdentical.empty()) << row.what << ": " << pair.a << "-" << pair.b;
+        EXPECT_EQ(result.triangulations.size(), row.expected) << row.what;
+        if (row.from > 0)
+            for (const TriangulatedSegment& t : result.triangulations) {
+                // Within the shared part, and nearly all of it.
+                const std::int64_t end = 1'000'000 + std::int64_t(row.from - 1) * 5'000;
+                EXPECT_LE(t.segment.end, end) << row.what;
+                EXPECT_GT(t.segment.end - t.segment.start, (end - 1'000'000) * 9 / 10) << row.what;
+            }
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <set>
 #include <string>
 #include <thread>
@@ -282,24 +283,36 @@ std::vector<IBDSegment> jointSegments(const IBDSegment& candidate, const std::ve
     const int chromosome = candidate.chromosome;
     const MarkerKey low = (MarkerKey(chromosome) << 32) | MarkerKey(candidate.start);
     const MarkerKey high = (MarkerKey(chromosome) << 32) | MarkerKey(candidate.end);
+    // The run holds the markers with a common base since the last break; count numbers them. A piece
+    // reaches from one of its markers at which all three are heterozygous to another, and ends where
+    // jointMaximumWithoutAllHeterozygous markers in a row are not: that piece, not the run, is tested.
     int count = 0;
-    std::int64_t first = 0, last = 0;
-    const auto close = [&] {
-        if (count > 0) {
-            const std::int64_t span = last - first;
-            const double cM = AutosomalComparer::geneticDistance(chromosome, first, last, map);
-            if (count >= jointMinimumSNPs && cM >= jointMinimumCM && span >= 1
-                && double(count) * 1'000'000.0 / double(span) >= AutosomalComparer::minimumMarkersPerMb) {
+    std::int64_t last = 0;
+    int heterozygous = 0, firstOrdinal = 0, lastOrdinal = 0;
+    std::int64_t firstHeterozygous = 0, lastHeterozygous = 0;
+    const auto closePiece = [&] {
+        if (heterozygous > 0) {
+            const int markers = lastOrdinal - firstOrdinal + 1;
+            const std::int64_t span = lastHeterozygous - firstHeterozygous;
+            const double cM = AutosomalComparer::geneticDistance(chromosome, firstHeterozygous, lastHeterozygous, map);
+            if (markers >= jointMinimumSNPs && cM >= jointMinimumCM && span >= 1
+                && double(markers) * 1'000'000.0 / double(span) >= AutosomalComparer::minimumMarkersPerMb
+                && heterozygous >= jointMinimumAllHeterozygous
+                && std::int64_t(heterozygous) * 1000 >= std::int64_t(jointMinimumAllHeterozygousPerMille) * markers) {
                 IBDSegment segment;
                 segment.id = QUuid::createUuid();
                 segment.chromosome = chromosome;
-                segment.start = first;
-                segment.end = last;
-                segment.snps = count;
+                segment.start = firstHeterozygous;
+                segment.end = lastHeterozygous;
+                segment.snps = markers;
                 segment.centiMorgan = cM;
                 result.push_back(segment);
             }
         }
+        heterozygous = 0;
+    };
+    const auto close = [&] {
+        closePiece();
         count = 0;
     };
     if (a.empty() || b.empty() || c.empty())
@@ -319,11 +332,20 @@ std::vector<IBDSegment> jointSegments(const IBDSegment& candidate, const std::ve
         const std::int64_t position = keyPosition(key);
         if (count > 0 && position - last > AutosomalComparer::maximumMarkerGap)
             close();
-        if (alleleMask(*ca) & alleleMask(*cb) & alleleMask(*cc)) {
-            if (count == 0)
-                first = position;
+        const std::uint8_t ma = alleleMask(*ca), mb = alleleMask(*cb), mc = alleleMask(*cc);
+        if (ma & mb & mc) {
             ++count;
             last = position;
+            if (std::popcount(ma) == 2 && std::popcount(mb) == 2 && std::popcount(mc) == 2) {
+                if (heterozygous++ == 0) {
+                    firstOrdinal = count;
+                    firstHeterozygous = position;
+                }
+                lastOrdinal = count;
+                lastHeterozygous = position;
+            } else if (heterozygous > 0 && count - lastOrdinal >= jointMaximumWithoutAllHeterozygous) {
+                closePiece();
+            }
         } else {
             close();
         }
