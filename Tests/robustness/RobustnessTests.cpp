@@ -1,0 +1,106 @@
+// A short round of the robustness loop over every reader, importer and stored file, the damaged inputs that
+// once broke a reader, and saves killed at random moments.
+
+#include "Loop.h"
+#include "SaveLoop.h"
+#include "engine/coordinates/LiftOverStore.h"
+#include "engine/painter/PainterDocument.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/tasks/Error.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace sorvid::robustness {
+namespace {
+
+std::uint64_t environmentNumber(const char* name, std::uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+// The CI round; SORVID_ROBUSTNESS_SEED and SORVID_ROBUSTNESS_ROUNDS choose another.
+TEST(Robustness, EveryReaderEndsInAResultOrAnErrorOnDamagedInput)
+{
+    RoundOptions options;
+    options.seed = environmentNumber("SORVID_ROBUSTNESS_SEED", 20'240'601);
+    options.rounds = environmentNumber("SORVID_ROBUSTNESS_ROUNDS", 12);
+    const RoundResult result = runRound(options);
+    EXPECT_TRUE(result.failures.empty()) << joined(result.failures);
+    EXPECT_EQ(result.cases, result.tallies.size() * (options.rounds + 1));
+    // Every target reads its own seed, and most damaged copies of it still reach past the first check.
+    for (const TargetTally& tally : result.tallies)
+        EXPECT_GT(tally.results, 0u) << tally.name;
+}
+
+TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
+{
+    std::set<std::string> names;
+    for (const Target& target : allTargets()) {
+        EXPECT_TRUE(names.insert(target.name).second) << target.name;
+        EXPECT_FALSE(target.seed().isEmpty()) << target.name;
+    }
+    EXPECT_GT(names.size(), 40u);
+}
+
+// Kills the saving child at random moments: the target is always one of the two contents, whole.
+TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWhole)
+{
+    const std::uint64_t seed = environmentNumber("SORVID_ROBUSTNESS_SEED", 20'240'601);
+    Random random(seed);
+    for (const auto& [name, kind] : saveKinds()) {
+        SCOPED_TRACE(name + " (seed " + std::to_string(seed) + ")");
+        test::TempDir folder;
+        const fs::path target = saveTarget(kind, folder.path());
+        const auto [first, second] = saveContents(kind);
+        writeFileAtomically(target, first);
+        int changes = 0;
+        QByteArray last = first;
+        for (int kill = 0; kill < 12; ++kill) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
+                        {QStringLiteral("--save-loop"), QString::fromStdString(name), toQString(folder.path())});
+            ASSERT_TRUE(child.waitForStarted(10'000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 1500)));
+            EXPECT_EQ(child.state(), QProcess::Running) << "the saving child stopped by itself";
+            child.kill(); // SIGKILL
+            ASSERT_TRUE(child.waitForFinished(10'000));
+
+            const QByteArray now = test::readFile(target);
+            ASSERT_TRUE(now == first || now == second)
+                << "after kill " << kill << ": " << now.size() << " bytes, neither content";
+            if (kind == SaveKind::painter)
+                EXPECT_NO_THROW((void)ChromosomePainter::decode(now));
+            if (kind == SaveKind::install)
+                EXPECT_NO_THROW((void)LiftOverStore::readChecked(GenomeBuild::grch37, target));
+            changes += now != last;
+            last = now;
+        }
+        // Otherwise the child never finished a save and the test proved nothing.
+        EXPECT_GT(changes, 0);
+        std::error_code ec;
+        fs::remove(target, ec);
+    }
+}
+
+} // namespace
+} // namespace sorvid::robustness
