@@ -16,6 +16,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
+#include "platform/tasks/Cancellation.h"
 #include "state/bigy/MatchNotesStore.h"
 #include "state/genealogy/PersonProfileStore.h"
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <ostream>
 #include <thread>
+#include <typeinfo>
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -171,6 +173,7 @@ RoundResult runRound(const RoundOptions& options)
     installCrashReport();
     const std::vector<Target> targets = allTargets();
     std::vector<QByteArray> seeds(targets.size());
+    std::vector<bool> broken(targets.size(), false);
     RoundResult result;
     for (const Target& target : targets)
         result.tallies.push_back({target.name});
@@ -187,8 +190,18 @@ RoundResult runRound(const RoundOptions& options)
         const Target& target = targets[index];
         if (!options.only.empty() && target.name.find(options.only) == std::string::npos)
             continue;
-        if (seeds[index].isNull())
-            seeds[index] = target.seed();
+        if (seeds[index].isNull() && !broken[index]) {
+            setRunning("the seed of " + target.name);
+            try {
+                seeds[index] = target.seed();
+            } catch (const std::exception& error) {
+                result.failures.push_back(target.name + ": its seed cannot be made: " + error.what());
+            }
+            if (seeds[index].isNull())
+                broken[index] = true;
+        }
+        if (broken[index])
+            continue;
 
         QByteArray bytes = seeds[index];
         std::string mutations;
@@ -220,11 +233,13 @@ RoundResult runRound(const RoundOptions& options)
 
         std::string failure;
         bool threw = false;
+        std::string refusal;
         watchdog.begin();
         try {
             target.run(input);
-        } catch (const Error&) {
+        } catch (const Error& error) {
             threw = true;
+            refusal = error.description().toStdString();
         } catch (const std::exception& other) {
             failure = std::string("threw a ") + typeid(other).name() + " instead of an Error: " + other.what();
         } catch (...) {
@@ -232,8 +247,8 @@ RoundResult runRound(const RoundOptions& options)
         }
         watchdog.end();
 
-        if (failure.empty() && threw && mutations.empty())
-            failure = "the unmutated seed was refused";
+        if (failure.empty() && threw && mutations.empty() && number < targets.size() && !target.belowMinimum)
+            failure = "the unmutated seed was refused: " + refusal;
         if (failure.empty() && !target.rebuildable
             && QCryptographicHash::hash(bytesOf(input), QCryptographicHash::Sha256) != inputBefore)
             failure = "the input file changed on disk";

@@ -1,5 +1,7 @@
 #include "Mutator.h"
 
+#include <QByteArrayList>
+
 #include <algorithm>
 #include <array>
 #include <vector>

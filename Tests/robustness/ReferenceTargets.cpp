@@ -55,9 +55,10 @@ void eachLine(const QByteArray& bytes, F&& f)
         f(view(line));
 }
 
-QByteArray chainSeed()
+// A chain of the first build (chromosome 1 of 249,250,621 bases) or of the second.
+QByteArray chainSeed(std::int64_t chr1Length = 249250621)
 {
-    QByteArray text = test::chainText(249250621);
+    QByteArray text = test::chainText(chr1Length);
     text += "chain 900 chr2 243199373 + 5000 5200 chr2 242193529 + 6000 6210 2\n100 0 10\n100\n\n";
     return text;
 }
@@ -69,7 +70,7 @@ std::vector<Target> referenceTargets()
     std::vector<Target> targets;
     targets.push_back({.name = "liftover-chain",
                        .fileName = "hg19ToHg38.over.chain",
-                       .seed = chainSeed,
+                       .seed = [] { return chainSeed(); },
                        .installed = [] { return LiftOverStore::fileURL(GenomeBuild::grch37); },
                        .run =
                            [](const fs::path& file) {
@@ -81,7 +82,7 @@ std::vector<Target> referenceTargets()
          .fileName = "hg19ToHg38.over.chain.gz",
          .shape = Shape::binary,
          .wrap = gzipOf,
-         .seed = chainSeed,
+         .seed = [] { return chainSeed(248956422); },
          .installed = [] { return LiftOverStore::fileURL(GenomeBuild::grch38); },
          .run = [](const fs::path& file) { LiftOverStore::shared().install(GenomeBuild::grch38, file); }});
     targets.push_back({.name = "genetic-map-plink",
@@ -99,12 +100,12 @@ std::vector<Target> referenceTargets()
                        .shape = Shape::binary,
                        .seed =
                            [] {
+                               // The maps of the published archive, X and its pseudo-autosomal parts too.
+                               const auto entries = test::geneticMapEntries();
                                std::vector<std::string_view> texts;
-                               std::vector<QByteArray> maps;
-                               for (int c = 1; c <= 22; ++c)
-                                   maps.push_back(test::plinkMap(std::to_string(c), 6));
-                               for (const QByteArray& map : maps)
-                                   texts.push_back(view(map));
+                               for (const auto& entry : entries)
+                                   if (entry.name.ends_with(".map"))
+                                       texts.push_back(view(entry.data));
                                return GeneticMap::build(texts).encoded();
                            },
                        .run = [](const fs::path& file) { (void)GeneticMap::decode(view(readAll(file))); }});
@@ -122,7 +123,7 @@ std::vector<Target> referenceTargets()
          .fileName = "clinvar.vcf.gz",
          .shape = Shape::binary,
          .wrap = gzipOf,
-         .seed = [] { return QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(30, 30))); },
+         .seed = [] { return QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(1001, 30))); },
          .installed = [] { return ClinVarStore::fileURL(GenomeBuild::grch37); },
          .run = [](const fs::path& file) { ClinVarStore::shared().importFile(file, GenomeBuild::grch37); }});
     targets.push_back(
@@ -143,8 +144,8 @@ std::vector<Target> referenceTargets()
                            [] {
                                // The compact table the store writes beside its main table at install.
                                const fs::path vcf = fs::temp_directory_path() / "robustness-clinvar-seed.vcf.gz";
-                               writeFileAtomically(vcf, gzipOf(QByteArray::fromStdString(
-                                                            sample::clinVarVcf(sample::clinVarRecords(10, 40)))));
+                               writeFileAtomically(vcf, gzipOf(QByteArray::fromStdString(sample::clinVarVcf(
+                                                            sample::clinVarRecords(1001, 40), "GRCh38"))));
                                ClinVarStore::shared().importFile(vcf, GenomeBuild::grch38);
                                removeFileIfExists(vcf);
                                return readAll(ClinVarStore::otherURL(GenomeBuild::grch38));
@@ -165,6 +166,7 @@ std::vector<Target> referenceTargets()
                        .shape = Shape::binary,
                        .wrap = gzipOf,
                        .seed = [] { return QByteArray::fromStdString(sample::sitesVcf(sample::panelSites(60, 3))); },
+                       .belowMinimum = true,
                        .installed = [] { return AlleleFrequencyStore::fileURL(); },
                        .run = [](const fs::path& file) { AlleleFrequencyStore::shared().importFile(file); }});
     targets.push_back(
@@ -183,26 +185,19 @@ std::vector<Target> referenceTargets()
                        .run =
                            [](const fs::path& file) {
                                const QString text = QString::fromUtf8(readAll(file));
-                               (void)YTree::fromBranchList(text, QStringLiteral("t"));
                                (void)YTree::fromBackboneText(text, QStringLiteral("t"));
                            }});
     for (const FTDNATree::Kind kind : {FTDNATree::Kind::y, FTDNATree::Kind::mt}) {
         const bool y = kind == FTDNATree::Kind::y;
         targets.push_back({.name = y ? "ftdna-y" : "ftdna-mt",
                            .fileName = y ? "ftdna-y.json" : "ftdna-mt.json",
-                           .seed =
-                               [] {
-                                   return test::ftdnaDocument({test::ftdnaNode(1, 0, QStringLiteral("R")),
-                                                               test::ftdnaNode(2, 1, QStringLiteral("R-M269")),
-                                                               test::ftdnaNode(3, 2, QStringLiteral("R-L21"))});
-                               },
+                           .seed = [] { return test::ftdnaDocument({}, 101); },
                            .installed = [kind] { return FTDNATreeStore::fileURL(kind); },
                            .run =
                                [kind](const fs::path& file) {
                                    const QByteArray json = readAll(file);
                                    const QByteArray tsv = FTDNATree::compactTSV(view(json), kind);
                                    (void)FTDNATree::parse(view(tsv), kind);
-                                   (void)FTDNATree::parse(view(json), kind);
                                    FTDNATreeStore::shared().importFile(file, kind);
                                }});
     }

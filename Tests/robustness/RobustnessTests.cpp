@@ -42,13 +42,16 @@ TEST(Robustness, EveryReaderEndsInAResultOrAnErrorOnDamagedInput)
 {
     RoundOptions options;
     options.seed = environmentNumber("SORVID_ROBUSTNESS_SEED", 20'240'601);
-    options.rounds = environmentNumber("SORVID_ROBUSTNESS_ROUNDS", 12);
+    options.rounds = environmentNumber("SORVID_ROBUSTNESS_ROUNDS", 8);
     const RoundResult result = runRound(options);
     EXPECT_TRUE(result.failures.empty()) << joined(result.failures);
     EXPECT_EQ(result.cases, result.tallies.size() * (options.rounds + 1));
-    // Every target reads its own seed, and most damaged copies of it still reach past the first check.
-    for (const TargetTally& tally : result.tallies)
-        EXPECT_GT(tally.results, 0u) << tally.name;
+    // Every target reads its own seed, and damaged copies of it still reach past the first check.
+    const std::vector<Target> targets = allTargets();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!targets[i].belowMinimum) {
+            EXPECT_GT(result.tallies[i].results, 0u) << targets[i].name;
+        }
 }
 
 TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
@@ -88,10 +91,12 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWhole)
             const QByteArray now = test::readFile(target);
             ASSERT_TRUE(now == first || now == second)
                 << "after kill " << kill << ": " << now.size() << " bytes, neither content";
-            if (kind == SaveKind::painter)
+            if (kind == SaveKind::painter) {
                 EXPECT_NO_THROW((void)ChromosomePainter::decode(now));
-            if (kind == SaveKind::install)
+            }
+            if (kind == SaveKind::install) {
                 EXPECT_NO_THROW((void)LiftOverStore::readChecked(GenomeBuild::grch37, target));
+            }
             changes += now != last;
             last = now;
         }

@@ -75,7 +75,7 @@ QByteArray vcfSeed()
                       "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\n";
     const char* gts[] = {"0/1", "1/1", "0|1", "./.", "1", "0/0"};
     for (int i = 0; i < 40; ++i) {
-        const QByteArray chrom = i < 30 ? QByteArray::number(1 + i % 22) : (i < 35 ? "chrY" : "MT");
+        const QByteArray chrom = i < 30 ? QByteArray::number(1 + i % 22) : QByteArray(i < 35 ? "chrY" : "MT");
         text += chrom + '\t' + QByteArray::number(10'000 + i * 1'013) + "\trs" + QByteArray::number(500 + i) + '\t'
               + "ACGT"[i % 4] + '\t' + (i % 7 == 0 ? QByteArray("G,TT") : QByteArray(1, "GTAC"[i % 4])) + '\t'
               + QByteArray::number(30 + i) + ".5\tPASS\tDP=" + QByteArray::number(12 + i) + ";MQ=60;AC=1\tGT:DP:AD\t"
@@ -107,6 +107,7 @@ QByteArray fastaSeed()
 // A small coordinate-sorted BAM with its index, written by the sample's writer; the BAM is returned as
 // its uncompressed stream so that the damage can reach the records behind the BGZF blocks.
 struct BamPair {
+    QByteArray compressed;
     QByteArray stream;
     QByteArray index;
 };
@@ -145,6 +146,7 @@ const BamPair& bamSeed()
         }
         BamPair out;
         const QByteArray compressed = fileBytes(bam);
+        out.compressed = compressed;
         const auto inflated = PreviewBuilder::inflateMembers(
             std::string_view(compressed.constData(), std::size_t(compressed.size())), std::size_t(1) << 24);
         out.stream = inflated ? QByteArray::fromStdString(*inflated) : QByteArray();
@@ -175,7 +177,7 @@ void baiCompanion(const fs::path& input)
 {
     fs::path bam = input;
     bam.replace_extension(); // x.bam.bai -> x.bam
-    writeFileAtomically(bam, bgzfOf(bamSeed().stream));
+    writeFileAtomically(bam, bamSeed().compressed);
 }
 
 void pileup(const fs::path& bam)
@@ -237,17 +239,29 @@ std::vector<Target> sequenceTargets()
              if (const auto summary = summaryOf(file))
                  (void)readSearchEntries(*summary);
          }});
+    // The BAM as written, with its index: the damage meets the BGZF blocks and, through the index, the
+    // pileup's seeks.
     targets.push_back({.name = "bam",
+                       .fileName = "sample.bam",
+                       .shape = Shape::binary,
+                       .seed = [] { return bamSeed().compressed; },
+                       .companions = bamCompanion,
+                       .run =
+                           [](const fs::path& file) {
+                               (void)BAMHeaderReader::read(file);
+                               pileup(file);
+                               (void)PreviewBuilder::bam(file);
+                           }});
+    // Its records damaged behind intact blocks, read without an index.
+    targets.push_back({.name = "bam-records",
                        .fileName = "sample.bam",
                        .shape = Shape::binary,
                        .wrap = bgzfOf,
                        .seed = [] { return bamSeed().stream; },
-                       .companions = bamCompanion,
                        .run =
                            [](const fs::path& file) {
                                readContent(file);
                                (void)BAMHeaderReader::read(file);
-                               pileup(file);
                                (void)PreviewBuilder::bam(file);
                                (void)summaryOf(file);
                            }});

@@ -30,6 +30,9 @@ struct Target {
     std::function<std::filesystem::path()> storedAt;
     /// A stored cache may be rebuilt by its reader; every other input must stay byte for byte.
     bool rebuildable = false;
+    /// The seed holds fewer records than the importer takes (it refuses a cut download as too short), so
+    /// that every case is read through to the end and refused there.
+    bool belowMinimum = false;
     /// The installed file an import writes; a failed import must leave it as it was.
     std::function<std::filesystem::path()> installed;
     std::function<void(const std::filesystem::path& input)> run;

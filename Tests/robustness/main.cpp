@@ -47,7 +47,8 @@ int saveLoop(int argc, char** argv)
     for (const auto& [name, kind] : saveKinds())
         if (name == argv[2]) {
             QCoreApplication app(argc, argv);
-            std::cerr << "sorvid-robustness: " << saveForever(kind, fs::path(argv[3])) << '\n';
+            const std::string failure = saveForever(kind, fs::path(argv[3]));
+            std::cerr << "sorvid-robustness: " << failure << '\n';
             return 1;
         }
     return usage();
