@@ -83,7 +83,7 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWhole)
             child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
                         {QStringLiteral("--save-loop"), QString::fromStdString(name), toQString(folder.path())});
             ASSERT_TRUE(child.waitForStarted(10'000));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 1500)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 3000)));
             EXPECT_EQ(child.state(), QProcess::Running) << "the saving child stopped by itself";
             child.kill(); // SIGKILL
             ASSERT_TRUE(child.waitForFinished(10'000));

@@ -76,7 +76,7 @@ std::pair<QByteArray, QByteArray> saveContents(SaveKind kind)
 {
     switch (kind) {
     case SaveKind::painter:
-        return {ChromosomePainter::encode(painterDocument(20'000)), ChromosomePainter::encode(painterDocument(21'000))};
+        return {ChromosomePainter::encode(painterDocument(5'000)), ChromosomePainter::encode(painterDocument(5'500))};
     case SaveKind::install: return {chainContent(4000), chainContent(8000)};
     case SaveKind::atomic:
     case SaveKind::download: break;
@@ -99,7 +99,7 @@ std::string saveForever(SaveKind kind, const fs::path& folder)
 {
     const auto [first, second] = saveContents(kind);
     const fs::path target = saveTarget(kind, folder);
-    const ChromosomeMapDocument documents[] = {painterDocument(20'000), painterDocument(21'000)};
+    const ChromosomeMapDocument documents[] = {painterDocument(5'000), painterDocument(5'500)};
     const fs::path sources[] = {folder / "first.chain", folder / "second.chain"};
     if (kind == SaveKind::install) {
         writeFileAtomically(sources[0], first);
