@@ -119,6 +119,13 @@ public:
         std::lock_guard lock(m_lock);
         m_running = false;
     }
+    /// The failures so far, written out before the process ends on a hang.
+    void failed(const std::string& line)
+    {
+        std::lock_guard lock(m_lock);
+        m_failures.push_back(line);
+    }
+    void counted(std::uint64_t cases) { m_cases = cases; }
 
 private:
     void watch()
@@ -127,7 +134,14 @@ private:
         while (!m_done) {
             m_wake.wait_for(lock, std::chrono::milliseconds(200));
             if (m_running && std::chrono::steady_clock::now() - m_started > m_limit) {
-                writeRunning("\nrobustness: a case ran past the time limit (hang) in ");
+                std::fflush(stdout);
+                const std::string done = "\nrobustness: " + std::to_string(m_cases.load()) + " cases ran, "
+                                       + std::to_string(m_failures.size()) + " failed before the hang\n";
+                std::fputs(done.c_str(), stderr);
+                for (const std::string& failure : m_failures)
+                    std::fprintf(stderr, "FAILED %s\n", failure.c_str());
+                std::fflush(stderr);
+                writeRunning("robustness: a case ran past the time limit (hang) in ");
                 std::_Exit(3);
             }
         }
@@ -139,6 +153,8 @@ private:
     std::chrono::steady_clock::time_point m_started;
     bool m_running = false;
     bool m_done = false;
+    std::vector<std::string> m_failures;
+    std::atomic<std::uint64_t> m_cases{0};
     std::thread m_thread;
 };
 
@@ -168,6 +184,68 @@ void installCrashReport()
 #endif
 }
 
+CaseInput caseInput(const Target& target, const QByteArray& seedBytes, std::uint64_t seed, std::uint64_t number,
+                    std::size_t targetCount)
+{
+    CaseInput input{seedBytes, {}};
+    if (number < targetCount) {
+        if (target.wrap)
+            input.bytes = target.wrap(input.bytes);
+        return input;
+    }
+    Random random(caseSeed(seed, number));
+    // A wrapped input is damaged inside the compression mostly, and in its compressed bytes now and then,
+    // so that both the decompression and the reader behind it meet bad input.
+    const bool outside = target.wrap && random.chance(25);
+    if (target.wrap && !outside)
+        input.mutations = mutate(input.bytes, target.shape, random);
+    if (target.wrap)
+        input.bytes = target.wrap(input.bytes);
+    if (!target.wrap || outside)
+        input.mutations = (outside ? "wrapped:" : "") + mutate(input.bytes, target.shape, random);
+    return input;
+}
+
+CaseOutcome runCase(const Target& target, const QByteArray& bytes, const fs::path& folder, bool unmutatedSeed)
+{
+    const fs::path input = target.storedAt ? target.storedAt() : folder / target.fileName;
+    fs::create_directories(input.parent_path());
+    writeFileAtomically(input, bytes);
+    if (target.companions)
+        target.companions(input);
+    const auto installed = target.installed ? target.installed() : fs::path();
+    const auto installedBefore = target.installed ? digestOf(installed) : std::nullopt;
+    const QByteArray inputBefore = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+
+    CaseOutcome outcome;
+    std::string refusal;
+    try {
+        target.run(input);
+    } catch (const Error& error) {
+        outcome.threw = true;
+        refusal = error.description().toStdString();
+    } catch (const std::exception& other) {
+        outcome.failure = std::string("threw a ") + typeid(other).name() + " instead of an Error: " + other.what();
+    } catch (...) {
+        outcome.failure = "threw something that is no exception";
+    }
+
+    if (outcome.failure.empty() && outcome.threw && unmutatedSeed && !target.belowMinimum)
+        outcome.failure = "the unmutated seed was refused: " + refusal;
+    if (outcome.failure.empty() && !target.rebuildable
+        && QCryptographicHash::hash(bytesOf(input), QCryptographicHash::Sha256) != inputBefore)
+        outcome.failure = "the input file changed on disk";
+    if (outcome.failure.empty() && outcome.threw && target.installed && digestOf(installed) != installedBefore)
+        outcome.failure = "a failed import changed the installed file";
+
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (target.storedAt)
+        fs::remove(input, ec);
+    return outcome;
+}
+
 RoundResult runRound(const RoundOptions& options)
 {
     installCrashReport();
@@ -184,7 +262,7 @@ RoundResult runRound(const RoundOptions& options)
 
     const std::uint64_t total = targets.size() * (options.rounds + 1);
     for (std::uint64_t number = 0; number < total; ++number) {
-        if (options.onlyCase && number != *options.onlyCase)
+        if ((options.onlyCase && number != *options.onlyCase) || number < options.firstCase)
             continue;
         const std::size_t index = std::size_t(number % targets.size());
         const Target& target = targets[index];
@@ -196,6 +274,7 @@ RoundResult runRound(const RoundOptions& options)
                 seeds[index] = target.seed();
             } catch (const std::exception& error) {
                 result.failures.push_back(target.name + ": its seed cannot be made: " + error.what());
+                watchdog.failed(result.failures.back());
             }
             if (seeds[index].isNull())
                 broken[index] = true;
@@ -203,67 +282,25 @@ RoundResult runRound(const RoundOptions& options)
         if (broken[index])
             continue;
 
-        QByteArray bytes = seeds[index];
-        std::string mutations;
-        if (number >= targets.size()) {
-            Random random(caseSeed(options.seed, number));
-            // A wrapped input is damaged inside the compression mostly, and in its compressed bytes now and
-            // then, so that both the decompression and the reader behind it meet bad input.
-            const bool outside = target.wrap && random.chance(25);
-            if (target.wrap && !outside)
-                mutations = mutate(bytes, target.shape, random);
-            if (target.wrap)
-                bytes = target.wrap(bytes);
-            if (!target.wrap || outside)
-                mutations = (outside ? "wrapped:" : "") + mutate(bytes, target.shape, random);
-        } else if (target.wrap) {
-            bytes = target.wrap(bytes);
+        const CaseInput input = caseInput(target, seeds[index], options.seed, number, targets.size());
+        const std::string name = describe(options, number, target, input.mutations);
+        if (!options.dumpTo.empty()) {
+            fs::create_directories(options.dumpTo);
+            writeFileAtomically(options.dumpTo / target.fileName, input.bytes);
+            ++result.cases;
+            continue;
         }
-        const std::string name = describe(options, number, target, mutations);
         setRunning(name);
-
-        const fs::path input = target.storedAt ? target.storedAt() : folder / target.fileName;
-        fs::create_directories(input.parent_path());
-        writeFileAtomically(input, bytes);
-        if (target.companions)
-            target.companions(input);
-        const auto installed = target.installed ? target.installed() : fs::path();
-        const auto installedBefore = target.installed ? digestOf(installed) : std::nullopt;
-        const QByteArray inputBefore = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-
-        std::string failure;
-        bool threw = false;
-        std::string refusal;
         watchdog.begin();
-        try {
-            target.run(input);
-        } catch (const Error& error) {
-            threw = true;
-            refusal = error.description().toStdString();
-        } catch (const std::exception& other) {
-            failure = std::string("threw a ") + typeid(other).name() + " instead of an Error: " + other.what();
-        } catch (...) {
-            failure = "threw something that is no exception";
-        }
+        const CaseOutcome outcome = runCase(target, input.bytes, folder, number < targets.size());
         watchdog.end();
-
-        if (failure.empty() && threw && mutations.empty() && number < targets.size() && !target.belowMinimum)
-            failure = "the unmutated seed was refused: " + refusal;
-        if (failure.empty() && !target.rebuildable
-            && QCryptographicHash::hash(bytesOf(input), QCryptographicHash::Sha256) != inputBefore)
-            failure = "the input file changed on disk";
-        if (failure.empty() && threw && target.installed && digestOf(installed) != installedBefore)
-            failure = "a failed import changed the installed file";
-        (threw ? result.tallies[index].errors : result.tallies[index].results) += 1;
-        if (!failure.empty())
-            result.failures.push_back(name + ": " + failure);
-
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-        fs::create_directories(folder, ec);
-        if (target.storedAt)
-            fs::remove(input, ec);
+        (outcome.threw ? result.tallies[index].errors : result.tallies[index].results) += 1;
+        if (!outcome.failure.empty()) {
+            result.failures.push_back(name + ": " + outcome.failure);
+            watchdog.failed(result.failures.back());
+        }
         ++result.cases;
+        watchdog.counted(result.cases);
         if (options.log && result.cases % 5000 == 0)
             *options.log << "robustness: " << result.cases << " cases, " << result.failures.size() << " failures"
                          << std::endl;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -24,10 +25,14 @@ struct RoundOptions {
     std::string only;
     /// Only this case number (as printed on failure).
     std::optional<std::uint64_t> onlyCase;
+    /// The first case to run, to go on after a hang ended the process.
+    std::uint64_t firstCase = 0;
     /// A case that runs longer is reported as a hang and ends the process.
     std::chrono::seconds hangLimit{10};
     /// Progress lines every few thousand cases; none when null.
     std::ostream* log = nullptr;
+    /// When set, the chosen cases' inputs are written here under their file names instead of being run.
+    std::filesystem::path dumpTo;
 };
 
 struct TargetTally {
@@ -48,6 +53,29 @@ std::vector<Target> allTargets();
 /// Case n of a round runs target n % targets, with mutations drawn from seed and n; n below the target
 /// count is the target's unmutated seed.
 RoundResult runRound(const RoundOptions& options);
+
+struct CaseInput {
+    QByteArray bytes;
+    /// The mutations applied, joined by "+"; empty for the unmutated seed.
+    std::string mutations;
+};
+
+/// The input of case number of a round from seed: the target's seed bytes mutated (and wrapped) as the
+/// round does it; the seed itself, wrapped, below the target count.
+CaseInput caseInput(const Target& target, const QByteArray& seedBytes, std::uint64_t seed, std::uint64_t number,
+                    std::size_t targetCount);
+
+struct CaseOutcome {
+    /// The reader refused the input with the application's Error.
+    bool threw = false;
+    /// Why the case failed; empty when it passed.
+    std::string failure;
+};
+
+/// Writes bytes as the target's input in folder (or where it is stored), runs the target on it and checks
+/// what a case must leave behind; empties folder afterwards. No watchdog: the caller times it.
+CaseOutcome runCase(const Target& target, const QByteArray& bytes, const std::filesystem::path& folder,
+                    bool unmutatedSeed);
 
 /// Makes the process write the running case to standard error when it dies of a signal or a sanitizer
 /// report; runRound calls it.

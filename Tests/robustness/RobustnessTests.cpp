@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -62,6 +65,42 @@ TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
         EXPECT_FALSE(target.seed().isEmpty()) << target.name;
     }
     EXPECT_GT(names.size(), 40u);
+}
+
+// Damaged inputs that once hung or broke a reader, each run through the target that found it. The time
+// limit is far above what the mended reader needs, also under the sanitizers, and far below the old cost.
+struct Regression {
+    std::string target;
+    std::string fault;
+    std::function<QByteArray()> input;
+};
+
+QByteArray manyShortRecords()
+{
+    QByteArray text;
+    const QByteArray line = "GATCACAGGTCTATCACCCTATTAACCACTCACGGGAGCTCTCCATGCATTTGGTATTTT\n";
+    for (int i = 0; i < 8000; ++i)
+        text += ">mtDNA part " + QByteArray::number(i) + '\n' + line;
+    return text;
+}
+
+TEST(Robustness, InputsThatOnceBrokeAReaderEndInTime)
+{
+    const std::vector<Regression> regressions = {
+        {"fasta", "8000 short records: the reference's seed index was built again for every record", manyShortRecords},
+    };
+    const std::vector<Target> targets = allTargets();
+    test::TempDir folder;
+    for (const Regression& regression : regressions) {
+        SCOPED_TRACE(regression.target + ": " + regression.fault);
+        const auto target =
+            std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.name == regression.target; });
+        ASSERT_NE(target, targets.end());
+        const auto started = std::chrono::steady_clock::now();
+        const CaseOutcome outcome = runCase(*target, regression.input(), folder.path(), false);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_EQ(outcome.failure, "");
+    }
 }
 
 // Kills the saving child at random moments: the target is always one of the two contents, whole.

@@ -1,8 +1,10 @@
 // The long robustness run and the child of the kill test.
 //
-//   sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--hang SECONDS]
-//       runs N mutated cases of every target (of those whose name contains NAME) from seed S, or the one
-//       case N, and prints the count and every failure; exit status 1 when any case failed.
+//   sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--from N] [--hang SECONDS]
+//                     [--dump FOLDER]
+//       runs N mutated cases of every target (of those whose name contains NAME) from seed S, the one
+//       case N, or those from case N on, and prints the count and every failure; exit status 1 when any
+//       case failed, 3 on a hang. With --dump the cases' inputs are written to FOLDER instead of being run.
 //   sorvid-robustness --save-loop KIND FOLDER
 //       saves a large file through KIND (atomic, painter, install, download) until killed.
 //
@@ -26,7 +28,8 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--hang SECONDS]\n"
+    std::cerr << "usage: sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--from N] "
+                 "[--hang SECONDS] [--dump FOLDER]\n"
                  "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n";
     return 2;
 }
@@ -70,6 +73,8 @@ int main(int argc, char** argv)
         const auto parsed = number(value);
         if (flag == "--only")
             options.only = value;
+        else if (flag == "--dump")
+            options.dumpTo = fs::absolute(value);
         else if (!parsed)
             return usage();
         else if (flag == "--rounds")
@@ -78,6 +83,8 @@ int main(int argc, char** argv)
             options.seed = *parsed;
         else if (flag == "--case")
             options.onlyCase = *parsed;
+        else if (flag == "--from")
+            options.firstCase = *parsed;
         else if (flag == "--hang")
             options.hangLimit = std::chrono::seconds(*parsed);
         else
