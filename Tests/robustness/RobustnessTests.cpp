@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -103,30 +104,52 @@ TEST(Robustness, InputsThatOnceBrokeAReaderEndInTime)
     }
 }
 
-// Kills the saving child at random moments: the target is always one of the two contents, whole.
-TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWhole)
+// Starts the saving child, lets it run until done says so (or for at most the time given) and kills it.
+void runSavingChild(
+    const std::string& kind, const fs::path& folder, std::chrono::milliseconds longest,
+    const std::function<bool()>& done = [] { return false; })
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
+                {QStringLiteral("--save-loop"), QString::fromStdString(kind), toQString(folder)});
+    ASSERT_TRUE(child.waitForStarted(10'000));
+    const auto until = std::chrono::steady_clock::now() + longest;
+    while (std::chrono::steady_clock::now() < until && !done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(child.state(), QProcess::Running) << "the saving child stopped by itself";
+    child.kill(); // SIGKILL
+    ASSERT_TRUE(child.waitForFinished(10'000));
+}
+
+// The files a save writes before it renames them into place start with a dot.
+std::vector<std::string> temporariesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().starts_with('.'))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Kills the saving child at random moments: the target is always one of the two contents, whole. The
+// part files of the killed saves are cleared by a later save, so that they do not pile up.
+TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
 {
     const std::uint64_t seed = environmentNumber("SORVID_ROBUSTNESS_SEED", 20'240'601);
     Random random(seed);
+    std::vector<std::unique_ptr<test::TempDir>> folders;
     for (const auto& [name, kind] : saveKinds()) {
         SCOPED_TRACE(name + " (seed " + std::to_string(seed) + ")");
-        test::TempDir folder;
+        const test::TempDir& folder = *folders.emplace_back(std::make_unique<test::TempDir>());
         const fs::path target = saveTarget(kind, folder.path());
         const auto [first, second] = saveContents(kind);
         writeFileAtomically(target, first);
         int changes = 0;
         QByteArray last = first;
         for (int kill = 0; kill < 12; ++kill) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
-                        {QStringLiteral("--save-loop"), QString::fromStdString(name), toQString(folder.path())});
-            ASSERT_TRUE(child.waitForStarted(10'000));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 3000)));
-            EXPECT_EQ(child.state(), QProcess::Running) << "the saving child stopped by itself";
-            child.kill(); // SIGKILL
-            ASSERT_TRUE(child.waitForFinished(10'000));
-
+            runSavingChild(name, folder.path(), std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 3000)));
             const QByteArray now = test::readFile(target);
             ASSERT_TRUE(now == first || now == second)
                 << "after kill " << kill << ": " << now.size() << " bytes, neither content";
@@ -141,6 +164,23 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWhole)
         }
         // Otherwise the child never finished a save and the test proved nothing.
         EXPECT_GT(changes, 0);
+    }
+
+    // Past the age at which a part file no longer counts as just created, one more finished save clears
+    // those of the killed ones; only the part file of the last kill may be left.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    std::size_t index = 0;
+    for (const auto& [name, kind] : saveKinds()) {
+        SCOPED_TRACE(name);
+        const fs::path folder = folders[index++]->path();
+        const fs::path target = saveTarget(kind, folder);
+        const QByteArray before = test::readFile(target);
+        runSavingChild(name, folder, std::chrono::seconds(60), [&] { return test::readFile(target) != before; });
+        EXPECT_NE(test::readFile(target), before) << "no save finished";
+        for (const fs::path& place : std::set<fs::path>{folder, target.parent_path()}) {
+            const std::vector<std::string> left = temporariesIn(place);
+            EXPECT_LE(left.size(), 1u) << joined(left);
+        }
         std::error_code ec;
         fs::remove(target, ec);
     }

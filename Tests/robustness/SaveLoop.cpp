@@ -5,11 +5,12 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/http/HttpDownload.h"
 #include "platform/tasks/Error.h"
+#include "support/TestHttpServer.h"
 
+#include <QUrl>
 #include <QUuid>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,12 @@ std::string saveForever(SaveKind kind, const fs::path& folder)
     const fs::path target = saveTarget(kind, folder);
     const ChromosomeMapDocument documents[] = {painterDocument(5'000), painterDocument(5'500)};
     const fs::path sources[] = {folder / "first.chain", folder / "second.chain"};
+    std::unique_ptr<test::TestHttpServer> server;
+    if (kind == SaveKind::download) {
+        server = std::make_unique<test::TestHttpServer>();
+        server->route("/first", {.body = first, .pieces = {65536}});
+        server->route("/second", {.body = second, .pieces = {65536}});
+    }
     if (kind == SaveKind::install) {
         writeFileAtomically(sources[0], first);
         writeFileAtomically(sources[1], second);
@@ -114,27 +121,18 @@ std::string saveForever(SaveKind kind, const fs::path& folder)
             case SaveKind::painter: ChromosomePainter::save(documents[which], painterOwner); break;
             case SaveKind::install: LiftOverStore::shared().install(GenomeBuild::grch37, sources[which]); break;
             case SaveKind::download: {
-                // The body arrives in pieces into a file of its own beside the target, as a download does.
-                const fs::path part = folder / (".download-" + std::to_string(round) + ".part");
-                const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                if (fd < 0)
-                    return "cannot write " + part.string();
-                DownloadedFile download(part);
-                for (qsizetype at = 0; at < bytes.size(); at += 65536) {
-                    const auto length = std::size_t(std::min<qsizetype>(65536, bytes.size() - at));
-                    if (::write(fd, bytes.constData() + at, length) != ssize_t(length)) {
-                        ::close(fd);
-                        return "cannot write " + part.string();
-                    }
-                }
-                ::close(fd);
-                download.moveTo(target);
+                // Fetched from a local server into a part file beside the target and renamed over it, as a
+                // reference download is.
+                HttpRequest request;
+                request.url =
+                    QUrl(server->base() + (which == 0 ? QStringLiteral("/first") : QStringLiteral("/second")));
+                downloadToFolder(request, folder).moveTo(target);
                 break;
             }
             }
         }
-    } catch (const Error& error) {
-        return error.description().toStdString();
+    } catch (const std::exception& error) {
+        return error.what();
     }
 }
 
