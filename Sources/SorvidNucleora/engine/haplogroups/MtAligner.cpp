@@ -71,12 +71,15 @@ MtSampleProfile profile(const std::vector<std::string>& sequences)
                 align(sequence, ref, 0, band); // refuses it before anything is aligned
     std::vector<std::string> mutations;
     std::vector<std::uint8_t> covered(ref.size() + 2, 0);
+    // One index for all sequences: a file of many short records costs its length, not records times
+    // the reference.
+    const SeedIndex seeds(ref);
     for (const std::string& sequence : sequences) {
         if (std::int64_t(sequence.size()) < shortestSequence)
             continue;
         result.sequenceLength += std::int64_t(sequence.size());
         result.unknownBases += std::count(sequence.begin(), sequence.end(), 'N');
-        const auto diagonal = seedOffset(sequence, ref);
+        const auto diagonal = seeds.offset(sequence);
         if (!diagonal)
             continue;
         AlignmentResult aligned = align(sequence, ref, *diagonal, band);
@@ -94,17 +97,25 @@ MtSampleProfile profile(const std::vector<std::string>& sequences)
     return result;
 }
 
-std::optional<std::int64_t> seedOffset(std::string_view query, std::string_view ref)
+SeedIndex::SeedIndex(std::string_view ref)
 {
-    // The reference's windows by content, each content with its lowest start: sorted (code, start).
-    std::vector<std::pair<std::uint32_t, std::int64_t>> windows;
     if (ref.size() > std::size_t(seedLength)) {
-        windows.reserve(ref.size() - seedLength + 1);
+        m_windows.reserve(ref.size() - seedLength + 1);
         for (std::size_t start = 0; start + seedLength <= ref.size(); ++start)
             if (const auto code = windowCode(ref.substr(start, seedLength)))
-                windows.emplace_back(*code, std::int64_t(start));
-        std::sort(windows.begin(), windows.end());
+                m_windows.emplace_back(*code, std::int64_t(start));
+        std::sort(m_windows.begin(), m_windows.end());
     }
+}
+
+std::optional<std::int64_t> seedOffset(std::string_view query, std::string_view ref)
+{
+    return SeedIndex(ref).offset(query);
+}
+
+std::optional<std::int64_t> SeedIndex::offset(std::string_view query) const
+{
+    const auto& windows = m_windows;
     // Votes in the order the diagonals were first voted for.
     std::vector<std::pair<std::int64_t, int>> votes;
     for (std::size_t start = 0; start + seedLength <= query.size(); start += seedStep) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sorvid::MtAligner {
@@ -44,8 +45,20 @@ MtSampleProfile profile(const std::filesystem::path& fastaURL);
 /// FileStreamingError::invalidFormat for a sequence longer than longestQuery(), before aligning anything.
 MtSampleProfile profile(const std::vector<std::string>& sequences);
 
-/// The diagonal (reference index minus query index) that the query's seeds vote for most; on equal
-/// votes the diagonal voted for first. nullopt without any vote.
+/// The reference's 16-base windows by content, built once for any number of queries against it.
+class SeedIndex {
+public:
+    explicit SeedIndex(std::string_view ref);
+    /// The diagonal (reference index minus query index) that the query's seeds vote for most; on equal
+    /// votes the diagonal voted for first. nullopt without any vote.
+    std::optional<std::int64_t> offset(std::string_view query) const;
+
+private:
+    /// (code, start), sorted: each content with its lowest start first.
+    std::vector<std::pair<std::uint32_t, std::int64_t>> m_windows;
+};
+
+/// SeedIndex(ref).offset(query).
 std::optional<std::int64_t> seedOffset(std::string_view query, std::string_view ref);
 
 /// The banded alignment of the whole query around diagonal. bandHalfWidth must not be negative. Throws

@@ -1,15 +1,18 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/TemporaryFiles.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
 
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -33,7 +36,53 @@ mode_t defaultFileMode()
     return 0666 & ~mask;
 }
 
+/// A temporary file this young may still be between its creation and its lock.
+constexpr auto abandonedAge = std::chrono::seconds(5);
+
 } // namespace
+
+int createTemporaryFile(const fs::path& folder, const std::string& prefix, const std::string& suffix, fs::path& path)
+{
+    std::string name = (folder / (prefix + "XXXXXX" + suffix)).string();
+    const int fd = ::mkostemps(name.data(), int(suffix.size()), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // Held until the descriptor closes, also when the process is killed.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        errno = error;
+        return -1;
+    }
+    path = name;
+    return fd;
+}
+
+void removeAbandonedTemporaries(const fs::path& folder, const std::string& prefix, const std::string& suffix)
+{
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+            continue;
+        std::error_code status;
+        if (!it->is_regular_file(status) || status)
+            continue;
+        const auto written = fs::last_write_time(it->path(), status);
+        if (status || now - written < abandonedAge)
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A save that still runs holds the lock; a killed one let it go.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
 
 StagedFile::StagedFile(const fs::path& target, const QByteArray& bytes)
     : m_target(target)
@@ -41,8 +90,11 @@ StagedFile::StagedFile(const fs::path& target, const QByteArray& bytes)
     // Written with the system calls rather than QSaveFile: Qt 6.4's QSaveFile commits after a short write
     // (a full disk, a file-size limit) and renames the cut file over the good one.
     const QString name = toQString(target.filename());
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
+    const std::string prefix = "." + target.filename().string() + ".";
+    removeAbandonedTemporaries(target.parent_path(), prefix, "");
+    fs::path temporaryPath;
+    const int fd = createTemporaryFile(target.parent_path(), prefix, "", temporaryPath);
+    const std::string temporary = temporaryPath.string();
     if (fd < 0)
         throw Error(QStringLiteral("Cannot write %1: %2").arg(name, systemReason(errno)));
     auto fail = [&](const char* pattern, int error) {

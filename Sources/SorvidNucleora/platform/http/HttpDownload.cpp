@@ -1,16 +1,21 @@
 #include "platform/http/HttpDownload.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTemporaryFile>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,6 +26,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+const std::string downloadPrefix = ".download-";
+const std::string downloadSuffix = ".part";
 
 /// More hops than any publisher of reference data uses; a loop ends here.
 constexpr int maximumRedirects = 10;
@@ -250,11 +258,19 @@ void DownloadedFile::moveTo(const fs::path& target)
 
 DownloadedFile downloadToFolder(const HttpRequest& request, const fs::path& folder)
 {
-    QTemporaryFile file(toQString(folder / ".download-XXXXXX.part"));
-    file.setAutoRemove(false);
-    if (!file.open())
+    // The parts of downloads killed on the way are removed here; a running one holds its part locked.
+    removeAbandonedTemporaries(folder, downloadPrefix, downloadSuffix);
+    fs::path part;
+    const int fd = createTemporaryFile(folder, downloadPrefix, downloadSuffix, part);
+    if (fd < 0)
+        throw Error(QStringLiteral("Cannot write a download into %1: %2")
+                        .arg(toQString(folder), QString::fromUtf8(std::strerror(errno))));
+    DownloadedFile result(part);
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Error(QStringLiteral("Cannot write a download into %1: %2").arg(toQString(folder), file.errorString()));
-    DownloadedFile result(toPath(file.fileName()));
+    }
     fetch(request, [&](std::string_view chunk) {
         if (file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
             throw Error(QStringLiteral("Cannot write the download: %1").arg(file.errorString()));

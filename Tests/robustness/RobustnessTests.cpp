@@ -1,0 +1,190 @@
+// A short round of the robustness loop over every reader, importer and stored file, the damaged inputs that
+// once broke a reader, and saves killed at random moments.
+
+#include "Loop.h"
+#include "SaveLoop.h"
+#include "engine/coordinates/LiftOverStore.h"
+#include "engine/painter/PainterDocument.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/tasks/Error.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace sorvid::robustness {
+namespace {
+
+std::uint64_t environmentNumber(const char* name, std::uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+// The CI round; SORVID_ROBUSTNESS_SEED and SORVID_ROBUSTNESS_ROUNDS choose another.
+TEST(Robustness, EveryReaderEndsInAResultOrAnErrorOnDamagedInput)
+{
+    RoundOptions options;
+    options.seed = environmentNumber("SORVID_ROBUSTNESS_SEED", 20'240'601);
+    options.rounds = environmentNumber("SORVID_ROBUSTNESS_ROUNDS", 8);
+    const RoundResult result = runRound(options);
+    EXPECT_TRUE(result.failures.empty()) << joined(result.failures);
+    EXPECT_EQ(result.cases, result.tallies.size() * (options.rounds + 1));
+    // Every target reads its own seed, and damaged copies of it still reach past the first check.
+    const std::vector<Target> targets = allTargets();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!targets[i].belowMinimum) {
+            EXPECT_GT(result.tallies[i].results, 0u) << targets[i].name;
+        }
+}
+
+TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
+{
+    std::set<std::string> names;
+    for (const Target& target : allTargets()) {
+        EXPECT_TRUE(names.insert(target.name).second) << target.name;
+        EXPECT_FALSE(target.seed().isEmpty()) << target.name;
+    }
+    EXPECT_GT(names.size(), 40u);
+}
+
+// Damaged inputs that once hung or broke a reader, each run through the target that found it. The time
+// limit is far above what the mended reader needs, also under the sanitizers, and far below the old cost.
+struct Regression {
+    std::string target;
+    std::string fault;
+    std::function<QByteArray()> input;
+};
+
+QByteArray manyShortRecords()
+{
+    QByteArray text;
+    const QByteArray line = "GATCACAGGTCTATCACCCTATTAACCACTCACGGGAGCTCTCCATGCATTTGGTATTTT\n";
+    for (int i = 0; i < 8000; ++i)
+        text += ">mtDNA part " + QByteArray::number(i) + '\n' + line;
+    return text;
+}
+
+TEST(Robustness, InputsThatOnceBrokeAReaderEndInTime)
+{
+    const std::vector<Regression> regressions = {
+        {"fasta", "8000 short records: the reference's seed index was built again for every record", manyShortRecords},
+    };
+    const std::vector<Target> targets = allTargets();
+    test::TempDir folder;
+    for (const Regression& regression : regressions) {
+        SCOPED_TRACE(regression.target + ": " + regression.fault);
+        const auto target =
+            std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.name == regression.target; });
+        ASSERT_NE(target, targets.end());
+        const auto started = std::chrono::steady_clock::now();
+        const CaseOutcome outcome = runCase(*target, regression.input(), folder.path(), false);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_EQ(outcome.failure, "");
+    }
+}
+
+// Starts the saving child, lets it run until done says so (or for at most the time given) and kills it.
+void runSavingChild(
+    const std::string& kind, const fs::path& folder, std::chrono::milliseconds longest,
+    const std::function<bool()>& done = [] { return false; })
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
+                {QStringLiteral("--save-loop"), QString::fromStdString(kind), toQString(folder)});
+    ASSERT_TRUE(child.waitForStarted(10'000));
+    const auto until = std::chrono::steady_clock::now() + longest;
+    while (std::chrono::steady_clock::now() < until && !done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(child.state(), QProcess::Running) << "the saving child stopped by itself";
+    child.kill(); // SIGKILL
+    ASSERT_TRUE(child.waitForFinished(10'000));
+}
+
+// The files a save writes before it renames them into place start with a dot.
+std::vector<std::string> temporariesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().starts_with('.'))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Kills the saving child at random moments: the target is always one of the two contents, whole. The
+// part files of the killed saves are cleared by a later save, so that they do not pile up.
+TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
+{
+    const std::uint64_t seed = environmentNumber("SORVID_ROBUSTNESS_SEED", 20'240'601);
+    Random random(seed);
+    std::vector<std::unique_ptr<test::TempDir>> folders;
+    for (const auto& [name, kind] : saveKinds()) {
+        SCOPED_TRACE(name + " (seed " + std::to_string(seed) + ")");
+        const test::TempDir& folder = *folders.emplace_back(std::make_unique<test::TempDir>());
+        const fs::path target = saveTarget(kind, folder.path());
+        const auto [first, second] = saveContents(kind);
+        writeFileAtomically(target, first);
+        int changes = 0;
+        QByteArray last = first;
+        for (int kill = 0; kill < 12; ++kill) {
+            runSavingChild(name, folder.path(), std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 3000)));
+            const QByteArray now = test::readFile(target);
+            ASSERT_TRUE(now == first || now == second)
+                << "after kill " << kill << ": " << now.size() << " bytes, neither content";
+            if (kind == SaveKind::painter) {
+                EXPECT_NO_THROW((void)ChromosomePainter::decode(now));
+            }
+            if (kind == SaveKind::install) {
+                EXPECT_NO_THROW((void)LiftOverStore::readChecked(GenomeBuild::grch37, target));
+            }
+            changes += now != last;
+            last = now;
+        }
+        // Otherwise the child never finished a save and the test proved nothing.
+        EXPECT_GT(changes, 0);
+    }
+
+    // Past the age at which a part file no longer counts as just created, one more finished save clears
+    // those of the killed ones; only the part file of the last kill may be left.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    std::size_t index = 0;
+    for (const auto& [name, kind] : saveKinds()) {
+        SCOPED_TRACE(name);
+        const fs::path folder = folders[index++]->path();
+        const fs::path target = saveTarget(kind, folder);
+        const QByteArray before = test::readFile(target);
+        runSavingChild(name, folder, std::chrono::seconds(60), [&] { return test::readFile(target) != before; });
+        EXPECT_NE(test::readFile(target), before) << "no save finished";
+        for (const fs::path& place : std::set<fs::path>{folder, target.parent_path()}) {
+            const std::vector<std::string> left = temporariesIn(place);
+            EXPECT_LE(left.size(), 1u) << joined(left);
+        }
+        std::error_code ec;
+        fs::remove(target, ec);
+    }
+}
+
+} // namespace
+} // namespace sorvid::robustness
