@@ -9,6 +9,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -364,7 +365,31 @@ QString noCallText(std::int64_t count, double rate)
 
 QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 {
-    return byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(','));
+    QString text = byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(','));
+    if (languageCode == QLatin1String("fr")) {
+        // French counts octets: o, Ko, Mo, Go.
+        const qsizetype unit = text.lastIndexOf(QLatin1Char(' ')) + 1;
+        text.replace(unit, text.size() - unit, text.mid(unit).replace(QLatin1Char('B'), QLatin1Char('o')));
+    }
+    return text;
+}
+
+QString creationDateText(const QString& created)
+{
+    static const QRegularExpression cStyle(
+        QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) +"
+                       "(\\d{1,2}) +(\\d{2}:\\d{2}:\\d{2}) +(\\d{4})$"));
+    static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                       QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                       QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    const QRegularExpressionMatch match = cStyle.match(created.trimmed());
+    if (!match.hasMatch())
+        return created;
+    const QDate date(match.captured(4).toInt(), int(months.indexOf(match.captured(1))) + 1, match.captured(2).toInt());
+    if (!date.isValid())
+        return created;
+    return date.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(3);
 }
 
 FileCards fileCards(const DNAFileSummary& file)

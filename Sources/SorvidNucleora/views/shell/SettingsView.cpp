@@ -10,6 +10,7 @@
 #include "views/interpretation/MedicalDisclaimerView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -154,9 +155,9 @@ QWidget* SettingsView::dataFolderSection()
     });
     connect(&m_analyzer, &DNAFileAnalyzer::dataDirectoryChanged, this, &SettingsView::showDataFolder);
     showDataFolder();
-    return section("settings.dataFolder", {kit::labeledRow(kit::translated("settings.dataFolder"), m_dataFolder),
-                                           kit::row({choose, m_revealData, m_refresh, kit::stretch()}, 8),
-                                           explanation("settings.dataFolder.explain")});
+    return section("settings.dataFolder",
+                   {kit::labeledRow(kit::translated("settings.dataFolder"), m_dataFolder),
+                    kit::flow({choose, m_revealData, m_refresh}), explanation("settings.dataFolder.explain")});
 }
 
 QString SettingsView::dataFolderText(DNAFileAnalyzer& analyzer)
@@ -217,7 +218,7 @@ QWidget* SettingsView::medicalSection()
     auto* medicalReferenceData = button("refdata.title");
     medicalReferenceData->setObjectName(QStringLiteral("settingsMedicalReferenceData"));
     connect(medicalReferenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
-    m_medicalButtons = kit::row({m_medicalWindow, medicalReferenceData, kit::stretch()}, 8);
+    m_medicalButtons = kit::flow({m_medicalWindow, medicalReferenceData});
     Settings& settings = Settings::shared();
     connect(m_medical, &QCheckBox::clicked, this, [this, &settings](bool on) {
         if (on) {
@@ -303,9 +304,9 @@ QWidget* SettingsView::storageSection()
     auto* privacy = button("privacy.title");
     privacy->setObjectName(QStringLiteral("settingsPrivacy"));
     connect(privacy, &QPushButton::clicked, this, [this] { kit::Windows::shared().privacy(m_analyzer); });
-    return section("settings.storage", {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
-                                        explanation("settings.storage.explain"),
-                                        kit::row({reveal, m_referenceData, privacy, kit::stretch()})});
+    return section("settings.storage",
+                   {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
+                    explanation("settings.storage.explain"), kit::flow({reveal, m_referenceData, privacy})});
 }
 
 QRadioButton* SettingsView::languageChoice(int index) const
