@@ -213,6 +213,11 @@ TEST(DetailFigures, PercentNoCallsAndSizes)
     EXPECT_EQ(fileSizeText(812, QStringLiteral("fr")), QStringLiteral("812 o"));
     EXPECT_EQ(fileSizeText(2'600'000'000, QStringLiteral("fr")), QStringLiteral("2,60 Go"));
     EXPECT_EQ(fileSizeText(-5, QStringLiteral("en")), QStringLiteral("0 B"));
+    EXPECT_EQ(sizeUnitsText(QStringLiteral("\u2248 130 MB \u2192 10 KB"), QStringLiteral("fr")),
+              QStringLiteral("\u2248 130 Mo \u2192 10 Ko"));
+    EXPECT_EQ(sizeUnitsText(QStringLiteral("UCSC cytoBand 7 KB"), QStringLiteral("fr")),
+              QStringLiteral("UCSC cytoBand 7 Ko"));
+    EXPECT_EQ(sizeUnitsText(QStringLiteral("130 MB"), QStringLiteral("de")), QStringLiteral("130 MB"));
 }
 
 TEST(DetailFigures, CreationDateWithEnglishNamesBecomesNumeric)

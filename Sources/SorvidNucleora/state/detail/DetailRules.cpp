@@ -365,13 +365,18 @@ QString noCallText(std::int64_t count, double rate)
 
 QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 {
-    QString text = byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(','));
-    if (languageCode == QLatin1String("fr")) {
-        // French counts octets: o, Ko, Mo, Go.
-        const qsizetype unit = text.lastIndexOf(QLatin1Char(' ')) + 1;
-        text.replace(unit, text.size() - unit, text.mid(unit).replace(QLatin1Char('B'), QLatin1Char('o')));
-    }
-    return text;
+    return sizeUnitsText(byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(',')),
+                         languageCode);
+}
+
+QString sizeUnitsText(const QString& text, const QString& languageCode)
+{
+    if (languageCode != QLatin1String("fr"))
+        return text;
+    // French counts octets: o, Ko, Mo, Go.
+    static const QRegularExpression unit(QStringLiteral("\\b([KMGTP]?)B\\b"));
+    QString out = text;
+    return out.replace(unit, QStringLiteral("\\1o"));
 }
 
 QString creationDateText(const QString& created)

@@ -124,6 +124,8 @@ QString noCallText(std::int64_t count, double rate);
 /// A size in decimal units (1 KB = 1,000 bytes), with the decimal separator and the unit names of the
 /// language (French writes octets: "1,0 Mo").
 QString fileSizeText(std::int64_t bytes, const QString& languageCode);
+/// A text of sizes written in English units ("≈ 130 MB → 10 MB") with the unit names of the language.
+QString sizeUnitsText(const QString& text, const QString& languageCode);
 
 /// The creation date of a file as the provenance card shows it: the form with English day and month names
 /// that some chip headers write ("Mon Jun 19 10:42:07 2023") becomes "2023-06-19 10:42:07", so that no

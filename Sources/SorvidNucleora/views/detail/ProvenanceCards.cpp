@@ -181,10 +181,10 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
         const QString language = rawValue(Localization::shared().language());
         size->setText(t("size") + QStringLiteral(": ") + DetailRules::fileSizeText(bytes, language));
         if (modified) {
-            const QDateTime local = modified->toLocalTime();
+            const QDateTime when = modified->toLocalTime();
             const QLocale locale(language);
-            date->setText(t("date") + QStringLiteral(": ") + numericDate(local.date(), locale) + QLatin1Char(' ')
-                          + locale.toString(local.time(), QLocale::ShortFormat));
+            date->setText(t("date") + QStringLiteral(": ") + numericDate(when.date(), locale) + QLatin1Char(' ')
+                          + locale.toString(when.time(), QLocale::ShortFormat));
         }
     });
     auto* explain = translated("checksumExplain", TextStyle::caption)->secondary()->wrap();
