@@ -47,7 +47,7 @@ struct Expectation {
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
     {"base", 130, 130, {}},
-    {"additional", 119, 119, {}},
+    {"additional", 122, 122, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 245, 245, {}},
     {"workflow", 38, 38, {}},

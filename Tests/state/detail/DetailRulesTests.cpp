@@ -233,6 +233,19 @@ TEST(DetailFigures, CreationDateWithEnglishNamesBecomesNumeric)
         EXPECT_EQ(creationDateText(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
 }
 
+TEST(DetailFigures, FixedLineageHintsHaveTextKeysAndAChipsOwnHintHasNone)
+{
+    EXPECT_EQ(lineageHintKey(QStringLiteral("Mitochondrial sequence (direct maternal lineage)")),
+              std::optional<std::string>("summary.hint.mtSequence"));
+    EXPECT_EQ(lineageHintKey(QStringLiteral("Y-DNA sequencing reads (e.g. Big Y)")),
+              std::optional<std::string>("summary.hint.yReads"));
+    EXPECT_EQ(lineageHintKey(QStringLiteral("Y-DNA Variant Set")),
+              std::optional<std::string>("summary.hint.yVariantSet"));
+    EXPECT_EQ(lineageHintKey(QStringLiteral("R-M269")), std::nullopt);
+    for (const char* key : {"summary.hint.mtSequence", "summary.hint.yReads", "summary.hint.yVariantSet"})
+        EXPECT_NE(t(key), QString::fromLatin1(key));
+}
+
 TEST(GlossaryStripTerms, TermsPerTopicInOrderAndAllKnownToTheGlossary)
 {
     using namespace Qt::StringLiterals;

@@ -379,6 +379,19 @@ QString sizeUnitsText(const QString& text, const QString& languageCode)
     return out.replace(unit, QStringLiteral("\\1o"));
 }
 
+std::optional<std::string> lineageHintKey(const QString& hint)
+{
+    static const std::pair<const char*, const char*> fixed[] = {
+        {"Y-DNA Variant Set", "summary.hint.yVariantSet"},
+        {"Y-DNA sequencing reads (e.g. Big Y)", "summary.hint.yReads"},
+        {"Mitochondrial sequence (direct maternal lineage)", "summary.hint.mtSequence"},
+    };
+    for (const auto& [text, key] : fixed)
+        if (hint == QLatin1String(text))
+            return std::string(key);
+    return std::nullopt;
+}
+
 QString creationDateText(const QString& created)
 {
     static const QRegularExpression cStyle(

@@ -132,6 +132,10 @@ QString sizeUnitsText(const QString& text, const QString& languageCode);
 /// English word stands among the texts of another language; any other text is shown as the file gives it.
 QString creationDateText(const QString& created);
 
+/// The text key of a lineage hint that a reader writes as a fixed English text (VCF, FASTA, BAM), so that
+/// the summary shows it in the current language; nullopt for any other hint (a chip file's own haplogroup).
+std::optional<std::string> lineageHintKey(const QString& hint);
+
 /// The analysis cards that the pane places for a file, decided on the file alone (loaded or not).
 struct FileCards {
     bool mtHaplogroup = false; ///< an mtDNA sequence
