@@ -10,6 +10,7 @@
 #include "views/interpretation/MedicalDisclaimerView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
@@ -187,7 +188,7 @@ void SettingsView::chooseFolder()
 QWidget* SettingsView::displaySection()
 {
     m_guide = new QCheckBox;
-    kit::onLanguageChanged(m_guide, [this] { kit::setLiteralText(m_guide, t("settings.showGuide")); });
+
     Settings& settings = Settings::shared();
     m_guide->setChecked(settings.flag(showGuideKey, showGuideDefault));
     connect(m_guide, &QCheckBox::toggled, this, [&settings](bool on) { settings.setValue(showGuideKey, on); });
@@ -200,14 +201,15 @@ QWidget* SettingsView::displaySection()
         Settings::shared().setValue(onboardingDoneKey, false);
         kit::Windows::shared().onboarding();
     });
-    return section("settings.display", {m_guide, kit::row({m_tour, kit::stretch()})});
+    return section("settings.display",
+                   {kit::wrappingCheckBox(m_guide, "settings.showGuide"), kit::row({m_tour, kit::stretch()})});
 }
 
 QWidget* SettingsView::medicalSection()
 {
     m_medical = new QCheckBox;
     m_medical->setObjectName(QStringLiteral("settingsMedical"));
-    kit::onLanguageChanged(m_medical, [this] { kit::setLiteralText(m_medical, t("med.settings.toggle")); });
+
     auto* explain = explanation("med.settings.explain");
     m_medicalWindow = button("med.title");
     connect(m_medicalWindow, &QPushButton::clicked, this, [this] {
@@ -239,7 +241,8 @@ QWidget* SettingsView::medicalSection()
             showMedicalState();
     });
     showMedicalState();
-    return section("med.settings.section", {m_medical, explain, m_medicalButtons});
+    return section("med.settings.section",
+                   {kit::wrappingCheckBox(m_medical, "med.settings.toggle"), explain, m_medicalButtons});
 }
 
 void SettingsView::showMedicalState()
