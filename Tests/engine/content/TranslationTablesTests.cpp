@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1012);
+    EXPECT_EQ(keysOfTheSixTables, 1016);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
