@@ -31,7 +31,7 @@ DNAFileSummary sampleFile(const char* name, DNAFileKind kind, const char* owner)
 
 DNAFileAnalyzer& analyzer()
 {
-    static Settings settings(std::filesystem::path(QDir::tempPath().toStdString()) / "sorvid-gallery-content.ini");
+    static Settings settings(temporaryFolder("settings") / "sorvid-gallery-content.ini");
     static DNAFileAnalyzer instance(settings);
     return instance;
 }

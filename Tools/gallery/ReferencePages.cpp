@@ -52,7 +52,7 @@ namespace fs = std::filesystem;
 /// The consent flags of the pages, apart from the user's settings.
 Settings& pageSettings()
 {
-    static Settings settings(std::filesystem::path(QDir::tempPath().toStdString()) / "sorvid-gallery-refdata.ini");
+    static Settings settings(temporaryFolder("settings") / "sorvid-gallery-refdata.ini");
     return settings;
 }
 

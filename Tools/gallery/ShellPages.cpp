@@ -61,7 +61,7 @@ QWidget* flags(const Context&)
 /// An analyzer that remembers nothing in the user's own settings.
 DNAFileAnalyzer& galleryAnalyzer(const Context& context)
 {
-    static Settings settings(std::filesystem::path(QDir::tempPath().toStdString()) / "sorvid-gallery-settings.ini");
+    static Settings settings(temporaryFolder("settings") / "sorvid-gallery-settings.ini");
     static DNAFileAnalyzer analyzer(settings);
     static bool loaded = false;
     if (!loaded && !context.dataFolder.empty()) {

@@ -2,6 +2,7 @@
 #include "engine/content/Localization.h"
 #include "views/kit/Theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -83,6 +84,38 @@ std::optional<std::filesystem::path> firstFile(const Context& context, const std
     return found.front();
 }
 
+// Writes the accessible tree below interface, one line per element with its role, name, description and
+// value, so that the texts a page shows can be searched for untranslated keys and unfilled placeholders.
+// Long lists are cut after a number of children: the first rows show a fault as well as all of them.
+static void writeAccessibleTree(QAccessibleInterface* interface, int depth, QString& out)
+{
+    constexpr int maximumDepth = 40;
+    constexpr int maximumChildren = 120;
+    if (!interface || !interface->isValid() || depth > maximumDepth)
+        return;
+    if (interface->state().invisible)
+        return;
+    QStringList parts;
+    for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        const QString text = interface->text(kind).simplified();
+        if (!text.isEmpty() && !parts.contains(text))
+            parts << text;
+    }
+    if (!parts.isEmpty())
+        out += QString(depth, QLatin1Char(' ')) + QString::number(int(interface->role()), 16) + QLatin1Char(' ')
+             + parts.join(QStringLiteral(" | ")) + QLatin1Char('\n');
+    const int count = std::min(interface->childCount(), maximumChildren);
+    for (int index = 0; index < count; ++index)
+        writeAccessibleTree(interface->child(index), depth + 1, out);
+}
+
+static QString accessibleTexts(QWidget* widget)
+{
+    QString out;
+    writeAccessibleTree(QAccessible::queryAccessibleInterface(widget), 0, out);
+    return out;
+}
+
 } // namespace sorvid::gallery
 
 int main(int argc, char** argv)
@@ -140,6 +173,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
             return 1;
         }
+        const QString textFile = file.chopped(4) + QStringLiteral(".txt");
+        gallery::writeText(textFile.toStdString(), gallery::accessibleTexts(widget).toStdString());
         std::printf("%s\n", file.toUtf8().constData());
         ++written;
         widget->close();

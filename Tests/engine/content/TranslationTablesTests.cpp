@@ -47,11 +47,11 @@ struct Expectation {
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
     {"base", 116, 116, {}},
-    {"additional", 119, 119, {}},
+    {"additional", 122, 122, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 245, 245, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 292, 292, {}},
+    {"round4", 293, 293, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 973);
+    EXPECT_EQ(keysOfTheSixTables, 977);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

@@ -206,8 +206,41 @@ TEST(DetailFigures, PercentNoCallsAndSizes)
     EXPECT_EQ(fileSizeText(1500, QStringLiteral("en")), QStringLiteral("2 KB"));
     EXPECT_EQ(fileSizeText(24'500'000, QStringLiteral("en")), QStringLiteral("24.5 MB"));
     EXPECT_EQ(fileSizeText(24'500'000, QStringLiteral("de")), QStringLiteral("24,5 MB"));
-    EXPECT_EQ(fileSizeText(999'960, QStringLiteral("fr")), QStringLiteral("1,0 MB"));
+    EXPECT_EQ(fileSizeText(999'960, QStringLiteral("fr")), QStringLiteral("1,0 Mo"));
+    EXPECT_EQ(fileSizeText(812, QStringLiteral("fr")), QStringLiteral("812 o"));
+    EXPECT_EQ(fileSizeText(2'600'000'000, QStringLiteral("fr")), QStringLiteral("2,60 Go"));
     EXPECT_EQ(fileSizeText(-5, QStringLiteral("en")), QStringLiteral("0 B"));
+    EXPECT_EQ(sizeUnitsText(QStringLiteral("\u2248 130 MB \u2192 10 KB"), QStringLiteral("fr")),
+              QStringLiteral("\u2248 130 Mo \u2192 10 Ko"));
+    EXPECT_EQ(sizeUnitsText(QStringLiteral("UCSC cytoBand 7 KB"), QStringLiteral("fr")),
+              QStringLiteral("UCSC cytoBand 7 Ko"));
+    EXPECT_EQ(sizeUnitsText(QStringLiteral("130 MB"), QStringLiteral("de")), QStringLiteral("130 MB"));
+}
+
+TEST(DetailFigures, CreationDateWithEnglishNamesBecomesNumeric)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Mon Jun 19 10:42:07 2023", "2023-06-19 10:42:07"},
+        {"Sat Mar  4 09:31:02 2020", "2020-03-04 09:31:02"},
+        {"Fri Feb 30 09:31:02 2020", "Fri Feb 30 09:31:02 2020"}, // no such day: shown as the file wrote it
+        {"2023-04-15", "2023-04-15"},
+        {"April 2023", "April 2023"},
+    };
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(creationDateText(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
+}
+
+TEST(DetailFigures, FixedLineageHintsHaveTextKeysAndAChipsOwnHintHasNone)
+{
+    EXPECT_EQ(lineageHintKey(QStringLiteral("Mitochondrial sequence (direct maternal lineage)")),
+              std::optional<std::string>("summary.hint.mtSequence"));
+    EXPECT_EQ(lineageHintKey(QStringLiteral("Y-DNA sequencing reads (e.g. Big Y)")),
+              std::optional<std::string>("summary.hint.yReads"));
+    EXPECT_EQ(lineageHintKey(QStringLiteral("Y-DNA Variant Set")),
+              std::optional<std::string>("summary.hint.yVariantSet"));
+    EXPECT_EQ(lineageHintKey(QStringLiteral("R-M269")), std::nullopt);
+    for (const char* key : {"summary.hint.mtSequence", "summary.hint.yReads", "summary.hint.yVariantSet"})
+        EXPECT_NE(t(key), QString::fromLatin1(key));
 }
 
 TEST(GlossaryStripTerms, TermsPerTopicInOrderAndAllKnownToTheGlossary)

@@ -451,10 +451,15 @@ TEST(FileTable, CellTextsAndHints)
     const std::pair<std::int64_t, const char*> sizes[] = {{999, "999 B"},        {1000, "1 KB"},
                                                           {17'400, "17 KB"},     {999'499, "999 KB"},
                                                           {2'660'000, "2.7 MB"}, {2'600'000'000, "2.60 GB"}};
+    // Sizes follow the window's language, whatever the system's locale.
+    Localization::shared().setLanguage(AppLanguage::en);
     for (const auto& [bytes, text] : sizes)
-        EXPECT_EQ(FileTable::sizeText(bytes),
-                  QString::fromLatin1(text).replace(QLatin1Char('.'), QLocale::system().decimalPoint()))
-            << bytes;
+        EXPECT_EQ(FileTable::sizeText(bytes), QString::fromLatin1(text)) << bytes;
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(FileTable::sizeText(2'660'000), QStringLiteral("2,7 MB"));
+    Localization::shared().setLanguage(AppLanguage::fr);
+    EXPECT_EQ(FileTable::sizeText(2'660'000), QStringLiteral("2,7 Mo"));
+    Localization::shared().setLanguage(AppLanguage::en);
 }
 
 TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)

@@ -9,6 +9,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -364,7 +365,49 @@ QString noCallText(std::int64_t count, double rate)
 
 QString fileSizeText(std::int64_t bytes, const QString& languageCode)
 {
-    return byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(','));
+    return sizeUnitsText(byteSizeText(bytes, languageCode == QLatin1String("en") ? QLatin1Char('.') : QLatin1Char(',')),
+                         languageCode);
+}
+
+QString sizeUnitsText(const QString& text, const QString& languageCode)
+{
+    if (languageCode != QLatin1String("fr"))
+        return text;
+    // French counts octets: o, Ko, Mo, Go.
+    static const QRegularExpression unit(QStringLiteral("\\b([KMGTP]?)B\\b"));
+    QString out = text;
+    return out.replace(unit, QStringLiteral("\\1o"));
+}
+
+std::optional<std::string> lineageHintKey(const QString& hint)
+{
+    static const std::pair<const char*, const char*> fixed[] = {
+        {"Y-DNA Variant Set", "summary.hint.yVariantSet"},
+        {"Y-DNA sequencing reads (e.g. Big Y)", "summary.hint.yReads"},
+        {"Mitochondrial sequence (direct maternal lineage)", "summary.hint.mtSequence"},
+    };
+    for (const auto& [text, key] : fixed)
+        if (hint == QLatin1String(text))
+            return std::string(key);
+    return std::nullopt;
+}
+
+QString creationDateText(const QString& created)
+{
+    static const QRegularExpression cStyle(
+        QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) +"
+                       "(\\d{1,2}) +(\\d{2}:\\d{2}:\\d{2}) +(\\d{4})$"));
+    static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                       QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                       QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    const QRegularExpressionMatch match = cStyle.match(created.trimmed());
+    if (!match.hasMatch())
+        return created;
+    const QDate date(match.captured(4).toInt(), int(months.indexOf(match.captured(1))) + 1, match.captured(2).toInt());
+    if (!date.isValid())
+        return created;
+    return date.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(3);
 }
 
 FileCards fileCards(const DNAFileSummary& file)

@@ -113,7 +113,7 @@ HelpView::HelpView(QWidget* parent)
     title->bold();
     kit::prominent(m_ok);
     kit::setDefaultAction(m_ok);
-    kit::onLanguageChanged(m_ok, [this] { kit::setLiteralText(m_ok, t("ok")); });
+    kit::onLanguageChanged(m_ok, [this] { kit::setButtonText(m_ok, t("ok")); });
     connect(m_ok, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
 
     auto* list = new QWidget;

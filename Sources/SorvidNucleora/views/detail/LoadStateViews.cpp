@@ -48,7 +48,8 @@ QWidget* detailHeaderBar(const DNAFileSummary& file, std::function<void()> compa
         });
         static_cast<QBoxLayout*>(badges->layout())->insertWidget(0, compareButton);
     }
-    return row({grow(column({name, detailText}, 6)), aligned(badges, Qt::AlignTop)}, 12);
+    // The name takes the whole width: beside the button and the chips a long name kept only a few letters.
+    return column({name, row({grow(detailText), aligned(badges, Qt::AlignTop)}, 12)}, 6);
 }
 
 LoadPrompt::LoadPrompt(const DNAFileSummary& file, std::function<void()> load, QWidget* parent)

@@ -105,7 +105,8 @@ QWidget* ProvenanceCard::creatorGrid(const DNAFileSummary& file) const
         {"referenceGenome", &p.referenceBuild}, {"creator.pipeline", &p.pipeline}};
     for (const auto& [key, value] : fields)
         if (*value)
-            tiles.push_back(detail::keyedFieldTile(key, **value));
+            tiles.push_back(
+                detail::keyedFieldTile(key, value == &p.createdAt ? DetailRules::creationDateText(**value) : **value));
     auto* grid = new AdaptiveGrid(creatorColumnWidth, 10);
     grid->setWidgets(tiles);
     return grid;
@@ -178,9 +179,12 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
     onLanguageChanged(size, [size, date, bytes, modified] {
         const QString language = rawValue(Localization::shared().language());
         size->setText(t("size") + QStringLiteral(": ") + DetailRules::fileSizeText(bytes, language));
-        if (modified)
-            date->setText(t("date") + QStringLiteral(": ")
-                          + QLocale(language).toString(modified->toLocalTime(), QLocale::ShortFormat));
+        if (modified) {
+            const QDateTime when = modified->toLocalTime();
+            const QLocale locale(language);
+            date->setText(t("date") + QStringLiteral(": ") + numericDate(when.date(), locale) + QLatin1Char(' ')
+                          + locale.toString(when.time(), QLocale::ShortFormat));
+        }
     });
     auto* explain = translated("checksumExplain", TextStyle::caption)->secondary()->wrap();
     auto* content = column(

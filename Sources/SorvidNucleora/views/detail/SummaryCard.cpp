@@ -119,8 +119,13 @@ SummaryCard::SummaryCard(const DatasetSummary& summary, const QString& selectedC
         tile("noCallCount", DetailRules::noCallText(summary.noCallCount, summary.noCallRate));
     if (summary.detectedReference)
         tile("referenceGenome", *summary.detectedReference);
-    if (summary.haplogroupHint)
+    if (summary.haplogroupHint) {
         tile("haplogroupHint", *summary.haplogroupHint);
+        if (const auto key = DetailRules::lineageHintKey(*summary.haplogroupHint)) {
+            auto* stat = static_cast<StatTile*>(tiles.back());
+            onLanguageChanged(stat, [stat, k = *key] { stat->setValue(t(k)); });
+        }
+    }
     figures->setWidgets(tiles);
 
     auto* body = vbox({figures}, 16);

@@ -20,6 +20,7 @@ namespace {
 constexpr std::int64_t presentYear = 1950;
 constexpr int mapHeight = 260;
 constexpr int rowIconSize = 10;
+constexpr int sectionTop = 10;
 
 const QString detailSeparator = QStringLiteral(" · ");
 
@@ -120,8 +121,10 @@ AncientMatchesView::AncientMatchesView(std::vector<AncientMatch> matches, QWidge
     connect(m_more, &QPushButton::clicked, this, [this] { setShowAll(!m_showAll); });
     m_note = (new Label({}, TextStyle::caption))->secondary()->wrap();
 
-    setLayout(vbox(
-        {row({Item(symbol), grow(m_header)}, 6), m_none, m_map, m_rowBox, aligned(m_more, Qt::AlignLeft), m_note}, 8));
+    // The room above sets the section apart from the card's last line (a disclosure row, a chip list).
+    setLayout(
+        vbox({row({Item(symbol), grow(m_header)}, 6), m_none, m_map, m_rowBox, aligned(m_more, Qt::AlignLeft), m_note},
+             8, QMargins(0, sectionTop, 0, 0)));
     m_none->setVisible(m_matches.empty());
     rebuildRows();
     onLanguageChanged(this, [this] { refresh(); });

@@ -61,6 +61,7 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
     , m_close(kit::translatedButton("close"))
     , m_busy(new QProgressBar)
     , m_status(new kit::Label({}, kit::TextStyle::callout))
+    , m_startHint(kit::translated("med.start", kit::TextStyle::callout))
     , m_tabs(new kit::SegmentedControl)
     , m_pages(new QStackedWidget)
     , m_clinVarPage(new QWidget)
@@ -105,6 +106,9 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
     m_updateNotice = tintedRow(QStringLiteral("arrow.triangle.2.circlepath"), "med.clinvarUpdate", kit::Tint::blue);
     m_status->wrap()->secondary()->selectable();
     m_status->setObjectName(QStringLiteral("medicalStatus"));
+    // Until the first analysis the window says what its button does rather than showing an empty page.
+    m_startHint->wrap()->secondary();
+    m_startHint->setObjectName(QStringLiteral("medicalStartHint"));
 
     m_tabs->setMaximumWidth(tabsMaximumWidth);
     connect(m_tabs, &kit::SegmentedControl::changed, this,
@@ -124,7 +128,7 @@ MedicalView::MedicalView(DNAFileAnalyzer& analyzer, QWidget* parent)
     // footer stays at the bottom.
     auto* resultsArea = new QWidget;
     resultsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    resultsArea->setLayout(kit::vbox({kit::grow(m_results)}, 0));
+    resultsArea->setLayout(kit::vbox({m_startHint, kit::grow(m_results)}, 0));
 
     auto* footer = kit::translated("med.footer", kit::TextStyle::caption);
     footer->wrap()->secondary();
@@ -185,6 +189,7 @@ void MedicalView::refreshPicker()
 void MedicalView::refreshResults()
 {
     m_results->setVisible(m_model->hasRun());
+    m_startHint->setVisible(!m_model->hasRun() && !m_model->running() && !m_model->message());
     m_tabs->setSegments(
         {QStringLiteral("ClinVar (") + QString::number(m_model->clinVar().findings().size()) + QLatin1Char(')'),
          t("med.tab.gwas") + QStringLiteral(" (") + QString::number(m_model->gwas().findings().size())

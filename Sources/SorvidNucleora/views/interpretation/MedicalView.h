@@ -64,6 +64,7 @@ private:
     QProgressBar* m_busy;
     QWidget* m_updateNotice;
     kit::Label* m_status;
+    kit::Label* m_startHint;
     QWidget* m_results;
     kit::SegmentedControl* m_tabs;
     QStackedWidget* m_pages;

@@ -4,6 +4,7 @@
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
+#include "state/detail/DetailRules.h"
 #include "state/reference/ReferenceItems.h"
 #include "views/interpretation/ReferenceItemRow.h"
 #include "views/kit/Cards.h"
@@ -36,7 +37,10 @@ struct RowText {
     {
         if (key)
             return [k = std::string(key)] { return t(k); };
-        return [l = QString::fromUtf8(literal)] { return l; };
+        // Names stay as they are; sizes take the language's unit names.
+        return [l = QString::fromUtf8(literal)] {
+            return DetailRules::sizeUnitsText(l, rawValue(Localization::shared().language()));
+        };
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace sorvid::kit {
 
 namespace {
@@ -23,6 +25,8 @@ void follow(QPushButton* button, void (*apply)(QPushButton*))
     QObject::connect(&Theme::current(), &Theme::changed, button, [button, apply] { apply(button); });
 }
 
+void fitProminent(QPushButton* button);
+
 /// Paints a prominent button in place of the style: a filled accent capsule with white text.
 class ProminentPainter : public QObject {
 public:
@@ -31,6 +35,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FontChange)
+            fitProminent(static_cast<QPushButton*>(watched));
         if (event->type() != QEvent::Paint)
             return false;
         auto* button = static_cast<QPushButton*>(watched);
@@ -100,17 +106,36 @@ constexpr int iconLabelGap = 4;
 // The width of the style's frame on either side.
 constexpr int buttonFrame = 2;
 
+// A prominent button's capsule keeps this much room around its label on either side, and is never
+// narrower than prominentMinimumWidth.
+constexpr int prominentLabelInset = 12;
+constexpr int prominentMinimumWidth = 72;
+
 const char* const smallProperty = "sorvidSmall";
+const char* const prominentProperty = "sorvidProminent";
+
+/// The width a button needs to keep inset between its label (with its icon) and its frame.
+int labelWidth(QPushButton* button, int inset)
+{
+    QString label = button->text();
+    label.replace(QLatin1String("&&"), QLatin1String("&"));
+    int width = QFontMetrics(button->font()).horizontalAdvance(label) + 2 * (inset + buttonFrame);
+    if (!button->icon().isNull())
+        width += button->iconSize().width() + iconLabelGap;
+    return width;
+}
 
 /// Widens a small button so that its label never meets the frame, for its current text, icon and font.
 void fitSmall(QPushButton* button)
 {
-    QString label = button->text();
-    label.replace(QLatin1String("&&"), QLatin1String("&"));
-    int width = QFontMetrics(button->font()).horizontalAdvance(label) + 2 * (smallLabelInset + buttonFrame);
-    if (!button->icon().isNull())
-        width += button->iconSize().width() + iconLabelGap;
-    button->setMinimumWidth(width);
+    button->setMinimumWidth(labelWidth(button, smallLabelInset));
+}
+
+/// Widens a prominent button so that its bold label sits inside the capsule with room on either side; the
+/// style alone leaves it touching the rounded ends.
+void fitProminent(QPushButton* button)
+{
+    button->setMinimumWidth(std::max(prominentMinimumWidth, labelWidth(button, prominentLabelInset)));
 }
 
 /// Fits a small button again whenever its font changes.
@@ -150,9 +175,10 @@ void bind(QAbstractButton* button, std::initializer_list<int> keys)
 void prominent(QPushButton* button)
 {
     button->setAutoDefault(false);
+    button->setProperty(prominentProperty, true);
     button->installEventFilter(new ProminentPainter(button));
-    button->setMinimumWidth(std::max(button->minimumWidth(), 72));
     follow(button, applyProminent);
+    fitProminent(button);
 }
 
 void linkStyle(QPushButton* button)
@@ -204,6 +230,8 @@ void setButtonText(QPushButton* button, const QString& text)
     button->setAccessibleName(text);
     if (button->property(smallProperty).toBool())
         fitSmall(button);
+    else if (button->property(prominentProperty).toBool())
+        fitProminent(button);
 }
 
 void setDefaultAction(QAbstractButton* button)

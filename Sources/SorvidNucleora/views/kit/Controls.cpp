@@ -1,8 +1,11 @@
 #include "views/kit/Controls.h"
 
+#include "engine/content/Localization.h"
 #include "views/kit/Icons.h"
+#include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -220,6 +223,42 @@ void Popover::showBeside(QWidget* anchor)
     }
     setGeometry(frame);
     show();
+}
+
+namespace {
+
+/// Toggles a check box when its label is clicked.
+class LabelClick : public QObject {
+public:
+    LabelClick(QCheckBox* box, QObject* parent)
+        : QObject(parent)
+        , m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_box->click();
+        return false;
+    }
+
+private:
+    QCheckBox* m_box;
+};
+
+} // namespace
+
+QWidget* wrappingCheckBox(QCheckBox* box, std::string_view key)
+{
+    auto* label = translated(key)->wrap();
+    label->installEventFilter(new LabelClick(box, label));
+    label->setCursor(Qt::PointingHandCursor);
+    const std::string k(key);
+    onLanguageChanged(box, [box, k] { box->setAccessibleName(t(k)); });
+    return row({aligned(box, Qt::AlignTop), grow(label)}, 6);
 }
 
 } // namespace sorvid::kit

@@ -13,8 +13,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
+class QCheckBox;
 class QPushButton;
 
 namespace sorvid::kit {
@@ -80,5 +82,10 @@ protected:
 private:
     QPointer<QWidget> m_anchor;
 };
+
+/// A check box whose label is the translation of key and wraps to the width, which a check box's own text
+/// never does: a long label in German or Dutch then no longer widens the window past its edge. The box
+/// carries the text as its accessible name, and a click on the label toggles it as a click on the box does.
+QWidget* wrappingCheckBox(QCheckBox* box, std::string_view key);
 
 } // namespace sorvid::kit

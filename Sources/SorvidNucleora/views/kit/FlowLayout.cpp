@@ -110,4 +110,13 @@ void FlowLayout::setGeometry(const QRect& rect)
     }
 }
 
+QWidget* flow(std::initializer_list<QWidget*> widgets, int spacing)
+{
+    auto* host = new QWidget;
+    auto* layout = new FlowLayout(spacing, spacing, host);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    return host;
+}
+
 } // namespace sorvid::kit

@@ -6,6 +6,9 @@
 
 #include <QLayout>
 #include <QList>
+#include <QWidget>
+
+#include <initializer_list>
 
 namespace sorvid::kit {
 
@@ -38,5 +41,9 @@ private:
     int m_spacing;
     int m_lineSpacing;
 };
+
+/// A plain widget whose FlowLayout holds widgets: a row of buttons that wraps to a second line where a
+/// language's longer texts do not fit, instead of widening the window beyond its edge.
+QWidget* flow(std::initializer_list<QWidget*> widgets, int spacing = 8);
 
 } // namespace sorvid::kit

@@ -41,7 +41,9 @@ FormSection::FormSection(QWidget* parent)
     m_rows->setSpacing(0);
     m_panel->setLayout(m_rows);
     setLayout(vbox({m_title, m_panel}, 6));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Preferred, not Maximum: a row whose height follows the width (wrapped text, a wrapping row of buttons)
+    // takes more than the one-line height of its size hint, and a maximum there would clip its second line.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void FormSection::setTitle(const QString& title)

@@ -2,9 +2,42 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace sorvid::kit {
+
+namespace {
+
+/// Fusion draws the frame of a check box and a radio button a shade darker than the window: on a dark
+/// window that frame all but vanishes. This style draws it again in the tertiary text colour there.
+class VisibleIndicators : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const Theme& theme = Theme::current();
+        if (!theme.isDark() || (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(theme.tertiaryText(), 1));
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorRadioButton)
+            painter->drawEllipse(box);
+        else
+            painter->drawRoundedRect(box, 2, 2);
+        painter->restore();
+    }
+};
+
+} // namespace
 
 Theme& Theme::current()
 {
@@ -23,7 +56,7 @@ void Theme::apply(Mode mode)
         m_dark = mode == Mode::dark;
     }
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        app->setStyle(new VisibleIndicators(QStyleFactory::create(QStringLiteral("Fusion"))));
         QPalette p;
         p.setColor(QPalette::Window, window());
         p.setColor(QPalette::WindowText, text());

@@ -52,7 +52,7 @@ AboutView::AboutView(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::onLanguageChanged(this, [this, version] {
         version->setText(t("version") + QLatin1Char(' ') + versionAndBuild());
-        kit::setLiteralText(m_ok, t("ok"));
+        kit::setButtonText(m_ok, t("ok"));
     });
 
     const auto centred = [](QWidget* w) { return kit::aligned(w, Qt::AlignHCenter); };

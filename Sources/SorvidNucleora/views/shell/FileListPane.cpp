@@ -14,6 +14,7 @@
 #include "views/shell/FileTableModel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -60,6 +61,8 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
                                                              : QHeaderView::Interactive);
     }
     header->setMinimumSectionSize(40);
+    m_table->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] { fitColumns(); });
     // The model lists the files by person, then name; sorting by person keeps that order within a person.
     m_table->sortByColumn(FileTable::person, Qt::AscendingOrder);
     onLanguageChanged(m_table, [this] { m_table->setAccessibleName(t("files")); });
@@ -104,6 +107,45 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     showFolder();
     showSelection();
     updateOverlay();
+}
+
+bool FileListPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FileListPane::fitColumns()
+{
+    if (m_fittingColumns)
+        return;
+    m_fittingColumns = true;
+    auto* header = m_table->horizontalHeader();
+    if (m_shownWidths.empty())
+        for (const ColumnWidth& width : columnWidths)
+            m_shownWidths.push_back(width.ideal);
+    // A hidden column counts with the width it had when it was last shown.
+    const auto width = [this, header](int c) {
+        if (!header->isSectionHidden(c))
+            m_shownWidths[std::size_t(c)] = header->sectionSize(c);
+        return m_shownWidths[std::size_t(c)];
+    };
+    // The columns given up first when the file column runs short, in this order.
+    constexpr int givenUp[] = {FileTable::time, FileTable::provider};
+    const int available = m_table->viewport()->width();
+    int others = 0;
+    for (int c = 0; c < FileTable::columnCount; ++c)
+        if (c != FileTable::file)
+            others += width(c);
+    for (const int c : givenUp) {
+        const bool hide = available - others < columnWidths[FileTable::file].minimum;
+        if (header->isSectionHidden(c) != hide)
+            header->setSectionHidden(c, hide);
+        if (hide)
+            others -= width(c);
+    }
+    m_fittingColumns = false;
 }
 
 std::optional<std::filesystem::path> FileListPane::highlightedURL(const DNAFileAnalyzer& analyzer)

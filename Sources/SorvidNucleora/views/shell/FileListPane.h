@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace sorvid {
 
@@ -45,7 +46,13 @@ Q_SIGNALS:
     /// The empty state's button asks for the folder chooser.
     void chooseFolderRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// Hides the time, then the provider column while the file column would be narrower than its minimum,
+    /// and shows them again once there is room: a file name matters more than when or where it came from.
+    void fitColumns();
     void showSelection();
     void updateOverlay();
     QWidget* footer();
@@ -58,6 +65,8 @@ private:
     DNAFileAnalyzer& m_analyzer;
     FileTableModel* m_model;
     kit::SortableTable* m_table;
+    std::vector<int> m_shownWidths; ///< per column, the width it had when last shown
+    bool m_fittingColumns = false;
     QWidget* m_scanning;
     QWidget* m_empty;
     kit::Label* m_folder = nullptr;

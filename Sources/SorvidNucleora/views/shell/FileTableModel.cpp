@@ -4,6 +4,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/TextUtil.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/detail/DetailRules.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Text.h"
 
@@ -99,7 +100,8 @@ QString FileTable::fileHint(const DNAFileSummary& file)
 
 QString FileTable::sizeText(std::int64_t bytes)
 {
-    return byteSizeText(bytes);
+    // In the language of the window, as the detail pane writes the same size.
+    return DetailRules::fileSizeText(bytes, rawValue(Localization::shared().language()));
 }
 
 QString FileTable::kindSymbol(DNAFileKind kind)

@@ -130,7 +130,7 @@ void OnboardingView::showStep()
     kit::setLiteralText(m_back, t("tour.back"));
     m_back->setVisible(m_step >= 1);
     const bool last = m_step + 1 == int(pages.size());
-    kit::setLiteralText(m_forward, t(last ? "tour.start" : "tour.next"));
+    kit::setButtonText(m_forward, t(last ? "tour.start" : "tour.next"));
     m_indicator->setAccessibleName(QStringLiteral("%1 / %2").arg(m_step + 1).arg(pages.size()));
     m_indicator->update();
 }

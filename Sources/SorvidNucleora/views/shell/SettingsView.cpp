@@ -10,6 +10,8 @@
 #include "views/interpretation/MedicalDisclaimerView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/Controls.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -148,9 +150,9 @@ QWidget* SettingsView::dataFolderSection()
     });
     connect(&m_analyzer, &DNAFileAnalyzer::dataDirectoryChanged, this, &SettingsView::showDataFolder);
     showDataFolder();
-    return section("settings.dataFolder", {kit::labeledRow(kit::translated("settings.dataFolder"), m_dataFolder),
-                                           kit::row({choose, m_revealData, m_refresh, kit::stretch()}, 8),
-                                           explanation("settings.dataFolder.explain")});
+    return section("settings.dataFolder",
+                   {kit::labeledRow(kit::translated("settings.dataFolder"), m_dataFolder),
+                    kit::flow({choose, m_revealData, m_refresh}), explanation("settings.dataFolder.explain")});
 }
 
 QString SettingsView::dataFolderText(DNAFileAnalyzer& analyzer)
@@ -180,7 +182,7 @@ void SettingsView::chooseFolder()
 QWidget* SettingsView::displaySection()
 {
     m_guide = new QCheckBox;
-    kit::onLanguageChanged(m_guide, [this] { kit::setLiteralText(m_guide, t("settings.showGuide")); });
+
     Settings& settings = Settings::shared();
     m_guide->setChecked(settings.flag(showGuideKey, showGuideDefault));
     connect(m_guide, &QCheckBox::toggled, this, [&settings](bool on) { settings.setValue(showGuideKey, on); });
@@ -193,14 +195,15 @@ QWidget* SettingsView::displaySection()
         Settings::shared().setValue(onboardingDoneKey, false);
         kit::Windows::shared().onboarding();
     });
-    return section("settings.display", {m_guide, kit::row({m_tour, kit::stretch()})});
+    return section("settings.display",
+                   {kit::wrappingCheckBox(m_guide, "settings.showGuide"), kit::row({m_tour, kit::stretch()})});
 }
 
 QWidget* SettingsView::medicalSection()
 {
     m_medical = new QCheckBox;
     m_medical->setObjectName(QStringLiteral("settingsMedical"));
-    kit::onLanguageChanged(m_medical, [this] { kit::setLiteralText(m_medical, t("med.settings.toggle")); });
+
     auto* explain = explanation("med.settings.explain");
     m_medicalWindow = button("med.title");
     connect(m_medicalWindow, &QPushButton::clicked, this, [this] {
@@ -211,7 +214,7 @@ QWidget* SettingsView::medicalSection()
     auto* medicalReferenceData = button("refdata.title");
     medicalReferenceData->setObjectName(QStringLiteral("settingsMedicalReferenceData"));
     connect(medicalReferenceData, &QPushButton::clicked, this, [] { kit::Windows::shared().referenceData(); });
-    m_medicalButtons = kit::row({m_medicalWindow, medicalReferenceData, kit::stretch()}, 8);
+    m_medicalButtons = kit::flow({m_medicalWindow, medicalReferenceData});
     Settings& settings = Settings::shared();
     connect(m_medical, &QCheckBox::clicked, this, [this, &settings](bool on) {
         if (on) {
@@ -232,7 +235,8 @@ QWidget* SettingsView::medicalSection()
             showMedicalState();
     });
     showMedicalState();
-    return section("med.settings.section", {m_medical, explain, m_medicalButtons});
+    return section("med.settings.section",
+                   {kit::wrappingCheckBox(m_medical, "med.settings.toggle"), explain, m_medicalButtons});
 }
 
 void SettingsView::showMedicalState()
@@ -297,9 +301,9 @@ QWidget* SettingsView::storageSection()
     auto* privacy = button("privacy.title");
     privacy->setObjectName(QStringLiteral("settingsPrivacy"));
     connect(privacy, &QPushButton::clicked, this, [this] { kit::Windows::shared().privacy(m_analyzer); });
-    return section("settings.storage", {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
-                                        explanation("settings.storage.explain"),
-                                        kit::row({reveal, m_referenceData, privacy, kit::stretch()})});
+    return section("settings.storage",
+                   {kit::labeledRow(kit::translated("settings.storage.folder"), m_storageFolder),
+                    explanation("settings.storage.explain"), kit::flow({reveal, m_referenceData, privacy})});
 }
 
 QRadioButton* SettingsView::languageChoice(int index) const
