@@ -175,8 +175,12 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
         const fs::path folder = folders[index++]->path();
         const fs::path target = saveTarget(kind, folder);
         const QByteArray before = test::readFile(target);
-        runSavingChild(name, folder, std::chrono::seconds(60), [&] { return test::readFile(target) != before; });
-        EXPECT_NE(test::readFile(target), before) << "no save finished";
+        // Seen while the child runs: it saves the two contents in turn, so by the kill it may have written
+        // the earlier one back.
+        bool saved = false;
+        runSavingChild(name, folder, std::chrono::seconds(60),
+                       [&] { return saved = test::readFile(target) != before; });
+        EXPECT_TRUE(saved) << "no save finished";
         for (const fs::path& place : std::set<fs::path>{folder, target.parent_path()}) {
             const std::vector<std::string> left = temporariesIn(place);
             EXPECT_LE(left.size(), 1u) << joined(left);
