@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 245, 245, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 292, 292, {}},
+    {"round4", 293, 293, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
