@@ -64,7 +64,7 @@ PaintedSegment segment(std::int64_t chromosome, std::int64_t start, std::int64_t
 }
 
 /// Waits for the document that the window reads in the background.
-bool loaded(const ChromosomePainterView& view)
+bool loaded(ChromosomePainterView& view)
 {
     return waitUntil([&] { return !view.model().isLoading(); });
 }
