@@ -1,13 +1,15 @@
 // sorvid-bench-painter measures how the chromosome painter answers with a map of many segments, in its
-// own window drawn offscreen: opening the person, repainting the map, scrolling it, zooming a chromosome
-// from 1× to 12× and scrolling the zoomed drawing, typing a search, and selecting a segment. Each step is
-// timed from the call to the end of a synchronous repaint of the whole window.
+// own window drawn offscreen: opening the person (the time until the map is shown, and the longest gap
+// between the 2 ms ticks of the main thread meanwhile), repainting the map, scrolling it, zooming a chromosome
+// from 1× to 12× and scrolling the zoomed drawing, typing a search, and selecting a segment. Each later step
+// is timed from the call to the end of a synchronous repaint of the whole window.
 //
 //   sorvid-bench-painter [SEGMENTS]      (default 100,000)
 //
 // The documents go into a temporary folder. The last line of the output is one JSON object with the worst
 // time of each kind of step in seconds; everything before it is for people. Used by Tools/bench/bench.
 
+#include "GapMeter.h"
 #include "engine/comparison/SegmentFinder.h"
 #include "engine/painter/PainterOperations.h"
 #include "engine/painter/PainterStore.h"
@@ -68,6 +70,19 @@ struct Worst {
     int steps = 0;
 };
 
+/// Longest wait for the document to arrive before the run is given up as failed.
+constexpr qint64 openTimeoutMs = 120'000;
+/// After the map appears, the window finishes its layout; gaps in this time count too.
+constexpr qint64 settleMs = 300;
+
+void runFor(qint64 milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -114,10 +129,28 @@ int main(int argc, char** argv)
     view.show();
     settle();
 
-    Worst open{"open"}, paint{"paint"}, scroll{"scroll"}, zoomIn{"zoom"}, zoomScroll{"zoomScroll"}, filter{"filter"},
-        select{"select"};
-    record(open, timed(&view, [&] { view.setOwner(QStringLiteral("Big")); }));
-    settle();
+    Worst open{"open"}, openGap{"openGap"}, paint{"paint"}, scroll{"scroll"}, zoomIn{"zoom"}, zoomScroll{"zoomScroll"},
+        filter{"filter"}, select{"select"};
+    {
+        bench::GapMeter gaps;
+        QElapsedTimer clock;
+        gaps.start();
+        clock.start();
+        view.setOwner(QStringLiteral("Big"));
+        while (view.model().doc().segments.size() != std::size_t(count)) {
+            if (clock.elapsed() > openTimeoutMs) {
+                std::fputs("sorvid-bench-painter: the document did not arrive\n", stderr);
+                return 1;
+            }
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        }
+        QApplication::processEvents();
+        view.repaint();
+        record(open, double(clock.nsecsElapsed()) / 1e9);
+        runFor(settleMs);
+        openGap.seconds = gaps.stop();
+        openGap.steps = 1;
+    }
     for (int i = 0; i < 10; ++i)
         record(paint, timed(&view, [&] { view.painting()->canvas()->repaint(); }));
     auto* mapScroll = qobject_cast<QScrollArea*>(view.painting()->parentWidget()->parentWidget()->parentWidget());
@@ -149,7 +182,7 @@ int main(int argc, char** argv)
 
     std::printf("%d segments\n", count);
     std::string json = "{";
-    for (const Worst* worst : {&open, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select}) {
+    for (const Worst* worst : {&open, &openGap, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select}) {
         std::printf("%-11s worst %7.1f ms over %d steps\n", worst->name, worst->seconds * 1000, worst->steps);
         if (json.size() > 1)
             json += ", ";

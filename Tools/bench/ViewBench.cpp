@@ -21,6 +21,7 @@
 // The last line of the output is one JSON object with the figures in seconds; everything before it is
 // for people. Used by Tools/bench/bench.
 
+#include "GapMeter.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/MatchNotesStore.h"
 #include "state/bigy/MatchRows.h"
@@ -52,11 +53,11 @@
 namespace {
 
 using namespace sorvid;
+using bench::GapMeter;
+using bench::tickIntervalMs;
 
 /// Longest wait for one step (scan, load, one filtered list) before the run is given up as failed.
 constexpr qint64 stepTimeoutMs = 600'000;
-/// The timer that stands for the user's other interactions: a window that answers within this tick.
-constexpr int tickIntervalMs = 2;
 /// After the content appears, the view finishes its layout and the cards' background work arrives.
 constexpr qint64 settleMs = 500;
 
@@ -90,41 +91,6 @@ void runFor(qint64 milliseconds)
     while (timer.elapsed() < milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
 }
-
-/// The longest gap between two ticks of a fine timer on the main thread, over the time it runs.
-class GapMeter : public QObject {
-public:
-    GapMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(tickIntervalMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_timer.start();
-    }
-    /// Seconds; the gap still open at the end counts too.
-    double stop()
-    {
-        m_timer.stop();
-        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
-        return double(m_longest) / 1e9;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 /// Notes the first paint of a widget after arm().
 class PaintWatch : public QObject {

@@ -94,24 +94,26 @@ QWidget* emptyPage(const Context&)
     return new ChromosomePainterView({});
 }
 
-ChromosomePainterView* familyView()
+/// The family's window on owner, once that person's document has been read.
+ChromosomePainterView* familyView(const QString& owner = QStringLiteral("Anna Weber"))
 {
     preparePainterFolder();
-    return new ChromosomePainterView(
-        {QStringLiteral("Anna Weber"), QStringLiteral("Ben Weber"), QStringLiteral("Clara")});
+    auto* view =
+        new ChromosomePainterView({QStringLiteral("Anna Weber"), QStringLiteral("Ben Weber"), QStringLiteral("Clara")});
+    view->setOwner(owner);
+    waitFor([view] { return !view->model().isLoading(); });
+    return view;
 }
 
 QWidget* familyPage(const Context&)
 {
     auto* view = familyView();
-    view->setOwner(QStringLiteral("Anna Weber"));
     return view;
 }
 
 QWidget* searchPage(const Context&)
 {
     auto* view = familyView();
-    view->setOwner(QStringLiteral("Anna Weber"));
     view->setSearch(QStringLiteral("lambert"));
     return view;
 }
@@ -119,7 +121,6 @@ QWidget* searchPage(const Context&)
 QWidget* selectionPage(const Context&)
 {
     auto* view = familyView();
-    view->setOwner(QStringLiteral("Anna Weber"));
     QSet<QUuid> karl;
     for (const PaintedSegment& segment : view->model().doc().segments)
         if (segment.matchName == QStringLiteral("Karl Weber"))
@@ -131,7 +132,6 @@ QWidget* selectionPage(const Context&)
 QWidget* zoomPage(const Context&)
 {
     auto* view = familyView();
-    view->setOwner(QStringLiteral("Anna Weber"));
     // The chromosome with the most segments, to show the stacking.
     std::array<int, 23> counts{};
     for (const PaintedSegment& segment : view->model().doc().segments)
@@ -142,8 +142,7 @@ QWidget* zoomPage(const Context&)
 
 QWidget* damagedPage(const Context&)
 {
-    auto* view = familyView();
-    view->setOwner(QStringLiteral("Ben Weber"));
+    auto* view = familyView(QStringLiteral("Ben Weber"));
     return view;
 }
 

@@ -24,6 +24,19 @@ PaintedAncestor ancestor(const char* name)
     return {QUuid::createUuid(), QString::fromUtf8(name), ParentalSide::paternal, 0};
 }
 
+/// Waits for the document that the model reads in the background.
+bool loaded(const ChromosomeMapModel& model)
+{
+    return waitUntil([&] { return !model.isLoading(); });
+}
+
+/// Chooses owner and waits for its document.
+void open(ChromosomeMapModel& model, const char* owner)
+{
+    model.setOwner(QString::fromUtf8(owner));
+    ASSERT_TRUE(loaded(model));
+}
+
 } // namespace
 
 TEST(ChromosomeMapModel, LoadsOnlyWhenTheOwnerChanges)
@@ -35,17 +48,53 @@ TEST(ChromosomeMapModel, LoadsOnlyWhenTheOwnerChanges)
 
     ChromosomeMapModel model;
     EXPECT_FALSE(model.canEdit());
-    model.setOwner(QStringLiteral("Jane"));
+    open(model, "Jane");
     EXPECT_EQ(model.doc(), jane);
     // Written behind the model's back without an announcement: setting the same owner does not reload.
     writeFile(folder.path() / "jane.json", R"({"ancestors": [], "segments": []})");
     model.setOwner(QStringLiteral("Jane"));
+    EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(model.doc(), jane);
-    model.setOwner(QStringLiteral("Peter"));
+    open(model, "Peter");
     EXPECT_TRUE(model.doc().isEmpty());
     EXPECT_FALSE(model.error());
-    model.setOwner(QStringLiteral("Jane"));
+    open(model, "Jane");
     EXPECT_TRUE(model.doc().isEmpty()); // read again from disk
+}
+
+TEST(ChromosomeMapModel, RefusesEditsUntilTheDocumentIsThereAndDropsAStaleLoad)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument jane;
+    jane.ancestors.push_back(ancestor("Grandpa"));
+    ChromosomePainter::save(jane, QStringLiteral("Jane"));
+    const QByteArray janeFile = readFile(ChromosomePainter::url(QStringLiteral("Jane")));
+    const std::string damaged = "{\"ancestors\": [";
+    writeFile(ChromosomePainter::url(QStringLiteral("Peter")), damaged);
+
+    ChromosomeMapModel model;
+    model.setOwner(QStringLiteral("Jane"));
+    EXPECT_TRUE(model.isLoading());
+    EXPECT_FALSE(model.canEdit());
+    EXPECT_TRUE(model.doc().isEmpty());
+    EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("X")); }));
+    ASSERT_TRUE(loaded(model));
+    EXPECT_EQ(model.doc(), jane);
+    EXPECT_EQ(readFile(ChromosomePainter::url(QStringLiteral("Jane"))), janeFile);
+
+    // Peter's damaged map is left for Anna before it arrives: neither its error nor anything of it shows.
+    model.setOwner(QStringLiteral("Peter"));
+    model.setOwner(QStringLiteral("Anna"));
+    ASSERT_TRUE(loaded(model));
+    EXPECT_FALSE(waitUntil([&] { return model.error().has_value(); }, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(model.canEdit());
+
+    // A transfer saved while Jane's document is still being read: the newer file is what arrives.
+    model.setOwner(QStringLiteral("Jane"));
+    jane.ancestors.push_back(ancestor("Grandma"));
+    ChromosomePainter::save(jane, QStringLiteral("Jane"));
+    ASSERT_TRUE(loaded(model));
+    EXPECT_EQ(model.doc(), jane);
 }
 
 TEST(ChromosomeMapModel, ADamagedDocumentIsReportedAndNeverSavedOver)
@@ -54,14 +103,14 @@ TEST(ChromosomeMapModel, ADamagedDocumentIsReportedAndNeverSavedOver)
     const std::string damaged = R"({"ancestors": [], "segments": [{"side": "both"}]})";
     writeFile(ChromosomePainter::url(QStringLiteral("Jane")), damaged);
     ChromosomeMapModel model;
-    model.setOwner(QStringLiteral("Jane"));
+    open(model, "Jane");
     ASSERT_TRUE(model.error());
     EXPECT_TRUE(model.error()->contains(QStringLiteral("Jane")));
     EXPECT_TRUE(model.isDocumentDamaged());
     EXPECT_FALSE(model.canEdit());
     EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("X")); }));
     EXPECT_EQ(readFile(ChromosomePainter::url(QStringLiteral("Jane"))), QByteArray::fromStdString(damaged));
-    model.setOwner(QStringLiteral("Peter"));
+    open(model, "Peter");
     EXPECT_FALSE(model.error());
 }
 
@@ -69,7 +118,7 @@ TEST(ChromosomeMapModel, AFailedSaveStaysReportedUntilASaveSucceeds)
 {
     const PainterFolder folder;
     ChromosomeMapModel model;
-    model.setOwner(QStringLiteral("Jane"));
+    open(model, "Jane");
     ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("First")); }));
 
     // A folder where the file should be: no rename can replace it, whoever runs the test.
@@ -91,7 +140,7 @@ TEST(ChromosomeMapModel, FollowsTransfersAndRemovalsOfTheShownDocument)
 {
     const PainterFolder folder;
     ChromosomeMapModel model;
-    model.setOwner(QStringLiteral("Jane"));
+    open(model, "Jane");
     ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Grandpa")); }));
 
     // Another window appends to Jane's document; the model must show it and keep it on its next edit.
@@ -105,15 +154,18 @@ TEST(ChromosomeMapModel, FollowsTransfersAndRemovalsOfTheShownDocument)
     phased.source = QString::fromUtf8(ChromosomePainter::phasingSource);
     stored.segments.push_back(phased);
     ChromosomePainter::save(stored, QStringLiteral("Jane"));
+    ASSERT_TRUE(loaded(model));
     EXPECT_EQ(model.doc().segments.size(), 1u);
     ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Grandma")); }));
     EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->segments.size(), 1u);
 
     // Someone else's document does not disturb this one.
     ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Peter"));
+    EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(model.doc().ancestors.size(), 2u);
 
     ChromosomePainter::removeAll();
+    ASSERT_TRUE(loaded(model));
     EXPECT_TRUE(model.doc().isEmpty());
     ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("New")); }));
     EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->ancestors.size(), 1u);

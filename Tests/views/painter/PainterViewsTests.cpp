@@ -8,6 +8,8 @@
 #include "support/TestSupport.h"
 #include "views/content/HelpView.h"
 #include "views/kit/Browsing.h"
+#include "views/kit/StatusRows.h"
+#include "views/kit/Text.h"
 #include "views/painter/ChromosomeMapCanvas.h"
 #include "views/painter/ChromosomeMapPainting.h"
 #include "views/painter/ChromosomePainterView.h"
@@ -61,11 +63,26 @@ PaintedSegment segment(std::int64_t chromosome, std::int64_t start, std::int64_t
     return s;
 }
 
-std::unique_ptr<ChromosomePainterView> shownView(QStringList owners)
+/// Waits for the document that the window reads in the background.
+bool loaded(ChromosomePainterView& view)
+{
+    return waitUntil([&] { return !view.model().isLoading(); });
+}
+
+/// The window shown, before the first person's document has arrived.
+std::unique_ptr<ChromosomePainterView> openingView(QStringList owners)
 {
     auto view = std::make_unique<ChromosomePainterView>(std::move(owners));
     view->resize(1500, 1000);
     view->show();
+    return view;
+}
+
+/// The window shown with the first person's document.
+std::unique_ptr<ChromosomePainterView> shownView(QStringList owners)
+{
+    auto view = openingView(std::move(owners));
+    EXPECT_TRUE(loaded(*view));
     return view;
 }
 
@@ -88,6 +105,36 @@ TEST(PainterWindow, OpensOnTheFirstPersonAndWithoutPeopleOffersNoImport)
     EXPECT_TRUE(empty->model().owner().isEmpty());
     EXPECT_FALSE(empty->importButton()->isEnabled());
     EXPECT_EQ(empty->painting()->paternalFigure(), QStringLiteral("0 cM"));
+    EXPECT_FALSE(empty->loadingRow()->isVisibleTo(empty.get()));
+}
+
+TEST(PainterWindow, ShowsItIsLoadingWithoutEditsAndOnlyTheLastChosenPersonArrives)
+{
+    const PainterFolder folder;
+    writeFile(ChromosomePainter::url(QStringLiteral("Anna")), "{\"ancestors\": [");
+    ChromosomeMapDocument ben;
+    ben.segments.push_back(segment(3, 100, 200));
+    ChromosomePainter::save(ben, QStringLiteral("Ben"));
+
+    auto view = openingView({QStringLiteral("Anna"), QStringLiteral("Ben")});
+    EXPECT_TRUE(view->loadingRow()->isVisibleTo(view.get()));
+    EXPECT_EQ(kit::rowLabel(view->loadingRow())->text(), QStringLiteral("Loading the chromosome map of Anna…"));
+    EXPECT_FALSE(view->importButton()->isEnabled());
+    view->ancestorField()->setText(QStringLiteral("Grandpa"));
+    EXPECT_FALSE(view->addButton()->isEnabled());
+    view->addAncestor();
+    EXPECT_TRUE(view->model().doc().ancestors.empty());
+
+    // Anna's damaged map is still being read when Ben is chosen: its error never shows.
+    view->personPicker()->setCurrentIndex(1);
+    ASSERT_TRUE(loaded(*view));
+    QTest::qWait(100);
+    EXPECT_EQ(view->model().doc(), ben);
+    EXPECT_FALSE(view->statusIsError());
+    EXPECT_FALSE(view->loadingRow()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->painting()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->addButton()->isEnabled());
+    EXPECT_EQ(view->countText(), QStringLiteral("Segments (1)"));
 }
 
 TEST(PainterWindow, ImportsListsOnceAndReportsTheFileThatFailed)
@@ -246,7 +293,13 @@ TEST(PainterWindow, ShowsWhatThePhasingWindowTransfers)
     view->addAncestor();
     auto stored = *ChromosomePainter::load(QStringLiteral("Anna"));
     stored.segments.push_back(segment(4, 100, 200, "Cousin"));
+    view->zoom(4);
     ChromosomePainter::save(stored, QStringLiteral("Anna"));
+    // Reloading: nothing can be edited until the transferred document is there.
+    EXPECT_TRUE(view->loadingRow()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->importButton()->isEnabled());
+    ASSERT_TRUE(loaded(*view));
+    EXPECT_TRUE(view->zoomView()->isVisibleTo(view.get()));
     EXPECT_EQ(view->countText(), QStringLiteral("Segments (1)"));
     view->ancestorField()->setText(QStringLiteral("Grandma"));
     view->addAncestor();

@@ -73,7 +73,12 @@ std::filesystem::path url(const QString& owner)
 
 std::optional<ChromosomeMapDocument> load(const QString& owner)
 {
-    const auto bytes = readWholeFile(url(owner));
+    return loadFile(url(owner));
+}
+
+std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file)
+{
+    const auto bytes = readWholeFile(file);
     if (!bytes)
         return std::nullopt;
     return decode(*bytes);

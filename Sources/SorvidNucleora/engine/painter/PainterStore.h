@@ -1,7 +1,8 @@
 #pragma once
 // Where painter documents live: one JSON file per person in "chromosome-maps" of the support folder,
-// named after the person (url). Reads and writes are whole-file and synchronous on the main thread; a
-// write is atomic, so a reader never sees half a file.
+// named after the person (url). Reads and writes are whole-file and synchronous; a write is atomic, so a
+// reader never sees half a file. Only loadFile may run off the main thread: folder() and url() read the
+// override, and announcements go to main-thread listeners.
 //
 // Every save and every removal through this store is announced by PainterStoreEvents, after the file
 // changed, so that an open painter window reloads a document that the phasing transfer or the privacy
@@ -43,6 +44,8 @@ std::filesystem::path url(const QString& owner);
 /// The owner's document; none when no file is stored. Throws Error when a file exists but cannot be read
 /// or is no painter document: it must then be reported and never saved over.
 std::optional<ChromosomeMapDocument> load(const QString& owner);
+/// load for the file that url() named; safe on any thread, for a read in the background.
+std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file);
 
 /// Writes the document of owner atomically, then announces it. Throws Error (the encoder's or the file
 /// system's); the previous file is then untouched and nothing is announced.

@@ -13,7 +13,7 @@ ChromosomeMapModel::ChromosomeMapModel()
             &ChromosomeMapModel::documentSaved);
     connect(&PainterStoreEvents::shared(), &PainterStoreEvents::allRemoved, this, [this] {
         if (!m_owner.isEmpty())
-            load();
+            load(false);
     });
 }
 
@@ -23,28 +23,38 @@ void ChromosomeMapModel::setOwner(const QString& owner)
         return;
     if (m_saveError && canEdit())
         save(); // one more try for the person we leave; its error stays shown if it fails again
-    const std::optional<QString> unsaved = m_saveError;
     m_owner = owner;
-    load();
-    m_saveError = unsaved; // the earlier person's change is lost now: the text stays until a save works
-    Q_EMIT changed();
+    load(true); // the earlier person's change is lost now: the text stays until a save works
 }
 
-void ChromosomeMapModel::load()
+void ChromosomeMapModel::load(bool keepSaveError)
 {
     m_loadError.reset();
-    m_saveError.reset();
+    if (!keepSaveError)
+        m_saveError.reset();
     m_doc = {};
-    if (m_owner.isEmpty()) {
+    m_loading = !m_owner.isEmpty();
+    if (!m_loading) {
+        m_load.cancel();
         Q_EMIT changed();
         return;
     }
-    try {
-        if (auto stored = ChromosomePainter::load(m_owner))
-            m_doc = std::move(*stored);
-    } catch (const Error& error) {
-        m_loadError = formatText(Localization::t("painter.error.damaged"), {m_owner, error.description()});
-    }
+    // The path is taken here: the store's folder is main-thread state.
+    m_load.start(
+        [file = ChromosomePainter::url(m_owner)](const Progress&) {
+            return std::make_shared<std::optional<ChromosomeMapDocument>>(ChromosomePainter::loadFile(file));
+        },
+        [this](const Outcome<Loaded>& outcome) { loaded(outcome); });
+    Q_EMIT changed();
+}
+
+void ChromosomeMapModel::loaded(const Outcome<Loaded>& outcome)
+{
+    m_loading = false;
+    if (!outcome.ok())
+        m_loadError = formatText(Localization::t("painter.error.damaged"), {m_owner, outcome.failure().message});
+    else if (*outcome.value())
+        m_doc = std::move(**outcome.value()); // the result is this model's alone: no copy on the main thread
     Q_EMIT changed();
 }
 
@@ -77,7 +87,7 @@ void ChromosomeMapModel::documentSaved(const std::filesystem::path& path)
 {
     if (m_saving || m_owner.isEmpty() || path != ChromosomePainter::url(m_owner))
         return;
-    load(); // the stored file now holds the other writer's change, and memory equals it again
+    load(false); // the stored file now holds the other writer's change, and memory equals it again
 }
 
 std::optional<QString> ChromosomeMapModel::error() const

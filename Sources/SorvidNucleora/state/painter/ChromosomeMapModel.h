@@ -2,23 +2,27 @@
 // ChromosomeMapModel: the painter document of the person a painter window shows. Lives on the main
 // thread, one per window; changed() fires after every change of owner, document or error.
 //
-// - Setting another owner loads that person's document. A missing file is an empty map. A file that
-//   exists but cannot be read is reported (error()) and never saved over: edits are refused while it is
-//   shown.
+// - Setting another owner loads that person's document in the background; until it arrives the model
+//   holds the empty document, isLoading() is true and edits are refused, so nothing is saved over a
+//   document not yet read. Choosing another person meanwhile drops the earlier load. A missing file is an
+//   empty map. A file that exists but cannot be read is reported (error()) and never saved over: edits
+//   are refused while it is shown.
 // - Every edit changes the document in memory and saves it whole at once. A failed save is reported and
 //   the error stays until a later save succeeds; the change stays in memory, and every later edit (and a
 //   change of person) saves the whole document again, so nothing is lost while the program runs.
 // - When the store announces that the shown document was written by someone else (the phasing transfer)
-//   or that all documents were removed (the privacy centre), the model reloads, so that its next save does
-//   not undo that change.
+//   or that all documents were removed (the privacy centre), the model reloads in the same way, so that its
+//   next save does not undo that change.
 
 #include "engine/painter/PainterDocument.h"
+#include "platform/tasks/LatestTask.h"
 
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace sorvid {
@@ -29,13 +33,17 @@ public:
     ChromosomeMapModel();
 
     const QString& owner() const { return m_owner; }
-    /// Loads the document of owner when it differs from the current one; does nothing otherwise.
+    /// Starts loading the document of owner when it differs from the current one; does nothing otherwise.
     void setOwner(const QString& owner);
 
+    /// The document shown; empty while it is being loaded.
     const ChromosomeMapDocument& doc() const { return m_doc; }
 
-    /// An owner is chosen and its stored document could be read.
-    bool canEdit() const { return !m_owner.isEmpty() && !m_loadError; }
+    /// The owner's document is being read; changed() fires when it is there.
+    bool isLoading() const { return m_loading; }
+
+    /// An owner is chosen and its stored document has been read.
+    bool canEdit() const { return !m_owner.isEmpty() && !m_loading && !m_loadError; }
 
     /// Applies change to the document and saves it. Does nothing and returns false when !canEdit().
     /// Returns whether the save succeeded.
@@ -53,7 +61,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void load();
+    /// Forgets the shown document and starts reading the owner's; keepSaveError keeps the text of a failed
+    /// save (of the person left), else it goes with the document it was about.
+    void load(bool keepSaveError);
+    using Loaded = std::shared_ptr<std::optional<ChromosomeMapDocument>>;
+    void loaded(const Outcome<Loaded>& outcome);
     bool save();
     void documentSaved(const std::filesystem::path& path);
 
@@ -61,7 +73,9 @@ private:
     ChromosomeMapDocument m_doc;
     std::optional<QString> m_loadError;
     std::optional<QString> m_saveError;
+    bool m_loading = false;
     bool m_saving = false;
+    LatestTask<Loaded> m_load;
 };
 
 } // namespace sorvid

@@ -15,6 +15,7 @@
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
 #include "views/painter/ChromosomeMapPainting.h"
@@ -26,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -41,6 +43,11 @@ constexpr int outerInset = 20;
 constexpr int regionSpacing = 12;
 constexpr int sidebarSpacing = 10;
 constexpr int ancestorListHeight = 140;
+
+// The pages of the main area.
+constexpr int mapPage = 0;
+constexpr int zoomPage = 1;
+constexpr int loadingPage = 2;
 
 /// A filled circle in an ancestor's colour, repainted when the theme changes.
 class ColorDot : public QWidget {
@@ -95,6 +102,7 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     , m_main(new QStackedWidget)
     , m_painting(new ChromosomeMapPainting)
     , m_zoomView(new ChromosomeZoomView)
+    , m_loading(kit::busyRow({}))
     , m_status(new kit::Label({}, kit::TextStyle::caption))
 {
     setMinimumSize(1100, 760);
@@ -112,6 +120,9 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     paintingInset->setAutoFillBackground(false);
     m_main->addWidget(paintingScroll);
     m_main->addWidget(kit::column({kit::grow(m_zoomView)}, 0, kit::margins(12)));
+    m_loading->setObjectName(QStringLiteral("painterLoading"));
+    m_main->addWidget(kit::column(
+        {kit::stretch(), kit::row({kit::stretch(), m_loading, kit::stretch()}), kit::stretch()}, 0, kit::margins(12)));
     m_main->setMinimumWidth(520);
 
     auto* left = sidebar();
@@ -146,6 +157,7 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
         m_help->setAccessibleName(t("help.title"));
         m_person->setAccessibleName(t("person"));
         m_painting->setDocument(&m_model.doc());
+        refreshLoading();
         refreshStatus();
     });
     m_painting->setDocument(&m_model.doc());
@@ -279,7 +291,6 @@ void ChromosomePainterView::setOwner(const QString& owner)
     m_searchText.clear();
     m_search->setText({});
     m_zoomed.reset();
-    m_main->setCurrentIndex(0);
     m_model.setOwner(owner);
     ownerChanged();
 }
@@ -305,7 +316,20 @@ void ChromosomePainterView::documentChanged()
         m_zoomView->refresh();
     refreshHighlight();
     refreshControls();
+    refreshLoading();
     refreshStatus();
+}
+
+void ChromosomePainterView::refreshLoading()
+{
+    kit::rowLabel(m_loading)->setText(formatText(t("painter.loading"), {m_model.owner()}));
+    m_loading->findChild<QProgressBar*>()->setAccessibleName(kit::rowLabel(m_loading)->text());
+    showPage();
+}
+
+void ChromosomePainterView::showPage()
+{
+    m_main->setCurrentIndex(m_model.isLoading() ? loadingPage : m_zoomed ? zoomPage : mapPage);
 }
 
 void ChromosomePainterView::refreshRows()
@@ -519,7 +543,7 @@ void ChromosomePainterView::zoom(std::optional<int> chromosome)
         m_zoomView->showChromosome(&m_model.doc(), *chromosome);
         m_zoomView->setHighlighted(highlighted());
     }
-    m_main->setCurrentIndex(chromosome ? 1 : 0);
+    showPage();
 }
 
 bool ChromosomePainterView::edit(const std::function<void(ChromosomeMapDocument&)>& change)
@@ -537,6 +561,8 @@ void ChromosomePainterView::chooseFiles()
 
 void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>& files)
 {
+    if (m_model.isLoading())
+        return; // the button is disabled meanwhile; a panel opened before the reload began offers no document
     m_importError.reset();
     int read = 0;
     int added = 0;

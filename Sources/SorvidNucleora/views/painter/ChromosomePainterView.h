@@ -4,9 +4,10 @@
 // segment table) beside the painted map or, for one chromosome, the zoom view; a status line below.
 //
 // The window holds the view state (selection, sort order, search, zoomed chromosome, import message) and
-// one ChromosomeMapModel. Every edit goes through the model, which saves at once and reports trouble; the
-// status line shows the model's error in orange until it is resolved, else the last import's failure in
-// orange, else the import's message. The rows of the table are derived once per change of document,
+// one ChromosomeMapModel. While the model reads a document, the main area shows that it is loading and
+// every edit control is disabled. Every edit goes through the model, which saves at once and reports
+// trouble; the status line shows the model's error in orange until it is resolved, else the last import's
+// failure in orange, else the import's message. The rows of the table are derived once per change of document,
 // search or sort, not per repaint.
 
 #include "engine/painter/PainterOperations.h"
@@ -88,6 +89,8 @@ public:
     ChromosomeMapPainting* painting() const { return m_painting; }
     ChromosomeZoomView* zoomView() const { return m_zoomView; }
     QWidget* ancestorList() const { return m_ancestorList; }
+    /// The row that shows, in the main area, that the person's document is being read.
+    QWidget* loadingRow() const { return m_loading; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +108,8 @@ private:
     void refreshHighlight();
     void refreshControls();
     void refreshStatus();
+    void refreshLoading();
+    void showPage();
     void selectionFromTable();
     void selectionToTable();
     bool edit(const std::function<void(ChromosomeMapDocument&)>& change);
@@ -140,6 +145,7 @@ private:
     QStackedWidget* m_main;
     ChromosomeMapPainting* m_painting;
     ChromosomeZoomView* m_zoomView;
+    QWidget* m_loading;
     kit::Label* m_status;
 };
 
