@@ -122,8 +122,8 @@ TEST(DetailRules, MtSequencesYSNPListsYSTRTablesChipDataAndGenomesGetTheirCards)
         {"named_variants.csv", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
         {"genome_Anna.txt", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
         {"AncestryDNA.TSV", DNAFileKind::autosomal, "", {.chipHaplogroups = true, .ancestry = true}},
-        {"genome_Anna.vcf", DNAFileKind::autosomal, "", {.ancestry = true}},
-        {"genome_Anna.VCF", DNAFileKind::autosomal, "", {.ancestry = true}},
+        {"genome_Anna.vcf", DNAFileKind::autosomal, "", {}},
+        {"genome_Anna.VCF", DNAFileKind::autosomal, "", {}},
         {"Anna_mtDNA.txt", DNAFileKind::mitochondrial, "", {}},
     };
     for (const Case& c : cases) {

@@ -260,9 +260,8 @@ TEST_F(DetailPaneTest, VCFInspectorShowsFormatAboveInfoAndTheFieldTiles)
     analyzer.load(dir.path());
     ASSERT_TRUE(test::waitUntil([this] { return analyzer.overview().files.size() == 3; }));
     auto pane = loadedPane(QStringLiteral("Emma.vcf"));
-    // A genome VCF gets the ancestry card but not the chip card.
-    ASSERT_NE(pane->ancestryCard(), nullptr);
-    EXPECT_EQ(pane->ancestryCard()->file().url, file(QStringLiteral("Emma.vcf")).url);
+    // A genome VCF gets neither the chip card nor the ancestry card.
+    EXPECT_EQ(pane->ancestryCard(), nullptr);
     EXPECT_EQ(pane->chipHaplogroupCard(), nullptr);
     VariantBrowser* browser = pane->variantBrowser();
     ASSERT_TRUE(browser);

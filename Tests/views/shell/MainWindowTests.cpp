@@ -45,10 +45,12 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 using namespace sorvid;
@@ -256,6 +258,65 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     ASSERT_TRUE(
         test::waitUntil([&] { return !analyzer->isLoading() && analyzer->dataDirectory() == dir / "data/anna"; }));
     EXPECT_EQ(analyzer->overview().files.size(), 3u);
+}
+
+TEST_F(MainWindowTest, EveryToolbarButtonAndMenuItemOpensItsOwnWindow)
+{
+    // Every item of the toolbar and the menus, with the launcher it calls; an item that opens no window
+    // maps to nothing. An item missing here, or one that calls another launcher, fails the test.
+    Settings::shared().setValue(MedicalAccess::enabledKey, true);
+    Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, true);
+    const std::map<QString, QString> launchers{
+        {QStringLiteral("about"), QStringLiteral("about")},
+        {QStringLiteral("open"), {}},
+        {QStringLiteral("refresh"), {}},
+        {QStringLiteral("compare"), {}},
+        {QStringLiteral("multi"), QStringLiteral("multi")},
+        {QStringLiteral("search"), QStringLiteral("search")},
+        {QStringLiteral("persons"), QStringLiteral("persons")},
+        {QStringLiteral("painter"), QStringLiteral("painter")},
+        {QStringLiteral("phasing"), QStringLiteral("phasing")},
+        {QStringLiteral("refdata"), QStringLiteral("refdata")},
+        {QStringLiteral("privacy"), QStringLiteral("privacy")},
+        {QStringLiteral("medical"), QStringLiteral("medical")},
+        {QStringLiteral("help"), QStringLiteral("help")},
+        {QStringLiteral("settings"), QStringLiteral("settings")},
+        {QStringLiteral("menu.about"), QStringLiteral("about")},
+        {QStringLiteral("menu.settings"), QStringLiteral("settings")},
+        {QStringLiteral("menu.help"), QStringLiteral("help")},
+        {QStringLiteral("menu.quit"), {}},
+    };
+    // The check for updates runs first; its test has an update controller of its own.
+    const QStringList checkedElsewhere{QStringLiteral("updates"), QStringLiteral("menu.updates")};
+
+    QList<QAction*> items;
+    for (QAction* action : window->toolbar()->actions())
+        if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
+            items << action;
+    for (QAction* entry : window->menuBar()->actions())
+        for (QAction* action : entry->menu()->actions())
+            if (!action->isSeparator())
+                items << action;
+    QStringList walked;
+    for (QAction* action : items) {
+        const QString name = action->objectName();
+        walked << name;
+        if (checkedElsewhere.contains(name))
+            continue;
+        const auto launcher = launchers.find(name);
+        ASSERT_NE(launcher, launchers.end()) << "an item without its window: " << name.toStdString();
+        if (launcher->second.isEmpty())
+            continue;
+        EXPECT_TRUE(action->isVisible() && action->isEnabled()) << name.toStdString();
+        windows.calls.clear();
+        action->trigger();
+        EXPECT_EQ(windows.calls, QStringList{launcher->second}) << name.toStdString();
+    }
+    // Nothing in the table has gone missing from the window either.
+    for (const auto& [name, launcher] : launchers)
+        EXPECT_TRUE(walked.contains(name)) << name.toStdString();
+    Settings::shared().setValue(MedicalAccess::enabledKey, false);
+    Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, false);
 }
 
 TEST_F(MainWindowTest, ChangingTheLanguageRelabelsTheWindowAndRetitlesSecondaryWindows)

@@ -413,14 +413,14 @@ QString creationDateText(const QString& created)
 FileCards fileCards(const DNAFileSummary& file)
 {
     const std::optional<CompareCategory> category = CompareCategory::of(file);
-    // A genome VCF is autosomal too, but the chip card reads the delimited layouts of the chip vendors only.
-    const bool autosomal = category == CompareCategory::autosomal;
-    const bool chip = autosomal && lowerExtension(file.url) != QLatin1String("vcf");
+    // A genome VCF is autosomal too, but the chip and ancestry cards stand for the delimited layouts of
+    // the chip vendors only, and always together.
+    const bool chip = category == CompareCategory::autosomal && lowerExtension(file.url) != QLatin1String("vcf");
     return {category == CompareCategory::mtSequence,
             YHaplogroupClassifier::isSNPNameList(file),
             GuideTopic::topic(file) == GuideTopic::ystr,
             chip,
-            autosomal,
+            chip,
             BigYDatasetFiles::isYRelated(file) || file.kind == DNAFileKind::yDNA || file.kind == DNAFileKind::regions};
 }
 

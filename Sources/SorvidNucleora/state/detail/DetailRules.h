@@ -142,7 +142,7 @@ struct FileCards {
     bool yHaplogroup = false; ///< a Y-SNP result list
     bool ystr = false; ///< a Y-STR table
     bool chipHaplogroups = false; ///< autosomal chip raw data in a delimited layout (not VCF)
-    bool ancestry = false; ///< autosomal raw data: a chip table or a genome VCF
+    bool ancestry = false; ///< chip raw data, right after the chip card; a genome VCF gets neither
     /// A file that may belong to a Big Y download (Y-DNA, regions or a Big Y product); the card itself decides
     /// from the folder's list whether it shows a dataset, a hint or nothing.
     bool bigYDataset = false;
