@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cwctype>
+#include <iterator>
 #include <map>
 
 namespace PreviewBuilder {
@@ -332,11 +333,49 @@ Prefix prefix(const std::filesystem::path& file, std::size_t bytes)
     return out;
 }
 
+bool looksBinary(std::string_view bytes)
+{
+    constexpr std::string_view gzip = "\x1F\x8B";
+    // Local file header, end of an empty archive, spanned archive.
+    constexpr std::string_view zipStarts[] = {"PK\x03\x04", "PK\x05\x06", "PK\x07\x08"};
+    if (startsWith(bytes, gzip) || std::any_of(std::begin(zipStarts), std::end(zipStarts), [&](std::string_view zip) {
+            return startsWith(bytes, zip);
+        })) {
+        return true;
+    }
+    const std::string_view probe = bytes.substr(0, binaryProbeBytes);
+    if (probe.find('\0') != std::string_view::npos) {
+        return true;
+    }
+    std::size_t characters = 0;
+    std::size_t odd = 0;
+    for (std::size_t at = 0; at < probe.size();) {
+        std::size_t invalid = 0;
+        char32_t code = 0;
+        const std::size_t length = sequenceLength(probe, at, invalid, code);
+        ++characters;
+        if (length == 0) {
+            // A sequence cut by the end of the probe says nothing about the file.
+            if (at + 4 < probe.size() || probe.size() == bytes.size()) {
+                ++odd;
+            }
+            at += invalid;
+            continue;
+        }
+        // Tab and the line separators U+000A to U+000D are text; other C0 controls and DEL are not.
+        odd += (code < 0x20 && (code < 0x09 || code > 0x0D)) || code == 0x7F;
+        at += length;
+    }
+    constexpr std::size_t oddPercent = 30;
+    return odd * 100 > characters * oddPercent;
+}
+
 TextSample textSample(const std::filesystem::path& file, std::size_t bytes)
 {
     Prefix read = prefix(file, bytes + 1);
     TextSample out;
     out.readable = read.readable;
+    out.binary = looksBinary(read.bytes);
     out.truncated = read.bytes.size() > bytes;
     std::string_view kept(read.bytes.data(), std::min(bytes, read.bytes.size()));
     if (out.truncated) {
@@ -524,7 +563,9 @@ std::string bed(const std::filesystem::path& file, std::size_t bytes)
 std::string fasta(const std::filesystem::path& file, std::size_t bytes)
 {
     const TextSample sample = textSample(file, bytes);
-    if (!sample.readable) {
+    // Every extension but bam and bed ends up here, compressed and binary files too: their decoded bytes
+    // would be counted as bases and shown as a confident summary.
+    if (!sample.readable || sample.binary) {
         return std::string(unreadableFASTA);
     }
     std::vector<std::string_view> headers;

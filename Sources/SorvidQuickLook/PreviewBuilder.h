@@ -38,11 +38,13 @@ struct Prefix {
 
 // The complete lines at the start of a text file, decoded from UTF-8 (bad sequences become U+FFFD, a leading
 // byte-order mark is dropped). `truncated` is true when the file holds more than the budget, so that `text`
-// covers only its start; `readable` as in Prefix.
+// covers only its start; `readable` as in Prefix. `binary` is true when the start of the file is compressed
+// or binary data (see looksBinary), whose decoded text would be noise.
 struct TextSample {
     std::string text;
     bool truncated = false;
     bool readable = false;
+    bool binary = false;
 };
 
 // The whole page for the file; the body follows the extension: bam, bed, anything else as FASTA.
@@ -59,6 +61,13 @@ std::vector<std::string_view> lines(std::string_view text);
 
 // `text` as valid UTF-8: every invalid sequence becomes U+FFFD.
 std::string repairUtf8(std::string_view bytes);
+
+// True when `bytes`, the start of a file, begin with a gzip or ZIP signature, or when their first
+// binaryProbeBytes hold a NUL byte, or when more than 30 in 100 of the characters there are control bytes
+// (other than tab and line breaks) or invalid UTF-8 sequences. Text in ASCII or UTF-8, with or without a
+// byte-order mark, passes, and so does text with the odd Latin-1 letter.
+bool looksBinary(std::string_view bytes);
+inline constexpr std::size_t binaryProbeBytes = 65'536;
 
 Prefix prefix(const std::filesystem::path& file, std::size_t bytes);
 TextSample textSample(const std::filesystem::path& file, std::size_t bytes);

@@ -313,8 +313,37 @@ TEST(Preview, OnlyTheBoundedPrefixIsRead)
     }
     EXPECT_EQ(PreviewBuilder::bam(dir / "zero.bam"), "<p>Keine lesbare BAM-Datei.</p>");
     EXPECT_TRUE(PreviewBuilder::bed(dir / "zero.bed", PreviewBuilder::bedBudget).starts_with("<p><b>Teilvorschau"));
-    EXPECT_NE(PreviewBuilder::fasta(dir / "zero.fa", PreviewBuilder::fastaBudget).find("<td>0 bp</td>"),
-              std::string::npos);
+    EXPECT_EQ(PreviewBuilder::fasta(dir / "zero.fa", PreviewBuilder::fastaBudget), "<p>Keine lesbare FASTA-Datei.</p>");
+}
+
+TEST(Preview, CompressedAndBinaryFilesAreNotSummarisedAsSequence)
+{
+    TempDir dir;
+    const std::string refused = "<p>Keine lesbare FASTA-Datei.</p>";
+    const std::string vcf = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\n1\t100\trs1\tA\tG\n";
+    // Text files keep their figures; `shows` is a part of the body they must give.
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shows;
+    } cases[] = {
+        {"calls.vcf.gz", gzipMember(vcf), refused},
+        {"raw.zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8) + "genome.txt", refused},
+        {"nul.fa", std::string(">s\nAC\0GT\n", 10), refused},
+        {"wide.txt", std::string("\xFF\xFE>\0s\0\n\0", 8), refused},
+        {"noise.bin", "\x01\x02\x1B\x7F\xFF\xFE\x80\x9A\xC3(>s\nACGT\n", refused},
+        {"s.fa", ">s\nACGT\n", "<td><b>Überschrift</b></td><td>s</td></tr><tr><td><b>Sequenzen</b></td><td>1</td>"},
+        {"bom.fa", "\xEF\xBB\xBF>s\nACGT\n",
+         "<td><b>Überschrift</b></td><td>s</td></tr><tr><td><b>Sequenzen</b></td><td>1</td>"},
+        {"chip.txt", "# rsid\tchromosome\tposition\tgenotype\r\nrs1\t1\t100\tAG\r\n", "<td>47 bp</td>"},
+        {"latin1.fa", ">Probe M\xFCller, K\xF6ln\nACGTACGTAC\n", "<td>10 bp</td>"},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir / c.name, c.bytes);
+        const std::string shown = body(PreviewBuilder::html(dir / c.name));
+        EXPECT_EQ(shown == refused, c.shows == refused) << c.name << ": " << shown;
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << c.name << ": " << shown;
+    }
 }
 
 TEST(Preview, AgreesWithSamtoolsAndAwk)
