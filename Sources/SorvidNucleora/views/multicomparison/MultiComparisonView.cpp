@@ -119,6 +119,9 @@ MultiComparisonView::MultiComparisonView(std::vector<DNAFileSummary> files, Mult
 MultiComparisonView::~MultiComparisonView()
 {
     m_model->cancel();
+    // The child widgets read the model (table models, texts) until they are gone; they would otherwise
+    // outlive it, since members are destroyed before QWidget deletes its children.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QWidget* MultiComparisonView::selectionPane()

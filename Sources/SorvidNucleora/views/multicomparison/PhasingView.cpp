@@ -102,6 +102,9 @@ PhasingView::PhasingView(std::vector<DNAFileSummary> files, PhasingModel::Engine
 PhasingView::~PhasingView()
 {
     m_model->cancel();
+    // The child widgets read the model (table models, texts) until they are gone; they would otherwise
+    // outlive it, since members are destroyed before QWidget deletes its children.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QWidget* PhasingView::selectionColumn()
