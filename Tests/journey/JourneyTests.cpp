@@ -5,6 +5,7 @@
 // looks for what it kept. No connection to an Internet address may be tried, and the data folder's files
 // must keep their checksums.
 
+#include "platform/folders/AppFolders.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -30,16 +31,6 @@ namespace {
 constexpr auto stepTimeout = 90s;
 constexpr auto startTimeout = 60s;
 constexpr auto pollInterval = 50ms;
-
-QString qpath(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-bool inCI()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
 
 /// Whether this system lets a user make a network namespace of their own (`unshare -rn`), where no
 /// interface but a loopback that is down exists.
@@ -121,7 +112,7 @@ public:
                             QStringLiteral("-e"),
                             QStringLiteral("signal=none"),
                             QStringLiteral("-o"),
-                            qpath(trace),
+                            toQString(trace),
                             QStringLiteral(SORVID_AUTOMATED_PROGRAM)};
         if (launch.isolated)
             command = QStringList{QStringLiteral("unshare"), QStringLiteral("-rn")} + command;
@@ -255,7 +246,7 @@ public:
         std::error_code ec;
         fs::create_directories(m_output, ec);
         const fs::path picture = m_output / (m_run + ".png");
-        const QString shot = m_app.ask(QStringLiteral("shot ") + qpath(picture));
+        const QString shot = m_app.ask(QStringLiteral("shot ") + toQString(picture));
         ADD_FAILURE() << m_run << ", step \"" << m_step << "\": " << seen
                       << "\n  screen: " << (shot == QLatin1String("ok") ? picture.string() : shot.toStdString())
                       << "\n  windows: " << m_app.ask(QStringLiteral("windows")).toStdString();
@@ -333,7 +324,7 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
     journey.at("the data folder is chosen");
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("chooseFolder")), "no folder button on an empty list");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click chooseFolder")) == QLatin1String("ok"), "no click");
-    JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + qpath(family)), "no folder chooser opened");
+    JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + toQString(family)), "no folder chooser opened");
 
     journey.at("the files are listed");
     QStringList files = app.waitRows(QStringLiteral("fileTable"), 10, child);
@@ -382,7 +373,7 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
                   "the kit of " + child.toStdString() + " is not shown again");
     JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("nextReport")), "no report button");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click nextReport")) == QLatin1String("ok"), "");
-    JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + qpath(report)), "no save panel opened");
+    JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + toQString(report)), "no save panel opened");
     // A written report is shown in the file manager (the stand-in of xdg-open notes its folder); a
     // failed one in the report alert.
     const auto opened = [&] {
@@ -400,7 +391,7 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
     JOURNEY_CHECK(journey, test::readFile(report).startsWith("%PDF-"), "the report is no PDF");
     if (test::haveTool(QStringLiteral("pdftotext"))) {
         const test::ToolResult text =
-            test::runTool(QStringLiteral("pdftotext"), {qpath(report), QStringLiteral("-")}, 30s);
+            test::runTool(QStringLiteral("pdftotext"), {toQString(report), QStringLiteral("-")}, 30s);
         JOURNEY_CHECK(journey, text.exitCode == 0 && text.out.contains(child.toUtf8()),
                       "the report's text does not name " + child.toStdString());
     }
@@ -484,7 +475,7 @@ void secondRun(Application& app, Journey& journey, const Kept& kept)
 /// The lines of a strace file that show a connection or a send to an Internet address.
 QStringList internetCalls(const fs::path& trace)
 {
-    QFile file(qpath(trace));
+    QFile file(toQString(trace));
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("(no trace was written)")};
     QStringList calls;
@@ -501,7 +492,7 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     for (const char* tool : {"Xvfb", "strace"}) {
         if (test::haveTool(QString::fromLatin1(tool)))
             continue;
-        if (inCI())
+        if (test::inContinuousIntegration())
             FAIL() << tool << " is missing; ./check installs it.";
         GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
     }
@@ -511,8 +502,8 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     test::TempDir home;
     const fs::path family = home / "family";
     const test::ToolResult sample =
-        test::runTool(qpath(test::toolsDir() / "sorvid-sample"),
-                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), qpath(family)});
+        test::runTool(toQString(test::toolsDir() / "sorvid-sample"),
+                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), toQString(family)});
     ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
     const auto before = test::checksums(family);
 
@@ -532,28 +523,28 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     for (const char* variable : {"DBUS_SESSION_BUS_ADDRESS", "SORVID_DATA_DIRECTORY", "XDG_CURRENT_DESKTOP",
                                  "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "SESSION_MANAGER", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(variable));
-    environment.insert(QStringLiteral("HOME"), qpath(home / "home"));
+    environment.insert(QStringLiteral("HOME"), toQString(home / "home"));
     fs::create_directories(home / "home");
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         fs::create_directories(home / variable);
-        environment.insert(QString::fromLatin1(variable), qpath(home / variable));
+        environment.insert(QString::fromLatin1(variable), toQString(home / variable));
     }
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), qpath(home / "runtime"));
-    environment.insert(QStringLiteral("TMPDIR"), qpath(home.path()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), toQString(home / "runtime"));
+    environment.insert(QStringLiteral("TMPDIR"), toQString(home.path()));
     environment.insert(QStringLiteral("DISPLAY"), x.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-    environment.insert(QStringLiteral("PATH"), qpath(bin) + u':' + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("PATH"), toQString(bin) + u':' + environment.value(QStringLiteral("PATH")));
     // Without a network namespace, whatever would go out is sent to a closed port of this machine; the
     // trace shows it either way.
     for (const char* variable : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
         environment.insert(QString::fromLatin1(variable), QStringLiteral("http://127.0.0.1:9"));
     environment.remove(QStringLiteral("no_proxy"));
     environment.remove(QStringLiteral("NO_PROXY"));
-    launch.socket = qpath(home / "runtime" / "automation");
+    launch.socket = toQString(home / "runtime" / "automation");
     environment.insert(QStringLiteral("SORVID_AUTOMATION_SOCKET"), launch.socket);
 
     const fs::path report = home / "Jonas-family-report.pdf";
