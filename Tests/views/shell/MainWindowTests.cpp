@@ -523,6 +523,30 @@ TEST(FileTable, CellTextsAndHints)
     Localization::shared().setLanguage(AppLanguage::en);
 }
 
+// The file column keeps its minimum by giving up the time column first, then the provider column.
+TEST(FileTable, NarrowWidthsGiveUpTimeThenProvider)
+{
+    // person, type, file, provider, date, time, size: the other columns take 90 + 64 + 96 + 86 + 56 + 76.
+    const std::array<int, FileTable::columnCount> widths{90, 64, 260, 96, 86, 56, 76};
+    const int others = 90 + 64 + 96 + 86 + 56 + 76;
+    struct Case {
+        int available;
+        bool time;
+        bool provider;
+    };
+    for (const Case& c :
+         {Case{others + 160, false, false}, Case{others + 159, true, false}, Case{others - 56 + 160, true, false},
+          Case{others - 56 + 159, true, true}, Case{100, true, true}}) {
+        SCOPED_TRACE(c.available);
+        const auto hidden = FileTable::hiddenColumns(c.available, widths, 160);
+        EXPECT_EQ(hidden[FileTable::time], c.time);
+        EXPECT_EQ(hidden[FileTable::provider], c.provider);
+        for (const FileTable::Column kept :
+             {FileTable::person, FileTable::type, FileTable::file, FileTable::date, FileTable::size})
+            EXPECT_FALSE(hidden[kept]);
+    }
+}
+
 TEST(ImportSorting, FoldersByTheirFlagAndEverythingElseAsFiles)
 {
     test::TempDir dir;

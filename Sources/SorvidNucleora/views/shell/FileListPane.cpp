@@ -131,20 +131,14 @@ void FileListPane::fitColumns()
             m_shownWidths[std::size_t(c)] = header->sectionSize(c);
         return m_shownWidths[std::size_t(c)];
     };
-    // The columns given up first when the file column runs short, in this order.
-    constexpr int givenUp[] = {FileTable::time, FileTable::provider};
-    const int available = m_table->viewport()->width();
-    int others = 0;
+    std::array<int, FileTable::columnCount> widths{};
     for (int c = 0; c < FileTable::columnCount; ++c)
-        if (c != FileTable::file)
-            others += width(c);
-    for (const int c : givenUp) {
-        const bool hide = available - others < columnWidths[FileTable::file].minimum;
-        if (header->isSectionHidden(c) != hide)
-            header->setSectionHidden(c, hide);
-        if (hide)
-            others -= width(c);
-    }
+        widths[std::size_t(c)] = width(c);
+    const auto hidden =
+        FileTable::hiddenColumns(m_table->viewport()->width(), widths, columnWidths[FileTable::file].minimum);
+    for (const int c : {int(FileTable::time), int(FileTable::provider)})
+        if (header->isSectionHidden(c) != hidden[std::size_t(c)])
+            header->setSectionHidden(c, hidden[std::size_t(c)]);
     m_fittingColumns = false;
 }
 

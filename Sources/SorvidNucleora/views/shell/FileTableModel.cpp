@@ -155,6 +155,23 @@ std::optional<QString> FileTable::rowHelp(const DNAFileAnalyzer& analyzer, const
     return t(analyzer.isCompatibleForComparison(file) ? "compare.row.compatible" : "compare.row.incompatible");
 }
 
+std::array<bool, FileTable::columnCount>
+FileTable::hiddenColumns(int available, const std::array<int, columnCount>& widths, int fileMinimum)
+{
+    std::array<bool, columnCount> hidden{};
+    int others = 0;
+    for (int c = 0; c < columnCount; ++c)
+        if (c != file)
+            others += widths[std::size_t(c)];
+    // Given up in this order while the file column runs short.
+    for (const Column c : {time, provider}) {
+        hidden[std::size_t(c)] = available - others < fileMinimum;
+        if (hidden[std::size_t(c)])
+            others -= widths[std::size_t(c)];
+    }
+    return hidden;
+}
+
 std::vector<DNAFileSummary> FileTable::tableOrder(const std::vector<DNAFileSummary>& files)
 {
     std::vector<DNAFileSummary> sorted = files;

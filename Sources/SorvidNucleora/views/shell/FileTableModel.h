@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <optional>
 
 namespace sorvid {
@@ -54,6 +55,11 @@ std::optional<QString> rowHelp(const DNAFileAnalyzer& analyzer, const DNAFileSum
 
 /// The analyzer's files in table order: person, then name, both natural; equal ones keep scan order.
 std::vector<DNAFileSummary> tableOrder(const std::vector<DNAFileSummary>& files);
+
+/// Which of the columns given up first (time, then provider) to hide so that the file column keeps
+/// fileMinimum of the available width: widths holds every column's width, a hidden one with the width it
+/// had when last shown. The result is indexed like widths; only time and provider can be true.
+std::array<bool, columnCount> hiddenColumns(int available, const std::array<int, columnCount>& widths, int fileMinimum);
 
 /// Draws every cell at its row's opacity; the file column with the kind icon, the name elided in the
 /// middle and, for a possible duplicate, the orange duplicate mark at the trailing end; the person column
