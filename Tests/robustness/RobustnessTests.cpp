@@ -149,7 +149,15 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
         int changes = 0;
         QByteArray last = first;
         for (int kill = 0; kill < 12; ++kill) {
-            runSavingChild(name, folder.path(), std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 3000)));
+            const auto longest = std::chrono::milliseconds(50 + random.below(kill < 6 ? 400 : 3000));
+            if (kill < 11) {
+                runSavingChild(name, folder.path(), longest);
+            } else {
+                // On a slow machine the random moments may all fall before the child's first save ends, so
+                // the last kill waits for a finished save: otherwise the test would prove nothing.
+                runSavingChild(name, folder.path(), std::chrono::seconds(60),
+                               [&] { return test::readFile(target) != last; });
+            }
             const QByteArray now = test::readFile(target);
             ASSERT_TRUE(now == first || now == second)
                 << "after kill " << kill << ": " << now.size() << " bytes, neither content";
