@@ -69,7 +69,14 @@ TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
 }
 
 // Damaged inputs that once hung or broke a reader, each run through the target that found it. The time
-// limit is far above what the mended reader needs, also under the sanitizers, and far below the old cost.
+// limit is far above what the mended reader needs on a loaded machine and far below the old cost: in the
+// optimised build 0.3 s against 5.7 s; the unoptimised sanitizer build is several times slower in both.
+#ifdef NDEBUG
+constexpr std::chrono::seconds regressionLimit{3};
+#else
+constexpr std::chrono::seconds regressionLimit{20};
+#endif
+
 struct Regression {
     std::string target;
     std::string fault;
@@ -99,7 +106,7 @@ TEST(Robustness, InputsThatOnceBrokeAReaderEndInTime)
         ASSERT_NE(target, targets.end());
         const auto started = std::chrono::steady_clock::now();
         const CaseOutcome outcome = runCase(*target, regression.input(), folder.path(), false);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, regressionLimit);
         EXPECT_EQ(outcome.failure, "");
     }
 }
