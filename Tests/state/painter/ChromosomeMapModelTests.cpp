@@ -2,7 +2,12 @@
 #include "state/painter/ChromosomeMapModel.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace sorvid;
 using namespace sorvid::test;
@@ -169,4 +174,44 @@ TEST(ChromosomeMapModel, FollowsTransfersAndRemovalsOfTheShownDocument)
     EXPECT_TRUE(model.doc().isEmpty());
     ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("New")); }));
     EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->ancestors.size(), 1u);
+}
+
+TEST(ChromosomeMapModel, ThePreparationRunsBesideTheReadAndArrivesOnlyWithItsOwnDocument)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument jane;
+    for (int i = 1; i <= 2; ++i) {
+        PaintedSegment s;
+        s.id = QUuid::createUuid();
+        s.chromosome = i;
+        s.start = 100;
+        s.end = 200;
+        jane.segments.push_back(s);
+    }
+    ChromosomePainter::save(jane, QStringLiteral("Jane"));
+    ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Peter"));
+    writeFile(ChromosomePainter::url(QStringLiteral("Anna")), "{");
+
+    ChromosomeMapModel model;
+    std::atomic<bool> onMainThread = false;
+    model.setPreparation([&](const ChromosomeMapDocument& document) {
+        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+        return ChromosomePainter::layout(document, {}, {}, nullptr);
+    });
+    model.setOwner(QStringLiteral("Peter"));
+    open(model, "Jane"); // Peter's read is dropped, and with it what was prepared of it
+    auto prepared = model.takePrepared();
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->rows.size(), 2u);
+    EXPECT_EQ(prepared->lanes[ChromosomePainter::mapLane(2, ParentalSide::unknown)].size(), 1u);
+    EXPECT_FALSE(onMainThread);
+    EXPECT_FALSE(model.takePrepared()); // taken once
+
+    // An edit changes the document: what was prepared of the read no longer fits it.
+    open(model, "Peter");
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("X")); }));
+    EXPECT_FALSE(model.takePrepared());
+    open(model, "Anna");
+    EXPECT_TRUE(model.isDocumentDamaged());
+    EXPECT_FALSE(model.takePrepared());
 }

@@ -137,6 +137,32 @@ TEST(PainterWindow, ShowsItIsLoadingWithoutEditsAndOnlyTheLastChosenPersonArrive
     EXPECT_EQ(view->countText(), QStringLiteral("Segments (1)"));
 }
 
+TEST(PainterWindow, TheRowsThatArriveFollowTheSortChosenWhileTheMapWasRead)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument stored;
+    stored.segments = {segment(2, 1'000'000, 30'000'000, "A"), segment(1, 5'000'000, 30'000'000, "B"),
+                       segment(1, 1'000'000, 30'000'000, "C")};
+    stored.segments[0].side = ParentalSide::paternal;
+    ChromosomePainter::save(stored, QStringLiteral("Anna"));
+    auto names = [](const ChromosomePainterView& view) {
+        QString text;
+        for (const PaintedSegmentRow& row : view.rows())
+            text += row.segment.matchName;
+        return text;
+    };
+
+    auto view = shownView({QStringLiteral("Anna")});
+    EXPECT_EQ(names(*view), QStringLiteral("CBA")); // chromosome, then start
+    EXPECT_NE(view->painting()->paternalFigure(), QStringLiteral("0 cM"));
+
+    auto sorted = openingView({QStringLiteral("Anna")});
+    sorted->sortBy({SegmentColumn::start, Qt::DescendingOrder});
+    ASSERT_TRUE(loaded(*sorted));
+    EXPECT_EQ(names(*sorted), QStringLiteral("BCA")); // start descending, then chromosome
+    EXPECT_EQ(sorted->painting()->paternalFigure(), view->painting()->paternalFigure());
+}
+
 TEST(PainterWindow, ImportsListsOnceAndReportsTheFileThatFailed)
 {
     const PainterFolder folder;

@@ -33,6 +33,7 @@ void ChromosomeMapModel::load(bool keepSaveError)
     if (!keepSaveError)
         m_saveError.reset();
     m_doc = {};
+    m_prepared.reset();
     m_loading = !m_owner.isEmpty();
     if (!m_loading) {
         m_load.cancel();
@@ -41,8 +42,12 @@ void ChromosomeMapModel::load(bool keepSaveError)
     }
     // The path is taken here: the store's folder is main-thread state.
     m_load.start(
-        [file = ChromosomePainter::url(m_owner)](const Progress&) {
-            return std::make_shared<std::optional<ChromosomeMapDocument>>(ChromosomePainter::loadFile(file));
+        [file = ChromosomePainter::url(m_owner), prepare = m_preparation](const Progress&) {
+            auto read = std::make_shared<Read>();
+            read->document = ChromosomePainter::loadFile(file);
+            if (prepare)
+                read->prepared = prepare(read->document ? *read->document : ChromosomeMapDocument{});
+            return read;
         },
         [this](const Outcome<Loaded>& outcome) { loaded(outcome); });
     Q_EMIT changed();
@@ -53,8 +58,12 @@ void ChromosomeMapModel::loaded(const Outcome<Loaded>& outcome)
     m_loading = false;
     if (!outcome.ok())
         m_loadError = formatText(Localization::t("painter.error.damaged"), {m_owner, outcome.failure().message});
-    else if (*outcome.value())
-        m_doc = std::move(**outcome.value()); // the result is this model's alone: no copy on the main thread
+    else {
+        // The result is this model's alone: it is moved, not copied, on the main thread.
+        if (outcome.value()->document)
+            m_doc = std::move(*outcome.value()->document);
+        m_prepared = std::move(outcome.value()->prepared);
+    }
     Q_EMIT changed();
 }
 
@@ -63,6 +72,7 @@ bool ChromosomeMapModel::edit(const std::function<void(ChromosomeMapDocument&)>&
     if (!canEdit())
         return false;
     change(m_doc);
+    m_prepared.reset();
     const bool saved = save();
     Q_EMIT changed();
     return saved;
@@ -88,6 +98,11 @@ void ChromosomeMapModel::documentSaved(const std::filesystem::path& path)
     if (m_saving || m_owner.isEmpty() || path != ChromosomePainter::url(m_owner))
         return;
     load(false); // the stored file now holds the other writer's change, and memory equals it again
+}
+
+std::optional<ChromosomePainter::PainterLayout> ChromosomeMapModel::takePrepared()
+{
+    return std::exchange(m_prepared, std::nullopt);
 }
 
 std::optional<QString> ChromosomeMapModel::error() const

@@ -13,8 +13,11 @@
 // - When the store announces that the shown document was written by someone else (the phasing transfer)
 //   or that all documents were removed (the privacy centre), the model reloads in the same way, so that its
 //   next save does not undo that change.
+// - A window may name work to be done on every document read (preparation): it runs beside the read in
+//   the background, and its result arrives with the document, so that the main thread only takes over
+//   the table's rows and the map's bars of a large map instead of deriving them itself.
 
-#include "engine/painter/PainterDocument.h"
+#include "engine/painter/PainterLayout.h"
 #include "platform/tasks/LatestTask.h"
 
 #include <QObject>
@@ -38,6 +41,14 @@ public:
 
     /// The document shown; empty while it is being loaded.
     const ChromosomeMapDocument& doc() const { return m_doc; }
+
+    /// Work for every document read from now on, run in the background on the document just read; it must
+    /// hold only copies and touch nothing of the main thread.
+    using Preparation = std::function<ChromosomePainter::PainterLayout(const ChromosomeMapDocument&)>;
+    void setPreparation(Preparation preparation) { m_preparation = std::move(preparation); }
+    /// What the preparation made of the document that has just arrived; none once taken, after an edit,
+    /// or when the read ran without a preparation.
+    std::optional<ChromosomePainter::PainterLayout> takePrepared();
 
     /// The owner's document is being read; changed() fires when it is there.
     bool isLoading() const { return m_loading; }
@@ -64,13 +75,19 @@ private:
     /// Forgets the shown document and starts reading the owner's; keepSaveError keeps the text of a failed
     /// save (of the person left), else it goes with the document it was about.
     void load(bool keepSaveError);
-    using Loaded = std::shared_ptr<std::optional<ChromosomeMapDocument>>;
+    struct Read {
+        std::optional<ChromosomeMapDocument> document;
+        std::optional<ChromosomePainter::PainterLayout> prepared;
+    };
+    using Loaded = std::shared_ptr<Read>;
     void loaded(const Outcome<Loaded>& outcome);
     bool save();
     void documentSaved(const std::filesystem::path& path);
 
     QString m_owner;
     ChromosomeMapDocument m_doc;
+    std::optional<ChromosomePainter::PainterLayout> m_prepared;
+    Preparation m_preparation;
     std::optional<QString> m_loadError;
     std::optional<QString> m_saveError;
     bool m_loading = false;

@@ -43,11 +43,6 @@ const std::pair<QPainterPath, QPainterPath>& capsuleEnds()
     return ends;
 }
 
-int laneIndex(ParentalSide side)
-{
-    return side == ParentalSide::paternal ? 0 : side == ParentalSide::maternal ? 1 : 2;
-}
-
 double lengthOf(int chromosome)
 {
     return double(AutosomalComparer::lengthBP[std::size_t(chromosome - 1)]);
@@ -63,8 +58,7 @@ ChromosomeMapCanvas::ChromosomeMapCanvas(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(t("painter.title"));
     connect(&kit::Theme::current(), &kit::Theme::changed, this, [this] {
-        layoutBars(); // the palette has a shade per theme
-        m_rendered = false;
+        m_rendered = false; // the palette has a shade per theme
         update();
     });
     m_bands = CytobandStore::shared().map(GenomeBuild::grch37);
@@ -72,9 +66,14 @@ ChromosomeMapCanvas::ChromosomeMapCanvas(QWidget* parent)
 
 void ChromosomeMapCanvas::setDocument(const ChromosomeMapDocument* document)
 {
+    setDocument(document, document ? ChromosomePainter::mapLanes(*document) : ChromosomePainter::MapLanes{});
+}
+
+void ChromosomeMapCanvas::setDocument(const ChromosomeMapDocument* document, ChromosomePainter::MapLanes lanes)
+{
     m_document = document;
+    m_lanes = std::move(lanes);
     m_bands = CytobandStore::shared().map(GenomeBuild::grch37); // may have been installed meanwhile
-    layoutBars();
     setHighlightMask({}, false);
 }
 
@@ -102,28 +101,6 @@ void ChromosomeMapCanvas::setInteractive(bool interactive)
     setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     update();
-}
-
-void ChromosomeMapCanvas::layoutBars()
-{
-    for (auto& lane : m_lanes)
-        lane.clear();
-    if (!m_document)
-        return;
-    const AncestorIndex ancestors(*m_document);
-    const auto& segments = m_document->segments;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const PaintedSegment& segment = segments[i];
-        if (segment.chromosome < 1 || segment.chromosome > 23)
-            continue;
-        auto& lane = m_lanes[std::size_t((segment.chromosome - 1) * 3 + laneIndex(ancestors.sideOf(segment)))];
-        QColor color = PainterColors::of(segment, ancestors);
-        QColor dimmed = color;
-        color.setAlphaF(float(segmentOpacity));
-        dimmed.setAlphaF(float(dimmedOpacity));
-        lane.push_back(
-            {double(segment.start) / fullScale, double(segment.end) / fullScale, color, dimmed, std::uint32_t(i)});
-    }
 }
 
 double ChromosomeMapCanvas::scaleWidth() const
@@ -185,6 +162,16 @@ void ChromosomeMapCanvas::renderLanes()
     const double W = scaleWidth();
     const QColor primary = kit::Theme::current().text();
     const bool anyHighlighted = m_anyHighlighted;
+    // The fill of each palette slot, and of no ancestor first, at both opacities.
+    std::array<std::pair<QColor, QColor>, ChromosomePainter::paletteSize + 1> fills;
+    for (int slot = ChromosomePainter::noAncestorSlot; slot < ChromosomePainter::paletteSize; ++slot) {
+        QColor color =
+            slot == ChromosomePainter::noAncestorSlot ? PainterColors::unassigned() : PainterColors::palette(slot);
+        QColor dimmed = color;
+        color.setAlphaF(float(segmentOpacity));
+        dimmed.setAlphaF(float(dimmedOpacity));
+        fills[std::size_t(slot + 1)] = {color, dimmed};
+    }
     struct Pixel {
         float r = 0, g = 0, b = 0, a = 0; // premultiplied
     };
@@ -225,13 +212,14 @@ void ChromosomeMapCanvas::renderLanes()
             edge.assign(std::size_t(pixels), {});
             const int minimum = int(std::lround(minimumBarWidth * dpr));
             const int strip = std::max(1, int(std::lround(outlineWidth * dpr)));
-            for (const Bar& bar : bars) {
+            for (const MapBar& bar : bars) {
                 const int from = int(std::lround(bar.start * W * dpr));
                 const int to = std::max(from + minimum, int(std::lround(bar.end * W * dpr)));
                 if (from >= pixels || to <= 0)
                     continue;
                 const bool lit = anyHighlighted && m_isHighlighted[bar.segment];
-                const QColor& fill = !anyHighlighted || lit ? bar.color : bar.dimmed;
+                const auto& [color, dimmed] = fills[std::size_t(bar.slot + 1)];
+                const QColor& fill = !anyHighlighted || lit ? color : dimmed;
                 over(middle, from, to, fill);
                 if (lit) {
                     over(edge, from, to, fill);

@@ -4,15 +4,15 @@
 // width. Every segment is a bar in the lane of its effective side, in its ancestor's colour; the GRCh37
 // centromere crosses the lanes in red when the cytoband table is installed.
 //
-// One painted widget: the bars of every lane are laid out once per document (in fractions of the scale),
-// composited into one line of pixels per lane when the document, the highlight, the width or the theme
-// change, and only scaled while painting, so that a map of 100,000 segments scrolls and repaints without
-// delay. A click on a
-// number asks for the zoom; a click on the lanes opens the spot (spotRequested, with the lane rectangle's
+// One painted widget: the bars of every lane are laid out once per document (in fractions of the scale,
+// with palette slots; a document read in the background brings them along), composited into one line of
+// pixels per lane when the document, the highlight, the width or the theme change, and only scaled while
+// painting, so that a map of 100,000 segments scrolls and repaints without delay. A click on a number asks
+// for the zoom; a click on the lanes opens the spot (spotRequested, with the lane rectangle's
 // anchor point). Without interaction the numbers and lanes take no clicks. From the keyboard, Up and Down
 // choose a chromosome number and Return or Space zooms into it.
 
-#include "engine/painter/PainterOperations.h"
+#include "engine/painter/PainterLayout.h"
 
 #include <QImage>
 #include <QSet>
@@ -28,7 +28,7 @@ class CytobandMap;
 class ChromosomeMapCanvas : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double fullScale = 249'250'621; ///< GRCh37 length of chromosome 1
+    static constexpr double fullScale = ChromosomePainter::mapScale; ///< GRCh37 length of chromosome 1
     static constexpr int numberWidth = 28;
     static constexpr int numberGap = 10;
     static constexpr int laneHeight = 10;
@@ -41,6 +41,8 @@ public:
 
     /// The document drawn; it must outlive the canvas or be replaced first.
     void setDocument(const ChromosomeMapDocument* document);
+    /// The same with its bars already laid out (ChromosomePainter::mapLanes of the document).
+    void setDocument(const ChromosomeMapDocument* document, ChromosomePainter::MapLanes lanes);
     void setHighlighted(const QSet<QUuid>& highlighted);
     /// One flag per segment of the document (missing ones are off); active false highlights nothing.
     void setHighlightMask(std::vector<std::uint8_t> mask, bool active);
@@ -78,19 +80,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct Bar {
-        double start; ///< fraction of fullScale
-        double end;
-        QColor color; ///< at the segment opacity
-        QColor dimmed; ///< at the opacity of a segment that is not highlighted while others are
-        std::uint32_t segment; ///< index in the document
-    };
     struct LaneImages {
         QImage middle; ///< one line of device pixels: the rows between the outline rows
         QImage edge; ///< one line: the top and bottom outline rows
         double width = 0; ///< in points
     };
-    void layoutBars();
     void renderLanes();
     QString toolTipAt(QPoint point) const;
     double scaleWidth() const;
@@ -98,7 +92,7 @@ private:
     const ChromosomeMapDocument* m_document = nullptr;
     bool m_anyHighlighted = false;
     std::vector<std::uint8_t> m_isHighlighted; // per segment of the document
-    std::array<std::vector<Bar>, 23 * 3> m_lanes; // chromosome - 1, then the side's lane
+    ChromosomePainter::MapLanes m_lanes;
     std::array<LaneImages, 23 * 3> m_images;
     bool m_rendered = false;
     std::shared_ptr<const CytobandMap> m_bands;

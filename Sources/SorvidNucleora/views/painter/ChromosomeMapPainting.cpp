@@ -48,6 +48,14 @@ void ChromosomeMapPainting::setDocument(const ChromosomeMapDocument* document)
     refreshFigures();
 }
 
+void ChromosomeMapPainting::setDocument(const ChromosomeMapDocument* document, ChromosomePainter::MapLanes lanes,
+                                        double paternalCM, double maternalCM)
+{
+    m_document = document;
+    m_canvas->setDocument(document, std::move(lanes));
+    showFigures(paternalCM, maternalCM);
+}
+
 void ChromosomeMapPainting::setHighlighted(const QSet<QUuid>& highlighted)
 {
     m_canvas->setHighlighted(highlighted);
@@ -69,11 +77,14 @@ void ChromosomeMapPainting::refreshFigures()
     const ChromosomeMapDocument empty;
     const ChromosomeMapDocument& document = m_document ? *m_document : empty;
     const auto map = GeneticMapStore::shared().map();
-    auto figure = [&](ParentalSide side) {
-        return formatFixedQ(ChromosomePainter::paintedCM(document, side, map.get()), 0) + QStringLiteral(" cM");
-    };
-    m_paternal->setValue(figure(ParentalSide::paternal));
-    m_maternal->setValue(figure(ParentalSide::maternal));
+    showFigures(ChromosomePainter::paintedCM(document, ParentalSide::paternal, map.get()),
+                ChromosomePainter::paintedCM(document, ParentalSide::maternal, map.get()));
+}
+
+void ChromosomeMapPainting::showFigures(double paternalCM, double maternalCM)
+{
+    m_paternal->setValue(formatFixedQ(paternalCM, 0) + QStringLiteral(" cM"));
+    m_maternal->setValue(formatFixedQ(maternalCM, 0) + QStringLiteral(" cM"));
 }
 
 QString ChromosomeMapPainting::paternalFigure() const

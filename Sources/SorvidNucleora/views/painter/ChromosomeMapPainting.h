@@ -4,7 +4,7 @@
 // and, when interactive, the hint. A click on a lane opens the spot panel in a popover; its buttons ask
 // the window to zoom or to select the spot's segments.
 
-#include "engine/painter/PainterDocument.h"
+#include "engine/painter/PainterLayout.h"
 
 #include <QPointer>
 #include <QSet>
@@ -27,6 +27,10 @@ public:
 
     /// The document drawn; it must outlive the painting or be replaced first. Call again after it changed.
     void setDocument(const ChromosomeMapDocument* document);
+    /// The same with the bars and the painted lengths already derived from the document (in the background,
+    /// as ChromosomePainter::layout gives them).
+    void setDocument(const ChromosomeMapDocument* document, ChromosomePainter::MapLanes lanes, double paternalCM,
+                     double maternalCM);
     void setHighlighted(const QSet<QUuid>& highlighted);
     /// The same as one flag per segment of the document; active false highlights nothing.
     void setHighlightMask(std::vector<std::uint8_t> mask, bool active);
@@ -46,6 +50,7 @@ Q_SIGNALS:
 
 private:
     void refreshFigures();
+    void showFigures(double paternalCM, double maternalCM);
     void closeSpot();
 
     const ChromosomeMapDocument* m_document = nullptr;

@@ -1,6 +1,7 @@
 #include "views/painter/ChromosomePainterView.h"
 
 #include "engine/content/Localization.h"
+#include "engine/coordinates/GeneticMapStore.h"
 #include "engine/painter/SegmentImport.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
@@ -78,6 +79,12 @@ QString trimmedName(const QString& text)
     return trimBlanks(text); // blanks and tabs only: a line break is part of what was typed
 }
 
+ChromosomePainter::SideLabels sideLabels()
+{
+    return {PainterColors::sideLabel(ParentalSide::paternal), PainterColors::sideLabel(ParentalSide::maternal),
+            PainterColors::sideLabel(ParentalSide::unknown)};
+}
+
 } // namespace
 
 ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent)
@@ -147,6 +154,7 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     connect(m_zoomView, &ChromosomeZoomView::backRequested, this, [this] { zoom(std::nullopt); });
     connect(m_zoomView, &ChromosomeZoomView::selectRequested, this, &ChromosomePainterView::toggleSelection);
     kit::onLanguageChanged(this, [this] {
+        updatePreparation();
         refreshRows();
         refreshAncestors();
         m_table->retranslate();
@@ -161,6 +169,7 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
         refreshStatus();
     });
     m_painting->setDocument(&m_model.doc());
+    updatePreparation();
     refreshControls();
 }
 
@@ -291,13 +300,7 @@ void ChromosomePainterView::setOwner(const QString& owner)
     m_searchText.clear();
     m_search->setText({});
     m_zoomed.reset();
-    m_model.setOwner(owner);
-    ownerChanged();
-}
-
-void ChromosomePainterView::ownerChanged()
-{
-    documentChanged();
+    m_model.setOwner(owner); // its changed() redraws the window, once
 }
 
 void ChromosomePainterView::documentChanged()
@@ -309,9 +312,21 @@ void ChromosomePainterView::documentChanged()
         if (m_selection.contains(segment.id))
             present.insert(segment.id);
     m_selection = present;
-    refreshRows();
+    // A document just read comes with its rows and bars, made in the background; after an edit they are
+    // derived here. Rows made for a sort order or language that has changed since are made again.
+    if (auto prepared = m_model.takePrepared()) {
+        if (prepared->order == m_sortOrder && prepared->sideLabels == sideLabels()) {
+            m_table->setAllRows(std::move(prepared->rows));
+            refreshFilter();
+        } else {
+            refreshRows();
+        }
+        m_painting->setDocument(&m_model.doc(), std::move(prepared->lanes), prepared->paternalCM, prepared->maternalCM);
+    } else {
+        refreshRows();
+        m_painting->setDocument(&m_model.doc());
+    }
     refreshAncestors();
-    m_painting->setDocument(&m_model.doc());
     if (m_zoomed)
         m_zoomView->refresh();
     refreshHighlight();
@@ -332,10 +347,18 @@ void ChromosomePainterView::showPage()
     m_main->setCurrentIndex(m_model.isLoading() ? loadingPage : m_zoomed ? zoomPage : mapPage);
 }
 
+void ChromosomePainterView::updatePreparation()
+{
+    m_model.setPreparation([order = m_sortOrder, labels = sideLabels()](const ChromosomeMapDocument& document) {
+        const auto map = GeneticMapStore::shared().map();
+        return ChromosomePainter::layout(document, order, labels, map.get());
+    });
+}
+
 void ChromosomePainterView::refreshRows()
 {
     auto rows = ChromosomePainter::rows(m_model.doc(), PainterColors::sideLabel);
-    sortRows(rows, m_sortOrder);
+    ChromosomePainter::sortRows(rows, m_sortOrder);
     m_table->setAllRows(std::move(rows));
     refreshFilter();
 }
@@ -357,12 +380,14 @@ void ChromosomePainterView::sortBy(SegmentSortKey key)
     std::erase_if(m_sortOrder, [&](const SegmentSortKey& existing) { return existing.column == key.column; });
     m_sortOrder.insert(m_sortOrder.begin(), key);
     m_tableView->horizontalHeader()->setSortIndicator(int(key.column), key.order);
+    updatePreparation();
     refreshRows();
 }
 
 void ChromosomePainterView::refreshAncestors()
 {
     kit::clearLayout(m_ancestorRows);
+    const QIcon removeIcon = kit::icon(QStringLiteral("minus.circle")); // drawn once: it takes milliseconds
     for (const PaintedAncestor& ancestor : m_model.doc().ancestors) {
         auto* name = new kit::Label(ancestor.name);
         name->bold()->elide(Qt::ElideRight);
@@ -377,7 +402,7 @@ void ChromosomePainterView::refreshAncestors()
         assign->setObjectName(QStringLiteral("assign"));
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("removeAncestor"));
-        remove->setIcon(kit::icon(QStringLiteral("minus.circle")));
+        remove->setIcon(removeIcon);
         remove->setAutoRaise(true);
         remove->setEnabled(m_model.canEdit());
         remove->setToolTip(kit::plainToolTipText(t("painter.remove") + QStringLiteral(": ") + ancestor.name));

@@ -8,7 +8,8 @@
 // every edit control is disabled. Every edit goes through the model, which saves at once and reports
 // trouble; the status line shows the model's error in orange until it is resolved, else the last import's
 // failure in orange, else the import's message. The rows of the table are derived once per change of document,
-// search or sort, not per repaint.
+// search or sort, not per repaint; for a document read in the background they are derived there, with the
+// map's bars, in the table's current order.
 
 #include "engine/painter/PainterOperations.h"
 #include "state/painter/ChromosomeMapModel.h"
@@ -100,8 +101,8 @@ private:
     QWidget* sidebar();
     void chooseFiles();
     void showHelp();
-    void ownerChanged();
     void documentChanged();
+    void updatePreparation();
     void refreshRows();
     void refreshFilter();
     void refreshAncestors();

@@ -7,39 +7,7 @@
 #include "views/kit/Theme.h"
 #include "views/painter/PainterColors.h"
 
-#include <algorithm>
-
 namespace sorvid {
-
-namespace {
-
-int compare(const PaintedSegmentRow& a, const PaintedSegmentRow& b, SegmentColumn column)
-{
-    auto three = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
-    switch (column) {
-    case SegmentColumn::match: return naturalCompare(a.segment.matchName, b.segment.matchName);
-    case SegmentColumn::chromosome: return three(a.segment.chromosome, b.segment.chromosome);
-    case SegmentColumn::start: return three(a.segment.start, b.segment.start);
-    case SegmentColumn::end: return three(a.segment.end, b.segment.end);
-    case SegmentColumn::centiMorgans: return three(a.segment.centiMorgans, b.segment.centiMorgans);
-    case SegmentColumn::assignment: return naturalCompare(a.assignment, b.assignment);
-    }
-    return 0;
-}
-
-} // namespace
-
-void sortRows(std::vector<PaintedSegmentRow>& rows, const std::vector<SegmentSortKey>& keys)
-{
-    std::stable_sort(rows.begin(), rows.end(), [&](const PaintedSegmentRow& a, const PaintedSegmentRow& b) {
-        for (const SegmentSortKey& key : keys) {
-            const int order = compare(a, b, key.column);
-            if (order != 0)
-                return key.order == Qt::AscendingOrder ? order < 0 : order > 0;
-        }
-        return false;
-    });
-}
 
 PainterSegmentTableModel::PainterSegmentTableModel(QObject* parent)
     : QAbstractTableModel(parent)

@@ -1,26 +1,15 @@
 #pragma once
 // The painter's segment table: an item model over the window's rows (already sorted and filtered by the
-// window), with the columns match, chromosome, start, end, cM and ancestor. The model sorts its rows
-// itself with typed comparisons (a list of 100,000 rows sorts in a blink, where text comparison through a
-// proxy would not) and keeps a sort order of several keys: a click on a header makes that column the
-// first key and keeps the others behind it.
+// window with ChromosomePainter::sortRows), with the columns match, chromosome, start, end, cM and ancestor.
+// Typed comparisons sort a list of 100,000 rows in a blink, where text comparison through a proxy would
+// not; a click on a header makes that column the first key and keeps the others behind it. Cell texts are
+// made only when the view asks for a shown cell.
 
-#include "engine/painter/PainterOperations.h"
+#include "engine/painter/PainterLayout.h"
 
 #include <QAbstractTableModel>
 
 namespace sorvid {
-
-enum class SegmentColumn { match, chromosome, start, end, centiMorgans, assignment };
-
-struct SegmentSortKey {
-    SegmentColumn column;
-    Qt::SortOrder order;
-    bool operator==(const SegmentSortKey&) const = default;
-};
-
-/// Sorts rows stably by the keys in order.
-void sortRows(std::vector<PaintedSegmentRow>& rows, const std::vector<SegmentSortKey>& keys);
 
 class PainterSegmentTableModel : public QAbstractTableModel {
     Q_OBJECT
