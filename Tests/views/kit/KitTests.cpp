@@ -122,6 +122,22 @@ TEST(Kit, NamesFromFilesShowLiterally)
     EXPECT_EQ(button.text(), QStringLiteral("A&&B"));
 }
 
+TEST(Kit, AnElidedLabelFitsWhatItsMarginsLeaveOfItsWidth)
+{
+    const QString name = QStringLiteral("genome_Heinrich_Berger_v5_Full_20230109104207.txt");
+    for (const int indent : {0, 24}) {
+        Label label(name);
+        label.elide(Qt::ElideMiddle);
+        label.setContentsMargins(indent, 0, 0, 0);
+        label.resize(label.fontMetrics().horizontalAdvance(name) / 2 + indent, 20);
+        label.show();
+        QCoreApplication::sendPostedEvents();
+        const QString shown = label.QLabel::text();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".txt"))) << shown.toStdString();
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.width() - indent) << indent;
+    }
+}
+
 TEST(Kit, BoldAndMonospacedLabelsStaySoAcrossThemeChanges)
 {
     kit::Label plain(QStringLiteral("a"));

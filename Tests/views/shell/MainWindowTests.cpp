@@ -524,6 +524,31 @@ TEST(FileTable, CellTextsAndHints)
 }
 
 // The file column keeps its minimum by giving up the time column first, then the provider column.
+using PersonColumnTest = test::MainWindowFixture<RecordingWindows>;
+
+TEST_F(PersonColumnTest, HoldsTheLongestNameAndCompareModesNumberBesideIt)
+{
+    // A name longer than the column's first width, which compare mode's number then shortens further.
+    test::writeFile(data() / "Friederike Anna/genome_a.csv", chip(20));
+    test::writeFile(data() / "Friederike Anna/genome_b.csv", chip(20));
+    test::writeFile(data() / "Ben/genome_c.csv", chip(20));
+    open(3);
+    kit::SortableTable* table = window->fileList()->table();
+    QHeaderView* header = table->horizontalHeader();
+    const QFont font = table->model()->index(0, FileTable::person).data(Qt::FontRole).value<QFont>();
+    const int name = QFontMetrics(font).horizontalAdvance(QStringLiteral("Friederike Anna"));
+    const auto holds = [&](int room) { return header->sectionSize(FileTable::person) >= name + room; };
+    EXPECT_TRUE(holds(0)) << header->sectionSize(FileTable::person);
+    const int outside = header->sectionSize(FileTable::person);
+
+    ASSERT_TRUE(analyzer->startComparison(analyzer->overview().files.front()));
+    QApplication::processEvents();
+    EXPECT_TRUE(holds(FileTable::compareMarkRoom)) << header->sectionSize(FileTable::person);
+    analyzer->endComparison();
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(FileTable::person), outside);
+}
+
 TEST(FileTable, NarrowWidthsGiveUpTimeThenProvider)
 {
     // person, type, file, provider, date, time, size: the other columns take 90 + 64 + 96 + 86 + 56 + 76.

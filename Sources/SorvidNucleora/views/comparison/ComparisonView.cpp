@@ -14,6 +14,7 @@
 #include "views/haplogroups/YSTRComparisonView.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/PDFExport.h"
@@ -180,7 +181,8 @@ QWidget* ComparisonView::header()
     const auto& base = m_analyzer.compareBase();
     const auto& target = m_analyzer.compareTarget();
     m_exportMenu = nullptr;
-    auto* actions = row({}, 6);
+    // The buttons wrap where a language's labels are longer than the pane is wide.
+    auto* actions = flow({}, 6);
     if (result && base && target && !m_analyzer.isComparing()) {
         m_exportMenu = new ExportMenu(exportTables(*result, *base, *target));
         actions->layout()->addWidget(m_exportMenu);

@@ -33,7 +33,10 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QFontMetrics fm(font());
+        // Measured in the weight of the chosen segment, the wider one, so that choosing it cuts nothing off.
+        QFont f = font();
+        f.setWeight(QFont::DemiBold);
+        const QFontMetrics fm(f);
         return {fm.horizontalAdvance(text().replace(QLatin1String("&&"), QLatin1String("&"))) + 24, fm.height() + 10};
     }
 

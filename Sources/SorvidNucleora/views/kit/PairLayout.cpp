@@ -118,7 +118,8 @@ int PairLayout::heightForWidth(int width) const
     const QMargins m = contentsMargins();
     const int inner = width - m.left() - m.right();
     if (stacksAt(width)) {
-        const int second = m_share == Share::Halves ? heightOf(m_second, inner) : hintOf(m_second).height();
+        const int second = m_share == Share::Halves ? heightOf(m_second, inner)
+                                                    : heightOf(m_second, std::min(hintOf(m_second).width(), inner));
         return heightOf(m_first, inner) + spacing() + second + m.top() + m.bottom();
     }
     const auto [first, second] = widthsOnOneLine(inner);
@@ -140,9 +141,9 @@ void PairLayout::setGeometry(const QRect& rect)
         if (m_share == Share::Halves) {
             m_second->setGeometry(QRect(area.left(), top, area.width(), heightOf(m_second, area.width())));
         } else {
-            const QSize actions = m_second->sizeHint();
-            const int width = std::min(actions.width(), area.width());
-            m_second->setGeometry(QRect(area.right() + 1 - width, top, width, actions.height()));
+            // Actions that wrap (a flow of buttons) take more lines where the line is narrower than they are.
+            const int width = std::min(m_second->sizeHint().width(), area.width());
+            m_second->setGeometry(QRect(area.right() + 1 - width, top, width, heightOf(m_second, width)));
         }
         return;
     }

@@ -5,7 +5,8 @@
 //    width, the second stands under the first, both at the full width.
 //  - Share::Header: a title and its actions, the actions at their natural width at the trailing edge and the
 //    title given the rest of the line (it may wrap), both centred on the line; where the line cannot hold both,
-//    the actions move under the title, still at the trailing edge.
+//    the actions move under the title, still at the trailing edge; actions that wrap (a kit::flow of buttons)
+//    then take as many lines as the width needs, so that the pane is never wider than its widest button.
 
 #include <QLayout>
 

@@ -122,7 +122,10 @@ void Label::refresh()
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
     if (m_elide != Qt::ElideNone) {
-        QLabel::setText(fontMetrics().elidedText(m_text, m_elide, std::max(0, width())));
+        // The room for the text is what margins leave of the width: an indented label would otherwise
+        // elide too little and have its end cut off.
+        const int room = contentsRect().width() - 2 * margin();
+        QLabel::setText(fontMetrics().elidedText(m_text, m_elide, std::max(0, room)));
         setPlainToolTip(this, m_text);
     } else {
         QLabel::setText(m_text);

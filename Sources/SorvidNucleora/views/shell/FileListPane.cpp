@@ -36,6 +36,8 @@ struct ColumnWidth {
 };
 constexpr ColumnWidth columnWidths[FileTable::columnCount] = {{60, 90}, {44, 64}, {160, 260}, {60, 96},
                                                               {70, 86}, {40, 56}, {55, 76}};
+/// Beyond this a person's name is shortened rather than taking the file column's room.
+constexpr int personMaximumWidth = 180;
 
 } // namespace
 
@@ -92,7 +94,10 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     connect(&analyzer, &DNAFileAnalyzer::compareChanged, this, [this] {
         showSelection();
         updateBanner();
+        fitPersonColumn();
     });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FileListPane::fitPersonColumn);
+    onLanguageChanged(header, [this] { fitPersonColumn(); });
     connect(&analyzer, &DNAFileAnalyzer::overviewChanged, this, &FileListPane::updateBanner);
     onLanguageChanged(m_banner, [this] { updateBanner(); });
     connect(&analyzer, &DNAFileAnalyzer::isLoadingChanged, this, &FileListPane::updateOverlay);
@@ -140,6 +145,21 @@ void FileListPane::fitColumns()
         if (header->isSectionHidden(c) != hidden[std::size_t(c)])
             header->setSectionHidden(c, hidden[std::size_t(c)]);
     m_fittingColumns = false;
+}
+
+void FileListPane::fitPersonColumn()
+{
+    auto* header = m_table->horizontalHeader();
+    const QAbstractItemView* view = m_table; // public there, protected in the table view
+    const int content =
+        std::max(view->sizeHintForColumn(FileTable::person), header->sectionSizeHint(FileTable::person));
+    const int width = std::clamp(content, columnWidths[FileTable::person].ideal, personMaximumWidth);
+    // Only a change of what the column must hold moves it, so that a width the user dragged survives the
+    // choice of file 2.
+    if (width == m_fittedPersonWidth)
+        return;
+    m_fittedPersonWidth = width;
+    header->resizeSection(FileTable::person, width);
 }
 
 std::optional<std::filesystem::path> FileListPane::highlightedURL(const DNAFileAnalyzer& analyzer)
@@ -190,7 +210,9 @@ QWidget* FileListPane::makeBanner()
 {
     auto* symbol = symbolLabel(
         QStringLiteral("arrow.left.arrow.right.circle.fill"), [] { return Theme::current().accent(); }, 22);
-    m_bannerBase = (new Label({}, TextStyle::callout))->bold()->wrap();
+    // The base's file name is one long word as often as not: it is shortened in the middle, whole in the tool
+    // tip, rather than running under the end button of a narrow pane.
+    m_bannerBase = (new Label({}, TextStyle::callout))->bold()->elide(Qt::ElideMiddle);
     m_bannerBase->setObjectName(QStringLiteral("bannerBase"));
     m_bannerHint = (new Label({}, TextStyle::caption))->secondary()->wrap();
     m_bannerHint->setObjectName(QStringLiteral("bannerHint"));

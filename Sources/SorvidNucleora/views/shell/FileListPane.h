@@ -53,6 +53,8 @@ private:
     /// Hides the time, then the provider column while the file column would be narrower than its minimum,
     /// and shows them again once there is room: a file name matters more than when or where it came from.
     void fitColumns();
+    /// Widens the person column to its widest name, with room for compare mode's number while that is on.
+    void fitPersonColumn();
     void showSelection();
     void updateOverlay();
     QWidget* footer();
@@ -67,6 +69,7 @@ private:
     kit::SortableTable* m_table;
     std::vector<int> m_shownWidths; ///< per column, the width it had when last shown
     bool m_fittingColumns = false;
+    int m_fittedPersonWidth = 0;
     QWidget* m_scanning;
     QWidget* m_empty;
     kit::Label* m_folder = nullptr;

@@ -202,9 +202,10 @@ void FileTable::FileCellDelegate::paint(QPainter* painter, const QStyleOptionVie
     QStyleOptionViewItem content = option;
     const QVariant number = index.data(FileTableModel::compareNumberRole);
     if (number.isValid()) {
-        // The number in a 16-point circle: the accent colour for file 1, green for file 2.
-        constexpr int circle = 16;
-        const QRect disc(option.rect.left() + 4, option.rect.center().y() - circle / 2 + 1, circle, circle);
+        // The number in a circle: the accent colour for file 1, green for file 2.
+        constexpr int circle = compareMarkDiameter;
+        const QRect disc(option.rect.left() + compareMarkGap, option.rect.center().y() - circle / 2 + 1, circle,
+                         circle);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(number.toInt() == 1 ? kit::Theme::current().accent()
@@ -215,7 +216,7 @@ void FileTable::FileCellDelegate::paint(QPainter* painter, const QStyleOptionVie
         painter->setFont(font);
         painter->setPen(Qt::white);
         painter->drawText(disc, Qt::AlignCenter, number.toString());
-        content.rect.setLeft(disc.right() + 4);
+        content.rect.setLeft(disc.right() + 1 + compareMarkGap);
     }
 
     if (!index.data(FileTableModel::duplicateRole).toBool()) {
@@ -232,6 +233,14 @@ void FileTable::FileCellDelegate::paint(QPainter* painter, const QStyleOptionVie
                                                 kit::Theme::current().tint(kit::Tint::orange), mark,
                                                 painter->device()->devicePixelRatioF()));
     painter->restore();
+}
+
+QSize FileTable::FileCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(FileTableModel::compareModeRole).toBool())
+        size.rwidth() += compareMarkRoom;
+    return size;
 }
 
 FileTableModel::FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent)
@@ -292,6 +301,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         return f.isPossibleDuplicate;
     if (role == opacityRole)
         return FileTable::rowOpacity(m_analyzer, f);
+    if (role == compareModeRole)
+        return column == FileTable::person && m_analyzer.isCompareMode();
     if (role == compareNumberRole) {
         if (column != FileTable::person)
             return {};

@@ -61,6 +61,11 @@ std::vector<DNAFileSummary> tableOrder(const std::vector<DNAFileSummary>& files)
 /// had when last shown. The result is indexed like widths; only time and provider can be true.
 std::array<bool, columnCount> hiddenColumns(int available, const std::array<int, columnCount>& widths, int fileMinimum);
 
+/// The room compare mode's numbered circle takes before a name in the person column: a gap, the circle, a gap.
+constexpr int compareMarkDiameter = 16;
+constexpr int compareMarkGap = 4;
+constexpr int compareMarkRoom = compareMarkGap + compareMarkDiameter + compareMarkGap;
+
 /// Draws every cell at its row's opacity; the file column with the kind icon, the name elided in the
 /// middle and, for a possible duplicate, the orange duplicate mark at the trailing end; the person column
 /// with compare mode's number in a filled circle before the name.
@@ -68,6 +73,8 @@ class FileCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// A person cell in compare mode asks for the circle's room besides its name.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 } // namespace FileTable
@@ -83,6 +90,8 @@ public:
     static constexpr int opacityRole = Qt::UserRole + 3;
     /// Role of the person column: compare mode's number (int), or invalid.
     static constexpr int compareNumberRole = Qt::UserRole + 4;
+    /// Role of the person column: true while compare mode is on, whichever rows carry a number.
+    static constexpr int compareModeRole = Qt::UserRole + 5;
 
     explicit FileTableModel(DNAFileAnalyzer& analyzer, QObject* parent = nullptr);
 
