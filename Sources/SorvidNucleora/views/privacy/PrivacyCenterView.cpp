@@ -53,15 +53,9 @@ QWidget* sizeLine(Label* title, Label* size)
     return row({grow(title), size}, rowSpacing);
 }
 
-/// A size with the decimal separator of the language, as the detail pane writes file sizes.
-QString sizeText(std::int64_t bytes)
-{
-    return DetailRules::fileSizeText(bytes, rawValue(Localization::shared().language()));
-}
-
 QString sizeOf(const PrivacyData::Usage& usage)
 {
-    return usage.files.empty() ? t("privacy.data.none") : sizeText(usage.bytes);
+    return usage.files.empty() ? t("privacy.data.none") : DetailRules::fileSizeText(usage.bytes);
 }
 
 } // namespace
@@ -185,7 +179,7 @@ void PrivacyCenterView::refresh()
         if (const auto found = m_sizes.find(usage.group); found != m_sizes.end())
             found->second->setText(sizeOf(usage));
     m_settingsState->setText(model.personalSettings().isEmpty() ? t("privacy.data.none") : t("privacy.data.stored"));
-    m_personalTotal->setText(sizeText(model.personalBytes()));
+    m_personalTotal->setText(DetailRules::fileSizeText(model.personalBytes()));
 
     const auto& folder = m_analyzer.dataDirectory();
     m_dataFolder->setVisible(folder.has_value());
