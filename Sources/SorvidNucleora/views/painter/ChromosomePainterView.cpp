@@ -78,6 +78,12 @@ QString trimmedName(const QString& text)
     return trimBlanks(text); // blanks and tabs only: a line break is part of what was typed
 }
 
+/// A search of nothing but white space lists every row and marks none on the map.
+bool marksSearchHits(const QString& search)
+{
+    return !trimBlanks(search).trimmed().isEmpty();
+}
+
 } // namespace
 
 ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent)
@@ -407,7 +413,7 @@ QSet<QUuid> ChromosomePainterView::highlighted() const
 {
     if (!m_selection.isEmpty())
         return m_selection;
-    if (trimBlanks(m_searchText).trimmed().isEmpty())
+    if (!marksSearchHits(m_searchText))
         return {};
     QSet<QUuid> ids;
     ids.reserve(m_table->visibleCount());
@@ -428,7 +434,7 @@ void ChromosomePainterView::refreshHighlight()
         mask.resize(segments.size());
         for (std::size_t i = 0; i < segments.size(); ++i)
             mask[i] = m_selection.contains(segments[i].id) ? 1 : 0;
-    } else if (!trimBlanks(m_searchText).trimmed().isEmpty()) {
+    } else if (marksSearchHits(m_searchText)) {
         active = true;
         mask.assign(segments.size(), 0);
         for (int row = 0; row < m_table->visibleCount(); ++row)
