@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace sorvid;
 using namespace sorvid::kit;
 
@@ -173,6 +175,14 @@ TEST(Kit, TranslatedLabelsFollowTheLanguage)
     loc.setLanguage(AppLanguage::de);
     EXPECT_EQ(applied, 3); // once at once, then after each change
     delete label;
+
+    // A translated card's title is its accessible name too, in the language of the moment.
+    const std::unique_ptr<CardBox> card(
+        translatedCard("privacy.data.title", QStringLiteral("externaldrive"), Tint::blue, nullptr));
+    EXPECT_EQ(card->title(), t("privacy.data.title"));
+    loc.setLanguage(AppLanguage::en);
+    EXPECT_EQ(card->title(), t("privacy.data.title"));
+    EXPECT_EQ(card->accessibleName(), card->title());
 }
 
 TEST(AppWindows, OneWindowPerIdTitledAndClosedOnce)

@@ -35,17 +35,6 @@ constexpr int rowSpacing = 8;
 constexpr int scrollGap = 10; ///< between the cards and the scroll bar
 constexpr QSize smallestSize(720, 620);
 
-/// A card whose title follows the language.
-CardBox* card(std::string_view titleKey, const QString& symbol, Tint tint, QWidget* content)
-{
-    auto* box = new CardBox(QString(), symbol, tint, content);
-    onLanguageChanged(box, [box, key = std::string(titleKey)] {
-        box->setTitle(t(key));
-        box->setAccessibleName(t(key));
-    });
-    return box;
-}
-
 /// A line of the inventory: what, then its size at the right.
 QWidget* sizeLine(Label* title, Label* size)
 {
@@ -93,8 +82,8 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
     m_noFolder = translated("privacy.noFolder", TextStyle::callout);
     m_noFolder->secondary();
     auto* folderTitle = translated("privacy.data.dataFolder", TextStyle::callout);
-    auto* overview = card("privacy.data.title", QStringLiteral("externaldrive"), Tint::blue,
-                          column({explain, folderTitle, m_dataFolder, m_noFolder}, rowSpacing));
+    auto* overview = translatedCard("privacy.data.title", QStringLiteral("externaldrive"), Tint::blue,
+                                    column({explain, folderTitle, m_dataFolder, m_noFolder}, rowSpacing));
 
     std::vector<Item> personalRows;
     for (PrivacyData::Group group : PrivacyData::personalGroups) {
@@ -117,16 +106,18 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
     QVBoxLayout* personalLayout = vbox({}, rowSpacing);
     addItems(personalLayout, personalRows);
     personalBody->setLayout(personalLayout);
-    auto* personal = card("privacy.data.personal", QStringLiteral("person.crop.circle"), Tint::orange, personalBody);
+    auto* personal =
+        translatedCard("privacy.data.personal", QStringLiteral("person.crop.circle"), Tint::orange, personalBody);
 
     auto* referenceSize = (new Label({}, TextStyle::callout))->secondary();
     referenceSize->setObjectName(QString::fromStdString(PrivacyData::titleKey(PrivacyData::Group::references)));
     m_sizes[PrivacyData::Group::references] = referenceSize;
     m_busyRow = busyRow(t("privacy.data.deletingReferences"));
-    auto* references = card("privacy.data.reference", QStringLiteral("books.vertical"), Tint::teal,
-                            column({sizeLine(translated("privacy.data.references", TextStyle::callout), referenceSize),
-                                    m_busyRow, row({m_deleteReferences, stretch()})},
-                                   rowSpacing));
+    auto* references =
+        translatedCard("privacy.data.reference", QStringLiteral("books.vertical"), Tint::teal,
+                       column({sizeLine(translated("privacy.data.references", TextStyle::callout), referenceSize),
+                               m_busyRow, row({m_deleteReferences, stretch()})},
+                              rowSpacing));
 
     auto* stack = column({overview, personal, references, stretch()}, stackSpacing, QMargins(0, 0, scrollGap, 0));
     auto* scroll = new QScrollArea;
