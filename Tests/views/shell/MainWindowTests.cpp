@@ -510,6 +510,14 @@ TEST(FileTable, CellTextsAndHints)
     EXPECT_EQ(DetailRules::relativeName(file), QStringLiteral("Anna/2023/kit.csv"));
     EXPECT_EQ(DetailRules::folderOrOwner(file), QStringLiteral("Anna/2023"));
 
+    // The type column: the kind's code, a translated name for a segment list, a dash for an unknown file.
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(FileTable::typeText(file), QStringLiteral("\u2014"));
+    file.name = QStringLiteral("Chromosome_Browser_Anna.csv");
+    EXPECT_EQ(FileTable::typeText(file), t("type.segments"));
+    file.kind = DNAFileKind::autosomal;
+    EXPECT_EQ(FileTable::typeText(file), QStringLiteral("atDNA"));
+
     const std::pair<std::int64_t, const char*> sizes[] = {{999, "999 B"},        {1000, "1 KB"},
                                                           {17'400, "17 KB"},     {999'499, "999 KB"},
                                                           {2'660'000, "2.7 MB"}, {2'600'000'000, "2.60 GB"}};
