@@ -15,6 +15,7 @@
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/SortKeys.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
@@ -76,6 +77,11 @@ private:
 QString trimmedName(const QString& text)
 {
     return trimBlanks(text); // blanks and tabs only: a line break is part of what was typed
+}
+
+bool sameColumn(const SegmentSortKey& a, const SegmentSortKey& b)
+{
+    return a.column == b.column;
 }
 
 /// A search of nothing but white space lists every row and marks none on the map.
@@ -260,9 +266,12 @@ QWidget* ChromosomePainterView::sidebar()
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     columns->setSortIndicator(int(SegmentColumn::chromosome), Qt::AscendingOrder);
     connect(columns, &QHeaderView::sectionClicked, this, [this](int column) {
-        const auto key = SegmentColumn(column);
-        const bool ascending = !(m_sortOrder.front().column == key && m_sortOrder.front().order == Qt::AscendingOrder);
-        sortBy({key, ascending ? Qt::AscendingOrder : Qt::DescendingOrder});
+        sortBy(kit::clickedKey(m_sortOrder, SegmentSortKey{SegmentColumn(column), Qt::AscendingOrder}, sameColumn,
+                               [](const SegmentSortKey& key) {
+                                   return SegmentSortKey{key.column, key.order == Qt::AscendingOrder
+                                                                         ? Qt::DescendingOrder
+                                                                         : Qt::AscendingOrder};
+                               }));
     });
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChromosomePainterView::selectionFromTable);
@@ -360,8 +369,7 @@ void ChromosomePainterView::refreshFilter()
 
 void ChromosomePainterView::sortBy(SegmentSortKey key)
 {
-    std::erase_if(m_sortOrder, [&](const SegmentSortKey& existing) { return existing.column == key.column; });
-    m_sortOrder.insert(m_sortOrder.begin(), key);
+    m_sortOrder = kit::withFirst(std::move(m_sortOrder), key, sameColumn);
     m_tableView->horizontalHeader()->setSortIndicator(int(key.column), key.order);
     refreshRows();
 }
