@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the detail pane that need no window: filtering and paging of variant records, the
-// explanation topic of a file, the source build of a lift-over and the texts of figures. The views call
-// them; the tests call them directly.
+// explanation topic of a file, the source build of a lift-over, the texts of figures, and a file's name,
+// folder and size as the detail pane and the file list show them. The views call them; the tests call
+// them directly.
 //
 // Pages are 1-based. Record indices are rows of the VariantList (row i has id i).
 
