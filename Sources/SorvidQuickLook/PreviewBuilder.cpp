@@ -609,6 +609,18 @@ std::string fasta(const std::filesystem::path& file, std::size_t bytes)
          + escape(sequenceSample) + "…</pre>";
 }
 
+std::string lightPage(std::string page)
+{
+    const std::size_t media = page.find("@media");
+    if (media == std::string::npos)
+        return page;
+    const std::size_t start = page.rfind('\n', media);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    const std::size_t end = page.find('\n', media);
+    page.erase(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+    return page;
+}
+
 std::string html(const std::filesystem::path& file)
 {
     const std::string extension = extensionOf(file);

@@ -50,6 +50,10 @@ struct TextSample {
 // The whole page for the file; the body follows the extension: bam, bed, anything else as FASTA.
 std::string html(const std::filesystem::path& file);
 
+// The page without the line of its dark-mode rule (the first line that holds "@media"), for a renderer
+// that knows no media queries and drops every style rule after one; the page as it is without such a line.
+std::string lightPage(std::string page);
+
 // An HTML table of key/value rows, both escaped, the key in bold.
 std::string table(const std::vector<std::pair<std::string, std::string>>& rows);
 

@@ -69,6 +69,12 @@ TEST(Preview, PageFrameEscapesTheNameAndEndsWithoutALineFeed)
     // Five style lines between the first line and the end of the style sheet.
     const auto styleEnd = page.find("</style>");
     EXPECT_EQ(std::count(page.begin(), page.begin() + static_cast<long>(styleEnd), '\n'), 6);
+
+    // The window's page loses the dark-mode line only; the rules after it stay.
+    const std::string light = PreviewBuilder::lightPage(page);
+    EXPECT_EQ(light, page.substr(0, page.find("@media")) + page.substr(page.find("h1 {")));
+    EXPECT_EQ(PreviewBuilder::lightPage(light), light);
+    EXPECT_EQ(PreviewBuilder::lightPage("a\n@media x {}"), "a\n");
 }
 
 TEST(Preview, TheExtensionChoosesTheBody)

@@ -62,14 +62,8 @@ int main(int argc, char** argv)
     browser.setPalette(palette);
     browser.setOpenLinks(false);
     browser.setOpenExternalLinks(false);
-    // Qt's rich text knows no media queries and drops the style rules after one; the window shows the page
-    // in its light colours, so the dark-mode rule is left out here.
-    QString shown = QString::fromStdString(page);
-    const qsizetype media = shown.indexOf(QStringLiteral("@media"));
-    if (media >= 0) {
-        shown.remove(media, shown.indexOf(QLatin1Char('\n'), media) - media + 1);
-    }
-    browser.setHtml(shown);
+    // Qt's rich text knows no media queries; the window shows the page in its light colours.
+    browser.setHtml(QString::fromStdString(PreviewBuilder::lightPage(page)));
     // Rich text applies the body's margin at the sides only; the top gets the same space here.
     QTextFrameFormat frame = browser.document()->rootFrame()->frameFormat();
     frame.setTopMargin(bodyMargin);

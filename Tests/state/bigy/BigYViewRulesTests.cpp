@@ -90,6 +90,43 @@ TEST(BigYViewRules, LongFiltersAreCut)
     EXPECT_EQ(BigYViewRules::filterCell(QStringLiteral("1234567890123")), QStringLiteral("123456789012\u2026"));
 }
 
+TEST(BigYViewRules, ACheckRowShowsWhatTheCheckKnowsAndDashesForTheRest)
+{
+    using BigYViewRules::CheckCells;
+    using BigYViewRules::RegionMark;
+    const QString dash = QStringLiteral("\u2013");
+    VariantCheck bare;
+    bare.position = 2'781'480;
+    bare.ancestral = QStringLiteral("C");
+    bare.derived = QStringLiteral("T");
+    EXPECT_EQ(BigYViewRules::checkCells(bare, QStringLiteral("de")),
+              (CheckCells{dash, QStringLiteral("2.781.480"), QStringLiteral("C\u2192T"), RegionMark::unknown, dash,
+                          dash, dash, dash}));
+
+    VariantCheck called = bare;
+    called.name = QStringLiteral("M269");
+    called.inRegions = false;
+    VCFSite site;
+    site.genotype = "1";
+    site.quality = 62.5;
+    site.depth = 17;
+    site.filter = "LowQual;LowDepth";
+    called.site = site;
+    EXPECT_EQ(BigYViewRules::checkCells(called, QStringLiteral("en")),
+              (CheckCells{QStringLiteral("M269"), QStringLiteral("2,781,480"), QStringLiteral("C\u2192T"),
+                          RegionMark::outside, QStringLiteral("1"), QStringLiteral("17"), QStringLiteral("62"),
+                          QStringLiteral("LowQual;LowD\u2026")}));
+
+    // A negative depth in the file and a site without QUAL show dashes; a check inside the regions says so.
+    called.inRegions = true;
+    called.site->depth = -5;
+    called.site->quality.reset();
+    const CheckCells cells = BigYViewRules::checkCells(called, QStringLiteral("en"));
+    EXPECT_EQ(cells.region, RegionMark::inside);
+    EXPECT_EQ(cells.depth, dash);
+    EXPECT_EQ(cells.quality, dash);
+}
+
 TEST(BigYViewRules, AFolderMixesKitsOnlyWithTwoKitNumbersOfOnePerson)
 {
     const auto file = [](const char* owner, DNAFileKind kind, std::optional<QString> kit) {

@@ -15,6 +15,10 @@ TEST(PersonProfileStore, StoresProfilesAndGivesTheFolderNameByDefault)
     PersonProfileStore store(path);
     EXPECT_EQ(store.profile(QStringLiteral("anna")).displayName, QStringLiteral("Anna"));
     EXPECT_EQ(store.profile(QStringLiteral("éva")).displayName, QStringLiteral("Éva"));
+    PersonProfile named;
+    named.displayName = QStringLiteral("Oma Anna");
+    EXPECT_EQ(PersonProfileStore::shownName(QStringLiteral("anna"), named), QStringLiteral("Oma Anna"));
+    EXPECT_EQ(PersonProfileStore::shownName(QStringLiteral("anna"), {}), QStringLiteral("Anna"));
 
     QSignalSpy changed(&store, &PersonProfileStore::changed);
     PersonProfile profile = store.profile(QStringLiteral("anna"));

@@ -1,12 +1,17 @@
-// The result views of the Y variant, mtDNA, region and match-list comparisons.
+// The result views of the Y variant, mtDNA, region and match-list comparisons, and the figures, notes,
+// bands and lanes of an autosomal comparison.
 
 #include "engine/content/Localization.h"
+#include "engine/coordinates/CytobandMap.h"
 #include "support/TestSupport.h"
+#include "views/comparison/AutosomalComparisonView.h"
+#include "views/comparison/ChromosomeBrowser.h"
 #include "views/comparison/MatchComparisonView.h"
 #include "views/comparison/MtComparisonView.h"
 #include "views/comparison/RegionComparisonView.h"
 #include "views/comparison/TextRowsTable.h"
 #include "views/comparison/VariantComparisonView.h"
+#include "views/comparison/XComparisonCard.h"
 #include "views/kit/Cards.h"
 #include "views/kit/PairLayout.h"
 #include "views/kit/Text.h"
@@ -58,6 +63,24 @@ VariantSetComparison variants(std::size_t onlyA, bool byName)
         r.onlyA.push_back({std::int64_t(2'000'000 + i),
                            i % 2 ? std::optional<QString>() : QStringLiteral("FGC%1").arg(i), QStringLiteral("T")});
     return r;
+}
+
+IBDSegment segment(int chromosome, std::int64_t start, std::int64_t end, double cM)
+{
+    IBDSegment s;
+    s.chromosome = chromosome;
+    s.start = start;
+    s.end = end;
+    s.centiMorgan = cM;
+    return s;
+}
+
+QStringList stringList(const std::vector<const char*>& list)
+{
+    QStringList result;
+    for (const char* text : list)
+        result << QString::fromUtf8(text);
+    return result;
 }
 
 } // namespace
@@ -222,4 +245,112 @@ TEST(MatchComparisonView, ShowsThreeCardsEvenWhenEmpty)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->model()->rowCount(), 2);
     EXPECT_EQ(table->model()->index(0, 3).data().toString(), QStringLiteral("Johann Berger, b. 1712 Tirol"));
+}
+
+TEST(AutosomalComparisonView, FiguresAlwaysUseAPointAndGuardEmptyTotals)
+{
+    AutosomalComparison r;
+    r.halfIdentical = {segment(1, 1'000, 2'000, 12.25), segment(2, 1'000, 9'000, 30.5)};
+    r.fullyIdentical = {segment(1, 1'200, 1'800, 4.6)};
+    r.comparableCM = 3400;
+    r.overlap = 12'345;
+    r.ibs2 = 6'000;
+    r.ibs0 = 1'234;
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(AutosomalComparisonView::figures(r),
+              stringList({"43 cM", "1.3 %", "2", "30.5 cM", "5 cM", "12.345", "48.60 %", "1.234"}));
+    // Nothing comparable: shares of 0, never a division by zero.
+    Localization::shared().setLanguage(AppLanguage::en);
+    EXPECT_EQ(AutosomalComparisonView::figures({}),
+              stringList({"0 cM", "0.0 %", "0", "0.0 cM", "0 cM", "0", "0.00 %", "0"}));
+}
+
+TEST(AutosomalComparisonView, NotesNameThePairingAndTheSourceOfTheCentiMorgans)
+{
+    struct Case {
+        MarkerPairing pairing;
+        bool map;
+        std::optional<GenomeBuild> build;
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {MarkerPairing::position, false, GenomeBuild::grch37, {"cmp.cmApproximate"}},
+        {MarkerPairing::position, true, GenomeBuild::grch37, {"cmp.cmFromMap"}},
+        {MarkerPairing::position, true, std::nullopt, {"cmp.cmFromMap"}},
+        {MarkerPairing::position, true, GenomeBuild::grch38, {"cmp.cmFromMap38"}},
+        {MarkerPairing::name, true, GenomeBuild::grch37, {"cmp.matchedByName", "cmp.cmFromMap"}},
+        {MarkerPairing::liftover, false, GenomeBuild::grch38, {"cmp.matchedByLiftover", "cmp.cmApproximate"}},
+        {MarkerPairing::wholeGenomeVCF, true, GenomeBuild::grch37, {"cmp.cmFromMap", "cmp.matchedByWholeGenome"}},
+    };
+    for (const Case& c : cases) {
+        AutosomalComparison r;
+        r.matchedBy = c.pairing;
+        r.geneticMapUsed = c.map;
+        r.build = c.build;
+        EXPECT_EQ(AutosomalComparisonView::noteKeys(r), stringList(c.keys)) << rawValue(c.pairing).toStdString();
+    }
+}
+
+TEST(AutosomalComparisonView, BandsAndTheCentromereOfASegment)
+{
+    // Chromosome 1 with a centromere from 121.5 to 128.9 Mb; chromosome 2 has no bands.
+    CytobandMap map;
+    map.bands[0] = {{1, 121'500'000, QStringLiteral("p11.2"), QStringLiteral("gneg")},
+                    {121'500'001, 125'000'000, QStringLiteral("p11.1"), QStringLiteral("acen")},
+                    {125'000'001, 128'900'000, QStringLiteral("q11"), QStringLiteral("acen")},
+                    {128'900'001, 249'250'621, QStringLiteral("q12"), QStringLiteral("gneg")}};
+    const std::tuple<IBDSegment, bool, const char*> cases[] = {
+        {segment(1, 100'000'000, 120'400'000, 5), false, "1p11.2 \u2013 1p11.2"},
+        {segment(1, 100'000'000, 120'500'001, 5), true, "1p11.2 \u2013 1p11.2"},
+        {segment(1, 129'900'000, 140'000'000, 5), true, "1q12 \u2013 1q12"},
+        {segment(1, 129'900'001, 140'000'000, 5), false, "1q12 \u2013 1q12"},
+        {segment(1, 124'000'000, 250'000'000, 5), true, "1p11.1"},
+        {segment(2, 1'000, 2'000, 5), false, ""},
+    };
+    for (const auto& [s, near, bands] : cases) {
+        EXPECT_EQ(AutosomalComparisonView::nearCentromere(map, s), near) << s.start;
+        EXPECT_EQ(AutosomalComparisonView::bandsText(map, s), QString::fromUtf8(bands)) << s.start;
+    }
+}
+
+TEST(XComparisonCard, FiguresNameBothSexesInTheLanguage)
+{
+    AutosomalComparison r;
+    r.xSegments = {segment(23, 1'000, 2'000, 10.4), segment(23, 5'000, 9'000, 7.2)};
+    r.xOverlap = 4'321;
+    r.sexA = InferredSex::female;
+    r.sexB = InferredSex::unknown;
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(XComparisonCard::figures(r),
+              (QStringList{QStringLiteral("18 cM"), QStringLiteral("2"), QStringLiteral("4.321"),
+                           t("sex.female") + QStringLiteral(" · ") + t("sex.unknown")}));
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST(ChromosomeBrowser, LanesFollowTheBuildAndBarsKeepAVisibleWidth)
+{
+    AutosomalComparison r;
+    EXPECT_EQ(ChromosomeBrowser::rows(r).size(), 22u);
+    r.xOverlap = 1;
+    ASSERT_EQ(ChromosomeBrowser::rows(r).size(), 23u);
+    EXPECT_EQ(ChromosomeBrowser::rows(r).back(), 23);
+
+    // Chromosome 1 fills the width; 21 is about a fifth of it; a build without lengths has no lanes.
+    EXPECT_EQ(ChromosomeBrowser::chromosomeLength(r, 1), 249'250'621);
+    EXPECT_DOUBLE_EQ(ChromosomeBrowser::laneWidth(r, 1, 600), 600);
+    EXPECT_NEAR(ChromosomeBrowser::laneWidth(r, 21, 600), 600 * 48'129'895.0 / 249'250'621.0, 1e-9);
+    r.build = GenomeBuild::grch38;
+    EXPECT_EQ(ChromosomeBrowser::chromosomeLength(r, 1), 248'956'422);
+    EXPECT_GT(ChromosomeBrowser::chromosomeLength(r, 23), 0);
+
+    const QRectF bar = ChromosomeBrowser::barRect(segment(1, 250, 500, 1), 100, 1'000, 12);
+    EXPECT_EQ(bar, QRectF(25, 0, 25, 12));
+    const QRectF thin = ChromosomeBrowser::barRect(segment(1, 500, 501, 1), 100, 1'000, 12);
+    EXPECT_DOUBLE_EQ(thin.width(), ChromosomeBrowser::minimumBarWidth);
+    EXPECT_TRUE(ChromosomeBrowser::barRect(segment(1, 1, 2, 1), 100, 0, 12).isNull());
+
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(ChromosomeBrowser::barTip(segment(1, 1'234, 5'678'901, 12.34)),
+              QStringLiteral("12.3 cM · 1.234–5.678.901"));
+    Localization::shared().setLanguage(AppLanguage::en);
 }

@@ -289,6 +289,47 @@ TEST_F(ComparisonPaneTest, ShowsChoosingRunningAndEndsWhereItStarted)
     EXPECT_TRUE(window->detailPane()->detailView()->isVisible());
 }
 
+TEST_F(ComparisonPaneTest, TheFileListNumbersDimsAndHighlightsTheRowsOfThePair)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    const DNAFileSummary base = file("anna_chip.csv");
+    const DNAFileSummary other = file("ben_chip.csv");
+    const DNAFileSummary regions = file("ben.bed");
+    clickFile("anna_chip.csv");
+    EXPECT_EQ(FileListPane::highlightedURL(*analyzer), base.url);
+    EXPECT_EQ(FileListPane::clickOutcome(*analyzer, regions.url), FileListPane::Click::select);
+    EXPECT_EQ(FileTable::rowOpacity(*analyzer, regions), 1.0);
+    EXPECT_FALSE(FileTable::rowHelp(*analyzer, regions));
+    EXPECT_FALSE(FileTable::compareNumber(*analyzer, base));
+
+    window->toggleComparison();
+    struct Row {
+        const DNAFileSummary& file;
+        FileListPane::Click click;
+        std::optional<int> number;
+        double opacity;
+        std::optional<QString> help;
+    };
+    const Row rows[] = {
+        {base, FileListPane::Click::ignore, 1, 1.0, std::nullopt},
+        {other, FileListPane::Click::chooseTarget, std::nullopt, 1.0, t("compare.row.compatible")},
+        {regions, FileListPane::Click::refuse, std::nullopt, FileTable::dimmedOpacity, t("compare.row.incompatible")},
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.file.name.toStdString();
+        EXPECT_EQ(FileListPane::clickOutcome(*analyzer, row.file.url), row.click) << name;
+        EXPECT_EQ(FileTable::compareNumber(*analyzer, row.file), row.number) << name;
+        EXPECT_EQ(FileTable::rowOpacity(*analyzer, row.file), row.opacity) << name;
+        EXPECT_EQ(FileTable::rowHelp(*analyzer, row.file), row.help) << name;
+    }
+    EXPECT_EQ(FileListPane::clickOutcome(*analyzer, dir / "data/unlisted.csv"), FileListPane::Click::ignore);
+    EXPECT_EQ(FileListPane::highlightedURL(*analyzer), base.url);
+
+    clickFile("ben_chip.csv");
+    EXPECT_EQ(FileTable::compareNumber(*analyzer, other), 2);
+    EXPECT_EQ(FileListPane::highlightedURL(*analyzer), other.url);
+}
+
 TEST_F(ComparisonPaneTest, RegionsMtDNAAndYSTRShowTheirOwnViewsAndTables)
 {
     SORVID_REQUIRE_MT_DATA();
@@ -360,11 +401,8 @@ TEST_F(ComparisonPaneTest, AnExportAlertAndChooserCloseWhenThePairChanges)
     EXPECT_FALSE(window->findChild<QMessageBox*>(QStringLiteral("exportAlert")));
 }
 
-TEST(ComparisonPaneTexts, PercentAndDetailLine)
+TEST(ComparisonPaneTexts, DetailLine)
 {
-    EXPECT_EQ(ComparisonView::percentText(0.999), QStringLiteral("99 %"));
-    EXPECT_EQ(ComparisonView::percentText(1.0), QStringLiteral("100 %"));
-    EXPECT_EQ(ComparisonView::percentText(0.42), QStringLiteral("42 %"));
     DNAFileSummary file;
     EXPECT_EQ(ComparisonView::detailLine(file), QString());
     file.owner = QStringLiteral("mother");

@@ -1,4 +1,4 @@
-// The pile-up window on a real BAM, and the checksum line.
+// The pile-up window on a real BAM, the checksum line and the date of the file location card.
 
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMFixtures.h"
@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "views/detail/FileChecksumCard.h"
 #include "views/detail/PileupSheet.h"
+#include "views/detail/ProvenanceCards.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Cards.h"
 
@@ -140,4 +141,12 @@ TEST(FileChecksumCard, HashesSmallFilesAndNeverShowsAnotherFilesResult)
     ASSERT_TRUE(test::waitUntil([&] { return !card.isHashing(); }));
     EXPECT_FALSE(card.checksum());
     EXPECT_TRUE(compute->isVisibleTo(&card));
+}
+
+TEST(FileLocationCard, TheDateIsNumericWithTheShortTimeOfTheLanguage)
+{
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7));
+    EXPECT_EQ(FileLocationCard::modifiedText(moment, QStringLiteral("de")), QStringLiteral("05.03.2024 14:07"));
+    EXPECT_EQ(FileLocationCard::modifiedText(moment, QStringLiteral("nl")), QStringLiteral("05-03-2024 14:07"));
+    EXPECT_EQ(FileLocationCard::modifiedText(moment.toUTC(), QStringLiteral("de")), QStringLiteral("05.03.2024 14:07"));
 }

@@ -247,3 +247,17 @@ TEST(ClinVarFindingsTable, KeepsEveryTitleAndTheLinksWholeAtTheSmallestWindowInE
 }
 
 } // namespace
+
+TEST(MedicalView, TheTraitNoticeNamesWhatKeepsTheTableEmpty)
+{
+    struct Case {
+        bool sequence, installed, matched;
+        const char* key;
+    };
+    for (const Case& c : {Case{true, true, true, "med.gwasSequence"}, Case{true, false, false, "med.gwasSequence"},
+                          Case{false, false, false, "med.gwasMissing"}, Case{false, true, false, "med.gwasRunAgain"},
+                          Case{false, true, true, nullptr}}) {
+        const char* key = MedicalView::gwasNoticeKey(c.sequence, c.installed, c.matched);
+        EXPECT_EQ(key ? std::string(key) : std::string(), c.key ? std::string(c.key) : std::string()) << c.sequence;
+    }
+}

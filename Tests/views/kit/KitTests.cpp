@@ -8,6 +8,7 @@
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/LineageView.h"
+#include "views/kit/SortKeys.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
 
@@ -19,6 +20,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace sorvid;
 using namespace sorvid::kit;
@@ -189,6 +192,14 @@ TEST(Kit, TranslatedLabelsFollowTheLanguage)
     loc.setLanguage(AppLanguage::de);
     EXPECT_EQ(applied, 3); // once at once, then after each change
     delete label;
+
+    // A translated card's title is its accessible name too, in the language of the moment.
+    const std::unique_ptr<CardBox> card(
+        translatedCard("privacy.data.title", QStringLiteral("externaldrive"), Tint::blue, nullptr));
+    EXPECT_EQ(card->title(), t("privacy.data.title"));
+    loc.setLanguage(AppLanguage::en);
+    EXPECT_EQ(card->title(), t("privacy.data.title"));
+    EXPECT_EQ(card->accessibleName(), card->title());
 }
 
 TEST(AppWindows, OneWindowPerIdTitledAndClosedOnce)
@@ -337,4 +348,24 @@ TEST(FormSection, AHiddenRowTakesItsHairlineAndPaddingWithIt)
     last->hide();
     QApplication::processEvents();
     EXPECT_EQ(shownLines(), 0);
+}
+
+TEST(SortKeys, AClickReversesTheDecidingColumnOrPutsAnotherFirstInAscendingOrder)
+{
+    struct Key {
+        char column;
+        bool ascending;
+        bool operator==(const Key&) const = default;
+    };
+    const auto same = [](const Key& a, const Key& b) { return a.column == b.column; };
+    const auto reversed = [](const Key& k) { return Key{k.column, !k.ascending}; };
+    const auto click = [&](std::vector<Key> order, char column) {
+        return withFirst(order, clickedKey(order, Key{column, true}, same, reversed), same);
+    };
+    const std::vector<Key> order{{'a', true}, {'b', false}, {'c', true}};
+    EXPECT_EQ(click(order, 'a'), (std::vector<Key>{{'a', false}, {'b', false}, {'c', true}}));
+    EXPECT_EQ(click(click(order, 'a'), 'a'), order);
+    EXPECT_EQ(click(order, 'b'), (std::vector<Key>{{'b', true}, {'a', true}, {'c', true}}));
+    EXPECT_EQ(click(order, 'd'), (std::vector<Key>{{'d', true}, {'a', true}, {'b', false}, {'c', true}}));
+    EXPECT_EQ(click({}, 'a'), (std::vector<Key>{{'a', true}}));
 }

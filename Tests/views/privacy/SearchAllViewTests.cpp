@@ -282,3 +282,22 @@ TEST_F(SearchWindowTest, TheKeeperFollowsTheFilesWithoutAWindowWaitsForScansAndS
     EXPECT_FALSE(keeper->isIndexing());
     EXPECT_EQ(counter.reads, 7);
 }
+
+TEST(SearchHitTable, PlacesReadAndSortByChromosomeThenPosition)
+{
+    const auto hit = [](const char* chromosome, std::int64_t position) {
+        SearchHit h;
+        h.chromosome = QString::fromLatin1(chromosome);
+        h.position = position;
+        return h;
+    };
+    EXPECT_EQ(SearchHitTable::placeText(hit("1", 752'566)), QStringLiteral("1:752566"));
+    EXPECT_EQ(SearchHitTable::placeText(hit("", 0)), QString());
+    // In the order the place column sorts them: the number of the chromosome decides before the position.
+    // Y, MT and the hits without a place come last, together.
+    const SearchHit ordered[] = {
+        hit("1", 5),  hit("chr1", 249'000'000), hit("2", 1), hit("22", 9), hit("X", 1), hit("", 0),
+        hit("MT", 3), hit("Y", 2'781'480)};
+    for (std::size_t i = 1; i < std::size(ordered); ++i)
+        EXPECT_LE(SearchHitTable::placeOrder(ordered[i - 1]), SearchHitTable::placeOrder(ordered[i])) << i;
+}

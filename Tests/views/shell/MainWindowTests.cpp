@@ -10,6 +10,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/detail/DetailRules.h"
 #include "state/update/FakeUpdateBackend.h"
 #include "state/update/UpdateController.h"
 #include "support/MainWindowFixture.h"
@@ -499,15 +500,23 @@ TEST(FileTable, CellTextsAndHints)
     EXPECT_EQ(FileTable::personText(file), QStringLiteral("\u2014"));
     EXPECT_EQ(FileTable::providerText(file), QStringLiteral("\u2014"));
     EXPECT_EQ(FileTable::providerHint(file), QString());
-    EXPECT_EQ(FileTable::fileHint(file), QStringLiteral("kit.csv"));
+    EXPECT_EQ(DetailRules::relativeName(file), QStringLiteral("kit.csv"));
     file.relativeFolder = QStringLiteral("Anna/2023");
     file.owner = QStringLiteral("Anna");
     file.provenance.provider = QStringLiteral("FamilyTreeDNA (FTDNA)");
     file.provenance.kitNumber = QStringLiteral("B100");
     EXPECT_EQ(FileTable::providerText(file), QStringLiteral("FTDNA"));
     EXPECT_EQ(FileTable::providerHint(file), QStringLiteral("FamilyTreeDNA (FTDNA) \u00b7 Kit B100"));
-    EXPECT_EQ(FileTable::fileHint(file), QStringLiteral("Anna/2023/kit.csv"));
-    EXPECT_EQ(FileTable::personHint(file), QStringLiteral("Anna/2023"));
+    EXPECT_EQ(DetailRules::relativeName(file), QStringLiteral("Anna/2023/kit.csv"));
+    EXPECT_EQ(DetailRules::folderOrOwner(file), QStringLiteral("Anna/2023"));
+
+    // The type column: the kind's code, a translated name for a segment list, a dash for an unknown file.
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(FileTable::typeText(file), QStringLiteral("\u2014"));
+    file.name = QStringLiteral("Chromosome_Browser_Anna.csv");
+    EXPECT_EQ(FileTable::typeText(file), t("type.segments"));
+    file.kind = DNAFileKind::autosomal;
+    EXPECT_EQ(FileTable::typeText(file), QStringLiteral("atDNA"));
 
     const std::pair<std::int64_t, const char*> sizes[] = {{999, "999 B"},        {1000, "1 KB"},
                                                           {17'400, "17 KB"},     {999'499, "999 KB"},
@@ -515,11 +524,11 @@ TEST(FileTable, CellTextsAndHints)
     // Sizes follow the window's language, whatever the system's locale.
     Localization::shared().setLanguage(AppLanguage::en);
     for (const auto& [bytes, text] : sizes)
-        EXPECT_EQ(FileTable::sizeText(bytes), QString::fromLatin1(text)) << bytes;
+        EXPECT_EQ(DetailRules::fileSizeText(bytes), QString::fromLatin1(text)) << bytes;
     Localization::shared().setLanguage(AppLanguage::de);
-    EXPECT_EQ(FileTable::sizeText(2'660'000), QStringLiteral("2,7 MB"));
+    EXPECT_EQ(DetailRules::fileSizeText(2'660'000), QStringLiteral("2,7 MB"));
     Localization::shared().setLanguage(AppLanguage::fr);
-    EXPECT_EQ(FileTable::sizeText(2'660'000), QStringLiteral("2,7 Mo"));
+    EXPECT_EQ(DetailRules::fileSizeText(2'660'000), QStringLiteral("2,7 Mo"));
     Localization::shared().setLanguage(AppLanguage::en);
 }
 

@@ -307,3 +307,13 @@ TEST_F(ShellWindowsTest, RefreshWithoutAFolderTakesTheStartUpFolderAndShowsIt)
     EXPECT_TRUE(settings->revealDataFolderButton()->isEnabled());
     ::unsetenv("SORVID_DATA_DIRECTORY");
 }
+
+TEST(SettingsView, TheLastCheckIsWrittenInTheLanguageOfTheWindow)
+{
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7));
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(SettingsView::lastCheckedText(moment.toUTC()), QStringLiteral("5 März 2024, 14:07"));
+    Localization::shared().setLanguage(AppLanguage::fr);
+    EXPECT_EQ(SettingsView::lastCheckedText(moment), QStringLiteral("5 mars 2024, 14:07"));
+    Localization::shared().setLanguage(AppLanguage::en);
+}

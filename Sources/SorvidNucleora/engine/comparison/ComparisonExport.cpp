@@ -9,14 +9,6 @@ namespace {
 
 const QString unknownReference = QStringLiteral("unknown");
 
-double totalCM(const std::vector<IBDSegment>& segments)
-{
-    double total = 0;
-    for (const IBDSegment& segment : segments)
-        total += segment.centiMorgan;
-    return total;
-}
-
 QString chromosomeText(int chromosome)
 {
     if (chromosome == 23)

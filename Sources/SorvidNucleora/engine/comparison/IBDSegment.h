@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sorvid {
 
@@ -22,5 +23,15 @@ struct IBDSegment {
 
     bool operator==(const IBDSegment&) const = default;
 };
+
+/// The centiMorgans of segments added in list order (so that every view and export of one list shows the
+/// same sum); 0 for none.
+inline double totalCM(const std::vector<IBDSegment>& segments)
+{
+    double total = 0;
+    for (const IBDSegment& segment : segments)
+        total += segment.centiMorgan;
+    return total;
+}
 
 } // namespace sorvid

@@ -46,14 +46,6 @@ double minimumMarkersPerCM()
     return AutosomalComparer::minimumMarkersPerMb * mb / cM;
 }
 
-double totalCM(const std::vector<IBDSegment>& segments)
-{
-    double total = 0;
-    for (const IBDSegment& segment : segments)
-        total += segment.centiMorgan;
-    return total;
-}
-
 } // namespace
 
 QString rawValue(InferredSex sex)

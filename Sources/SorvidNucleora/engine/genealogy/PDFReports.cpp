@@ -10,7 +10,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <numeric>
 #include <type_traits>
 
 namespace sorvid::PDFReports {
@@ -58,12 +57,6 @@ QString element(const char* tag, const QString& text, const char* cls = nullptr)
 QString measures(const std::vector<QStringList>& rows, AppLanguage language)
 {
     return table({tr("pdf.measure", language), tr("pdf.value", language)}, rows);
-}
-
-double totalCM(const std::vector<IBDSegment>& segments)
-{
-    return std::accumulate(segments.begin(), segments.end(), 0.0,
-                           [](double sum, const IBDSegment& segment) { return sum + segment.centiMorgan; });
 }
 
 QString chromosomeName(int chromosome)

@@ -115,14 +115,6 @@ AutosomalComparison compareKits(const Kit& a, const Kit& b, const ComparisonEngi
     return AutosomalComparer::compare(std::move(paired), ga.count, gb.count, MarkerPairing::position, map.get());
 }
 
-double halfIdenticalCM(const AutosomalComparison& comparison)
-{
-    double total = 0;
-    for (const IBDSegment& segment : comparison.halfIdentical)
-        total += segment.centiMorgan;
-    return total;
-}
-
 } // namespace
 
 void measure(std::vector<Row>& rows, const std::vector<DNAFileSummary>& files, const Loader& load,
@@ -167,7 +159,7 @@ void measure(std::vector<Row>& rows, const std::vector<DNAFileSummary>& files, c
             const std::string_view key = comparison.relationshipKey();
             if (key == "rel.tooFewSNPs" || key == "rel.tooSparse")
                 continue;
-            row.measured = halfIdenticalCM(comparison);
+            row.measured = totalCM(comparison.halfIdentical);
         } catch (const Error&) {
             if (jobCancelled())
                 throw;

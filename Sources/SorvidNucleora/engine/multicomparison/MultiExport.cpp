@@ -11,14 +11,6 @@ namespace {
 
 const QString grch37 = QStringLiteral("GRCh37");
 
-double sum(const std::vector<IBDSegment>& segments)
-{
-    double total = 0;
-    for (const IBDSegment& segment : segments)
-        total += segment.centiMorgan;
-    return total;
-}
-
 /// The identity cells of a pair, whose reference cells name the build each file was read in.
 QStringList identity(const MultiParticipant& a, const MultiParticipant& b)
 {
@@ -46,7 +38,7 @@ DelimitedTable summaryTable(const MultiComparisonResult& result)
         const AutosomalComparison& c = pair.comparison;
         QStringList row = identity(result.participants[a], result.participants[b]);
         row << grch37 << whole(result.retainedMarkers[a]) << whole(result.retainedMarkers[b]) << whole(c.overlap)
-            << real(sum(c.halfIdentical)) << real(sum(c.fullyIdentical)) << real(c.largestCM())
+            << real(totalCM(c.halfIdentical)) << real(totalCM(c.fullyIdentical)) << real(c.largestCM())
             << whole(std::int64_t(c.halfIdentical.size())) << whole(c.ibs0) << whole(c.ibs1) << whole(c.ibs2);
         table.rows.push_back(std::move(row));
     }

@@ -1,5 +1,6 @@
 #include "state/bigy/BigYViewRules.h"
 
+#include "engine/bigy/VariantVerdicts.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 
@@ -85,6 +86,24 @@ QString filterCell(const QString& filter)
     if (filter.size() < filterCutLength)
         return filter;
     return filter.left(filterCutLength - 1) + QChar(0x2026);
+}
+
+CheckCells checkCells(const VariantCheck& check, const QString& languageCode)
+{
+    const QString dash = QStringLiteral("\u2013");
+    const std::optional<VCFSite>& site = check.site;
+    CheckCells cells;
+    cells.variant = check.name.value_or(dash);
+    cells.position = groupedNumber(check.position, languageCode);
+    cells.change = check.ancestral + QChar(0x2192) + check.derived;
+    if (check.inRegions)
+        cells.region = *check.inRegions ? RegionMark::inside : RegionMark::outside;
+    cells.genotype = site ? QString::fromStdString(site->genotype) : dash;
+    const std::optional<std::int64_t> depth = site ? BigYDatasetChecker::trustedDepth(*site) : std::nullopt;
+    cells.depth = depth ? QString::number(*depth) : dash;
+    cells.quality = site && site->quality ? formatText(QStringLiteral("%.0f"), {*site->quality}) : dash;
+    cells.filter = site ? filterCell(QString::fromStdString(site->filter)) : dash;
+    return cells;
 }
 
 std::vector<VariantCheck> unconfirmed(const std::vector<VariantCheck>& checks)

@@ -1,7 +1,8 @@
 #pragma once
 // What the Big Y dataset card and its report view show of a dataset and a report, as plain functions that
 // the tests call without a window: the birth year as typed, the figures of the figures mode, the match line,
-// the cut of a long FILTER text, the checks worth listing and whether a person's folder mixes kits.
+// the cut of a long FILTER text, the cells of a check row, the checks worth listing and whether a person's
+// folder mixes kits.
 // Translated patterns come in as arguments, so the functions only fill them.
 
 #include "engine/bigy/BigYReport.h"
@@ -49,6 +50,25 @@ std::optional<QString> matchesInfo(const BigYReport& report, const QString& patt
 
 /// The FILTER cell: 13 characters or more are cut to the first 12 and "…".
 QString filterCell(const QString& filter);
+
+/// Where a checked variant lies against the BED regions of the dataset.
+enum class RegionMark { unknown, inside, outside };
+
+/// The texts of one row of a check table; "–" stands for what the check does not know. A negative depth
+/// in the file is no depth.
+struct CheckCells {
+    QString variant; ///< the SNP name
+    QString position; ///< grouped for the language
+    QString change; ///< "ancestral→derived"
+    RegionMark region = RegionMark::unknown; ///< unknown without a BED file
+    QString genotype;
+    QString depth;
+    QString quality; ///< whole, with no separator
+    QString filter; ///< as filterCell cuts it
+
+    bool operator==(const CheckCells&) const = default;
+};
+CheckCells checkCells(const VariantCheck& check, const QString& languageCode);
 
 /// The named checks that are not confirmed, in report order: the only named checks a table lists.
 std::vector<VariantCheck> unconfirmed(const std::vector<VariantCheck>& checks);

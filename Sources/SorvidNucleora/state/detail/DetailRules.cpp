@@ -165,6 +165,16 @@ QString lowerExtension(const std::filesystem::path& url)
     return extension;
 }
 
+QString relativeName(const DNAFileSummary& file)
+{
+    return file.relativeFolder.isEmpty() ? file.name : file.relativeFolder + QLatin1Char('/') + file.name;
+}
+
+QString folderOrOwner(const DNAFileSummary& file)
+{
+    return file.relativeFolder.isEmpty() ? file.owner : file.relativeFolder;
+}
+
 ExplanationTopic explanationTopic(const DNAFileSummary& file)
 {
     const QString extension = lowerExtension(file.url);
@@ -369,6 +379,11 @@ QString fileSizeText(std::int64_t bytes, const QString& languageCode)
                          languageCode);
 }
 
+QString fileSizeText(std::int64_t bytes)
+{
+    return fileSizeText(bytes, rawValue(Localization::shared().language()));
+}
+
 QString sizeUnitsText(const QString& text, const QString& languageCode)
 {
     if (languageCode != QLatin1String("fr"))
@@ -413,15 +428,19 @@ QString creationDateText(const QString& created)
 FileCards fileCards(const DNAFileSummary& file)
 {
     const std::optional<CompareCategory> category = CompareCategory::of(file);
-    // A genome VCF is autosomal too, but the chip and ancestry cards stand for the delimited layouts of
-    // the chip vendors only, and always together.
-    const bool chip = category == CompareCategory::autosomal && lowerExtension(file.url) != QLatin1String("vcf");
+    // The chip and ancestry cards stand for chip raw data only, and always together.
+    const bool chip = isChipRawData(file);
     return {category == CompareCategory::mtSequence,
             YHaplogroupClassifier::isSNPNameList(file),
             GuideTopic::topic(file) == GuideTopic::ystr,
             chip,
             chip,
             BigYDatasetFiles::isYRelated(file) || file.kind == DNAFileKind::yDNA || file.kind == DNAFileKind::regions};
+}
+
+bool isChipRawData(const DNAFileSummary& file)
+{
+    return CompareCategory::of(file) == CompareCategory::autosomal && lowerExtension(file.url) != QLatin1String("vcf");
 }
 
 } // namespace sorvid::DetailRules

@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the detail pane that need no window: filtering and paging of variant records, the
-// explanation topic of a file, the source build of a lift-over and the texts of figures. The views call
-// them; the tests call them directly.
+// explanation topic of a file, the source build of a lift-over, the texts of figures, and a file's name,
+// folder and size as the detail pane and the file list show them. The views call them; the tests call
+// them directly.
 //
 // Pages are 1-based. Record indices are rows of the VariantList (row i has id i).
 
@@ -71,6 +72,12 @@ std::vector<std::pair<QString, QString>> explanationKeys(ExplanationTopic topic,
 /// The lower-cased path extension of a file, without the dot.
 QString lowerExtension(const std::filesystem::path& url);
 
+/// A file's name below the data folder: the folder it was found in, "/" and its name ("Anna/2023/kit.csv"),
+/// or the name alone for a file at the top.
+QString relativeName(const DNAFileSummary& file);
+/// Where a file was found below the data folder: its folder, else its owner.
+QString folderOrOwner(const DNAFileSummary& file);
+
 /// The build label for a lift-over: the provenance's, else the one the file itself names.
 std::optional<QString> liftLabel(const DNAFileSummary& file, const LoadedContent* content);
 
@@ -124,6 +131,8 @@ QString noCallText(std::int64_t count, double rate);
 /// A size in decimal units (1 KB = 1,000 bytes), with the decimal separator and the unit names of the
 /// language (French writes octets: "1,0 Mo").
 QString fileSizeText(std::int64_t bytes, const QString& languageCode);
+/// fileSizeText in the current language.
+QString fileSizeText(std::int64_t bytes);
 /// A text of sizes written in English units ("≈ 130 MB → 10 MB") with the unit names of the language.
 QString sizeUnitsText(const QString& text, const QString& languageCode);
 
@@ -150,5 +159,9 @@ struct FileCards {
     bool operator==(const FileCards&) const = default;
 };
 FileCards fileCards(const DNAFileSummary& file);
+
+/// Autosomal chip raw data in one of the delimited layouts of the chip vendors: autosomal, and no VCF (a
+/// genome VCF is autosomal too).
+bool isChipRawData(const DNAFileSummary& file);
 
 } // namespace sorvid::DetailRules

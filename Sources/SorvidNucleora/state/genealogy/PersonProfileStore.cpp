@@ -28,6 +28,11 @@ QString PersonProfileStore::defaultName(const QString& owner)
     return owner.left(1).toUpper() + owner.mid(1);
 }
 
+QString PersonProfileStore::shownName(const QString& owner, const PersonProfile& profile)
+{
+    return profile.displayName.isEmpty() ? defaultName(owner) : profile.displayName;
+}
+
 PersonProfile PersonProfileStore::stored(const QString& owner) const
 {
     const auto found = m_profiles.find(owner);
@@ -37,8 +42,7 @@ PersonProfile PersonProfileStore::stored(const QString& owner) const
 PersonProfile PersonProfileStore::profile(const QString& owner) const
 {
     PersonProfile profile = stored(owner);
-    if (profile.displayName.isEmpty())
-        profile.displayName = defaultName(owner);
+    profile.displayName = shownName(owner, profile);
     return profile;
 }
 

@@ -50,6 +50,8 @@ public:
 
     /// The owner name with its first letter upper-cased.
     static QString defaultName(const QString& owner);
+    /// The name a person goes by: the profile's name, else the default name of the owner.
+    static QString shownName(const QString& owner, const PersonProfile& profile);
 
 Q_SIGNALS:
     void changed();

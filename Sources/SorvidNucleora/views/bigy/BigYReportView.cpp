@@ -272,35 +272,25 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
     for (std::size_t i = 0; i < shown; ++i) {
         const VariantCheck& check = checks[i];
         const int r = int(i) + 1;
-        const std::optional<VCFSite>& site = check.site;
-        grid->addWidget(callout(check.name.value_or(dash))->bold()->selectable(), r, 0, Qt::AlignLeft);
-        grid->addWidget(callout(grouped(check.position))->monospaced()->selectable(), r, 1, Qt::AlignLeft);
-        grid->addWidget(callout(check.ancestral + QChar(0x2192) + check.derived)->monospaced()->selectable(), r, 2,
-                        Qt::AlignLeft);
-        const bool in = check.inRegions.value_or(true);
-        const QString symbol = !check.inRegions ? QStringLiteral("minus")
-                             : in               ? QStringLiteral("checkmark")
-                                                : QStringLiteral("xmark");
-        const Tint tint = in ? Tint::green : Tint::orange;
+        const BigYViewRules::CheckCells cells = BigYViewRules::checkCells(check, language());
+        grid->addWidget(callout(cells.variant)->bold()->selectable(), r, 0, Qt::AlignLeft);
+        grid->addWidget(callout(cells.position)->monospaced()->selectable(), r, 1, Qt::AlignLeft);
+        grid->addWidget(callout(cells.change)->monospaced()->selectable(), r, 2, Qt::AlignLeft);
+        using BigYViewRules::RegionMark;
+        const QString symbol = cells.region == RegionMark::unknown ? QStringLiteral("minus")
+                             : cells.region == RegionMark::inside  ? QStringLiteral("checkmark")
+                                                                   : QStringLiteral("xmark");
+        const Tint tint = cells.region == RegionMark::outside ? Tint::orange : Tint::green;
         auto* bed = symbolLabel(
             symbol, [tint] { return Theme::current().tint(tint); }, 12);
-        bed->setAccessibleName(!check.inRegions ? dash : in ? t("bigy.bed.inside") : t("bigy.bed.outside"));
+        bed->setAccessibleName(cells.region == RegionMark::unknown  ? dash
+                               : cells.region == RegionMark::inside ? t("bigy.bed.inside")
+                                                                    : t("bigy.bed.outside"));
         grid->addWidget(bed, r, 3, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(callout(site ? QString::fromStdString(site->genotype) : dash)->monospaced()->selectable(), r, 4,
-                        Qt::AlignLeft);
-        // A negative depth in the file is no depth.
-        const std::optional<std::int64_t> depth = site ? BigYDatasetChecker::trustedDepth(*site) : std::nullopt;
-        grid->addWidget(callout(depth ? QString::number(*depth) : dash)->monospaced()->selectable(), r, 5,
-                        Qt::AlignLeft);
-        grid->addWidget(callout(site && site->quality ? formatText(QStringLiteral("%.0f"), {*site->quality}) : dash)
-                            ->monospaced()
-                            ->selectable(),
-                        r, 6, Qt::AlignLeft);
-        grid->addWidget((new Label(site ? BigYViewRules::filterCell(QString::fromStdString(site->filter)) : dash,
-                                   TextStyle::caption))
-                            ->monospaced()
-                            ->selectable(),
-                        r, 7, Qt::AlignLeft);
+        grid->addWidget(callout(cells.genotype)->monospaced()->selectable(), r, 4, Qt::AlignLeft);
+        grid->addWidget(callout(cells.depth)->monospaced()->selectable(), r, 5, Qt::AlignLeft);
+        grid->addWidget(callout(cells.quality)->monospaced()->selectable(), r, 6, Qt::AlignLeft);
+        grid->addWidget((new Label(cells.filter, TextStyle::caption))->monospaced()->selectable(), r, 7, Qt::AlignLeft);
         grid->addWidget(verdictBadge(check.verdict), r, 8, Qt::AlignLeft);
         if (m_report.files.bam) {
             auto* reads = button(t("pileup.button"));

@@ -28,14 +28,6 @@ std::vector<const IBDSegment*> byLength(const std::vector<IBDSegment>& segments)
     return sorted;
 }
 
-double totalCM(const std::vector<IBDSegment>& segments)
-{
-    double sum = 0;
-    for (const IBDSegment& segment : segments)
-        sum += segment.centiMorgan;
-    return sum;
-}
-
 QString grouped(std::int64_t value)
 {
     return groupedNumber(value, rawValue(Localization::shared().language()));

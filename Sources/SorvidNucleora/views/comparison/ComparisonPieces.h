@@ -26,8 +26,6 @@ constexpr int tableRowSpacing = 4;
 
 /// The segments by centiMorgans, largest first; equal lengths keep their order.
 std::vector<const IBDSegment*> byLength(const std::vector<IBDSegment>& segments);
-/// The sum of the centiMorgans, in list order.
-double totalCM(const std::vector<IBDSegment>& segments);
 /// A whole number with the digit grouping of the current language.
 QString grouped(std::int64_t value);
 /// A fixed format such as "%.1f cM", always with a decimal point.

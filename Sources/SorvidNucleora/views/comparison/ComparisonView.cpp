@@ -6,6 +6,7 @@
 #include "engine/intake/CompareCategory.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/detail/DetailRules.h"
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/MatchComparisonView.h"
 #include "views/comparison/MtComparisonView.h"
@@ -93,12 +94,6 @@ ComparisonView::Status ComparisonView::status(const DNAFileAnalyzer& analyzer)
     return Status::empty;
 }
 
-QString ComparisonView::percentText(double progress)
-{
-    const double clamped = std::clamp(progress, 0.0, 1.0);
-    return QString::number(int(std::trunc(clamped * 100.0))) + QStringLiteral(" %");
-}
-
 QString ComparisonView::detailLine(const DNAFileSummary& file)
 {
     QStringList parts;
@@ -117,7 +112,7 @@ void ComparisonView::refresh()
     const Status now = status(m_analyzer);
     if (now == Status::running && m_status == Status::running && m_progress) {
         m_progress->setValue(int(std::lround(m_analyzer.compareProgress() * 1000)));
-        m_percent->setText(percentText(m_analyzer.compareProgress()));
+        m_percent->setText(DetailRules::percentText(m_analyzer.compareProgress()));
         return;
     }
     rebuild();
@@ -298,8 +293,9 @@ QWidget* ComparisonView::statusArea(Status status)
         m_progress->setTextVisible(false);
         m_progress->setValue(int(std::lround(m_analyzer.compareProgress() * 1000)));
         m_progress->setAccessibleName(t("compare.running"));
-        m_percent =
-            (new Label(percentText(m_analyzer.compareProgress()), TextStyle::caption))->monospaced()->secondary();
+        m_percent = (new Label(DetailRules::percentText(m_analyzer.compareProgress()), TextStyle::caption))
+                        ->monospaced()
+                        ->secondary();
         m_percent->setObjectName(QStringLiteral("percent"));
         auto* card = new CardBox(t("compare.running"), QStringLiteral("hourglass"), Tint::blue,
                                  column({m_progress, m_percent}, 6));

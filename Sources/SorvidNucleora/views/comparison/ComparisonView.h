@@ -40,8 +40,6 @@ public:
     static Status status(const DNAFileAnalyzer& analyzer);
     Status shownStatus() const { return m_status; }
 
-    /// The text under the progress bar: the whole percent, truncated ("99 %" for 0.999).
-    static QString percentText(double progress);
     /// The line under a file's name: owner, provider and product, those present, joined by " · ".
     static QString detailLine(const DNAFileSummary& file);
 

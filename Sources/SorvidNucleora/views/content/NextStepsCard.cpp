@@ -3,6 +3,7 @@
 #include "engine/content/NextSteps.h"
 #include "engine/intake/CompareCategory.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/detail/DetailRules.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
@@ -24,12 +25,6 @@ NextStepsCard::NextStepsCard(const DNAFileSummary& file, DNAFileAnalyzer& analyz
     setLayout(kit::vbox({}, 0));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     kit::onLanguageChanged(this, [this] { refresh(); });
-}
-
-bool NextStepsCard::canExportForUpload(const DNAFileSummary& file)
-{
-    return CompareCategory::of(file) == CompareCategory::autosomal
-        && QString::fromStdString(file.url.extension().string()).toLower() != QLatin1String(".vcf");
 }
 
 void NextStepsCard::refresh()
@@ -73,7 +68,7 @@ void NextStepsCard::refresh()
         connect(m_report, &QPushButton::clicked, this, [this] { m_analyzer.setReportOwner(m_file.owner); });
         kit::addItems(buttons, {m_report});
     }
-    if (canExportForUpload(m_file)) {
+    if (DetailRules::isChipRawData(m_file)) {
         m_upload = kit::button(t("upload.title"), QStringLiteral("square.and.arrow.up.on.square"));
         m_upload->setObjectName(QStringLiteral("nextUpload"));
         kit::smallControl(m_upload);

@@ -33,8 +33,6 @@ public:
     QPushButton* reportButton() const { return m_report; }
     /// The button that opens the conversion for upload, or nullptr when the file is no chip raw data.
     QPushButton* uploadButton() const { return m_upload; }
-    /// Autosomal chip raw data (not a VCF): the files the upload layouts can hold.
-    static bool canExportForUpload(const DNAFileSummary& file);
 
 private:
     void refresh();

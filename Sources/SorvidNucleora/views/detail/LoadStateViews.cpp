@@ -26,7 +26,7 @@ QWidget* detailHeaderBar(const DNAFileSummary& file, std::function<void()> compa
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setPlainToolTip(name, file.name);
     auto* detailText = (new Label(file.detail, TextStyle::title3))->wrap();
-    const QString extension = QString::fromStdString(file.url.extension().string()).mid(1).toUpper();
+    const QString extension = DetailRules::lowerExtension(file.url).toUpper();
     auto* extensionBadge = new TagChip(extension, Tint::secondary);
     // Hidden only: showing a widget before it has a parent opens it as a window of its own.
     if (extension.isEmpty())
@@ -67,9 +67,7 @@ LoadPrompt::LoadPrompt(const DNAFileSummary& file, std::function<void()> load, Q
     auto* size = (new Label(QString(), TextStyle::title3))->bold();
     size->setFont(Theme::current().monospaced(TextStyle::title3));
     const auto bytes = file.size;
-    onLanguageChanged(size, [size, bytes] {
-        size->setText(DetailRules::fileSizeText(bytes, rawValue(Localization::shared().language())));
-    });
+    onLanguageChanged(size, [size, bytes] { size->setText(DetailRules::fileSizeText(bytes)); });
     auto* content = column({row({symbol, grow(hint)}, 12), row({m_load, size, stretch()}, 16)}, 16);
     setLayout(vbox({detail::cardPanel(content, 20)}, 0));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

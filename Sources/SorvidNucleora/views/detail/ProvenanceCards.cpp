@@ -97,8 +97,7 @@ QWidget* ProvenanceCard::creatorGrid(const DNAFileSummary& file) const
     const FileProvenance& p = file.provenance;
     std::vector<QWidget*> tiles;
     if (!file.owner.isEmpty())
-        tiles.push_back(
-            detail::keyedFieldTile("creator.folder", file.relativeFolder.isEmpty() ? file.owner : file.relativeFolder));
+        tiles.push_back(detail::keyedFieldTile("creator.folder", DetailRules::folderOrOwner(file)));
     const std::pair<const char*, const std::optional<QString>*> fields[] = {
         {"creator.provider", &p.provider},      {"creator.product", &p.product},  {"creator.kit", &p.kitNumber},
         {"creator.person", &p.personName},      {"creator.sample", &p.sampleID},  {"creator.date", &p.createdAt},
@@ -140,8 +139,7 @@ QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyze
         return nullptr;
     auto* list = vbox({translated("creator.related", TextStyle::subheadline)->bold()}, 6);
     for (const DNAFileSummary& other : related) {
-        const QString label =
-            other.relativeFolder.isEmpty() ? other.name : other.relativeFolder + QLatin1Char('/') + other.name;
+        const QString label = DetailRules::relativeName(other);
         auto* link = new QPushButton(icon(QStringLiteral("link"), Theme::current().accent()), literalButtonText(label));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
@@ -157,6 +155,13 @@ QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyze
     auto* host = new QWidget;
     host->setLayout(list);
     return host;
+}
+
+QString FileLocationCard::modifiedText(const QDateTime& moment, const QString& languageCode)
+{
+    const QDateTime when = moment.toLocalTime();
+    const QLocale locale(languageCode);
+    return numericDate(when.date(), locale) + QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
 }
 
 FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum, QWidget* parent)
@@ -179,12 +184,8 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
     onLanguageChanged(size, [size, date, bytes, modified] {
         const QString language = rawValue(Localization::shared().language());
         size->setText(t("size") + QStringLiteral(": ") + DetailRules::fileSizeText(bytes, language));
-        if (modified) {
-            const QDateTime when = modified->toLocalTime();
-            const QLocale locale(language);
-            date->setText(t("date") + QStringLiteral(": ") + numericDate(when.date(), locale) + QLatin1Char(' ')
-                          + locale.toString(when.time(), QLocale::ShortFormat));
-        }
+        if (modified)
+            date->setText(t("date") + QStringLiteral(": ") + modifiedText(*modified, language));
     });
     auto* explain = translated("checksumExplain", TextStyle::caption)->secondary()->wrap();
     auto* content = column(

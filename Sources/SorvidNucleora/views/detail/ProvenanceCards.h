@@ -7,6 +7,7 @@
 
 #include "engine/foundation/DataFolderModel.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <vector>
@@ -36,6 +37,10 @@ class FileLocationCard : public QWidget {
 public:
     /// checksum: the checksum line, placed as it is.
     FileLocationCard(const DNAFileSummary& file, QWidget* checksum, QWidget* parent = nullptr);
+
+    /// When the file was last changed, in local time: the numeric date and the short time of the language
+    /// given by its code ("de").
+    static QString modifiedText(const QDateTime& moment, const QString& languageCode);
 };
 
 } // namespace sorvid

@@ -267,7 +267,7 @@ void PersonsView::showPerson()
     }
     m_pages->setCurrentIndex(1);
     m_filling = true;
-    m_title->setText(m_draft.displayName.isEmpty() ? PersonProfileStore::defaultName(m_owner) : m_draft.displayName);
+    m_title->setText(PersonProfileStore::shownName(m_owner, m_draft));
     if (m_name->text() != m_draft.displayName)
         m_name->setText(m_draft.displayName);
     m_sex->setCurrentIndex(int(std::find(std::begin(sexes), std::end(sexes), m_draft.sex) - std::begin(sexes)));
@@ -309,7 +309,7 @@ void PersonsView::edited()
     m_draft.relation = m_relation->text();
     m_draft.birthYear = m_birthYear->text().trimmed();
     m_draft.notes = m_notes->toPlainText();
-    m_title->setText(m_draft.displayName.isEmpty() ? PersonProfileStore::defaultName(m_owner) : m_draft.displayName);
+    m_title->setText(PersonProfileStore::shownName(m_owner, m_draft));
     m_linkCard->setPerson(m_owner, m_draft);
     refreshCoverage();
     m_saveTimer->start();

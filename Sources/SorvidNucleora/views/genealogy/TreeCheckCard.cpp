@@ -27,6 +27,12 @@ constexpr int pairSpacing = 8;
 constexpr int busyWidth = 60;
 const QString noValue = QStringLiteral("\u2014");
 
+/// A check needs a pair: two people linked to the tree.
+bool enoughToCheck(const std::vector<TreeCheck::LinkedPerson>& people)
+{
+    return people.size() >= 2;
+}
+
 std::vector<std::pair<QString, QString>> linkPairs(const std::vector<TreeCheck::LinkedPerson>& people)
 {
     std::vector<std::pair<QString, QString>> pairs;
@@ -143,7 +149,7 @@ void TreeCheckCard::run()
 {
     const std::shared_ptr<const GedcomTree> tree = m_model.tree();
     const std::vector<TreeCheck::LinkedPerson> people = linked();
-    if (!tree || people.size() < 2 || m_task.running())
+    if (!tree || !enoughToCheck(people) || m_task.running())
         return;
     m_checkedTree = tree;
     m_checkedLinks = linkPairs(people);
@@ -167,7 +173,7 @@ void TreeCheckCard::refresh()
 {
     const bool haveTree = m_model.tree() != nullptr;
     setVisible(haveTree);
-    const bool enough = linked().size() >= 2;
+    const bool enough = enoughToCheck(linked());
     m_hint->setVisible(!enough);
     m_runRow->setVisible(enough);
     m_grid->setVisible(enough);

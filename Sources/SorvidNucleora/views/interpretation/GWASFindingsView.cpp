@@ -4,6 +4,7 @@
 #include "platform/text/Format.h"
 #include "views/interpretation/FindingsTable.h"
 #include "views/kit/Layout.h"
+#include "views/kit/SortKeys.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
 
@@ -216,12 +217,12 @@ void GWASFindingsView::sortByColumn(int column)
             columnOf(m_order.front().key), m_order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         return;
     }
-    if (m_order.front().key == *key) {
-        m_order.front().ascending = !m_order.front().ascending;
-    } else {
-        std::erase_if(m_order, [&](const GWASSortColumn& c) { return c.key == *key; });
-        m_order.insert(m_order.begin(), GWASSortColumn{*key, true});
-    }
+    const auto sameColumn = [](const GWASSortColumn& a, const GWASSortColumn& b) { return a.key == b.key; };
+    const GWASSortColumn first =
+        kit::clickedKey(m_order, GWASSortColumn{*key, true}, sameColumn, [](const GWASSortColumn& c) {
+            return GWASSortColumn{c.key, !c.ascending};
+        });
+    m_order = kit::withFirst(std::move(m_order), first, sameColumn);
     m_list.setSortOrder(m_order);
     refilter();
 }

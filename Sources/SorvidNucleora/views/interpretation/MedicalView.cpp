@@ -210,16 +210,23 @@ void MedicalView::refreshResults()
     }
 }
 
+const char* MedicalView::gwasNoticeKey(bool ranOnSequence, bool catalogInstalled, bool catalogMatched)
+{
+    if (ranOnSequence)
+        return "med.gwasSequence";
+    if (!catalogInstalled)
+        return "med.gwasMissing";
+    // Installed after the run: an empty table would claim that nothing was found.
+    if (!catalogMatched)
+        return "med.gwasRunAgain";
+    return nullptr;
+}
+
 QString MedicalView::gwasNotice() const
 {
-    if (m_model->ranOnSequence())
-        return t("med.gwasSequence");
-    if (!ReferenceItems::gwasCatalog().isInstalled())
-        return t("med.gwasMissing");
-    // Installed after the run: an empty table would claim that nothing was found.
-    if (!m_model->gwasMatched())
-        return t("med.gwasRunAgain");
-    return {};
+    const char* key =
+        gwasNoticeKey(m_model->ranOnSequence(), ReferenceItems::gwasCatalog().isInstalled(), m_model->gwasMatched());
+    return key ? t(key) : QString();
 }
 
 void MedicalView::showTab(Tab tab)

@@ -44,6 +44,9 @@ public:
     ClinVarFindingsView* clinVarView() const { return m_clinVarView; }
     /// What the GWAS tab shows instead of its table, or empty when the table is shown.
     QString gwasNotice() const;
+    /// The text key of the notice in place of the trait table: a run on a sequence file finds no traits, a
+    /// missing catalogue is named, and one installed after the run asks for another; null for the table.
+    static const char* gwasNoticeKey(bool ranOnSequence, bool catalogInstalled, bool catalogMatched);
     /// The button to the reference-data window on the GWAS tab, shown while the catalogue is missing.
     QPushButton* referenceDataButton() const { return m_referenceData; }
     QString statusText() const;

@@ -65,17 +65,6 @@ void showError(Label* label, const std::optional<QString>& error)
     label->setText(error.value_or(QString()));
 }
 
-/// A card whose title follows the language.
-CardBox* card(std::string_view titleKey, const QString& symbol, Tint tint, QWidget* content)
-{
-    auto* box = new CardBox(QString(), symbol, tint, content);
-    onLanguageChanged(box, [box, key = std::string(titleKey)] {
-        box->setTitle(t(key));
-        box->setAccessibleName(t(key));
-    });
-    return box;
-}
-
 /// A green line with the check mark: something that is there.
 QWidget* presentLine(Label* text)
 {
@@ -138,14 +127,14 @@ QString ReferenceDataView::chainDirection(GenomeBuild build)
 QWidget* ReferenceDataView::builtInCard()
 {
     auto* backbone = translated("refdata.backbone", TextStyle::body);
-    return card("refdata.builtIn", QStringLiteral("shippingbox.fill"), Tint::blue,
-                column({presentLine(new Label(mtBuiltIn, TextStyle::body)), presentLine(backbone)}, 8));
+    return translatedCard("refdata.builtIn", QStringLiteral("shippingbox.fill"), Tint::blue,
+                          column({presentLine(new Label(mtBuiltIn, TextStyle::body)), presentLine(backbone)}, 8));
 }
 
 QWidget* ReferenceDataView::yTreeCard()
 {
     m_yTree = new YTreeControls(YTreeStatus::shared());
-    return card("refdata.yfull", QStringLiteral("tree.fill"), Tint::orange, m_yTree);
+    return translatedCard("refdata.yfull", QStringLiteral("tree.fill"), Tint::orange, m_yTree);
 }
 
 QWidget* ReferenceDataView::liftOverCard()
@@ -174,7 +163,7 @@ QWidget* ReferenceDataView::liftOverCard()
     content->addWidget(m_chainError);
     auto* body = new QWidget;
     body->setLayout(content);
-    return card("refdata.liftover", QStringLiteral("arrow.triangle.2.circlepath"), Tint::blue, body);
+    return translatedCard("refdata.liftover", QStringLiteral("arrow.triangle.2.circlepath"), Tint::blue, body);
 }
 
 QWidget* ReferenceDataView::geneticMapCard()
@@ -190,8 +179,8 @@ QWidget* ReferenceDataView::geneticMapCard()
                              },
                          .remove = [&status] { status.remove(); }});
     m_mapError = errorLine();
-    return card("refdata.geneticMap", QStringLiteral("ruler"), Tint::purple,
-                column({explanation("refdata.geneticMap.explain"), m_map, m_mapError}, cardRowSpacing));
+    return translatedCard("refdata.geneticMap", QStringLiteral("ruler"), Tint::purple,
+                          column({explanation("refdata.geneticMap.explain"), m_map, m_mapError}, cardRowSpacing));
 }
 
 QWidget* ReferenceDataView::ySNPCard()
@@ -207,8 +196,8 @@ QWidget* ReferenceDataView::ySNPCard()
                                                   },
                                               .remove = [&status] { status.remove(); }});
     m_ySNPError = errorLine();
-    return card("refdata.ybrowse", QStringLiteral("mappin.and.ellipse"), Tint::orange,
-                column({explanation("chipHg.needPositions"), m_ySNPs, m_ySNPError}, cardRowSpacing));
+    return translatedCard("refdata.ybrowse", QStringLiteral("mappin.and.ellipse"), Tint::orange,
+                          column({explanation("chipHg.needPositions"), m_ySNPs, m_ySNPError}, cardRowSpacing));
 }
 
 void ReferenceDataView::refreshChains()

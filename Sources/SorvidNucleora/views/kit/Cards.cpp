@@ -1,5 +1,6 @@
 #include "views/kit/Cards.h"
 
+#include "engine/content/Localization.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 
@@ -7,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <string>
 
 namespace sorvid::kit {
 
@@ -259,6 +262,16 @@ ExplainBox::ExplainBox(const QString& text, QWidget* parent)
 void ExplainBox::setText(const QString& text)
 {
     m_text->setText(text);
+}
+
+CardBox* translatedCard(std::string_view titleKey, const QString& symbol, Tint tint, QWidget* content)
+{
+    auto* box = new CardBox(QString(), symbol, tint, content);
+    onLanguageChanged(box, [box, key = std::string(titleKey)] {
+        box->setTitle(t(key));
+        box->setAccessibleName(t(key));
+    });
+    return box;
 }
 
 } // namespace sorvid::kit

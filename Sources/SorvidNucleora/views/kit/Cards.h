@@ -64,6 +64,9 @@ private:
     QVBoxLayout* m_column;
 };
 
+/// A card whose title, and accessible name, is the text of titleKey and follows the language.
+CardBox* translatedCard(std::string_view titleKey, const QString& symbol, Tint tint, QWidget* content);
+
 class StatTile : public RoundedPanel {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "engine/multicomparison/MultiExport.h"
 #include "platform/text/Format.h"
+#include "state/detail/DetailRules.h"
 #include "views/comparison/ExportMenu.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
@@ -24,7 +25,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 
-#include <cmath>
+#include <algorithm>
 
 namespace sorvid {
 
@@ -302,8 +303,7 @@ void MultiComparisonView::refresh()
     const auto chosen = SelectionRules::chosen(m_candidates, m_selected);
     if (const auto& progress = m_model->progress()) {
         m_bar->setValue(int(std::clamp(progress->fraction, 0.0, 1.0) * 1000));
-        const auto percent = static_cast<long long>(std::trunc(progress->fraction * 100));
-        m_progressLine->setText(formatText(QStringLiteral("%lld"), {FormatArg(percent)}) + QStringLiteral(" % \u00B7 ")
+        m_progressLine->setText(DetailRules::percentText(progress->fraction) + QStringLiteral(" \u00B7 ")
                                 + t(progress->key) + QLatin1Char(' ') + progress->detail);
         m_footer->setCurrentIndex(1);
     } else {

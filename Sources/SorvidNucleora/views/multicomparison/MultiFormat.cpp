@@ -50,12 +50,4 @@ QString localeInteger(std::int64_t value)
     return (value < 0 ? locale.negativeSign() : QString()) + grouped(digits, locale);
 }
 
-double totalCM(const std::vector<IBDSegment>& segments)
-{
-    double sum = 0;
-    for (const IBDSegment& segment : segments)
-        sum += segment.centiMorgan;
-    return sum;
-}
-
 } // namespace sorvid::MultiFormat

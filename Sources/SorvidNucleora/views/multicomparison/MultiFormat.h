@@ -2,14 +2,11 @@
 // How the multi-comparison and phasing windows write their figures: centiMorgans with a fixed number of
 // decimals, rounded as C rounds, in the separators of the system locale whatever the application
 // language (1234.56 with one decimal gives 1,234.6 in English, 1.234,6 in German); whole numbers grouped
-// the same way; sums of segment lengths in list order.
-
-#include "engine/comparison/IBDSegment.h"
+// the same way.
 
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
 namespace sorvid::MultiFormat {
 
@@ -17,7 +14,5 @@ namespace sorvid::MultiFormat {
 QString localeDecimal(double value, int decimals);
 /// value with the system locale's digit grouping.
 QString localeInteger(std::int64_t value);
-/// The centiMorgans of segments added in list order; 0 for none.
-double totalCM(const std::vector<IBDSegment>& segments);
 
 } // namespace sorvid::MultiFormat

@@ -33,7 +33,7 @@ const QString dot = QStringLiteral(" \u00B7 ");
 QString sideCell(const std::vector<IBDSegment>& segments)
 {
     return formatText(QStringLiteral("%@ cM \u00B7 %d"),
-                      {formatFixedQ(MultiFormat::totalCM(segments), 0), FormatArg(long(segments.size()))});
+                      {formatFixedQ(totalCM(segments), 0), FormatArg(long(segments.size()))});
 }
 
 } // namespace
@@ -157,13 +157,13 @@ std::vector<ResultTableModel::Row> pairRows(const MultiComparisonResult& result)
     std::vector<ResultTableModel::Row> rows;
     for (const MultiPair& pair : result.pairs) {
         const AutosomalComparison& c = pair.comparison;
-        rows.push_back({pair.identity(),
-                        {personName(result.participants[std::size_t(pair.a)].file) + arrow
-                             + personName(result.participants[std::size_t(pair.b)].file),
-                         MultiFormat::localeDecimal(MultiFormat::totalCM(c.halfIdentical), 1),
-                         QString::number(c.halfIdentical.size()), MultiFormat::localeDecimal(c.largestCM(), 1),
-                         QString::number(c.overlap)},
-                        {}});
+        rows.push_back(
+            {pair.identity(),
+             {personName(result.participants[std::size_t(pair.a)].file) + arrow
+                  + personName(result.participants[std::size_t(pair.b)].file),
+              MultiFormat::localeDecimal(totalCM(c.halfIdentical), 1), QString::number(c.halfIdentical.size()),
+              MultiFormat::localeDecimal(c.largestCM(), 1), QString::number(c.overlap)},
+             {}});
     }
     return rows;
 }
@@ -210,7 +210,7 @@ std::vector<ResultTableModel::Row> sideRows(const PhasingResult& result)
     for (const SideComparison& side : result.sides)
         rows.push_back({matchKey(side.id()),
                         {personName(side.match.file), sideCell(side.testedSide), sideCell(side.otherSide),
-                         formatFixedQ(MultiFormat::totalCM(side.unphased.halfIdentical), 0) + QStringLiteral(" cM")},
+                         formatFixedQ(totalCM(side.unphased.halfIdentical), 0) + QStringLiteral(" cM")},
                         {}});
     return rows;
 }

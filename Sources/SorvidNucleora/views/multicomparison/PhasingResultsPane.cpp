@@ -178,8 +178,7 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
     m_parentCheck->setLabel(t("phase.parentCheck"));
     // "%.0f cM" and "%.3f %%": plain digits with a point, as in the C locale, so that no separator can be
     // read as a decimal mark of another language.
-    m_parentCheck->setValue(formatFixedQ(MultiFormat::totalCM(result.parentCheck.halfIdentical), 0)
-                            + QStringLiteral(" cM"));
+    m_parentCheck->setValue(formatFixedQ(totalCM(result.parentCheck.halfIdentical), 0) + QStringLiteral(" cM"));
     m_resolved->setLabel(t("phase.resolved"));
     m_resolved->setValue(MultiFormat::localeInteger(phased.resolved()));
     m_ambiguous->setLabel(t("phase.ambiguous"));

@@ -16,6 +16,7 @@
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/SortKeys.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
@@ -83,6 +84,17 @@ ChromosomePainter::SideLabels sideLabels()
 {
     return {PainterColors::sideLabel(ParentalSide::paternal), PainterColors::sideLabel(ParentalSide::maternal),
             PainterColors::sideLabel(ParentalSide::unknown)};
+}
+
+bool sameColumn(const SegmentSortKey& a, const SegmentSortKey& b)
+{
+    return a.column == b.column;
+}
+
+/// A search of nothing but white space lists every row and marks none on the map.
+bool marksSearchHits(const QString& search)
+{
+    return !trimBlanks(search).trimmed().isEmpty();
 }
 
 } // namespace
@@ -263,9 +275,12 @@ QWidget* ChromosomePainterView::sidebar()
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     columns->setSortIndicator(int(SegmentColumn::chromosome), Qt::AscendingOrder);
     connect(columns, &QHeaderView::sectionClicked, this, [this](int column) {
-        const auto key = SegmentColumn(column);
-        const bool ascending = !(m_sortOrder.front().column == key && m_sortOrder.front().order == Qt::AscendingOrder);
-        sortBy({key, ascending ? Qt::AscendingOrder : Qt::DescendingOrder});
+        sortBy(kit::clickedKey(m_sortOrder, SegmentSortKey{SegmentColumn(column), Qt::AscendingOrder}, sameColumn,
+                               [](const SegmentSortKey& key) {
+                                   return SegmentSortKey{key.column, key.order == Qt::AscendingOrder
+                                                                         ? Qt::DescendingOrder
+                                                                         : Qt::AscendingOrder};
+                               }));
     });
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChromosomePainterView::selectionFromTable);
@@ -377,8 +392,7 @@ void ChromosomePainterView::refreshFilter()
 
 void ChromosomePainterView::sortBy(SegmentSortKey key)
 {
-    std::erase_if(m_sortOrder, [&](const SegmentSortKey& existing) { return existing.column == key.column; });
-    m_sortOrder.insert(m_sortOrder.begin(), key);
+    m_sortOrder = kit::withFirst(std::move(m_sortOrder), key, sameColumn);
     m_tableView->horizontalHeader()->setSortIndicator(int(key.column), key.order);
     updatePreparation();
     refreshRows();
@@ -432,7 +446,7 @@ QSet<QUuid> ChromosomePainterView::highlighted() const
 {
     if (!m_selection.isEmpty())
         return m_selection;
-    if (trimBlanks(m_searchText).trimmed().isEmpty())
+    if (!marksSearchHits(m_searchText))
         return {};
     QSet<QUuid> ids;
     ids.reserve(m_table->visibleCount());
@@ -453,7 +467,7 @@ void ChromosomePainterView::refreshHighlight()
         mask.resize(segments.size());
         for (std::size_t i = 0; i < segments.size(); ++i)
             mask[i] = m_selection.contains(segments[i].id) ? 1 : 0;
-    } else if (!trimBlanks(m_searchText).trimmed().isEmpty()) {
+    } else if (marksSearchHits(m_searchText)) {
         active = true;
         mask.assign(segments.size(), 0);
         for (int row = 0; row < m_table->visibleCount(); ++row)

@@ -35,17 +35,6 @@ constexpr int rowSpacing = 8;
 constexpr int scrollGap = 10; ///< between the cards and the scroll bar
 constexpr QSize smallestSize(720, 620);
 
-/// A card whose title follows the language.
-CardBox* card(std::string_view titleKey, const QString& symbol, Tint tint, QWidget* content)
-{
-    auto* box = new CardBox(QString(), symbol, tint, content);
-    onLanguageChanged(box, [box, key = std::string(titleKey)] {
-        box->setTitle(t(key));
-        box->setAccessibleName(t(key));
-    });
-    return box;
-}
-
 /// A line of the inventory: what, then its size at the right.
 QWidget* sizeLine(Label* title, Label* size)
 {
@@ -53,15 +42,9 @@ QWidget* sizeLine(Label* title, Label* size)
     return row({grow(title), size}, rowSpacing);
 }
 
-/// A size with the decimal separator of the language, as the detail pane writes file sizes.
-QString sizeText(std::int64_t bytes)
-{
-    return DetailRules::fileSizeText(bytes, rawValue(Localization::shared().language()));
-}
-
 QString sizeOf(const PrivacyData::Usage& usage)
 {
-    return usage.files.empty() ? t("privacy.data.none") : sizeText(usage.bytes);
+    return usage.files.empty() ? t("privacy.data.none") : DetailRules::fileSizeText(usage.bytes);
 }
 
 } // namespace
@@ -99,8 +82,8 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
     m_noFolder = translated("privacy.noFolder", TextStyle::callout);
     m_noFolder->secondary();
     auto* folderTitle = translated("privacy.data.dataFolder", TextStyle::callout);
-    auto* overview = card("privacy.data.title", QStringLiteral("externaldrive"), Tint::blue,
-                          column({explain, folderTitle, m_dataFolder, m_noFolder}, rowSpacing));
+    auto* overview = translatedCard("privacy.data.title", QStringLiteral("externaldrive"), Tint::blue,
+                                    column({explain, folderTitle, m_dataFolder, m_noFolder}, rowSpacing));
 
     std::vector<Item> personalRows;
     for (PrivacyData::Group group : PrivacyData::personalGroups) {
@@ -123,16 +106,18 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
     QVBoxLayout* personalLayout = vbox({}, rowSpacing);
     addItems(personalLayout, personalRows);
     personalBody->setLayout(personalLayout);
-    auto* personal = card("privacy.data.personal", QStringLiteral("person.crop.circle"), Tint::orange, personalBody);
+    auto* personal =
+        translatedCard("privacy.data.personal", QStringLiteral("person.crop.circle"), Tint::orange, personalBody);
 
     auto* referenceSize = (new Label({}, TextStyle::callout))->secondary();
     referenceSize->setObjectName(QString::fromStdString(PrivacyData::titleKey(PrivacyData::Group::references)));
     m_sizes[PrivacyData::Group::references] = referenceSize;
     m_busyRow = busyRow(t("privacy.data.deletingReferences"));
-    auto* references = card("privacy.data.reference", QStringLiteral("books.vertical"), Tint::teal,
-                            column({sizeLine(translated("privacy.data.references", TextStyle::callout), referenceSize),
-                                    m_busyRow, row({m_deleteReferences, stretch()})},
-                                   rowSpacing));
+    auto* references =
+        translatedCard("privacy.data.reference", QStringLiteral("books.vertical"), Tint::teal,
+                       column({sizeLine(translated("privacy.data.references", TextStyle::callout), referenceSize),
+                               m_busyRow, row({m_deleteReferences, stretch()})},
+                              rowSpacing));
 
     auto* stack = column({overview, personal, references, stretch()}, stackSpacing, QMargins(0, 0, scrollGap, 0));
     auto* scroll = new QScrollArea;
@@ -185,7 +170,7 @@ void PrivacyCenterView::refresh()
         if (const auto found = m_sizes.find(usage.group); found != m_sizes.end())
             found->second->setText(sizeOf(usage));
     m_settingsState->setText(model.personalSettings().isEmpty() ? t("privacy.data.none") : t("privacy.data.stored"));
-    m_personalTotal->setText(sizeText(model.personalBytes()));
+    m_personalTotal->setText(DetailRules::fileSizeText(model.personalBytes()));
 
     const auto& folder = m_analyzer.dataDirectory();
     m_dataFolder->setVisible(folder.has_value());

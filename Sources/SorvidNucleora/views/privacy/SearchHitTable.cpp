@@ -35,6 +35,13 @@ int SearchHitTable::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(columns);
 }
 
+double SearchHitTable::placeOrder(const SearchHit& hit)
+{
+    // Positions stay below 10^10, so the chromosome always decides first.
+    const int number = chromosomeNumber(hit.chromosome).value_or(99);
+    return double(number) * 1e10 + double(hit.position);
+}
+
 QVariant SearchHitTable::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
@@ -52,10 +59,8 @@ QVariant SearchHitTable::data(const QModelIndex& index, int role) const
         }
         return role == Qt::ToolTipRole ? QVariant(kit::plainToolTipText(text)) : QVariant(text);
     }
-    if (role == Qt::UserRole && index.column() == place) {
-        const int number = chromosomeNumber(h.chromosome).value_or(99);
-        return double(number) * 1e10 + double(h.position);
-    }
+    if (role == Qt::UserRole && index.column() == place)
+        return placeOrder(h);
     return {};
 }
 

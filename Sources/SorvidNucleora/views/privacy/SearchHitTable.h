@@ -21,6 +21,9 @@ public:
 
     /// "1:752566"; empty for position 0.
     static QString placeText(const SearchHit& hit);
+    /// The sort key of the place column: chromosomes 1 to 22 and X in their order, then every other
+    /// chromosome and the hits without a place as one group; by position within each.
+    static double placeOrder(const SearchHit& hit);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

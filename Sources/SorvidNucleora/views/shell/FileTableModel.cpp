@@ -88,22 +88,6 @@ QString FileTable::kindText(const DNAFileSummary& file)
     return t(QStringLiteral("kind.") + rawValue(file.kind));
 }
 
-QString FileTable::personHint(const DNAFileSummary& file)
-{
-    return file.relativeFolder.isEmpty() ? file.owner : file.relativeFolder;
-}
-
-QString FileTable::fileHint(const DNAFileSummary& file)
-{
-    return file.relativeFolder.isEmpty() ? file.name : file.relativeFolder + QLatin1Char('/') + file.name;
-}
-
-QString FileTable::sizeText(std::int64_t bytes)
-{
-    // In the language of the window, as the detail pane writes the same size.
-    return DetailRules::fileSizeText(bytes, rawValue(Localization::shared().language()));
-}
-
 QString FileTable::kindSymbol(DNAFileKind kind)
 {
     switch (kind) {
@@ -318,7 +302,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         case FileTable::date: return f.modifiedAt ? kit::numericDate(f.modifiedAt->date(), QLocale::system()) : emDash;
         case FileTable::time:
             return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->time(), shortTimeFormat()) : emDash;
-        case FileTable::size: return FileTable::sizeText(f.size);
+        case FileTable::size: return DetailRules::fileSizeText(f.size);
         case FileTable::columnCount: break;
         }
         return {};
@@ -338,10 +322,10 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
             if (const auto help = FileTable::rowHelp(m_analyzer, f))
                 return kit::plainToolTipText(*help);
         switch (column) {
-        case FileTable::person: hint = FileTable::personHint(f); break;
+        case FileTable::person: hint = DetailRules::folderOrOwner(f); break;
         case FileTable::type: hint = FileTable::kindText(f); break;
         case FileTable::file:
-            hint = FileTable::fileHint(f);
+            hint = DetailRules::relativeName(f);
             if (f.isPossibleDuplicate)
                 hint += QLatin1String("\n") + t("duplicateHint");
             break;

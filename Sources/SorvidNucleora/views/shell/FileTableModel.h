@@ -33,12 +33,6 @@ QString providerText(const DNAFileSummary& file);
 QString providerHint(const DNAFileSummary& file);
 /// The translated "kind.<raw value>" text.
 QString kindText(const DNAFileSummary& file);
-/// The hint of the person cell: the relative folder, else the owner.
-QString personHint(const DNAFileSummary& file);
-/// The hint of the file cell: relative folder + "/" + name, else the name.
-QString fileHint(const DNAFileSummary& file);
-/// The byte count in decimal units as a file browser shows it ("1.2 MB"), in the current language.
-QString sizeText(std::int64_t bytes);
 /// The symbol and tint of a kind's icon.
 QString kindSymbol(DNAFileKind kind);
 
