@@ -81,12 +81,8 @@ private:
             auto& queue = !m_queues[0].empty() ? m_queues[0] : m_queues[1];
             if (queue.empty()) {
                 ++m_idle;
-                // A deadline on the system clock: ThreadSanitizer follows the mutex through that wait
-                // (not through the steady clock's), and a jump of the clock only moves the moment an
-                // idle thread ends.
-                const auto deadline = std::chrono::system_clock::now() + idleLifetime;
-                const bool woken =
-                    m_work.wait_until(lock, deadline, [this] { return !m_queues[0].empty() || !m_queues[1].empty(); });
+                const bool woken = m_work.wait_for(lock, idleLifetime,
+                                                   [this] { return !m_queues[0].empty() || !m_queues[1].empty(); });
                 --m_idle;
                 if (woken)
                     continue;
