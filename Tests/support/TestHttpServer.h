@@ -1,10 +1,14 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for download tests, running on a thread of its own so that a test
-// may block in a download on its main thread. Each path answers as configured: a status, a body written
+// may block in a download on its main thread; the thread is a plain one with an event loop, so that the
+// thread checker sees how it starts, is called and ends. Each path answers as configured: a status, a body written
 // in pieces of chosen sizes with pauses between them, an announced length that may lie, a redirect. Given a
 // certificate and key (TestTls.h) it speaks HTTPS instead.
 
+#include "platform/tasks/MainThreadPost.h"
+
 #include <QByteArray>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -13,15 +17,16 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace sorvid::test {
@@ -50,38 +55,14 @@ public:
     TestHttpServer(const QSslCertificate& certificate, const QSslKey& key)
         : m_secure(!certificate.isNull())
     {
-        m_thread.start();
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            m_context,
-            [this, certificate, key] {
-                if (m_secure) {
-                    auto* server = new QSslServer(m_context);
-                    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-                    configuration.setLocalCertificate(certificate);
-                    configuration.setPrivateKey(key);
-                    server->setSslConfiguration(configuration);
-                    m_server = server;
-                } else {
-                    m_server = new QTcpServer(m_context);
-                }
-                m_server->listen(QHostAddress::LocalHost, 0);
-                // A TLS connection is pending only once its handshake is done.
-                if (m_secure)
-                    QObject::connect(m_server, &QTcpServer::pendingConnectionAvailable, m_context,
-                                     [this] { accept(); });
-                else
-                    QObject::connect(m_server, &QTcpServer::newConnection, m_context, [this] { accept(); });
-            },
-            Qt::BlockingQueuedConnection);
+        m_thread = std::thread([this, certificate, key] { serve(certificate, key); });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_receiver != nullptr; });
     }
     ~TestHttpServer()
     {
-        QMetaObject::invokeMethod(
-            m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        m_receiver->post([this] { m_loop->quit(); });
+        m_thread.join();
     }
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -96,7 +77,7 @@ public:
     {
         return QStringLiteral("%1://127.0.0.1:%2")
             .arg(m_secure ? QStringLiteral("https") : QStringLiteral("http"))
-            .arg(m_server->serverPort());
+            .arg(m_port);
     }
     int hits(const QByteArray& path) const
     {
@@ -106,6 +87,37 @@ public:
     }
 
 private:
+    /// The server's thread: its sockets and timers live here, in an event loop of its own, and end with it.
+    void serve(const QSslCertificate& certificate, const QSslKey& key)
+    {
+        QEventLoop loop;
+        CallReceiver receiver;
+        std::unique_ptr<QTcpServer> server;
+        if (m_secure) {
+            auto secure = std::make_unique<QSslServer>();
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setLocalCertificate(certificate);
+            configuration.setPrivateKey(key);
+            secure->setSslConfiguration(configuration);
+            // A TLS connection is pending only once its handshake is done.
+            QObject::connect(secure.get(), &QTcpServer::pendingConnectionAvailable, &receiver, [this] { accept(); });
+            server = std::move(secure);
+        } else {
+            server = std::make_unique<QTcpServer>();
+            QObject::connect(server.get(), &QTcpServer::newConnection, &receiver, [this] { accept(); });
+        }
+        server->listen(QHostAddress::LocalHost, 0);
+        m_server = server.get();
+        m_loop = &loop;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_port = server->serverPort();
+            m_receiver = &receiver;
+        }
+        m_changed.notify_all();
+        loop.exec();
+    }
+
     void accept()
     {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
@@ -169,10 +181,15 @@ private:
     }
 
     bool m_secure = false;
-    QThread m_thread;
-    QObject* m_context = nullptr;
+    std::thread m_thread;
+    // Set on the server's thread before it reports itself ready, and read only there after that, except
+    // the receiver, which is what other threads call it through.
     QTcpServer* m_server = nullptr;
+    QEventLoop* m_loop = nullptr;
+    CallReceiver* m_receiver = nullptr;
+    quint16 m_port = 0;
     mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::map<QByteArray, HttpFixtureResponse> m_routes;
     std::map<QByteArray, int> m_hits;
 };

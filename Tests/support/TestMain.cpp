@@ -2,6 +2,8 @@
 // end, and a QCoreApplication exists so that results can reach the main thread. Widget tests create their
 // own QApplication through SORVID_TEST_WIDGETS.
 
+#include "platform/tasks/Handoff.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,18 @@
 
 #ifdef SORVID_TEST_WIDGETS
 #include <QApplication>
+#endif
+
+#ifdef SORVID_THREAD_SANITIZER
+// The thread checker's settings, however the program is started (TSAN_OPTIONS still adds to them). Qt,
+// glib and the C++ library are not built for the checker: their locks are invisible to it, so their own
+// calls that touch memory (allocating, freeing, copying inside the library) are passed over, as the
+// checker offers for such libraries. Every access our code makes, also to memory those libraries own,
+// is still checked. A report ends the test at once.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1 halt_on_error=1 die_after_fork=0";
+}
 #endif
 
 int main(int argc, char** argv)

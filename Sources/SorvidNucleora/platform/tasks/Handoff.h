@@ -1,10 +1,11 @@
 #pragma once
-// Work handed from one thread to another through Qt (the thread pool's queue, a queued call to the main
-// thread) is ordered by Qt's own locks. Qt is not built for ThreadSanitizer, which therefore cannot see
-// that order and reports the hand-over as a race. Under ThreadSanitizer these two calls tell it: the
-// sender marks the queue before giving work to Qt, the receiver marks the same queue before it reads the
-// work. The mark stands for the whole queue (the work itself cannot be named before it is read), so it
-// orders each job after every earlier hand-over into that queue. In every other build they are nothing.
+// Work handed from one thread to another through Qt (a call posted to the main thread's event queue) is
+// ordered by Qt's own locks. Qt is not built for ThreadSanitizer, which therefore cannot see that order
+// and reports the hand-over as a race. Under ThreadSanitizer these two calls tell it: the sender marks
+// the queue once the work is written and before giving it to Qt, the receiver marks the same queue
+// before it reads the work. The mark stands for the whole queue (the work itself cannot be named before
+// it is read), so it orders each job after every earlier hand-over into that queue. In every other build
+// they are nothing.
 
 #if defined(__SANITIZE_THREAD__)
 #define SORVID_THREAD_SANITIZER 1

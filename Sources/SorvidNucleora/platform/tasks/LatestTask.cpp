@@ -1,10 +1,5 @@
 #include "platform/tasks/LatestTask.h"
 
-#include "platform/tasks/Handoff.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-
 namespace sorvid {
 
 void Progress::operator()(double fraction) const
@@ -22,30 +17,16 @@ void Progress::operator()(double fraction) const
 
 namespace detail {
 
-namespace {
-
-/// Stands for the main thread's queue of posted calls in the hand-over marks.
-const char mainQueue = 0;
-
-} // namespace
-
 LatestTaskCore::LatestTaskCore()
     : m_shared(std::make_shared<Shared>())
 {
-    m_shared->context = new QObject;
 }
 
 LatestTaskCore::~LatestTaskCore()
 {
     m_source.request_stop();
-    QObject* context = nullptr;
-    {
-        std::lock_guard lock(m_shared->mutex);
-        context = std::exchange(m_shared->context, nullptr);
-        m_shared->generation.fetch_add(1);
-    }
-    // Deleting the context also discards every call already posted to it.
-    delete context;
+    m_shared->generation.fetch_add(1);
+    m_shared->channel.close();
 }
 
 std::pair<std::uint64_t, std::stop_token> LatestTaskCore::begin()
@@ -72,19 +53,13 @@ void LatestTaskCore::finished(std::uint64_t generation)
 
 void LatestTaskCore::post(const std::shared_ptr<Shared>& shared, std::uint64_t generation, std::function<void()> call)
 {
-    std::lock_guard lock(shared->mutex);
-    if (!shared->context || generation != shared->generation.load())
+    if (generation != shared->generation.load())
         return;
-    handoffSend(&mainQueue);
-    QMetaObject::invokeMethod(
-        shared->context,
-        [shared, generation, call = std::move(call)] {
-            handoffReceive(&mainQueue);
-            // Checked again on the main thread: a later start() may have come in between.
-            if (generation == shared->generation.load())
-                call();
-        },
-        Qt::QueuedConnection);
+    shared->channel.post([shared, generation, call = std::move(call)] {
+        // Checked again on the main thread: a later start() may have come in between.
+        if (generation == shared->generation.load())
+            call();
+    });
 }
 
 } // namespace detail

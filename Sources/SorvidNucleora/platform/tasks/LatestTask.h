@@ -7,16 +7,14 @@
 // Construct and use it on the main thread only.
 
 #include "platform/tasks/Cancellation.h"
+#include "platform/tasks/MainThreadPost.h"
 #include "platform/tasks/Outcome.h"
 #include "platform/tasks/TaskPool.h"
-
-#include <QObject>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 
 namespace sorvid {
@@ -59,8 +57,7 @@ public:
     void finished(std::uint64_t generation);
 
     struct Shared {
-        std::mutex mutex;
-        QObject* context = nullptr; // lives on the main thread; deleted with the task
+        MainThreadPost channel; // closed with the task
         std::atomic<std::uint64_t> generation{0};
     };
     std::shared_ptr<Shared> shared() const { return m_shared; }
@@ -99,7 +96,7 @@ public:
                 detail::LatestTaskCore::post(shared, generation, [onProgress, f] { onProgress(f); });
             });
         }
-        // Posted calls run only while the core lives (its context object dies with it), so the call
+        // Posted calls run only while the core lives (its channel closes with it), so the call
         // below may touch the core; the worker itself reaches it only through the shared state.
         auto* core = &m_core;
         runInBackground(

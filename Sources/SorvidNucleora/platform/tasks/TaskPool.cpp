@@ -1,31 +1,130 @@
 #include "platform/tasks/TaskPool.h"
 
 #include "platform/tasks/Cancellation.h"
-#include "platform/tasks/Handoff.h"
 
-#include <QThreadPool>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 namespace sorvid {
 
 namespace {
 
-QThreadPool& pool()
+/// The pool's threads and its queue, one list of jobs per priority. Threads start as jobs arrive, up
+/// to the limit, and end after a while without work. Everything here is guarded by mutex.
+class Pool {
+public:
+    Pool()
+        // One fewer thread than cores keeps the main thread responsive while the pool is busy.
+        : m_limit(std::size_t(std::max(2, QThread::idealThreadCount() - 1)))
+    {
+    }
+
+    std::size_t limit() const { return m_limit; }
+
+    void start(std::function<void()> job, std::stop_token token, TaskPriority priority)
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::size_t waiting = m_queues[0].size() + m_queues[1].size();
+        queueOf(priority).push_back({std::move(job), std::move(token)});
+        // Every idle thread looks at the queue before it waits again, so one is enough for each job.
+        if (m_idle > waiting) {
+            m_work.notify_one();
+            return;
+        }
+        if (m_threads == m_limit)
+            return;
+        try {
+            std::thread(&Pool::serve, this).detach();
+            ++m_threads;
+        } catch (...) {
+            // Without a thread to run it the job would wait for ever.
+            if (m_threads == 0) {
+                queueOf(priority).pop_back();
+                throw;
+            }
+        }
+    }
+
+    void waitForDone()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_running == 0 && m_queues[0].empty() && m_queues[1].empty(); });
+    }
+
+private:
+    struct Job {
+        std::function<void()> work;
+        std::stop_token token;
+    };
+
+    std::deque<Job>& queueOf(TaskPriority priority)
+    {
+        return m_queues[priority == TaskPriority::userInitiated ? 0 : 1];
+    }
+
+    /// The loop of one pool thread.
+    void serve()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            auto& queue = !m_queues[0].empty() ? m_queues[0] : m_queues[1];
+            if (queue.empty()) {
+                ++m_idle;
+                const bool woken = m_work.wait_for(lock, idleLifetime,
+                                                   [this] { return !m_queues[0].empty() || !m_queues[1].empty(); });
+                --m_idle;
+                if (woken)
+                    continue;
+                --m_threads;
+                return;
+            }
+            Job job = std::move(queue.front());
+            queue.pop_front();
+            ++m_running;
+            lock.unlock();
+            {
+                JobScope scope(std::move(job.token));
+                // Work wraps its own failures; a stray exception must not end the process.
+                try {
+                    job.work();
+                } catch (...) {
+                }
+                // The job's captures go before it counts as done, so a waiter finds them released.
+                job.work = nullptr;
+            }
+            lock.lock();
+            if (--m_running == 0 && m_queues[0].empty() && m_queues[1].empty())
+                m_done.notify_all();
+        }
+    }
+
+    static constexpr std::chrono::seconds idleLifetime{30};
+
+    const std::size_t m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_work; ///< a job was queued
+    std::condition_variable m_done; ///< the pool fell idle
+    std::deque<Job> m_queues[2]; ///< user-initiated first, then utility
+    std::size_t m_threads = 0;
+    std::size_t m_idle = 0; ///< threads waiting for work
+    std::size_t m_running = 0; ///< jobs taken and not yet ended
+};
+
+Pool& pool()
 {
-    // One fewer thread than cores keeps the main thread responsive while the pool is busy.
-    static QThreadPool* instance = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(2, QThread::idealThreadCount() - 1));
-        p->setExpiryTimeout(30000);
-        return p;
-    }();
+    // Never destroyed: a thread may still be leaving a job while the process ends.
+    static Pool* instance = new Pool;
     return *instance;
 }
 
@@ -75,7 +174,7 @@ struct ParallelRun {
             if (error) {
                 if (index < firstFailed.load()) {
                     firstFailed = index;
-                    failure = error;
+                    failure = std::move(error);
                 }
             } else if (!skipped) {
                 ++succeeded;
@@ -103,7 +202,7 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
     if (count == 0)
         return;
     const auto run = std::make_shared<ParallelRun>(count, work);
-    const std::size_t threads = width > 0 ? width : std::size_t(pool().maxThreadCount()) + 1;
+    const std::size_t threads = width > 0 ? width : pool().limit() + 1;
     const std::size_t helpers = std::min(count, threads) - 1;
     for (std::size_t h = 0; h < helpers; ++h)
         runInBackground(
@@ -148,48 +247,22 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
             run->changed.wait(lock);
         }
     }
-    if (run->failure)
-        std::rethrow_exception(run->failure);
+    // The failure leaves the run, which a helper may still hold when it lets go of it later: the
+    // exception then ends with the caller that catches it.
+    std::exception_ptr failure;
+    {
+        const std::lock_guard lock(run->mutex);
+        failure = std::exchange(run->failure, nullptr);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     if (reportFailure)
         std::rethrow_exception(reportFailure);
 }
 
-namespace {
-
-/// One job of the pool. Its members are read only after the hand-over mark, in run().
-class PoolJob : public QRunnable {
-public:
-    PoolJob(std::function<void()> job, std::stop_token token)
-        : m_job(std::move(job))
-        , m_token(std::move(token))
-    {
-    }
-
-    void run() override
-    {
-        handoffReceive(&pool());
-        JobScope scope(m_token);
-        // Work wraps its own failures; a stray exception must not end the process.
-        try {
-            m_job();
-        } catch (...) {
-        }
-    }
-
-private:
-    std::function<void()> m_job;
-    std::stop_token m_token;
-};
-
-} // namespace
-
 void runInBackground(std::function<void()> job, std::stop_token token, TaskPriority priority)
 {
-    const int qtPriority = priority == TaskPriority::userInitiated ? 1 : 0;
-    auto* runnable = new PoolJob(std::move(job), std::move(token));
-    QThreadPool& queue = pool();
-    handoffSend(&queue);
-    queue.start(runnable, qtPriority);
+    pool().start(std::move(job), std::move(token), priority);
 }
 
 void waitForBackgroundJobs()

@@ -5,7 +5,6 @@
 #include "platform/text/Format.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
 namespace sorvid {
@@ -24,7 +23,10 @@ UpdateController::UpdateController(UpdateBackend& backend, std::function<void()>
 {
 }
 
-UpdateController::~UpdateController() = default;
+UpdateController::~UpdateController()
+{
+    m_stages.close();
+}
 
 void UpdateController::publish()
 {
@@ -128,15 +130,9 @@ void UpdateController::install()
 
     UpdateBackend* backend = &m_backend;
     const UpdateInfo update = *m_available;
-    QPointer<UpdateController> self(this);
-    auto onStage = [self, attempt](UpdateStage stage) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, attempt, stage] {
-                if (self)
-                    self->stageReached(attempt, stage);
-            },
-            Qt::QueuedConnection);
+    auto onStage = [this, stages = m_stages, attempt](UpdateStage stage) {
+        // The channel closes with the controller, so a stage that arrives later runs nothing.
+        stages.post([this, attempt, stage] { stageReached(attempt, stage); });
     };
     m_prepareTask.start(
         [backend, update, onStage](const Progress&) {

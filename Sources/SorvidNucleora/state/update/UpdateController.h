@@ -9,6 +9,7 @@
 
 #include "engine/update/UpdateBackend.h"
 #include "platform/tasks/LatestTask.h"
+#include "platform/tasks/MainThreadPost.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -98,6 +99,8 @@ private:
     std::uint64_t m_attempt = 0;
     LatestTask<std::optional<UpdateInfo>> m_checkTask;
     LatestTask<bool> m_prepareTask;
+    /// Carries the stages of a preparation to the main thread; closed first when the controller goes.
+    MainThreadPost m_stages;
 };
 
 } // namespace sorvid
