@@ -116,13 +116,15 @@ TEST(ReportPDF, ABlockMovedToTheNextPageIsPrintedThereAlone)
 {
     SORVID_REQUIRE_TOOL("pdftotext");
     // A table, the note beneath it and the next heading, as the family report's relatives end; as the table
-    // grows the page end falls before the note, inside it and on the heading. Every line of text is unique.
+    // grows the fourth page end falls before the note, inside it and on the heading (a late page end, where
+    // a page end of ours and one of the layout's, which counts in 1/64 pixel, could drift apart). Every
+    // line of text is unique.
     QString note;
     for (int word = 0; word < 60; ++word)
         note += QStringLiteral(" note%1").arg(word);
     test::TempDir dir;
     constexpr double slack = 2; // glyph boxes reach a little beyond the line's own height
-    for (int rows = 28; rows <= 44; ++rows) {
+    for (int rows = 156; rows <= 164; ++rows) {
         QString html = QStringLiteral("<html><head><style>.muted { font-size: 9pt; } h2 { font-size: 15pt; "
                                       "margin-top: 18pt; }</style></head><body><h2>Relatives</h2>"
                                       "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\">");

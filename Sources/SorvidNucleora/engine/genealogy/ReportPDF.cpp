@@ -41,8 +41,16 @@ double toLayout(double points)
 /// a block that runs on from the page before it also keeps the last line above the rectangle. Such lines
 /// are clipped from sight but their text is in the file, where every text extractor reads it twice. So a
 /// page paints a band that leaves out both of its edges (the layout moves a line that would cross a page
-/// end down to exactly the next page's top edge), by far less than a device pixel ...
-constexpr double pageEdge = 1.0 / 64;
+/// end down to exactly the next page's top edge), by a quarter of a layout pixel ...
+constexpr double pageEdge = 0.25;
+
+/// The layout measures in 1/64 pixel; a page height it can hold exactly puts its page ends where ours are.
+constexpr double layoutUnit = 1.0 / 64;
+
+double layoutLength(double points)
+{
+    return std::floor(toLayout(points) / layoutUnit) * layoutUnit;
+}
 
 QRectF pageBand(int index, const QSizeF& page)
 {
@@ -62,10 +70,12 @@ void splitBlocksAtPageEnds(QTextDocument& document, double pageHeight)
 {
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // Asking for the block's place lays the document out up to it, after a split before it too.
+        const double blockTop = layout->blockBoundingRect(block).top();
         const QTextLayout* lines = block.layout();
         if (!lines || lines->lineCount() < 2)
             continue;
-        const double top = layout->blockBoundingRect(block).top() - lines->boundingRect().top();
+        const double top = blockTop - lines->boundingRect().top();
         const int firstPage = pageOf(top + lines->lineAt(0).y(), pageHeight);
         for (int index = 1; index < lines->lineCount(); ++index) {
             const QTextLine line = lines->lineAt(index);
@@ -123,7 +133,7 @@ QByteArray render(const QString& html)
         document.setHtml(html);
         if (document.isEmpty() || document.toPlainText().trimmed().isEmpty())
             throw FileStreamingError::invalidFormat(buildFailedDetail());
-        const QSizeF page(toLayout(textWidth), toLayout(textHeight));
+        const QSizeF page(toLayout(textWidth), layoutLength(textHeight));
         // A finite page height makes the layout move lines and table rows that would cross a page end onto
         // the next page; the pages are then painted one by one.
         document.setPageSize(page);
