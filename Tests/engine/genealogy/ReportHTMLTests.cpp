@@ -179,6 +179,13 @@ TEST(FamilyReportHTML, PersonWithoutFilesGetsEveryMissingSentence)
     const QString other = FamilyReport::html(QStringLiteral("karl"), unknown, {}, {}, {}, en);
     EXPECT_TRUE(other.contains(tx("report.noY")));
     EXPECT_TRUE(other.contains(QStringLiteral("<p>Grandfather \u00b7 * 1931</p>")));
+
+    // Y-STR values alone are a Y-DNA test that gives no haplogroup, never a missing one.
+    const QString ystr =
+        FamilyReport::html(QStringLiteral("karl"), unknown,
+                           {file(QStringLiteral("karl"), QStringLiteral("Y-STR.csv"), DNAFileKind::yDNA)}, {}, {}, en);
+    EXPECT_TRUE(ystr.contains(tx("report.noYSNP")));
+    EXPECT_FALSE(ystr.contains(tx("report.noY")));
 }
 
 TEST(FamilyReportHTML, DatesAreWrittenAsTheSystemWritesThemInEveryLanguage)
