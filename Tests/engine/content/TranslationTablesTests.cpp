@@ -49,7 +49,7 @@ const Expectation expectations[] = {
     {"base", 116, 116, {}},
     {"additional", 122, 122, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 245, 245, {}},
+    {"features", 246, 246, {}},
     {"workflow", 38, 38, {}},
     {"round4", 294, 294, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 978);
+    EXPECT_EQ(keysOfTheSixTables, 979);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

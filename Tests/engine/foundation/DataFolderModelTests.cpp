@@ -140,3 +140,16 @@ TEST(DataFolderModel, EqualityAndHashCoverEveryField)
     EXPECT_NE(a, b);
     EXPECT_NE(hash(a), hash(b));
 }
+
+TEST(FileProvenance, CreationDateWithEnglishNamesBecomesNumeric)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Mon Jun 19 10:42:07 2023", "2023-06-19 10:42:07"},
+        {"Sat Mar  4 09:31:02 2020", "2020-03-04 09:31:02"},
+        {"Fri Feb 30 09:31:02 2020", "Fri Feb 30 09:31:02 2020"}, // no such day: shown as the file wrote it
+        {"2023-04-15", "2023-04-15"},
+        {"April 2023", "April 2023"},
+    };
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(creationDateText(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
+}

@@ -179,6 +179,13 @@ TEST(FamilyReportHTML, PersonWithoutFilesGetsEveryMissingSentence)
     const QString other = FamilyReport::html(QStringLiteral("karl"), unknown, {}, {}, {}, en);
     EXPECT_TRUE(other.contains(tx("report.noY")));
     EXPECT_TRUE(other.contains(QStringLiteral("<p>Grandfather \u00b7 * 1931</p>")));
+
+    // Y-STR values alone are a Y-DNA test that gives no haplogroup, never a missing one.
+    const QString ystr =
+        FamilyReport::html(QStringLiteral("karl"), unknown,
+                           {file(QStringLiteral("karl"), QStringLiteral("Y-STR.csv"), DNAFileKind::yDNA)}, {}, {}, en);
+    EXPECT_TRUE(ystr.contains(tx("report.noYSNP")));
+    EXPECT_FALSE(ystr.contains(tx("report.noY")));
 }
 
 TEST(FamilyReportHTML, DatesAreWrittenAsTheSystemWritesThemInEveryLanguage)
@@ -202,9 +209,10 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
                              {QStringLiteral("dora"), QStringLiteral("rel.tooFewSNPs"), 0}};
     content.failures = {{FamilyReport::Failure::Part::maternal, QStringLiteral("mt.fasta"), QStringLiteral("bad")},
                         {FamilyReport::Failure::Part::relative, QStringLiteral("carl"), QStringLiteral("unreadable")}};
-    const std::vector<DNAFileSummary> files{
-        file(QStringLiteral("anna"), QStringLiteral("mt.fasta"), DNAFileKind::sequence),
-        file(QStringLiteral("anna"), QStringLiteral("notes"), DNAFileKind::unknown)};
+    std::vector<DNAFileSummary> files{file(QStringLiteral("anna"), QStringLiteral("mt.fasta"), DNAFileKind::sequence),
+                                      file(QStringLiteral("anna"), QStringLiteral("notes"), DNAFileKind::unknown),
+                                      file(QStringLiteral("anna"), QStringLiteral("old.txt"), DNAFileKind::unknown)};
+    files.back().provenance.createdAt = QStringLiteral("Mon Jun 19 10:42:07 2023");
     const FamilyReport::People people{
         [](const QString& owner) { return owner == u"bert" ? QStringLiteral("Bert B.") : QString(); },
         {QStringLiteral("person.suggest.mt")}};
@@ -218,6 +226,8 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
     EXPECT_TRUE(html.contains(QStringLiteral("<span class=\"muted\">FASTA</span></td><td>\u2014</td><td>\u2014</td>")));
     EXPECT_TRUE(
         html.contains(QStringLiteral("<span class=\"muted\">\u2014</span></td><td>\u2014</td><td>\u2014</td>")));
+    // A date with English day and month names is written in numbers.
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>2023-06-19 10:42:07</td>")));
     // Too few shared markers measure nothing: no "0 cM" for them.
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Dora</td><td>\u2014</td><td>") + tx("rel.tooFewSNPs")));
     // A failed analysis is said as such, never as a missing test, and a failed relative keeps its row.

@@ -218,19 +218,6 @@ TEST(DetailFigures, PercentNoCallsAndSizes)
     EXPECT_EQ(sizeUnitsText(QStringLiteral("130 MB"), QStringLiteral("de")), QStringLiteral("130 MB"));
 }
 
-TEST(DetailFigures, CreationDateWithEnglishNamesBecomesNumeric)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"Mon Jun 19 10:42:07 2023", "2023-06-19 10:42:07"},
-        {"Sat Mar  4 09:31:02 2020", "2020-03-04 09:31:02"},
-        {"Fri Feb 30 09:31:02 2020", "Fri Feb 30 09:31:02 2020"}, // no such day: shown as the file wrote it
-        {"2023-04-15", "2023-04-15"},
-        {"April 2023", "April 2023"},
-    };
-    for (const auto& [raw, shown] : cases)
-        EXPECT_EQ(creationDateText(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
-}
-
 TEST(DetailFigures, FixedLineageHintsHaveTextKeysAndAChipsOwnHintHasNone)
 {
     EXPECT_EQ(lineageHintKey(QStringLiteral("Mitochondrial sequence (direct maternal lineage)")),

@@ -6,10 +6,13 @@
 #include "platform/files/AtomicFile.h"
 #include "support/TestSupport.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <map>
 
 using namespace sorvid;
 namespace fs = std::filesystem;
@@ -40,6 +43,38 @@ QString textOf(const fs::path& pdf)
 {
     return QString::fromUtf8(
         test::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), str(pdf), QStringLiteral("-")}).out);
+}
+
+/// One line of text as pdftotext places it: its page (from 1), its words and its top and bottom in points.
+struct PrintedLine {
+    int page = 0;
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+
+std::vector<PrintedLine> linesOf(const fs::path& pdf)
+{
+    const test::ToolResult boxes =
+        test::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), str(pdf), QStringLiteral("-")});
+    std::vector<PrintedLine> lines;
+    QXmlStreamReader xml(boxes.out);
+    int page = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"page") {
+            ++page;
+        } else if (xml.name() == u"line") {
+            const auto attributes = xml.attributes();
+            lines.push_back({page, QString(), attributes.value(QLatin1String("yMin")).toDouble(),
+                             attributes.value(QLatin1String("yMax")).toDouble()});
+        } else if (xml.name() == u"word" && !lines.empty()) {
+            QString& text = lines.back().text;
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+        }
+    }
+    return lines;
 }
 
 QString longDocument()
@@ -75,6 +110,47 @@ TEST(ReportPDF, LongDocumentsFlowOverA4PagesAndKeepTheirCharacters)
     const fs::path shortPDF = dir.path() / "short.pdf";
     ReportPDF::write(QStringLiteral("<html><body><p>Ein Absatz.</p></body></html>"), shortPDF);
     EXPECT_EQ(pagesOf(shortPDF).first, 1);
+}
+
+TEST(ReportPDF, ABlockMovedToTheNextPageIsPrintedThereAlone)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    // A table, the note beneath it and the next heading, as the family report's relatives end; as the table
+    // grows the fourth page end falls before the note, inside it and on the heading (a late page end, where
+    // a page end of ours and one of the layout's, which counts in 1/64 pixel, could drift apart). Every
+    // line of text is unique.
+    QString note;
+    for (int word = 0; word < 60; ++word)
+        note += QStringLiteral(" note%1").arg(word);
+    test::TempDir dir;
+    constexpr double slack = 2; // glyph boxes reach a little beyond the line's own height
+    for (int rows = 156; rows <= 164; ++rows) {
+        QString html = QStringLiteral("<html><head><style>.muted { font-size: 9pt; } h2 { font-size: 15pt; "
+                                      "margin-top: 18pt; }</style></head><body><h2>Relatives</h2>"
+                                      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\">");
+        for (int row = 0; row < rows; ++row)
+            html += QStringLiteral("<tr><td>Person%1</td><td>%1 cM</td><td>relation%1</td></tr>").arg(row);
+        html += QStringLiteral("</table><p class=\"muted\">") + note
+              + QStringLiteral("</p><h2>Next heading</h2><ul><li>first item</li></ul></body></html>");
+        const fs::path pdf = dir.path() / "paged.pdf";
+        ReportPDF::write(html, pdf);
+
+        std::map<QString, int> seen;
+        QString printedNote;
+        for (const PrintedLine& line : linesOf(pdf)) {
+            ++seen[line.text];
+            if (line.text.startsWith(QLatin1String("note")))
+                printedNote += u' ' + line.text;
+            EXPECT_GE(line.top, ReportPDF::pageMargin - slack)
+                << rows << " rows, page " << line.page << ": " << line.text.toStdString();
+            EXPECT_LE(line.bottom, ReportPDF::paperHeight - ReportPDF::pageMargin + slack)
+                << rows << " rows, page " << line.page << ": " << line.text.toStdString();
+        }
+        for (const auto& [text, count] : seen)
+            EXPECT_EQ(count, 1) << rows << " rows: " << text.toStdString();
+        EXPECT_EQ(printedNote, note) << rows << " rows";
+        EXPECT_EQ(seen.count(QStringLiteral("Next heading")), 1u) << rows << " rows";
+    }
 }
 
 TEST(ReportPDF, FailuresNameTheirCauseAndLeaveAnExistingFile)

@@ -4,7 +4,9 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace sorvid {
 
@@ -99,6 +101,24 @@ std::string lowerExtension(const std::filesystem::path& path)
     if (!ext.empty() && ext.front() == '.')
         ext.erase(0, 1);
     return lowerAscii(ext);
+}
+
+QString creationDateText(const QString& created)
+{
+    static const QRegularExpression cStyle(
+        QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) +"
+                       "(\\d{1,2}) +(\\d{2}:\\d{2}:\\d{2}) +(\\d{4})$"));
+    static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                       QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                       QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    const QRegularExpressionMatch match = cStyle.match(created.trimmed());
+    if (!match.hasMatch())
+        return created;
+    const QDate date(match.captured(4).toInt(), int(months.indexOf(match.captured(1))) + 1, match.captured(2).toInt());
+    if (!date.isValid())
+        return created;
+    return date.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(3);
 }
 
 } // namespace sorvid

@@ -66,6 +66,12 @@ struct FileProvenance {
 
 std::optional<FileProvenance::Confidence> confidenceFromRaw(int raw);
 
+/// The creation date of a file as the provenance card and the family report show it: the form with English
+/// day and month names that some chip headers write ("Mon Jun 19 10:42:07 2023") becomes
+/// "2023-06-19 10:42:07", so that no English word stands among the texts of another language; any other
+/// text is shown as the file gives it.
+QString creationDateText(const QString& created);
+
 struct DNAFileSummary {
     std::filesystem::path id; ///< the same as url
     std::filesystem::path url; ///< the file that is read (for an unpacked file, its copy in the cache)

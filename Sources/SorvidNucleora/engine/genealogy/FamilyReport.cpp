@@ -189,7 +189,8 @@ QString testsTable(std::vector<const DNAFileSummary*> own, AppLanguage language)
         out += QStringLiteral("<tr><td>") + tr(QStringLiteral("kind.") + rawValue(file->kind), language)
              + QStringLiteral("<br><span class=\"muted\">") + htmlEscape(product) + QStringLiteral("</span></td><td>")
              + htmlEscape(file->provenance.provider.value_or(emDash)) + QStringLiteral("</td><td>")
-             + htmlEscape(file->provenance.createdAt.value_or(emDash)) + QStringLiteral("</td></tr>");
+             + htmlEscape(file->provenance.createdAt ? creationDateText(*file->provenance.createdAt) : emDash)
+             + QStringLiteral("</td></tr>");
     }
     return out + QStringLiteral("</table>");
 }
@@ -207,7 +208,14 @@ QString maternal(const Content& content, AppLanguage language)
     return out + paragraph(tr("report.noMt", language));
 }
 
-QString paternal(const Content& content, PersonSex sex, bool hadSource, AppLanguage language)
+/// Whether one of the person's own files holds Y-STR values, which place no one on the Y tree.
+bool hasYSTR(const std::vector<const DNAFileSummary*>& own)
+{
+    return std::any_of(own.begin(), own.end(),
+                       [](const DNAFileSummary* file) { return GuideTopic::topic(*file) == GuideTopic::ystr; });
+}
+
+QString paternal(const Content& content, PersonSex sex, bool hadSource, bool hadYSTR, AppLanguage language)
 {
     QString out = QStringLiteral("<h2>") + tr("hg.y.title", language) + QStringLiteral("</h2>");
     if (const auto& y = content.yHaplogroup) {
@@ -222,6 +230,9 @@ QString paternal(const Content& content, PersonSex sex, bool hadSource, AppLangu
         return out + paragraph(failureText("report.yFailed", *failure, language));
     if (hadSource)
         return out + paragraph(tr("report.yNoHit", language));
+    // A Y-STR test is a Y-DNA test: the report that lists it says why it gives no haplogroup.
+    if (hadYSTR)
+        return out + paragraph(tr("report.noYSNP", language));
     return out + paragraph(tr(sex == PersonSex::female ? "report.noYFemale" : "report.noY", language));
 }
 
@@ -337,7 +348,7 @@ QString html(const QString& owner, const Person& person, const std::vector<DNAFi
     out += paragraph(tr("report.intro", language));
     out += testsTable(own, language);
     out += maternal(content, language);
-    out += paternal(content, person.sex, paternalSource(owner, files).has_value(), language);
+    out += paternal(content, person.sex, paternalSource(owner, files).has_value(), hasYSTR(own), language);
     out += relatives(content, people, language);
     out += QStringLiteral("<h2>") + tr("person.suggestions", language) + QStringLiteral("</h2><ul>");
     for (const QString& key : people.suggestions)

@@ -407,24 +407,6 @@ std::optional<std::string> lineageHintKey(const QString& hint)
     return std::nullopt;
 }
 
-QString creationDateText(const QString& created)
-{
-    static const QRegularExpression cStyle(
-        QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) +"
-                       "(\\d{1,2}) +(\\d{2}:\\d{2}:\\d{2}) +(\\d{4})$"));
-    static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-                                       QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
-                                       QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
-                                       QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
-    const QRegularExpressionMatch match = cStyle.match(created.trimmed());
-    if (!match.hasMatch())
-        return created;
-    const QDate date(match.captured(4).toInt(), int(months.indexOf(match.captured(1))) + 1, match.captured(2).toInt());
-    if (!date.isValid())
-        return created;
-    return date.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(3);
-}
-
 FileCards fileCards(const DNAFileSummary& file)
 {
     const std::optional<CompareCategory> category = CompareCategory::of(file);

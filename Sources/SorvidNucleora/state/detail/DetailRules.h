@@ -136,11 +136,6 @@ QString fileSizeText(std::int64_t bytes);
 /// A text of sizes written in English units ("≈ 130 MB → 10 MB") with the unit names of the language.
 QString sizeUnitsText(const QString& text, const QString& languageCode);
 
-/// The creation date of a file as the provenance card shows it: the form with English day and month names
-/// that some chip headers write ("Mon Jun 19 10:42:07 2023") becomes "2023-06-19 10:42:07", so that no
-/// English word stands among the texts of another language; any other text is shown as the file gives it.
-QString creationDateText(const QString& created);
-
 /// The text key of a lineage hint that a reader writes as a fixed English text (VCF, FASTA, BAM), so that
 /// the summary shows it in the current language; nullopt for any other hint (a chip file's own haplogroup).
 std::optional<std::string> lineageHintKey(const QString& hint);

@@ -104,8 +104,7 @@ QWidget* ProvenanceCard::creatorGrid(const DNAFileSummary& file) const
         {"referenceGenome", &p.referenceBuild}, {"creator.pipeline", &p.pipeline}};
     for (const auto& [key, value] : fields)
         if (*value)
-            tiles.push_back(
-                detail::keyedFieldTile(key, value == &p.createdAt ? DetailRules::creationDateText(**value) : **value));
+            tiles.push_back(detail::keyedFieldTile(key, value == &p.createdAt ? creationDateText(**value) : **value));
     auto* grid = new AdaptiveGrid(creatorColumnWidth, 10);
     grid->setWidgets(tiles);
     return grid;
