@@ -35,3 +35,11 @@ TEST(Localization, UnknownKeysComeBackUnchanged)
     EXPECT_EQ(Localization::t("no.such.key.anywhere", AppLanguage::fr), QStringLiteral("no.such.key.anywhere"));
     EXPECT_EQ(Localization::t("", AppLanguage::de), QString());
 }
+
+TEST(Localization, LabelledTakesTheLanguagesColon)
+{
+    const QString size = QStringLiteral("Size");
+    EXPECT_EQ(labelled(size, QStringLiteral("17 KB"), AppLanguage::en), QStringLiteral("Size: 17 KB"));
+    EXPECT_EQ(labelled(size, QStringLiteral("17 KB"), AppLanguage::nl), QStringLiteral("Size: 17 KB"));
+    EXPECT_EQ(labelled(size, QStringLiteral("17 KB"), AppLanguage::fr), QStringLiteral("Size\u00a0: 17 KB"));
+}

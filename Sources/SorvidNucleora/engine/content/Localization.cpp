@@ -159,6 +159,17 @@ QString Localization::t(std::string_view key, AppLanguage language)
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+QString labelled(const QString& label, const QString& value, AppLanguage language)
+{
+    const QString colon = language == AppLanguage::fr ? QStringLiteral("\u00a0: ") : QStringLiteral(": ");
+    return label + colon + value;
+}
+
+QString labelled(const QString& label, const QString& value)
+{
+    return labelled(label, value, Localization::shared().language());
+}
+
 QStringList Localization::allKeys()
 {
     QStringList keys;

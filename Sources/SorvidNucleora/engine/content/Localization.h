@@ -86,4 +86,9 @@ inline QString t(const QString& key)
     return Localization::t(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
+/// "label: value" written with the language's colon: French sets a no-break space before it ("Taille : 17 Ko").
+QString labelled(const QString& label, const QString& value, AppLanguage language);
+/// The same in the current language.
+QString labelled(const QString& label, const QString& value);
+
 } // namespace sorvid

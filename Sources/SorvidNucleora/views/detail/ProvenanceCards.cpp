@@ -182,9 +182,9 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
     const auto modified = file.modifiedAt;
     onLanguageChanged(size, [size, date, bytes, modified] {
         const QString language = rawValue(Localization::shared().language());
-        size->setText(t("size") + QStringLiteral(": ") + DetailRules::fileSizeText(bytes, language));
+        size->setText(labelled(t("size"), DetailRules::fileSizeText(bytes, language)));
         if (modified)
-            date->setText(t("date") + QStringLiteral(": ") + modifiedText(*modified, language));
+            date->setText(labelled(t("date"), modifiedText(*modified, language)));
     });
     auto* explain = translated("checksumExplain", TextStyle::caption)->secondary()->wrap();
     auto* content = column(

@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
@@ -45,7 +46,9 @@ ReferenceFileRow::ReferenceFileRow(std::string downloadKey, Actions actions, QWi
     auto* installed = translated("refdata.installed", TextStyle::caption);
     installed->tinted(Tint::green);
     m_installed = row({check, installed}, 4);
-    m_missing = row({m_download, m_import}, 8);
+    // The two buttons go on a second line where a language's longer labels leave them no room beside the
+    // subject, rather than pushing the row past the card's edge.
+    m_missing = flow({m_download, m_import}, 8);
 
     auto* layout = hbox({}, 10);
     if (leading)

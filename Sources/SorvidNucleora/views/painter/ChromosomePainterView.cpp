@@ -419,7 +419,7 @@ void ChromosomePainterView::refreshAncestors()
         remove->setIcon(removeIcon);
         remove->setAutoRaise(true);
         remove->setEnabled(m_model.canEdit());
-        remove->setToolTip(kit::plainToolTipText(t("painter.remove") + QStringLiteral(": ") + ancestor.name));
+        remove->setToolTip(kit::plainToolTipText(labelled(t("painter.remove"), ancestor.name)));
         remove->setAccessibleName(t("painter.remove") + QStringLiteral(" ") + ancestor.name);
         const QUuid id = ancestor.id;
         connect(assign, &QPushButton::clicked, this, [this, id] { assignSelection(id); });

@@ -14,6 +14,7 @@
 #include "views/kit/Theme.h"
 #include "views/painter/PainterColors.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -191,7 +192,9 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
     auto label = [&](double top, const QString& text, bool dim) {
         painter.setFont(captionBold());
         painter.setPen(dim ? secondary : primary);
-        painter.drawText(QRectF(0, top, labelWidth, laneHeight), Qt::AlignRight | Qt::AlignTop, text);
+        // A label longer than its column ends in "…" rather than running off the window's left edge.
+        const QString shown = QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, labelWidth);
+        painter.drawText(QRectF(0, top, labelWidth, laneHeight), Qt::AlignRight | Qt::AlignTop, shown);
     };
 
     // Ruler: a faint line across the drawing, a tick and its number every step.
@@ -236,6 +239,7 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
     const AncestorIndex ancestors(*m_document);
     const QFont barFont = captionBold(kit::TextStyle::caption);
     painter.setFont(barFont);
+    const QFontMetricsF barMetrics(barFont);
     for (const Placed& placed : m_placed) {
         if (!placed.rect.intersects(dirty))
             continue;
@@ -252,13 +256,16 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
             painter.drawRoundedRect(placed.rect.adjusted(1, 1, -1, -1), barRadius, barRadius);
         }
         if (placed.rect.width() > 12) {
-            painter.save();
-            painter.setClipRect(placed.rect.adjusted(4, 0, -4, 0));
-            painter.setPen(Qt::white);
-            painter.drawText(placed.rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             segment.matchName + QStringLiteral(" · ") + formatFixedQ(segment.centiMorgans, 0)
-                                 + QStringLiteral(" cM"));
-            painter.restore();
+            // A bar too short for its caption shows it cut with "…", never sliced through a letter.
+            const QRectF inner = placed.rect.adjusted(4, 0, -4, 0);
+            const QString caption =
+                barMetrics.elidedText(segment.matchName + QStringLiteral(" · ") + formatFixedQ(segment.centiMorgans, 0)
+                                          + QStringLiteral(" cM"),
+                                      Qt::ElideRight, inner.width());
+            if (caption.size() > 1) {
+                painter.setPen(Qt::white);
+                painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+            }
         }
     }
 }

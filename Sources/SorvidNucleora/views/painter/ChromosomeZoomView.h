@@ -26,9 +26,9 @@ class Label;
 class ChromosomeZoomTracks : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int labelWidth = 70;
-    static constexpr int labelGap = 10;
-    static constexpr int trailingInset = 10; // with the label column, the 90 points the view keeps free at 1×
+    static constexpr int labelWidth = 80;
+    static constexpr int labelGap = 6;
+    static constexpr int trailingInset = 4; // with the label column, the 90 points the view keeps free at 1×
     static constexpr int verticalInset = 6;
     static constexpr int rowSpacing = 14;
     static constexpr int rulerHeight = 22;

@@ -316,9 +316,10 @@ QWidget* FileListPane::footer()
     auto* quit = translatedButton("app.quit", QStringLiteral("power"));
     quit->setObjectName(QStringLiteral("quit-sorvid-nucleora"));
     onLanguageChanged(quit, [quit] {
-        setPlainToolTip(quit, t("app.quit") + QStringLiteral(" (")
-                                  + QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText)
-                                  + QStringLiteral(")"));
+        // Some platforms bind no key to quitting; the tip then names no shortcut rather than an empty one.
+        const QString keys = QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText);
+        setPlainToolTip(quit, keys.isEmpty() ? t("app.quit")
+                                             : t("app.quit") + QStringLiteral(" (") + keys + QStringLiteral(")"));
     });
     connect(quit, &QPushButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
     auto* detail = translated("localOnlyDetail", TextStyle::caption)->secondary()->wrap();
