@@ -176,8 +176,7 @@ TEST(ReportPDF, FailuresNameTheirCauseAndLeaveAnExistingFile)
     const QString full = test::failureOf([&] { ReportPDF::write(html, target); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_TRUE(full.startsWith(QStringLiteral("Ungültiges Dateiformat: ") + ReportPDF::saveFailedDetail()))
-        << full.toStdString();
+    EXPECT_EQ(full, QStringLiteral("Ungültiges Dateiformat: ") + ReportPDF::saveFailedDetail());
     EXPECT_EQ(test::readFile(target), QByteArray("old report"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,27 @@ TEST(Kit, GridAndSegments)
     grid.resize(300, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.columns(), 1);
+
+    // Inside a layout the columns it has must not hold the grid wide: a narrowed pane gets fewer columns.
+    QWidget pane;
+    auto* inPane = new AdaptiveGrid(150, 10);
+    std::vector<QWidget*> wide;
+    for (int i = 0; i < 4; ++i)
+        wide.push_back(new StatTile(QStringLiteral("Gemeinsame Marker"), QStringLiteral("612.004 Marker")));
+    inPane->setWidgets(wide);
+    auto* paneLayout = new QVBoxLayout(&pane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(inPane);
+    pane.resize(700, 200);
+    pane.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inPane->columns(), 4);
+    const int oneTile = wide.front()->minimumSizeHint().width();
+    ASSERT_LT(oneTile * 2, 700);
+    pane.resize(oneTile + 20, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.width(), oneTile + 20);
+    EXPECT_EQ(inPane->columns(), 1);
 
     SegmentedControl segments;
     int changedTo = -1;

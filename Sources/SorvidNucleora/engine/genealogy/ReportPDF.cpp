@@ -165,8 +165,10 @@ void write(const QString& html, const std::filesystem::path& path)
     const QByteArray bytes = render(html);
     try {
         writeFileAtomically(path, bytes);
-    } catch (const Error& error) {
-        throw FileStreamingError::invalidFormat(saveFailedDetail() + u' ' + error.description());
+    } catch (const Error&) {
+        // The file system's reason is an English sentence of the platform layer; the window shows the
+        // report's own text in the chosen language, and the chosen path tells where it failed.
+        throw FileStreamingError::invalidFormat(saveFailedDetail());
     }
 }
 

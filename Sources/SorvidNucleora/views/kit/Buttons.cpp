@@ -65,7 +65,7 @@ protected:
         text.replace(QLatin1String("&&"), QLatin1String("&"));
         // Icon and text are centred together, the icon drawn in the text's white.
         const QSize iconSize = button->icon().isNull() ? QSize() : button->iconSize();
-        const int gap = iconSize.isEmpty() ? 0 : 6;
+        const int gap = iconSize.isEmpty() ? 0 : buttonIconGap;
         const int textWidth = button->fontMetrics().horizontalAdvance(text);
         const int total = iconSize.width() + gap + textWidth;
         int x = (button->width() - total) / 2;
@@ -101,8 +101,6 @@ void applyLink(QPushButton* button)
 // A small button's label keeps this much room to its frame on either side; the style alone leaves a long
 // label touching it.
 constexpr int smallLabelInset = 8;
-// The style's gap between a button's icon and its label.
-constexpr int iconLabelGap = 4;
 // The width of the style's frame on either side.
 constexpr int buttonFrame = 2;
 
@@ -121,7 +119,7 @@ int labelWidth(QPushButton* button, int inset)
     label.replace(QLatin1String("&&"), QLatin1String("&"));
     int width = QFontMetrics(button->font()).horizontalAdvance(label) + 2 * (inset + buttonFrame);
     if (!button->icon().isNull())
-        width += button->iconSize().width() + iconLabelGap;
+        width += button->iconSize().width() + buttonIconGap;
     return width;
 }
 

@@ -156,6 +156,14 @@ void AdaptiveGrid::setWidgets(const std::vector<QWidget*>& widgets)
     relayout(width() > 0 ? width() : m_minimum * 3);
 }
 
+QSize AdaptiveGrid::minimumSizeHint() const
+{
+    int width = 0;
+    for (const QWidget* w : m_widgets)
+        width = std::max(width, w->minimumSizeHint().width());
+    return {width, QWidget::minimumSizeHint().height()};
+}
+
 void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -50,6 +50,9 @@ public:
     explicit AdaptiveGrid(int minimumColumnWidth = 150, int spacing = 10, QWidget* parent = nullptr);
     void setWidgets(const std::vector<QWidget*>& widgets);
     int columns() const { return m_columns; }
+    /// As narrow as one column: the grid takes fewer columns when it gets narrower, so the columns it has
+    /// now must not hold it wide.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,12 +11,58 @@ namespace sorvid::kit {
 
 namespace {
 
+/// The gap that Fusion puts between a push button's icon and its text, and adds to the button's size.
+constexpr int styleIconGap = 4;
+
 /// Fusion draws the frame of a check box and a radio button a shade darker than the window: on a dark
-/// window that frame all but vanishes. This style draws it again in the tertiary text colour there.
+/// window that frame all but vanishes. This style draws it again in the tertiary text colour there. It
+/// also sets a push button's label buttonIconGap away from its symbol.
 class VisibleIndicators : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !spacedLabel(button)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The symbol and the label are drawn apart, centred together in the contents as the style would.
+        const QRect contents = button->rect;
+        const int iconWidth = button->iconSize.width();
+        const int textWidth = button->fontMetrics.horizontalAdvance(button->text);
+        const int left = contents.x() + std::max(0, (contents.width() - iconWidth - buttonIconGap - textWidth) / 2);
+        QStyleOptionButton symbol = *button;
+        symbol.text.clear();
+        symbol.rect = QRect(left, contents.y(), iconWidth, contents.height());
+        QProxyStyle::drawControl(element, &symbol, painter, widget);
+        // Without a symbol the style centres the text in its rectangle: one just as wide starts it here.
+        QStyleOptionButton label = *button;
+        label.icon = QIcon();
+        label.rect = QRect(left + iconWidth + buttonIconGap, contents.y(), textWidth, contents.height());
+        QProxyStyle::drawControl(element, &label, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize out = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_PushButton && spacedLabel(qstyleoption_cast<const QStyleOptionButton*>(option)))
+            out.rwidth() += buttonIconGap - styleIconGap;
+        return out;
+    }
+
+private:
+    /// A left-to-right button with both a symbol and a text, and no menu arrow beside them.
+    static bool spacedLabel(const QStyleOptionButton* button)
+    {
+        return button && !button->icon.isNull() && !button->text.isEmpty() && button->direction == Qt::LeftToRight
+            && !(button->features & QStyleOptionButton::HasMenu);
+    }
+
+public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {

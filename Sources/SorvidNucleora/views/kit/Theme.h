@@ -14,6 +14,10 @@ enum class TextStyle { largeTitle, title, title2, title3, headline, body, callou
 
 enum class Tint { blue, green, orange, red, purple, teal, yellow, pink, indigo, brown, gray, secondary };
 
+/// Room between a push button's symbol and its label, in pixels. The style's own 4 px let the symbols,
+/// which fill their square, all but touch the first letter.
+constexpr int buttonIconGap = 7;
+
 class Theme : public QObject {
     Q_OBJECT
 public:
