@@ -1,6 +1,7 @@
 #include "engine/content/Localization.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/text/Format.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -181,6 +182,11 @@ int Localization::tableOf(std::string_view key)
     if (find(key, &which))
         return which;
     return supplement().count(std::string(key)) ? 6 : -1;
+}
+
+QString labelled(const QString& label, const QString& value)
+{
+    return formatText(t("labelled"), {label, value});
 }
 
 } // namespace sorvid

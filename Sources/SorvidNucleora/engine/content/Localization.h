@@ -86,4 +86,7 @@ inline QString t(const QString& key)
     return Localization::t(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
+/// "label: value" as the current language writes it; French sets a no-break space before the colon.
+QString labelled(const QString& label, const QString& value);
+
 } // namespace sorvid

@@ -106,7 +106,7 @@ void PrivacyCenterModel::refresh()
 void PrivacyCenterModel::fail(PrivacyData::Group group, const QString& reason)
 {
     if (m_failed.insert(group).second)
-        m_failures.push_back(t(PrivacyData::titleKey(group)) + QStringLiteral(": ") + reason);
+        m_failures.push_back(labelled(t(PrivacyData::titleKey(group)), reason));
 }
 
 void PrivacyCenterModel::noteLeftovers()

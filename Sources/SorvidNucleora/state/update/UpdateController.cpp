@@ -109,7 +109,7 @@ void UpdateController::finishCheck(std::uint64_t id, bool silent, const Outcome<
         if (outcome.ok())
             setMessage(formatText(t("update.current"), {m_backend.currentVersion()}), false);
         else
-            setMessage(t("update.failed") + QStringLiteral(": ") + outcome.failure().message, true);
+            setMessage(labelled(t("update.failed"), outcome.failure().message), true);
     }
     publish();
 }

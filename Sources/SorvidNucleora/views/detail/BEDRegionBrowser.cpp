@@ -212,8 +212,8 @@ void BEDRegionBrowser::showDetails()
         return;
     m_locus->setText(selected->chromosome + QStringLiteral(" : ") + QString::number(selected->chromStart)
                      + QStringLiteral(" – ") + QString::number(selected->chromEnd));
-    m_length->setText(t("regionLength") + QStringLiteral(": ") + QString::number(browsing::regionLength(*selected))
-                      + QStringLiteral(" bp"));
+    m_length->setText(
+        labelled(t("regionLength"), QString::number(browsing::regionLength(*selected)) + QStringLiteral(" bp")));
     m_line->setText(browsing::bedLine(*selected));
 }
 

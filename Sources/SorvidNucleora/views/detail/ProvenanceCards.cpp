@@ -178,12 +178,12 @@ FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum
     const auto modified = file.modifiedAt;
     onLanguageChanged(size, [size, date, bytes, modified] {
         const QString language = rawValue(Localization::shared().language());
-        size->setText(t("size") + QStringLiteral(": ") + DetailRules::fileSizeText(bytes, language));
+        size->setText(labelled(t("size"), DetailRules::fileSizeText(bytes, language)));
         if (modified) {
             const QDateTime when = modified->toLocalTime();
             const QLocale locale(language);
-            date->setText(t("date") + QStringLiteral(": ") + numericDate(when.date(), locale) + QLatin1Char(' ')
-                          + locale.toString(when.time(), QLocale::ShortFormat));
+            date->setText(labelled(t("date"), numericDate(when.date(), locale) + QLatin1Char(' ')
+                                                  + locale.toString(when.time(), QLocale::ShortFormat)));
         }
     });
     auto* explain = translated("checksumExplain", TextStyle::caption)->secondary()->wrap();

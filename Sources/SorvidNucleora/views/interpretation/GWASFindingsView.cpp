@@ -99,8 +99,7 @@ QVariant GWASFindingsModel::data(const QModelIndex& index, int role) const
         switch (column) {
         case trait: return kit::plainToolTipText(a.trait);
         case gene: return kit::plainToolTipText(a.genes);
-        case genotype:
-            return kit::plainToolTipText(t("gwas.riskAllele") + QStringLiteral(": ") + QChar(char16_t(a.riskAllele)));
+        case genotype: return kit::plainToolTipText(labelled(t("gwas.riskAllele"), QChar(char16_t(a.riskAllele))));
         case effect: return a.effectCI.isEmpty() ? QVariant() : kit::plainToolTipText(a.effectCI);
         case p: return a.pValueText.isEmpty() ? QVariant() : kit::plainToolTipText(a.pValueText);
         default: return {};

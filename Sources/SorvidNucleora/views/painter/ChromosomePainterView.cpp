@@ -405,7 +405,7 @@ void ChromosomePainterView::refreshAncestors()
         remove->setIcon(removeIcon);
         remove->setAutoRaise(true);
         remove->setEnabled(m_model.canEdit());
-        remove->setToolTip(kit::plainToolTipText(t("painter.remove") + QStringLiteral(": ") + ancestor.name));
+        remove->setToolTip(kit::plainToolTipText(labelled(t("painter.remove"), ancestor.name)));
         remove->setAccessibleName(t("painter.remove") + QStringLiteral(" ") + ancestor.name);
         const QUuid id = ancestor.id;
         connect(assign, &QPushButton::clicked, this, [this, id] { assignSelection(id); });
@@ -596,7 +596,7 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         try {
             segments = ChromosomePainter::importSegments(file);
         } catch (const Error& error) {
-            m_importError = toQString(file.filename()) + QStringLiteral(": ") + error.description();
+            m_importError = labelled(toQString(file.filename()), error.description());
             continue;
         }
         read += int(segments.size());
