@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 246, 246, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 294, 294, {}},
+    {"round4", 295, 295, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -418,10 +418,11 @@ TEST(TranslationTables, PercentSignsSuitHowTheTextIsShown)
 }
 
 // Typographic punctuation: no typewriter double quotes or three dots in any language, no typewriter
-// apostrophe in English, and French keeps a no-break space inside « » and before : ; ! ?.
+// apostrophe in English, and French keeps a no-break space inside « » and before : ; ! ? (also when
+// the sign opens a text that the code appends to another).
 TEST(TranslationTables, TextsUseTypographicPunctuation)
 {
-    static const QRegularExpression frenchLoose(QStringLiteral("« | »| [:;!?]"));
+    static const QRegularExpression frenchLoose(QStringLiteral("« | »|[^\\x{00A0}\\x{202F}][:;!?](\\s|$)|^[:;!?]"));
     for (const char* name : tableNames) {
         const std::optional<QJsonObject> table = loadTable(name);
         ASSERT_TRUE(table) << name;

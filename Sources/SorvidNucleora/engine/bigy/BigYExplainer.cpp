@@ -199,11 +199,11 @@ BigYExplanationSection matchSection(const BigYReport& report, bool showNames, co
 
     QStringList str;
     if (best->y37)
-        str.append(QStringLiteral("Y-37: ") + QString::number(*best->y37));
+        str.append(format(t, "labelled", {QStringLiteral("Y-37"), QString::number(*best->y37)}));
     if (best->y67)
-        str.append(QStringLiteral("Y-67: ") + QString::number(*best->y67));
+        str.append(format(t, "labelled", {QStringLiteral("Y-67"), QString::number(*best->y67)}));
     if (best->y111)
-        str.append(QStringLiteral("Y-111: ") + QString::number(*best->y111));
+        str.append(format(t, "labelled", {QStringLiteral("Y-111"), QString::number(*best->y111)}));
     if (best->strDifference && best->strCompared)
         str.append(format(t, "bigy.x.match.strBig", {*best->strDifference, *best->strCompared}));
     if (!str.isEmpty())

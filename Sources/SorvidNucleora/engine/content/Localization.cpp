@@ -1,6 +1,7 @@
 #include "engine/content/Localization.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/text/Format.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -65,7 +65,7 @@ QWidget* partChip(const Part& part, const std::optional<std::filesystem::path>& 
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QString help = present ? toQString(path->filename()) : t("bigy.part.missing");
     setPlainToolTip(chip, help);
-    chip->setAccessibleName(label + QStringLiteral(": ") + help);
+    chip->setAccessibleName(labelled(label, help));
     return chip;
 }
 

@@ -84,7 +84,7 @@ QWidget* verdictBadge(Verdict verdict, std::optional<std::int64_t> count)
     badge->setRadius(9);
     QString text = t(info.key);
     if (count)
-        text += QStringLiteral(": ") + QString::number(*count);
+        text = labelled(text, QString::number(*count));
     auto* label = (new Label(text, TextStyle::caption))->bold()->tinted(tint);
     auto* symbol = symbolLabel(
         QString::fromLatin1(info.symbol), [tint] { return Theme::current().tint(tint); }, 12);

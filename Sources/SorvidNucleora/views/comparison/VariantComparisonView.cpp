@@ -155,7 +155,6 @@ CardBox* VariantComparisonView::variantList(const QString& title,
     };
     auto* card = new CardBox(title + QStringLiteral(" (") + QString::number(entries.size()) + u')',
                              QStringLiteral("list.bullet"), Tint::blue);
-    card->wrapTitle();
     if (!rows.empty()) {
         auto* table = new TextRowsTable(columns, std::move(rows), listRowSpacing, listMaximumHeight);
         table->setAccessibleName(card->title());

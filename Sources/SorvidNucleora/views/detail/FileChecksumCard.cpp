@@ -105,7 +105,7 @@ void FileChecksumCard::refresh()
     m_busy->setVisible(!m_checksum && m_hashing);
     m_compute->setVisible(!m_checksum && !m_hashing);
     if (m_checksum)
-        m_text->setText(QStringLiteral("SHA-256: ") + *m_checksum);
+        m_text->setText(labelled(QStringLiteral("SHA-256"), *m_checksum));
     m_bar->setValue(int(std::min(m_progress, 1.0) * progressSteps));
 }
 

@@ -69,7 +69,8 @@ CardBox::CardBox(const QString& title, const QString& symbol, Tint tint, QWidget
     setFill([] { return Theme::current().controlBackground(); });
     setStroke([] { return Theme::current().separator(); });
     setRadius(12);
-    m_title->bold();
+    // A long title wraps rather than widening the card past a narrow window.
+    m_title->bold()->wrap();
     m_header = hbox({m_icon, grow(m_title)}, 8);
     m_column = vbox({m_header}, 12, margins(cardPadding));
     setLayout(m_column);
@@ -83,11 +84,6 @@ void CardBox::refreshIcon()
 {
     const int size = QFontMetrics(Theme::current().font(TextStyle::title3)).height();
     m_icon->setPixmap(iconPixmap(m_symbol, Theme::current().tint(m_tint), size, devicePixelRatioF()));
-}
-
-void CardBox::wrapTitle()
-{
-    m_title->wrap();
 }
 
 QString CardBox::title() const

@@ -49,8 +49,6 @@ public:
     QWidget* content() const { return m_content; }
     /// A widget at the trailing end of the header row (a button, a chip).
     void setAccessory(QWidget* accessory);
-    /// Lets a long title wrap instead of widening the card, for cards that stand side by side.
-    void wrapTitle();
 
 private:
     void refreshIcon();

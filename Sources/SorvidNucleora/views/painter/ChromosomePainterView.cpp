@@ -610,7 +610,7 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         try {
             segments = ChromosomePainter::importSegments(file);
         } catch (const Error& error) {
-            m_importError = toQString(file.filename()) + QStringLiteral(": ") + error.description();
+            m_importError = labelled(toQString(file.filename()), error.description());
             continue;
         }
         read += int(segments.size());
