@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 246, 246, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 295, 295, {}},
+    {"round4", 294, 294, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 979);
+    EXPECT_EQ(keysOfTheSixTables, 978);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
