@@ -1,6 +1,7 @@
 #include "engine/content/Localization.h"
 #include "platform/settings/Settings.h"
 #include "views/kit/AppWindows.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
@@ -176,6 +177,17 @@ TEST(Kit, EverySymbolOfTheTableHasItsIcon)
         EXPECT_FALSE(iconPixmap(QString::fromLatin1(symbol), Qt::red, 16).isNull()) << symbol;
     }
     EXPECT_TRUE(iconPixmap(QStringLiteral("no.such.symbol"), Qt::red, 16).isNull());
+}
+
+TEST(Kit, ATooltipNamesOnlyKeysThatExist)
+{
+    EXPECT_EQ(withShortcut(QStringLiteral("Quit"), QKeySequence()), QStringLiteral("Quit"));
+    EXPECT_EQ(withShortcut(QStringLiteral("Settings"), QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+              QStringLiteral("Settings (") + QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)
+                  + QLatin1Char(')'));
+    // A platform that binds nothing to Quit still quits on a key.
+    EXPECT_FALSE(quitKeys().isEmpty());
+    EXPECT_EQ(standardKeys(QKeySequence::UnknownKey, QKeySequence(Qt::Key_F9)), QKeySequence(Qt::Key_F9));
 }
 
 TEST(Kit, TranslatedLabelsFollowTheLanguage)
