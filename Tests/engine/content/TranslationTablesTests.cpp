@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 245, 245, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 294, 294, {}},
+    {"round4", 298, 298, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
