@@ -14,6 +14,7 @@
 #include "views/kit/Theme.h"
 #include "views/painter/PainterColors.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +35,7 @@ constexpr double barOpacity = 0.9;
 constexpr double dimmedOpacity = 0.35;
 constexpr double outlineWidth = 2;
 constexpr double barRadius = 4;
+constexpr double barTextInset = 4; // the text of a bar keeps this far from its ends
 constexpr int sliderSteps = 1100; // the slider's resolution between 1× and 12×
 
 int rowOf(ParentalSide side)
@@ -235,6 +237,7 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
         return;
     const AncestorIndex ancestors(*m_document);
     const QFont barFont = captionBold(kit::TextStyle::caption);
+    const QFontMetricsF barMetrics(barFont);
     painter.setFont(barFont);
     for (const Placed& placed : m_placed) {
         if (!placed.rect.intersects(dirty))
@@ -251,16 +254,27 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(placed.rect.adjusted(1, 1, -1, -1), barRadius, barRadius);
         }
-        if (placed.rect.width() > 12) {
-            painter.save();
-            painter.setClipRect(placed.rect.adjusted(4, 0, -4, 0));
+        const QRectF inner = placed.rect.adjusted(barTextInset, 0, -barTextInset, 0);
+        const QString text = barLabel(segment.matchName, formatFixedQ(segment.centiMorgans, 0) + QStringLiteral(" cM"),
+                                      inner.width(), barMetrics);
+        if (!text.isEmpty()) {
             painter.setPen(Qt::white);
-            painter.drawText(placed.rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             segment.matchName + QStringLiteral(" · ") + formatFixedQ(segment.centiMorgans, 0)
-                                 + QStringLiteral(" cM"));
-            painter.restore();
+            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         }
     }
+}
+
+QString ChromosomeZoomTracks::barLabel(const QString& match, const QString& centiMorgans, double width,
+                                       const QFontMetricsF& metrics)
+{
+    const QString full = match + QStringLiteral(" · ") + centiMorgans;
+    if (metrics.horizontalAdvance(full) <= width)
+        return full;
+    const QString shortened = metrics.elidedText(match, Qt::ElideRight, width);
+    // Less than two letters before the ellipsis says nothing; the bar stays plain.
+    if (shortened.isEmpty() || (shortened != match && shortened.size() < 3))
+        return {};
+    return shortened;
 }
 
 void ChromosomeZoomTracks::mousePressEvent(QMouseEvent* event)
