@@ -50,7 +50,7 @@ const Expectation expectations[] = {
     {"additional", 122, 122, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 245, 245, {}},
-    {"workflow", 38, 38, {}},
+    {"workflow", 40, 40, {}},
     {"round4", 298, 298, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
