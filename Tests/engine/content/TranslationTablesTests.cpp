@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 245, 245, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 299, 299, {}},
+    {"round4", 300, 300, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
