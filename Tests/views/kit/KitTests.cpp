@@ -269,6 +269,28 @@ TEST(AppWindows, AMinimisedWindowStaysOpenAndComesBackWhenAskedForAgain)
     EXPECT_EQ(closed, 1);
 }
 
+TEST(Kit, AHeaderAlignsAsItsColumnUnlessItSaysOtherwise)
+{
+    QStandardItemModel model(0, 3);
+    const auto headerAlignment = [&](const SortableTable& table, int column) {
+        return table.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
+             & Qt::AlignHorizontal_Mask;
+    };
+    SortableTable table;
+    table.setSourceModel(&model);
+    EXPECT_EQ(headerAlignment(table, 1), Qt::AlignLeft); // no rows yet
+    auto* name = new QStandardItem(QStringLiteral("Anna"));
+    auto* size = new QStandardItem(QStringLiteral("12 KB"));
+    size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* own = new QStandardItem(QStringLiteral("x"));
+    own->setTextAlignment(Qt::AlignRight);
+    model.appendRow({name, size, own});
+    model.setHeaderData(2, Qt::Horizontal, int(Qt::AlignHCenter), Qt::TextAlignmentRole);
+    EXPECT_EQ(headerAlignment(table, 0), Qt::AlignLeft);
+    EXPECT_EQ(headerAlignment(table, 1), Qt::AlignRight);
+    EXPECT_EQ(headerAlignment(table, 2), Qt::AlignHCenter);
+}
+
 TEST(Kit, TablesSortNaturallyAndKeepTiesInOrder)
 {
     QStandardItemModel model;
