@@ -473,7 +473,7 @@ int run(const QStringList& argv)
 
     const fs::path target = plan.targetAppPath.toStdString();
     const auto fail = [&](const QString& description, bool launchable) {
-        writeStatus(plan, false, QStringLiteral("Sorvid Nucleora update failed: ") + description);
+        writeStatus(plan, false, InstallStatus::failureLead() + description);
         // Never start a bundle that failed its check, and never a second instance beside the application.
         if (launchable && !processAlive(arguments.parentPid)) {
             try {

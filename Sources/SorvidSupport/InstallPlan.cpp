@@ -57,6 +57,16 @@ InstallPlan InstallPlan::decode(const QByteArray& json)
     return plan;
 }
 
+QString InstallStatus::failureLead()
+{
+    return QStringLiteral("Sorvid Nucleora update failed: ");
+}
+
+QString InstallStatus::reason() const
+{
+    return message.startsWith(failureLead()) ? message.mid(failureLead().size()) : message;
+}
+
 QByteArray InstallStatus::encode() const
 {
     const QJsonObject object{{QStringLiteral("succeeded"), succeeded},

@@ -38,6 +38,12 @@ struct InstallStatus {
 
     bool operator==(const InstallStatus&) const = default;
 
+    /// What the updater writes before the reason of a failure. The updater has no text tables; the
+    /// application shows the reason in a sentence of its own language.
+    static QString failureLead();
+    /// The message without the failure lead, where it starts with it.
+    QString reason() const;
+
     /// Compact JSON, "/" written as "\/".
     QByteArray encode() const;
     /// Members in any order; none for anything else.

@@ -112,8 +112,7 @@ TEST(UpdateEndToEnd, ARunningSignedVersionOneUpdatesItselfToVersionTwo)
     // Version two reports what its update window shows.
     ASSERT_TRUE(test::waitUntil([&] { return fs::exists(reportFile); }, 60s));
     ASSERT_TRUE(test::waitUntil([&] { return test::readFile(reportFile).endsWith('\n'); }, 10s));
-    EXPECT_EQ(test::readFile(reportFile),
-              "2.0.0 (2)\nSorvid Nucleora was updated successfully to version 2.0.0 (build 2).\n");
+    EXPECT_EQ(test::readFile(reportFile), "2.0.0 (2)\nSorvid Nucleora was updated to version 2.0.0.\n");
     EXPECT_FALSE(fs::exists(supportFolder / "Updates" / "last-install.json"));
 
     // The updater cleans up after starting version two: the image and the plan, and the backup of version one.

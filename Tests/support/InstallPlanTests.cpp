@@ -38,6 +38,10 @@ TEST(InstallStatus, CompactWithEscapedSlashesAndReadInAnyOrder)
     EXPECT_EQ(InstallStatus::decode(R"({"version":"2","message":"ok","succeeded":true})"),
               (InstallStatus{true, QStringLiteral("ok"), QStringLiteral("2")}));
     EXPECT_FALSE(InstallStatus::decode(R"({"version":"2","message":"ok","succeeded":"yes"})"));
+    // The reason is what follows the updater's lead; a message without the lead is all reason.
+    EXPECT_EQ((InstallStatus{false, InstallStatus::failureLead() + QStringLiteral("disk full"), {}}).reason(),
+              QStringLiteral("disk full"));
+    EXPECT_EQ(status.reason(), status.message);
 }
 
 TEST(BundleInfo, TextValuesOfTheTopDictionary)

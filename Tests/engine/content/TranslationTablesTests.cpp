@@ -50,8 +50,8 @@ const Expectation expectations[] = {
     {"additional", 122, 122, {}},
     {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 246, 246, {}},
-    {"workflow", 38, 38, {}},
-    {"round4", 294, 294, {}},
+    {"workflow", 40, 40, {}},
+    {"round4", 300, 300, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 978);
+    EXPECT_EQ(keysOfTheSixTables, 986);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

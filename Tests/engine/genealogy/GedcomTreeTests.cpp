@@ -263,8 +263,13 @@ TEST(GedcomTree, RelationshipsExpectedSharingAndNames)
               t("tree.rel.parentChild"));
     EXPECT_EQ(relationshipName(*tree.relationship(QStringLiteral("@B@"), QStringLiteral("@H@"))),
               t("tree.half") + QLatin1Char(' ') + t("tree.rel.siblings"));
+    // Cousins name the removal only where there is one, and once in words.
+    EXPECT_EQ(relationshipName(GedcomTree::Relationship{2, 2, false, {QStringLiteral("x")}}),
+              formatText(t("tree.rel.cousin.level"), {1}));
     EXPECT_EQ(relationshipName(GedcomTree::Relationship{3, 4, false, {QStringLiteral("x")}}),
-              formatText(t("tree.rel.cousin"), {2, 1}));
+              formatText(t("tree.rel.cousin.once"), {2}));
+    EXPECT_EQ(relationshipName(GedcomTree::Relationship{2, 5, true, {QStringLiteral("x")}}),
+              t("tree.half") + QLatin1Char(' ') + formatText(t("tree.rel.cousin"), {1, 3}));
     EXPECT_EQ(relationshipName(GedcomTree::Relationship{0, 4, false, {QStringLiteral("x")}}),
               formatText(t("tree.rel.greatGrandparent"), {2}));
 }

@@ -1,3 +1,4 @@
+#include "engine/content/Localization.h"
 #include "engine/painter/PainterStore.h"
 #include "support/TestSupport.h"
 
@@ -107,6 +108,14 @@ TEST(PainterStore, ReadsNullOptionalsAndRefusesDamagedDocuments)
         QByteArray bytes = good;
         bytes.replace(from, to);
         EXPECT_THROW(ChromosomePainter::decode(bytes), Error) << to.toStdString();
+    }
+    // The sentence around the technical detail follows the language.
+    try {
+        ChromosomePainter::decode("{\"ancestors\": [");
+        ADD_FAILURE() << "an unfinished map was read";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.description().startsWith(t("painter.error.notAMap").section(QLatin1Char('('), 0, 0)))
+            << error.description().toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 // cancelled run ends silently, and failures become the texts the windows show.
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "state/multicomparison/MultiComparisonModel.h"
 #include "state/multicomparison/PhasingModel.h"
 #include "state/multicomparison/SelectionRules.h"
@@ -109,8 +110,7 @@ TEST(PhasingModel, ACancelledOrReplacedRunIsNotApplied)
 
     model.start({file("S", "sibling.txt"), GenomeBuild::grch37}, child, {});
     ASSERT_TRUE(test::waitUntil([&] { return !model.progress(); }));
-    EXPECT_EQ(model.error(),
-              t("phase.notParentChild") + QStringLiteral(" (") + t("rel.fullSibling") + QStringLiteral(")"));
+    EXPECT_EQ(model.error(), formatText(t("phase.notParentChild"), {t("rel.fullSibling")}));
 }
 
 TEST(SelectionRules, OneFilePerPersonInPlainTextOrder)

@@ -11,6 +11,7 @@
 #include "engine/privacy/SearchIndexStore.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/MatchNotesStore.h"
 #include "state/genealogy/GedcomModel.h"
@@ -191,7 +192,9 @@ TEST(PrivacyCenter, AStoreThatCannotDeleteIsReportedByItsGroup)
 
     model.deletePersonal();
     ASSERT_EQ(model.failures().size(), 1u);
-    EXPECT_TRUE(model.failures().front().startsWith(t("privacy.data.profiles") + QStringLiteral(": ")))
+    // The store's reason sits inside a sentence of the chosen language.
+    const QString lead = formatText(t("privacy.data.notDeletedBecause"), {QString()}).section(QLatin1Char('('), 0, 0);
+    EXPECT_TRUE(model.failures().front().startsWith(t("privacy.data.profiles") + QStringLiteral(": ") + lead))
         << model.failures().front().toStdString();
     EXPECT_FALSE(fs::exists(support / "match-notes.json"));
     EXPECT_TRUE(model.hasPersonalData());

@@ -92,7 +92,8 @@ TEST_F(UpdateControllerTest, TheLaunchShowsTheInstallStatusOnceAndTheSilentCheck
     ASSERT_TRUE(settled());
     // The release is offered again, and the reason the last attempt failed still stands above it.
     EXPECT_TRUE(controller.available());
-    EXPECT_EQ(controller.message(), QStringLiteral("Sorvid Nucleora update failed: disk full"));
+    // The updater's English lead gives way to the application's own sentence around its reason.
+    EXPECT_EQ(controller.message(), formatText(t("update.installFailed"), {QStringLiteral("disk full")}));
     EXPECT_TRUE(controller.failed());
 
     controller.handleLaunch();
@@ -105,13 +106,13 @@ TEST_F(UpdateControllerTest, ASilentCheckLeavesWhatTheWindowShowsUnlessItFindsAn
         InstallStatus{true, QStringLiteral("Sorvid Nucleora was updated successfully."), QStringLiteral("1.0.0")};
     controller.handleLaunch();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(controller.message(), QStringLiteral("Sorvid Nucleora was updated successfully."));
+    EXPECT_EQ(controller.message(), formatText(t("update.installed"), {QStringLiteral("1.0.0")}));
     EXPECT_FALSE(controller.failed());
 
     backend.checkError = QStringLiteral("offline");
     controller.check(true);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(controller.message(), QStringLiteral("Sorvid Nucleora was updated successfully."));
+    EXPECT_EQ(controller.message(), formatText(t("update.installed"), {QStringLiteral("1.0.0")}));
     EXPECT_FALSE(controller.failed());
 
     // With the window closed, the same silent failure is published, without asking for the window.

@@ -1,6 +1,7 @@
 #include "engine/content/Localization.h"
 #include "platform/settings/Settings.h"
 #include "views/kit/AppWindows.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
@@ -182,6 +183,17 @@ TEST(Kit, EverySymbolOfTheTableHasItsIcon)
     EXPECT_TRUE(iconPixmap(QStringLiteral("no.such.symbol"), Qt::red, 16).isNull());
 }
 
+TEST(Kit, ATooltipNamesOnlyKeysThatExist)
+{
+    EXPECT_EQ(withShortcut(QStringLiteral("Quit"), QKeySequence()), QStringLiteral("Quit"));
+    EXPECT_EQ(withShortcut(QStringLiteral("Settings"), QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+              QStringLiteral("Settings (") + QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)
+                  + QLatin1Char(')'));
+    // A platform that binds nothing to Quit still quits on a key.
+    EXPECT_FALSE(quitKeys().isEmpty());
+    EXPECT_EQ(standardKeys(QKeySequence::UnknownKey, QKeySequence(Qt::Key_F9)), QKeySequence(Qt::Key_F9));
+}
+
 TEST(Kit, TranslatedLabelsFollowTheLanguage)
 {
     Localization& loc = Localization::shared();
@@ -267,6 +279,28 @@ TEST(AppWindows, AMinimisedWindowStaysOpenAndComesBackWhenAskedForAgain)
     EXPECT_TRUE(window->isVisible());
     kit::AppWindows::close(QStringLiteral("help"));
     EXPECT_EQ(closed, 1);
+}
+
+TEST(Kit, AHeaderAlignsAsItsColumnUnlessItSaysOtherwise)
+{
+    QStandardItemModel model(0, 3);
+    const auto headerAlignment = [&](const SortableTable& table, int column) {
+        return table.model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
+             & Qt::AlignHorizontal_Mask;
+    };
+    SortableTable table;
+    table.setSourceModel(&model);
+    EXPECT_EQ(headerAlignment(table, 1), Qt::AlignLeft); // no rows yet
+    auto* name = new QStandardItem(QStringLiteral("Anna"));
+    auto* size = new QStandardItem(QStringLiteral("12 KB"));
+    size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* own = new QStandardItem(QStringLiteral("x"));
+    own->setTextAlignment(Qt::AlignRight);
+    model.appendRow({name, size, own});
+    model.setHeaderData(2, Qt::Horizontal, int(Qt::AlignHCenter), Qt::TextAlignmentRole);
+    EXPECT_EQ(headerAlignment(table, 0), Qt::AlignLeft);
+    EXPECT_EQ(headerAlignment(table, 1), Qt::AlignRight);
+    EXPECT_EQ(headerAlignment(table, 2), Qt::AlignHCenter);
 }
 
 TEST(Kit, TablesSortNaturallyAndKeepTiesInOrder)

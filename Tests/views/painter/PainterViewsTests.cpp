@@ -18,6 +18,7 @@
 #include "views/shell/ShellWindows.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -380,6 +381,22 @@ TEST(PainterMap, TheSpotPanelDescribesEachSegment)
     EXPECT_EQ(empty.titleText(), QStringLiteral("Chromosome X at 12.3 Mb"));
     EXPECT_FALSE(empty.selectButton()->isEnabled());
     EXPECT_TRUE(empty.zoomButton()->isEnabled());
+}
+
+TEST(PainterZoom, ABarShortensItsLabelInsteadOfCuttingIt)
+{
+    const QFontMetricsF metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const QString name = QStringLiteral("Marieke de Vries");
+    const QString cM = QStringLiteral("32 cM");
+    const QString full = name + QStringLiteral(" · ") + cM;
+    const double wide = metrics.horizontalAdvance(full);
+    EXPECT_EQ(ChromosomeZoomTracks::barLabel(name, cM, wide, metrics), full);
+    // Without room for the cM the name stands alone, whole or shortened, and always fits.
+    EXPECT_EQ(ChromosomeZoomTracks::barLabel(name, cM, metrics.horizontalAdvance(name) + 1, metrics), name);
+    const QString shortened = ChromosomeZoomTracks::barLabel(name, cM, wide / 2, metrics);
+    EXPECT_TRUE(shortened.endsWith(QChar(0x2026))) << shortened.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shortened), wide / 2);
+    EXPECT_EQ(ChromosomeZoomTracks::barLabel(name, cM, 8, metrics), QString());
 }
 
 TEST(PainterZoom, RulerStepsAndWidthsFollowTheScale)

@@ -91,7 +91,13 @@ QString relationshipName(const GedcomTree::Relationship& relationship)
         }
         return half + formatText(t("tree.rel.greatAuntUncle"), {hi - 2});
     }
-    return half + formatText(t("tree.rel.cousin"), {lo - 1, hi - lo});
+    const int degree = lo - 1;
+    const int removed = hi - lo;
+    if (removed == 0)
+        return half + formatText(t("tree.rel.cousin.level"), {degree});
+    if (removed == 1)
+        return half + formatText(t("tree.rel.cousin.once"), {degree});
+    return half + formatText(t("tree.rel.cousin"), {degree, removed});
 }
 
 } // namespace sorvid

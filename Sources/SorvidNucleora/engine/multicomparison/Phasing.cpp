@@ -5,6 +5,7 @@
 #include "engine/content/Localization.h"
 #include "engine/multicomparison/MultiComparisonEngine.h"
 #include "platform/tasks/Cancellation.h"
+#include "platform/text/Format.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ using AutosomalComparer::Genotypes;
 using AutosomalComparer::VariantOnlyRule;
 
 PhasingError::PhasingError(std::string relationshipKey)
-    : Error(t("phase.notParentChild") + QStringLiteral(" (") + t(relationshipKey) + QStringLiteral(")"))
+    : Error(formatText(t("phase.notParentChild"), {t(relationshipKey)}))
     , m_key(std::move(relationshipKey))
 {
 }

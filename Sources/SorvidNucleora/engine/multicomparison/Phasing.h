@@ -56,7 +56,8 @@ struct PhasingResult {
 };
 
 /// The two files are not parent and child; carries the relationship key the check found instead. Its
-/// description is the translation of "phase.notParentChild" followed by the relationship's in brackets.
+/// description is the translation of "phase.notParentChild" with the relationship's filled in (not in
+/// brackets: a relationship's name may carry brackets of its own).
 class PhasingError : public Error {
 public:
     explicit PhasingError(std::string relationshipKey);

@@ -1,6 +1,8 @@
 #include "engine/painter/PainterDocument.h"
 
+#include "engine/content/Localization.h"
 #include "platform/tasks/Error.h"
+#include "platform/text/Format.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,7 +45,8 @@ namespace {
 class Damaged : public Error {
 public:
     explicit Damaged(const QString& detail)
-        : Error(QStringLiteral("Not a chromosome map: %1.").arg(detail))
+        // The detail is technical and stays as it is; the sentence around it follows the language.
+        : Error(formatText(t("painter.error.notAMap"), {detail}))
     {
     }
 };
@@ -165,7 +168,7 @@ ChromosomeMapDocument decode(const QByteArray& bytes)
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw Damaged(QStringLiteral("not JSON (%1)").arg(parseError.errorString()));
+        throw Damaged(QStringLiteral("not JSON: %1").arg(parseError.errorString()));
     if (!json.isObject())
         throw Damaged(QStringLiteral("the top level is not an object"));
     const QJsonObject top = json.object();

@@ -6,6 +6,7 @@
 #include "engine/privacy/SearchIndexStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/Error.h"
+#include "platform/text/Format.h"
 #include "state/bigy/MatchNotesStore.h"
 #include "state/coordinates/GeneticMapStatus.h"
 #include "state/coordinates/LiftOverStatus.h"
@@ -105,8 +106,11 @@ void PrivacyCenterModel::refresh()
 
 void PrivacyCenterModel::fail(PrivacyData::Group group, const QString& reason)
 {
+    // A store's reason is technical and may be English; the sentence around it follows the language.
     if (m_failed.insert(group).second)
-        m_failures.push_back(labelled(t(PrivacyData::titleKey(group)), reason));
+        m_failures.push_back(labelled(t(PrivacyData::titleKey(group)),
+                                      reason.isEmpty() ? t("privacy.data.notDeleted")
+                                                       : formatText(t("privacy.data.notDeletedBecause"), {reason})));
 }
 
 void PrivacyCenterModel::noteLeftovers()
@@ -117,7 +121,7 @@ void PrivacyCenterModel::noteLeftovers()
             continue;
         if (usage.group == PrivacyData::Group::searchIndex && m_awaitIndex)
             continue; // the keeper is still deleting it
-        fail(usage.group, t("privacy.data.notDeleted"));
+        fail(usage.group, {});
     }
 }
 

@@ -55,7 +55,11 @@ void UpdateController::handleLaunch()
         return;
     m_launched = true;
     if (const auto status = m_backend.consumeStatus()) {
-        setMessage(status->message, !status->succeeded);
+        // The updater writes English; the window says what happened in the chosen language.
+        if (status->succeeded)
+            setMessage(formatText(t("update.installed"), {status->version}), false);
+        else
+            setMessage(formatText(t("update.installFailed"), {status->reason()}), true);
         m_installFailureShown = !status->succeeded;
         publish();
         setShowSheet(true);

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string>
+
 namespace sorvid {
 
 namespace {
@@ -158,9 +160,11 @@ void GedcomLinkCard::refreshCarriers()
         return;
     const auto block = [&](std::string_view key, bool paternal) {
         const GedcomTree::LineCarriers carriers = tree->lineCarriers(linked->id, paternal);
-        auto* heading = new kit::Label(
-            formatText(t(key), {int(carriers.carriers.size()), TreeLink::founderLabel(*tree, carriers.founder)}),
-            kit::TextStyle::subheadline);
+        const int count = int(carriers.carriers.size());
+        const std::string singular = std::string(key) + ".one";
+        auto* heading = new kit::Label(formatText(t(count == 1 ? std::string_view(singular) : key),
+                                                  {count, TreeLink::founderLabel(*tree, carriers.founder)}),
+                                       kit::TextStyle::subheadline);
         heading->bold()->wrap()->selectable();
         kit::addItems(boxOf(m_carriers), {heading});
         const QStringList testers = TreeLink::possibleTesters(*tree, carriers.carriers);

@@ -242,4 +242,21 @@ void setCancelAction(QAbstractButton* button)
     bind(button, {Qt::Key_Escape});
 }
 
+QKeySequence standardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback)
+{
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    return bound.isEmpty() || bound.front().isEmpty() ? fallback : bound.front();
+}
+
+QKeySequence quitKeys()
+{
+    return standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+QString withShortcut(const QString& text, const QKeySequence& keys)
+{
+    const QString named = keys.toString(QKeySequence::NativeText);
+    return named.isEmpty() ? text : text + QStringLiteral(" (") + named + QLatin1Char(')');
+}
+
 } // namespace sorvid::kit

@@ -3,6 +3,7 @@
 // the accent colour) and answers Return; a closing or cancelling button answers Escape. Link buttons are
 // flat texts in the accent colour. The looks follow the theme.
 
+#include <QKeySequence>
 #include <QString>
 
 #include <string_view>
@@ -35,5 +36,13 @@ void smallControl(QPushButton* button);
 void setDefaultAction(QAbstractButton* button);
 /// Escape clicks the button while its window is active and the button is visible and enabled.
 void setCancelAction(QAbstractButton* button);
+
+/// The platform's keys for a standard action, or the fallback where the platform names none (some Linux
+/// platforms bind no key to Quit).
+QKeySequence standardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback);
+/// The keys that quit the application: the platform's, else Ctrl+Q.
+QKeySequence quitKeys();
+/// A tool tip naming the keys after the text, "Settings (Ctrl+,)"; the text alone when there are no keys.
+QString withShortcut(const QString& text, const QKeySequence& keys);
 
 } // namespace sorvid::kit

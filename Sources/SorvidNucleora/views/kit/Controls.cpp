@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -270,6 +272,18 @@ QWidget* wrappingCheckBox(QCheckBox* box, std::string_view key)
     const std::string k(key);
     onLanguageChanged(box, [box, k] { box->setAccessibleName(t(k)); });
     return row({aligned(box, Qt::AlignTop), grow(label)}, 6);
+}
+
+void MiddleElidedComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width() - iconRoom);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 } // namespace sorvid::kit

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPointer>
@@ -84,6 +85,16 @@ protected:
 
 private:
     QPointer<QWidget> m_anchor;
+};
+
+/// A pop-up menu whose chosen entry, when longer than the box, is shortened in the middle: a file name
+/// keeps its start and its end instead of being cut off at the box's edge. The list shows entries whole.
+class MiddleElidedComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 /// A check box whose label is the translation of key and wraps to the width, which a check box's own text

@@ -10,6 +10,27 @@ NaturalSortProxy::NaturalSortProxy(QObject* parent)
     : QSortFilterProxyModel(parent)
 {
     setSortRole(Qt::UserRole);
+    // The headers follow the cells, so they are asked again whenever the rows change.
+    const auto headersChanged = [this] {
+        if (columnCount() > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    };
+    connect(this, &QAbstractItemModel::modelReset, this, headersChanged);
+    connect(this, &QAbstractItemModel::rowsInserted, this, headersChanged);
+}
+
+QVariant NaturalSortProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    QVariant given = QSortFilterProxyModel::headerData(section, orientation, role);
+    if (role != Qt::TextAlignmentRole || orientation != Qt::Horizontal || given.isValid())
+        return given;
+    int horizontal = Qt::AlignLeft;
+    if (rowCount() > 0) {
+        const QVariant cell = index(0, section).data(Qt::TextAlignmentRole);
+        if (cell.isValid() && (cell.toInt() & Qt::AlignHorizontal_Mask) != 0)
+            horizontal = cell.toInt() & Qt::AlignHorizontal_Mask;
+    }
+    return horizontal | Qt::AlignVCenter;
 }
 
 bool NaturalSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const

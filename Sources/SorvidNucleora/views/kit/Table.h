@@ -9,11 +9,13 @@
 namespace sorvid::kit {
 
 /// Sorts by the role Qt::UserRole when a model gives it (numbers, dates), else by the display text in
-/// natural order; equal rows keep their source order.
+/// natural order; equal rows keep their source order. A column header without an alignment of its own
+/// aligns as the column's first cell: left over text, right over figures.
 class NaturalSortProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     explicit NaturalSortProxy(QObject* parent = nullptr);
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

@@ -5,6 +5,7 @@
 #include "views/comparison/ExportMenu.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/Controls.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -109,9 +110,9 @@ PhasingView::~PhasingView()
 
 QWidget* PhasingView::selectionColumn()
 {
-    m_childPicker = new QComboBox;
+    m_childPicker = new MiddleElidedComboBox;
     m_childPicker->setObjectName(QStringLiteral("phaseChild"));
-    m_parentPicker = new QComboBox;
+    m_parentPicker = new MiddleElidedComboBox;
     m_parentPicker->setObjectName(QStringLiteral("phaseParent"));
     for (QComboBox* box : {m_childPicker, m_parentPicker})
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -35,6 +35,7 @@ constexpr double barOpacity = 0.9;
 constexpr double dimmedOpacity = 0.35;
 constexpr double outlineWidth = 2;
 constexpr double barRadius = 4;
+constexpr double barTextInset = 4; // the text of a bar keeps this far from its ends
 constexpr int sliderSteps = 1100; // the slider's resolution between 1× and 12×
 
 int rowOf(ParentalSide side)
@@ -238,8 +239,8 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
         return;
     const AncestorIndex ancestors(*m_document);
     const QFont barFont = captionBold(kit::TextStyle::caption);
-    painter.setFont(barFont);
     const QFontMetricsF barMetrics(barFont);
+    painter.setFont(barFont);
     for (const Placed& placed : m_placed) {
         if (!placed.rect.intersects(dirty))
             continue;
@@ -255,19 +256,27 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(placed.rect.adjusted(1, 1, -1, -1), barRadius, barRadius);
         }
-        if (placed.rect.width() > 12) {
-            // A bar too short for its caption shows it cut with "…", never sliced through a letter.
-            const QRectF inner = placed.rect.adjusted(4, 0, -4, 0);
-            const QString caption =
-                barMetrics.elidedText(segment.matchName + QStringLiteral(" · ") + formatFixedQ(segment.centiMorgans, 0)
-                                          + QStringLiteral(" cM"),
-                                      Qt::ElideRight, inner.width());
-            if (caption.size() > 1) {
-                painter.setPen(Qt::white);
-                painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
-            }
+        const QRectF inner = placed.rect.adjusted(barTextInset, 0, -barTextInset, 0);
+        const QString text = barLabel(segment.matchName, formatFixedQ(segment.centiMorgans, 0) + QStringLiteral(" cM"),
+                                      inner.width(), barMetrics);
+        if (!text.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         }
     }
+}
+
+QString ChromosomeZoomTracks::barLabel(const QString& match, const QString& centiMorgans, double width,
+                                       const QFontMetricsF& metrics)
+{
+    const QString full = match + QStringLiteral(" · ") + centiMorgans;
+    if (metrics.horizontalAdvance(full) <= width)
+        return full;
+    const QString shortened = metrics.elidedText(match, Qt::ElideRight, width);
+    // Less than two letters before the ellipsis says nothing; the bar stays plain.
+    if (shortened.isEmpty() || (shortened != match && shortened.size() < 3))
+        return {};
+    return shortened;
 }
 
 void ChromosomeZoomTracks::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QFontMetricsF;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -47,6 +48,10 @@ public:
     static int rulerStep(double width, double length);
     /// The tick values of the ruler.
     static std::vector<int> ticks(double width, double length);
+    /// The text a bar of the given inner width shows: the match and its cM, else the match shortened with
+    /// an ellipsis, else nothing where not even two letters and the ellipsis fit.
+    static QString barLabel(const QString& match, const QString& centiMorgans, double width,
+                            const QFontMetricsF& metrics);
 
     /// Lanes of each side row (paternal, maternal, unknown), as drawn.
     const std::array<std::vector<std::vector<PaintedSegment>>, 3>& lanes() const { return m_lanes; }

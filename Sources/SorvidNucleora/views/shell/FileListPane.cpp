@@ -315,12 +315,7 @@ QWidget* FileListPane::footer()
     auto* local = translated("localOnly", TextStyle::caption)->bold()->tinted(Tint::green);
     auto* quit = translatedButton("app.quit", QStringLiteral("power"));
     quit->setObjectName(QStringLiteral("quit-sorvid-nucleora"));
-    onLanguageChanged(quit, [quit] {
-        // Some platforms bind no key to quitting; the tip then names no shortcut rather than an empty one.
-        const QString keys = QKeySequence(QKeySequence::Quit).toString(QKeySequence::NativeText);
-        setPlainToolTip(quit, keys.isEmpty() ? t("app.quit")
-                                             : t("app.quit") + QStringLiteral(" (") + keys + QStringLiteral(")"));
-    });
+    onLanguageChanged(quit, [quit] { setPlainToolTip(quit, withShortcut(t("app.quit"), quitKeys())); });
     connect(quit, &QPushButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
     auto* detail = translated("localOnlyDetail", TextStyle::caption)->secondary()->wrap();
     m_folder = (new Label({}, TextStyle::caption))->secondary()->monospaced()->elide(Qt::ElideMiddle);

@@ -7,6 +7,7 @@
 #include "state/update/UpdateController.h"
 #include "views/genealogy/FamilyReportRunner.h"
 #include "views/kit/AppWindows.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -231,9 +232,8 @@ void MainWindow::buildToolbar()
     onLanguageChanged(open, [open] { open->setToolTip(plainToolTipText(t("open.help"))); });
     onLanguageChanged(refresh, [refresh] { refresh->setToolTip(plainToolTipText(t("refresh.help"))); });
     onLanguageChanged(settings, [settings] {
-        settings->setToolTip(plainToolTipText(
-            t("settings.title") + QStringLiteral(" (")
-            + QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) + QStringLiteral(")")));
+        settings->setToolTip(
+            plainToolTipText(withShortcut(t("settings.title"), QKeySequence(Qt::CTRL | Qt::Key_Comma))));
     });
 
     bar->addAction(about);
@@ -316,7 +316,7 @@ void MainWindow::buildMenus()
     appMenu->addAction(settings);
     appMenu->addSeparator();
     auto* quit = makeAction(QStringLiteral("menu.quit"), "app.quit", {}, [] { QApplication::quit(); });
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(quitKeys());
     quit->setMenuRole(QAction::QuitRole);
     appMenu->addAction(quit);
 
