@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 986);
+    EXPECT_EQ(keysOfTheSixTables, 987);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
