@@ -109,6 +109,9 @@ TEST_F(ChipCardTest, OffersTheYSNPListAndPlacesTheManOnceAnImportedListIsInstall
     // A rejected file: the status still raises its revision, the card runs again and shows the same offer
     // with the error under the buttons; its own error stays empty.
     test::writeBytes(dir / "short.vcf", test::ybrowseList(20));
+    // Shown on its own, the card does not grow with a title that wraps; in the detail pane its scroll
+    // area gives it the height its width needs.
+    card.adjustSize();
     QTest::mouseClick(offer->importButton(), Qt::LeftButton);
     ASSERT_TRUE(offer->importer());
     EXPECT_TRUE(offer->importer()->nameFilters().join(QString()).contains(QLatin1Char('*')));
