@@ -1,5 +1,6 @@
 #include "state/privacy/PrivacyCenterModel.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/painter/PainterStore.h"
@@ -106,7 +107,7 @@ void PrivacyCenterModel::refresh()
 void PrivacyCenterModel::fail(PrivacyData::Group group, const QString& reason)
 {
     if (m_failed.insert(group).second)
-        m_failures.push_back(labelled(t(PrivacyData::titleKey(group)), reason));
+        m_failures.push_back(labelled(t(PrivacyData::titleKey(group)), localizedFailure(reason)));
 }
 
 void PrivacyCenterModel::noteLeftovers()
