@@ -53,6 +53,8 @@ const Expectation expectations[] = {
     {"workflow", 40, 40, {}},
     {"round4", 300, 300, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
+    // Not looked up by key: localizedFailure() matches descriptions against it.
+    {"failures", 179, 179, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
@@ -155,7 +157,8 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         const std::optional<QJsonObject> table = loadTable(expected.name);
         ASSERT_TRUE(table) << expected.name << ".json is not embedded";
         EXPECT_EQ(table->size(), expected.keys);
-        if (QLatin1String(expected.name) != QLatin1String("frnl"))
+        if (QLatin1String(expected.name) != QLatin1String("frnl")
+            && QLatin1String(expected.name) != QLatin1String("failures"))
             keysOfTheSixTables += int(table->size());
         int withAllFour = 0;
         for (auto it = table->begin(); it != table->end(); ++it) {

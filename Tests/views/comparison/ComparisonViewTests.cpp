@@ -248,7 +248,7 @@ TEST_F(ComparisonPaneTest, TwoVariantOnlyVCFsAreRefused)
 {
     compare("anna.vcf", "ben.vcf");
     ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::failed; }));
-    EXPECT_EQ(textOf("compareError"), QStringLiteral("Ungültiges Dateiformat: Diese Dateien sind nicht vergleichbar."));
+    EXPECT_EQ(textOf("compareError"), QStringLiteral("Invalid file format: These files cannot be compared."));
     EXPECT_FALSE(pane()->exportMenu());
     EXPECT_FALSE(pane()->resultView());
 }
@@ -280,7 +280,7 @@ TEST_F(ComparisonPaneTest, ShowsChoosingRunningAndEndsWhereItStarted)
     EXPECT_FALSE(pane()->exportMenu());
     release = true;
     ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::failed; }));
-    EXPECT_EQ(textOf("compareError"), FileStreamingError::cannotOpenFile().description());
+    EXPECT_EQ(textOf("compareError"), QStringLiteral("The file could not be opened"));
 
     pane()->findChild<QPushButton*>(QStringLiteral("endComparison"))->click();
     EXPECT_FALSE(analyzer->isCompareMode());

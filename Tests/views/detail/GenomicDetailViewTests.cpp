@@ -155,7 +155,7 @@ TEST_F(DetailPaneTest, LoadPromptProgressCancelRetryAndErrors)
             && static_cast<LoadErrorBox*>(pane.loadSection())->shownText().contains(QStringLiteral("Zeile 3"));
     }));
     EXPECT_EQ(static_cast<LoadErrorBox*>(pane.loadSection())->shownText(),
-              QStringLiteral("Ungültiges Dateiformat: Zeile 3"));
+              QStringLiteral("Invalid file format: Zeile 3"));
     analyzer.setReaderChoice([](const fs::path& p) -> const DNAContentReader& { return contentReaderFor(p); });
 }
 

@@ -108,7 +108,7 @@ TEST_F(FamilyReportTest, AWrittenReportIsShownAndAFailedComparisonIsNamed)
     runner().write(QStringLiteral("ben"), dir / "missing" / "report.pdf");
     ASSERT_TRUE(test::waitUntil([&] { return !runner().isRunning(); }));
     ASSERT_TRUE(runner().alert());
-    EXPECT_TRUE(runner().alert()->text().contains(QStringLiteral("PDF konnte nicht gespeichert werden.")));
+    EXPECT_TRUE(runner().alert()->text().contains(QStringLiteral("The PDF could not be saved.")));
     EXPECT_TRUE(revealed.empty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }

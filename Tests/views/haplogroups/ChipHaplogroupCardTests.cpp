@@ -126,7 +126,7 @@ TEST_F(ChipCardTest, OffersTheYSNPListAndPlacesTheManOnceAnImportedListIsInstall
     // Widgets that a run adds are shown by the event loop; what counts here is what the controls show.
     EXPECT_TRUE(card.positionControls()->errorLabel()->isVisibleTo(card.positionControls()));
     EXPECT_EQ(card.positionControls()->errorLabel()->text(),
-              QStringLiteral("Ungültiges Dateiformat: Keine gültige YBrowse-SNP-Datei."));
+              QStringLiteral("Invalid file format: No valid YBrowse SNP file."));
 
     // A good list: the card runs again by itself and places the man, with the YFull tree's controls.
     ASSERT_TRUE(importPositions(test::gzipped(test::chipYBrowseList())));
@@ -195,7 +195,8 @@ TEST_F(ChipCardTest, AnUnreadableListOrFileShowsOnlyItsError)
     ASSERT_TRUE(card.error());
     EXPECT_EQ(*card.error(), QStringLiteral("Ungültiges Dateiformat: Keine gültige YBrowse-SNP-Datei."));
     ASSERT_TRUE(card.errorRow());
-    EXPECT_EQ(kit::rowLabel(card.errorRow())->text(), *card.error());
+    EXPECT_EQ(kit::rowLabel(card.errorRow())->text(),
+              QStringLiteral("Invalid file format: No valid YBrowse SNP file."));
     EXPECT_TRUE(card.markers()); // kept, but hidden behind the error
     EXPECT_FALSE(card.countsLabel() || card.positionControls() || card.yNote());
 

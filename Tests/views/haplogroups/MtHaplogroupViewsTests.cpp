@@ -233,14 +233,16 @@ TEST_F(EnglishTexts, CardShowsTheErrorThatEndedTheRun)
 {
     const test::TempDir dir;
     MtHaplogroupCard card(fastaFile(dir / "short.fasta"), false, [](const fs::path&) -> MtHaplogroupResult {
-        throw FileStreamingError::invalidFormat(QStringLiteral("Die Sequenz ist zu kurz."));
+        throw FileStreamingError::invalidFormat(QStringLiteral("Die Datei ist zu groß für eine mtDNA-Sequenz."));
     });
     card.show();
     ASSERT_TRUE(test::waitUntil([&] { return card.state() == MtHaplogroupCard::State::error; }));
-    EXPECT_EQ(card.error(), QStringLiteral("Ungültiges Dateiformat: Die Sequenz ist zu kurz."));
+    // The card keeps the engine's description and shows it in the window's language.
+    EXPECT_EQ(card.error(), QStringLiteral("Ungültiges Dateiformat: Die Datei ist zu groß für eine mtDNA-Sequenz."));
     // The error line appears with the next layout pass of the card.
     EXPECT_TRUE(test::waitUntil([&] {
-        return shownTexts(&card).contains(QStringLiteral("Ungültiges Dateiformat: Die Sequenz ist zu kurz."));
+        return shownTexts(&card).contains(
+            QStringLiteral("Invalid file format: The file is too large for an mtDNA sequence."));
     }));
     const QStringList texts = shownTexts(&card);
     EXPECT_TRUE(texts.contains(t("hg.mt.explain")));

@@ -175,7 +175,7 @@ TEST_F(YTreeTest, ControlsFollowTheStatusThroughImportFailureUpdateAndRemoval)
     EXPECT_TRUE(controls->missingForm()->isVisible());
     EXPECT_TRUE(controls->errorLabel()->isVisible());
     EXPECT_EQ(controls->errorLabel()->text(),
-              QStringLiteral("Ungültiges Dateiformat: Der YFull-Baum ist leer oder unvollständig."));
+              QStringLiteral("Invalid file format: The YFull tree is empty or incomplete."));
     EXPECT_FALSE(std::filesystem::exists(YTreeStore::fileURL()));
 
     ASSERT_TRUE(installTree());
@@ -194,7 +194,7 @@ TEST_F(YTreeTest, ControlsFollowTheStatusThroughImportFailureUpdateAndRemoval)
     EXPECT_TRUE(second->busyForm()->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return !status.isDownloading(); }));
     EXPECT_TRUE(controls->installedForm()->isVisible());
-    EXPECT_EQ(controls->errorLabel()->text(), QStringLiteral("Ungültiges Dateiformat: Download fehlgeschlagen."));
+    EXPECT_EQ(controls->errorLabel()->text(), QStringLiteral("Invalid file format: Download failed."));
 
     QTest::mouseClick(controls->removeButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return controls->missingForm()->isVisible(); }));
@@ -262,7 +262,8 @@ TEST_F(YTreeTest, NoResultUnreadableListsAndADamagedTreeAreShownAsSuch)
     ASSERT_TRUE(test::waitUntil([&] { return !unreadable.isRunning(); }));
     ASSERT_TRUE(unreadable.error());
     EXPECT_TRUE(unreadable.error()->contains(QStringLiteral("UTF-8")));
-    EXPECT_EQ(shownText(unreadable.statePart()), *unreadable.error());
+    EXPECT_EQ(shownText(unreadable.statePart()),
+              QStringLiteral("The file latin1_named_variants.csv is not valid UTF-8 text."));
 
     // A damaged installed tree is the card's error; the card does not fall back to the backbone.
     test::writeFile(dir / "m269_named_variants.csv", namedVariants({"M269"}));

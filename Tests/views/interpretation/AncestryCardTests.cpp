@@ -220,7 +220,7 @@ TEST_F(AncestryCardTest, StartButtonRunsTheEstimateAndShowsItOrWhatWentWrong)
          QStringLiteral("This VCF lists only where the person differs from the reference genome, and too few such "
                         "sites for a whole genome. An estimate from it would be skewed.")},
         {"load error", []() -> AncestryRun::Finding { throw Error(QStringLiteral("Datei nicht gefunden")); },
-         State::idle, QStringLiteral("Datei nicht gefunden")},
+         State::idle, QStringLiteral("File not found")},
         // The package counts as installed, but its table could not be read.
         {"damaged table", [] { return AncestryRun::Finding{.tableMissing = true}; }, State::needData, std::nullopt},
     };

@@ -116,7 +116,7 @@ TEST(ReferenceItemRow, FollowsItsItemThroughDownloadProgressCancelFailureAndRemo
     ASSERT_TRUE(idle(*item));
     EXPECT_TRUE(row->loadButton()->isVisible());
     EXPECT_TRUE(row->errorLabel()->isVisible());
-    EXPECT_EQ(row->errorLabel()->text(), QStringLiteral("Ungültiges Dateiformat: Download failed."));
+    EXPECT_EQ(row->errorLabel()->text(), QStringLiteral("Invalid file format: Download failed."));
 
     // Installed: the mark, Update and Remove, no import; the failure's text stays until the next start.
     store.downloadFailure.reset();
@@ -256,7 +256,7 @@ TEST_F(ReferenceDataWindowTest, EachChainRowShowsItsOwnDownloadAndAnImportLandsO
     Q_EMIT view->importer()->fileSelected(QString::fromStdString((dir / "notes.txt").string()));
     view->importer()->close();
     ASSERT_TRUE(test::waitUntil([&] { return LiftOverStatus::shared().busy().empty(); }));
-    EXPECT_EQ(view->chainError()->text(), QStringLiteral("Ungültiges Dateiformat: Keine gültige Chain-Datei."));
+    EXPECT_EQ(view->chainError()->text(), QStringLiteral("Invalid file format: No valid chain file."));
     EXPECT_TRUE(row38->importButton()->isVisible());
 
     // A good import installs GRCh38 and takes the old failure away.

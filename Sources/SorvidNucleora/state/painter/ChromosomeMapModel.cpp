@@ -1,5 +1,6 @@
 #include "state/painter/ChromosomeMapModel.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/painter/PainterStore.h"
 #include "platform/tasks/Error.h"
@@ -57,7 +58,8 @@ void ChromosomeMapModel::loaded(const Outcome<Loaded>& outcome)
 {
     m_loading = false;
     if (!outcome.ok())
-        m_loadError = formatText(Localization::t("painter.error.damaged"), {m_owner, outcome.failure().message});
+        m_loadError = formatText(Localization::t("painter.error.damaged"),
+                                 {m_owner, localizedFailure(outcome.failure().message)});
     else {
         // The result is this model's alone: it is moved, not copied, on the main thread.
         if (outcome.value()->document)
@@ -88,7 +90,8 @@ bool ChromosomeMapModel::save()
         return true;
     } catch (const Error& error) {
         m_saving = false;
-        m_saveError = formatText(Localization::t("painter.error.save"), {m_owner, error.description()});
+        m_saveError =
+            formatText(Localization::t("painter.error.save"), {m_owner, localizedFailure(error.description())});
         return false;
     }
 }

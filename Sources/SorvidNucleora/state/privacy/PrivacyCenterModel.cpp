@@ -1,5 +1,6 @@
 #include "state/privacy/PrivacyCenterModel.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/painter/PainterStore.h"
@@ -108,9 +109,10 @@ void PrivacyCenterModel::fail(PrivacyData::Group group, const QString& reason)
 {
     // A store's reason is technical and may be English; the sentence around it follows the language.
     if (m_failed.insert(group).second)
-        m_failures.push_back(labelled(t(PrivacyData::titleKey(group)),
-                                      reason.isEmpty() ? t("privacy.data.notDeleted")
-                                                       : formatText(t("privacy.data.notDeletedBecause"), {reason})));
+        m_failures.push_back(
+            labelled(t(PrivacyData::titleKey(group)),
+                     reason.isEmpty() ? t("privacy.data.notDeleted")
+                                      : formatText(t("privacy.data.notDeletedBecause"), {localizedFailure(reason)})));
 }
 
 void PrivacyCenterModel::noteLeftovers()

@@ -1,5 +1,6 @@
 #include "state/update/UpdateController.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/update/UpdateService.h"
 #include "platform/text/Format.h"
@@ -115,7 +116,7 @@ void UpdateController::finishCheck(std::uint64_t id, bool silent, const Outcome<
         if (outcome.ok())
             setMessage(formatText(t("update.current"), {m_backend.currentVersion()}), false);
         else
-            setMessage(labelled(t("update.failed"), outcome.failure().message), true);
+            setMessage(labelled(t("update.failed"), localizedFailure(outcome.failure().message)), true);
     }
     publish();
 }
@@ -202,7 +203,7 @@ void UpdateController::attemptFailed(const Failure& failure)
         publish();
         return;
     }
-    setMessage(failure.message, true);
+    setMessage(localizedFailure(failure.message), true);
     publish();
     setShowSheet(true);
 }

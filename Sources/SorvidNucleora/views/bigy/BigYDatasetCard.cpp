@@ -224,7 +224,7 @@ void BigYDatasetCard::showState()
         connect(m_runButton, &QPushButton::clicked, this, [this] { run(); });
     }
     if (m_error)
-        m_errorSlot->addWidget(warningRow(*m_error));
+        m_errorSlot->addWidget(failureRow(*m_error));
     if (m_pdfError) {
         auto* warning = warningRow(*m_pdfError);
         warning->setObjectName(QStringLiteral("pdfError"));

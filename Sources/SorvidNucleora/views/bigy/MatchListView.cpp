@@ -1,5 +1,6 @@
 #include "views/bigy/MatchListView.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/haplogroups/SNPClock.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
@@ -217,7 +218,7 @@ MatchListView::MatchListView(const DNAFileSummary& file, const GenericTableConte
     connect(&m_notes, &MatchNotesStore::changed, this, [this] {
         m_model->notesChanged();
         if (m_notesError) {
-            m_notesError->setText(m_notes.error().value_or(QString()));
+            m_notesError->setText(localizedFailure(m_notes.error().value_or(QString())));
             m_notesErrorRow->setVisible(m_notes.error().has_value());
         }
     });
@@ -419,7 +420,7 @@ void MatchListView::showDetails()
     });
     layout->addWidget(m_noteEditor);
     // A note that cannot be saved, or a notes file that could not be read, is said so beside the editor.
-    auto* errorRow = warningRow(m_notes.error().value_or(QString()), TextStyle::caption);
+    auto* errorRow = warningRow(localizedFailure(m_notes.error().value_or(QString())), TextStyle::caption);
     m_notesErrorRow = errorRow;
     m_notesError = rowLabel(errorRow);
     // Only hidden here: a row shown before the details have their parent would open as a window of its own

@@ -303,7 +303,7 @@ QWidget* ComparisonView::statusArea(Status status)
         return card;
     }
     case Status::failed: {
-        auto* warning = warningRow(*m_analyzer.compareError());
+        auto* warning = failureRow(*m_analyzer.compareError());
         warning->setObjectName(QStringLiteral("compareError"));
         return warning;
     }

@@ -1,5 +1,6 @@
 #include "views/comparison/ExportMenu.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/tasks/Error.h"
@@ -72,8 +73,8 @@ void ExportMenu::write(std::size_t index, DelimitedTable::Format format, const s
         writeFileAtomically(path, m_tables[index].table.data(format));
     } catch (const Error& error) {
         delete m_alert;
-        auto* alert =
-            new QMessageBox(QMessageBox::Warning, t("export.title"), error.description(), QMessageBox::NoButton, this);
+        auto* alert = new QMessageBox(QMessageBox::Warning, t("export.title"), localizedFailure(error.description()),
+                                      QMessageBox::NoButton, this);
         alert->setTextFormat(Qt::PlainText);
         alert->setObjectName(QStringLiteral("exportAlert"));
         alert->setDefaultButton(alert->addButton(literalButtonText(t("ok")), QMessageBox::AcceptRole));

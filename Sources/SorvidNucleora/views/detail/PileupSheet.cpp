@@ -1,5 +1,6 @@
 #include "views/detail/PileupSheet.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Glossary.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
@@ -99,7 +100,7 @@ PileupSheet::PileupSheet(const PileupRequest& request, QWidget* parent)
                      if (outcome.ok())
                          showResult(outcome.value());
                      else
-                         showError(outcome.failure().message);
+                         showError(localizedFailure(outcome.failure().message));
                  });
 }
 

@@ -1,5 +1,6 @@
 #include "views/genealogy/FamilyReportRunner.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/genealogy/ReportPDF.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/genealogy/FamilyReportProfiles.h"
@@ -57,7 +58,7 @@ void FamilyReportRunner::done(const QString& owner, const std::filesystem::path&
     m_running = false;
     if (!outcome.ok()) {
         if (!outcome.cancelled())
-            showAlert(outcome.failure().message);
+            showAlert(localizedFailure(outcome.failure().message));
     } else {
         const AppLanguage language = Localization::shared().language();
         const FamilyReport::Content& content = outcome.value();

@@ -1,5 +1,6 @@
 #include "views/genealogy/GedcomLinkCard.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/genealogy/TreeLink.h"
 #include "platform/text/Format.h"
@@ -127,7 +128,7 @@ void GedcomLinkCard::refresh()
         m_loaded->setText(formatText(t("tree.loaded"), {int(tree->individuals.size())}));
     m_linked->setText(linked ? linked->label() : QString());
     m_error->setVisible(m_model.error().has_value());
-    m_error->setText(m_model.error().value_or(QString()));
+    m_error->setText(localizedFailure(m_model.error().value_or(QString())));
     refreshCarriers();
     refreshResults();
 }

@@ -1,5 +1,6 @@
 #include "views/genealogy/PersonsView.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/genealogy/PersonCoverage.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -176,7 +177,7 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     });
     connect(&m_profiles, &PersonProfileStore::changed, this, [this] {
         m_storeError->setVisible(m_profiles.error().has_value());
-        m_storeError->setText(m_profiles.error().value_or(QString()));
+        m_storeError->setText(localizedFailure(m_profiles.error().value_or(QString())));
     });
     connect(&m_analyzer, &DNAFileAnalyzer::overviewChanged, this, &PersonsView::refreshOwners);
     kit::onLanguageChanged(this, [this, lines, suggestions, profile] {
@@ -279,7 +280,7 @@ void PersonsView::showPerson()
         m_notes->setPlainText(m_draft.notes);
     m_filling = false;
     m_storeError->setVisible(m_profiles.error().has_value());
-    m_storeError->setText(m_profiles.error().value_or(QString()));
+    m_storeError->setText(localizedFailure(m_profiles.error().value_or(QString())));
     refreshCoverage();
 }
 

@@ -1,5 +1,6 @@
 #include "views/genealogy/UploadExportSheet.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "views/kit/AppWindows.h"
@@ -123,7 +124,7 @@ void UploadExportSheet::exportTo(const std::filesystem::path& target)
                                 QString::fromStdString(target.filename().string())});
                 m_failed = false;
             } else if (!outcome.cancelled()) {
-                m_message = outcome.failure().message;
+                m_message = localizedFailure(outcome.failure().message);
                 m_failed = true;
             }
             refresh();

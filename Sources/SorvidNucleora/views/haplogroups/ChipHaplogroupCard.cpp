@@ -149,7 +149,7 @@ void ChipHaplogroupCard::showState()
         onLanguageChanged(m_progressRow, [row = m_progressRow] { rowLabel(row)->setText(t("hg.running")); });
         m_stateSlot->addWidget(m_progressRow);
     } else if (m_error) {
-        m_errorRow = warningRow(*m_error);
+        m_errorRow = failureRow(*m_error);
         m_stateSlot->addWidget(m_errorRow);
     } else if (m_markers) {
         m_stateSlot->addWidget(results());

@@ -1,5 +1,6 @@
 #include "views/haplogroups/MtHaplogroupCard.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
@@ -161,7 +162,7 @@ void MtHaplogroupCard::refresh()
     m_resultView = nullptr;
     switch (state()) {
     case State::running: m_statePart->addWidget(progressRow()); break;
-    case State::error: m_statePart->addWidget(errorRow(*m_error)); break;
+    case State::error: m_statePart->addWidget(errorRow(localizedFailure(*m_error))); break;
     case State::result:
         m_resultView = new MtHaplogroupResultView(*m_result, m_showDetails);
         connect(m_resultView, &MtHaplogroupResultView::detailsToggled, this, [this](bool open) {

@@ -134,7 +134,7 @@ void YHaplogroupCard::showState()
     if (m_running)
         m_statePart = busyRow(t("hg.running"));
     else if (m_error)
-        m_statePart = warningRow(*m_error);
+        m_statePart = failureRow(*m_error);
     else if (!m_result)
         m_statePart = (new Label(t("hg.y.noResult")))->secondary()->wrap();
     else

@@ -1,5 +1,6 @@
 #include "views/haplogroups/YSNPPositionControls.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
 #include "state/haplogroups/YSNPPositionStatus.h"
@@ -77,7 +78,7 @@ void YSNPPositionControls::refresh()
     m_busy->setVisible(busy);
     m_download->setEnabled(!busy);
     m_error->setVisible(m_status.error().has_value());
-    m_error->setText(m_status.error().value_or(QString()));
+    m_error->setText(localizedFailure(m_status.error().value_or(QString())));
 }
 
 void YSNPPositionControls::chooseFile()

@@ -1,5 +1,6 @@
 #include "views/haplogroups/YSTRCard.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
 #include "state/haplogroups/YSTRRules.h"
@@ -48,7 +49,7 @@ void YSTRCard::setFile(const DNAFileSummary& file)
 std::optional<QString> YSTRCard::message() const
 {
     if (m_error)
-        return m_error;
+        return localizedFailure(*m_error);
     if (m_readEmpty)
         return t("ystr.none");
     return std::nullopt;

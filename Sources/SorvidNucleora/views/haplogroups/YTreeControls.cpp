@@ -1,5 +1,6 @@
 #include "views/haplogroups/YTreeControls.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/text/Format.h"
@@ -106,7 +107,7 @@ void YTreeControls::refresh()
     m_note->setVisible(!downloading && !installed);
     m_installedLabel->setText(formatText(t("hg.y.installed"), {dateText(m_status)}));
     m_error->setVisible(m_status.error().has_value());
-    m_error->setText(m_status.error().value_or(QString()));
+    m_error->setText(localizedFailure(m_status.error().value_or(QString())));
 }
 
 void YTreeControls::chooseFile()

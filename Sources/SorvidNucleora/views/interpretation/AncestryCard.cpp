@@ -1,5 +1,6 @@
 #include "views/interpretation/AncestryCard.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "state/reference/ReferenceItem.h"
@@ -80,7 +81,9 @@ std::optional<QString> AncestryCard::error() const
 {
     if (m_tooFew)
         return t(m_partialVariantList ? "af.partialVCF" : "af.tooFew");
-    return m_error;
+    if (m_error)
+        return localizedFailure(*m_error);
+    return std::nullopt;
 }
 
 void AncestryCard::followStatus()

@@ -1,5 +1,6 @@
 #include "views/interpretation/ReferenceDataView.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "state/coordinates/GeneticMapStatus.h"
 #include "state/coordinates/LiftOverStatus.h"
@@ -62,7 +63,7 @@ Label* errorLine()
 void showError(Label* label, const std::optional<QString>& error)
 {
     label->setVisible(error.has_value());
-    label->setText(error.value_or(QString()));
+    label->setText(localizedFailure(error.value_or(QString())));
 }
 
 /// A green line with the check mark: something that is there.

@@ -1,5 +1,6 @@
 #include "views/interpretation/ReferenceItemRow.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Numbers.h"
 #include "state/reference/ReferenceItem.h"
@@ -143,7 +144,7 @@ void ReferenceItemRow::refresh()
         m_percent->setText(percentText(fraction));
     }
     m_error->setVisible(m_item.error().has_value());
-    m_error->setText(m_item.error().value_or(QString()));
+    m_error->setText(localizedFailure(m_item.error().value_or(QString())));
 }
 
 QFileDialog* ReferenceItemRow::importer() const

@@ -1,5 +1,6 @@
 #include "views/kit/PDFExport.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/genealogy/ReportPDF.h"
 #include "platform/tasks/Error.h"
 #include "views/kit/FileChooser.h"
@@ -31,7 +32,7 @@ std::optional<QString> writePDFReport(const std::function<QString()>& html, cons
     try {
         ReportPDF::write(html(), path);
     } catch (const Error& error) {
-        return error.description();
+        return localizedFailure(error.description());
     }
     revealer()(path);
     return std::nullopt;

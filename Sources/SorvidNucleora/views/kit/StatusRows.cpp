@@ -1,5 +1,6 @@
 #include "views/kit/StatusRows.h"
 
+#include "engine/content/FailureText.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -32,6 +33,13 @@ QWidget* warningRow(const QString& text, TextStyle style)
         warningSymbolSize);
     auto* label = (new Label(text, style))->wrap()->tinted(Tint::orange)->selectable();
     return row({aligned(symbol, Qt::AlignTop), grow(label)}, 6);
+}
+
+QWidget* failureRow(const QString& description, TextStyle style)
+{
+    QWidget* row = warningRow(localizedFailure(description), style);
+    onLanguageChanged(row, [row, description] { rowLabel(row)->setText(localizedFailure(description)); });
+    return row;
 }
 
 QWidget* noticeRow(const QString& symbol, Tint tint, const QString& text, TextStyle style)

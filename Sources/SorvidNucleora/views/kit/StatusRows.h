@@ -23,6 +23,9 @@ QWidget* busyRow(const QString& text, TextStyle style = TextStyle::callout);
 /// A row of the warning triangle and text, both orange; the text wraps.
 QWidget* warningRow(const QString& text, TextStyle style = TextStyle::body);
 
+/// A warning row for a failure description, shown and kept in the window's language.
+QWidget* failureRow(const QString& description, TextStyle style = TextStyle::body);
+
 /// A row of a symbol and text, both in tint; the text wraps. For hints such as "an update is available".
 QWidget* noticeRow(const QString& symbol, Tint tint, const QString& text, TextStyle style = TextStyle::caption);
 

@@ -1,5 +1,6 @@
 #include "views/multicomparison/MultiResultsPane.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "views/comparison/AutosomalComparisonView.h"
@@ -179,7 +180,7 @@ void MultiResultsPane::refresh()
 {
     const auto& error = m_model.error();
     m_error->setVisible(error.has_value());
-    m_errorText->setText(error.value_or(QString()));
+    m_errorText->setText(localizedFailure(error.value_or(QString())));
     if (const auto& result = m_model.result()) {
         showResult(*result);
         m_content->setCurrentWidget(m_result);

@@ -1,5 +1,6 @@
 #include "views/multicomparison/PhasingResultsPane.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
@@ -162,7 +163,7 @@ void PhasingResultsPane::refresh()
         m_savedMessage.reset();
     }
     if (const auto& error = m_model.error()) {
-        m_errorText->setText(*error);
+        m_errorText->setText(localizedFailure(*error));
         m_content->setCurrentWidget(m_error);
     } else if (const auto& result = m_model.result()) {
         showResult(*result);

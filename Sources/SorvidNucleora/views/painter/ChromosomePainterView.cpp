@@ -1,5 +1,6 @@
 #include "views/painter/ChromosomePainterView.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/painter/SegmentImport.h"
@@ -610,7 +611,7 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         try {
             segments = ChromosomePainter::importSegments(file);
         } catch (const Error& error) {
-            m_importError = labelled(toQString(file.filename()), error.description());
+            m_importError = labelled(toQString(file.filename()), localizedFailure(error.description()));
             continue;
         }
         read += int(segments.size());

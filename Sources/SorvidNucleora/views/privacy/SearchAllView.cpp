@@ -1,5 +1,6 @@
 #include "views/privacy/SearchAllView.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -184,7 +185,7 @@ void SearchAllView::refresh()
         unreadable << name;
     kit::rowLabel(m_unreadable)->setText(formatText(t("search.unreadable"), {unreadable.join(QStringLiteral(", "))}));
     m_unreadable->setVisible(!unreadable.isEmpty());
-    kit::rowLabel(m_failure)->setText(model.failure().value_or(QString()));
+    kit::rowLabel(m_failure)->setText(localizedFailure(model.failure().value_or(QString())));
     m_failure->setVisible(model.failure().has_value());
 
     if (!model.query()) {

@@ -1,0 +1,143 @@
+#include "engine/content/FailureText.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace sorvid {
+
+namespace {
+
+const QString argumentMark = QStringLiteral("%@");
+
+/// How deep arguments are translated in turn: a prefix, its detail, and a reason inside the detail.
+constexpr int maximumNesting = 3;
+
+struct Entry {
+    std::array<QString, 4> texts; ///< indexed by AppLanguage
+};
+
+/// A text with arguments, matched as a whole; the arguments are the captures, in order.
+struct Pattern {
+    QRegularExpression expression;
+    int entry;
+    qsizetype fixedLength; ///< characters outside the arguments; longer patterns are tried first
+};
+
+struct FailureTable {
+    std::vector<Entry> entries;
+    QHash<QString, int> exact; ///< German and English texts without arguments
+    std::vector<Pattern> patterns;
+};
+
+/// The arguments are greedy: a file name may hold ": ", a system's reason does not.
+QRegularExpression expressionFor(const QString& text)
+{
+    const QStringList fixed = text.split(argumentMark);
+    QStringList escaped;
+    escaped.reserve(fixed.size());
+    for (const QString& part : fixed)
+        escaped.append(QRegularExpression::escape(part));
+    return QRegularExpression(QRegularExpression::anchoredPattern(escaped.join(QStringLiteral("(.*)"))),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+FailureTable load()
+{
+    FailureTable table;
+    QFile file(QStringLiteral(":/texts/failures.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QJsonObject texts = it.value().toObject();
+        Entry entry;
+        for (AppLanguage language : allAppLanguages)
+            entry.texts[std::size_t(language)] = texts.value(rawValue(language)).toString();
+        const int index = int(table.entries.size());
+        table.entries.push_back(entry);
+        for (AppLanguage source : {AppLanguage::de, AppLanguage::en}) {
+            const QString& text = entry.texts[std::size_t(source)];
+            if (text.isEmpty())
+                continue;
+            if (!text.contains(argumentMark))
+                table.exact.insert(text, index);
+            else
+                table.patterns.push_back(
+                    {expressionFor(text), index, text.size() - text.count(argumentMark) * argumentMark.size()});
+        }
+    }
+    std::stable_sort(table.patterns.begin(), table.patterns.end(),
+                     [](const Pattern& a, const Pattern& b) { return a.fixedLength > b.fixedLength; });
+    return table;
+}
+
+const FailureTable& failureTable()
+{
+    static const FailureTable table = load();
+    return table;
+}
+
+/// text with its "%@" marks filled by arguments, in order; a mark without an argument stays.
+QString filled(const QString& text, const QStringList& arguments)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const QString& argument : arguments) {
+        const qsizetype at = text.indexOf(argumentMark, from);
+        if (at < 0)
+            break;
+        out += QStringView(text).mid(from, at - from);
+        out += argument;
+        from = at + argumentMark.size();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString translate(const QString& description, AppLanguage language, int nesting)
+{
+    if (description.isEmpty())
+        return description;
+    const FailureTable& table = failureTable();
+    const std::size_t target = std::size_t(language);
+    if (const auto it = table.exact.constFind(description); it != table.exact.constEnd())
+        return table.entries[std::size_t(*it)].texts[target];
+    if (nesting >= maximumNesting)
+        return description;
+    for (const Pattern& pattern : table.patterns) {
+        const QRegularExpressionMatch match = pattern.expression.match(description);
+        if (!match.hasMatch())
+            continue;
+        QStringList arguments;
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+            arguments.append(translate(match.captured(i), language, nesting + 1));
+        return filled(table.entries[std::size_t(pattern.entry)].texts[target], arguments);
+    }
+    return description;
+}
+
+} // namespace
+
+QString localizedFailure(const QString& description, AppLanguage language)
+{
+    return translate(description, language, 0);
+}
+
+QString localizedFailure(const QString& description)
+{
+    return localizedFailure(description, Localization::shared().language());
+}
+
+int failureTextCount()
+{
+    return int(failureTable().entries.size());
+}
+
+} // namespace sorvid

@@ -1,0 +1,127 @@
+// Failure descriptions as a person reads them: the engine's texts translated into the window's language,
+// arguments kept, unknown texts unchanged.
+
+#include "engine/content/FailureText.h"
+#include "engine/foundation/FileStreamingError.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace sorvid;
+
+namespace {
+
+QJsonObject failureTable()
+{
+    QFile file(QStringLiteral(":/texts/failures.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString withArguments(QString text, const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        text.replace(text.indexOf(QStringLiteral("%@")), 2, argument);
+    return text;
+}
+
+} // namespace
+
+TEST(FailureText, TranslatesKnownDescriptions)
+{
+    const QString invalid = FileStreamingError::invalidFormat(QStringLiteral("Download fehlgeschlagen.")).description();
+    const QString unknownDetail = FileStreamingError::invalidFormat(QStringLiteral("Spalte 7 fehlt")).description();
+    const QString cannotOpen = FileStreamingError::cannotOpenFile().description();
+    const QString nested =
+        QStringLiteral("PDF konnte nicht gespeichert werden. Cannot save Bericht: 2.pdf: Permission denied");
+    struct Case {
+        QString description;
+        AppLanguage language;
+        QString expected;
+    };
+    const Case cases[] = {
+        // plain
+        {cannotOpen, AppLanguage::de, QStringLiteral("Datei konnte nicht geöffnet werden")},
+        {cannotOpen, AppLanguage::en, QStringLiteral("The file could not be opened")},
+        {cannotOpen, AppLanguage::fr, QStringLiteral("Impossible d’ouvrir le fichier")},
+        {cannotOpen, AppLanguage::nl, QStringLiteral("Het bestand kon niet worden geopend")},
+        {QStringLiteral("Not enough memory"), AppLanguage::de, QStringLiteral("Nicht genug Arbeitsspeicher")},
+        {QStringLiteral("Not enough memory"), AppLanguage::en, QStringLiteral("Not enough memory")},
+        // with arguments
+        {QStringLiteral("Die Datei Anna.csv wurde nicht gefunden."), AppLanguage::en,
+         QStringLiteral("The file Anna.csv was not found.")},
+        {QStringLiteral("Download failed (HTTP 404)."), AppLanguage::fr,
+         QStringLiteral("Échec du téléchargement (HTTP 404).")},
+        {QStringLiteral("The download ended after 10 of 20 bytes."), AppLanguage::nl,
+         QStringLiteral("De download stopte na 10 van 20 bytes.")},
+        {QStringLiteral("Die Sequenz ist mit 90000 Basen zu lang für die Ausrichtung an der mtDNA-Referenz (rCRS); "
+                        "höchstens 60000 Basen."),
+         AppLanguage::fr,
+         QStringLiteral("Avec 90000 bases, la séquence est trop longue pour être alignée sur la référence mtDNA "
+                        "(rCRS)\u00a0; 60000 bases au plus.")},
+        // a prefix and a detail
+        {invalid, AppLanguage::de, QStringLiteral("Ungültiges Dateiformat: Download fehlgeschlagen.")},
+        {invalid, AppLanguage::en, QStringLiteral("Invalid file format: Download failed.")},
+        {invalid, AppLanguage::fr, QStringLiteral("Format de fichier non valide\u00a0: Échec du téléchargement.")},
+        {invalid, AppLanguage::nl, QStringLiteral("Ongeldige bestandsindeling: Downloaden mislukt.")},
+        {unknownDetail, AppLanguage::en, QStringLiteral("Invalid file format: Spalte 7 fehlt")},
+        {unknownDetail, AppLanguage::fr, QStringLiteral("Format de fichier non valide\u00a0: Spalte 7 fehlt")},
+        // a detail that holds a file name with a colon and the system's reason
+        {nested, AppLanguage::de,
+         QStringLiteral("PDF konnte nicht gespeichert werden. Bericht: 2.pdf kann nicht gespeichert werden: Keine "
+                        "Berechtigung")},
+        {nested, AppLanguage::nl,
+         QStringLiteral("De pdf kon niet worden bewaard. Bericht: 2.pdf kan niet worden bewaard: Toegang geweigerd")},
+        // unknown texts stay as they are
+        {QStringLiteral("Etwas ganz Neues ging schief"), AppLanguage::en,
+         QStringLiteral("Etwas ganz Neues ging schief")},
+        {QStringLiteral("Something else broke"), AppLanguage::fr, QStringLiteral("Something else broke")},
+        {QStringLiteral("cancelled"), AppLanguage::nl, QStringLiteral("cancelled")},
+        {QString(), AppLanguage::nl, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(localizedFailure(c.description, c.language), c.expected)
+            << c.description.toStdString() << " in " << rawValue(c.language).toStdString();
+}
+
+// Every entry, written in German or in English with arguments filled in, reads as that same entry in each
+// language: no entry is taken for another, and German texts come back word for word.
+TEST(FailureText, EveryEntryIsFoundAsItself)
+{
+    const QJsonObject table = failureTable();
+    ASSERT_EQ(int(table.size()), failureTextCount());
+    ASSERT_GT(table.size(), 0);
+    const QStringList arguments{QStringLiteral("chr7.txt"), QStringLiteral("42")};
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const QJsonObject texts = it.value().toObject();
+        for (const char* source : {"de", "en"}) {
+            const QString description = withArguments(texts.value(QLatin1String(source)).toString(), arguments);
+            for (AppLanguage language : allAppLanguages) {
+                EXPECT_EQ(localizedFailure(description, language),
+                          withArguments(texts.value(rawValue(language)).toString(), arguments))
+                    << it.key().toStdString() << " from " << source << " in " << rawValue(language).toStdString();
+            }
+        }
+    }
+}
+
+TEST(FailureText, EntriesAgreeOnTheirArguments)
+{
+    const QJsonObject table = failureTable();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const QJsonObject texts = it.value().toObject();
+        QString german = texts.value(QStringLiteral("de")).toString();
+        EXPECT_FALSE(german.remove(QStringLiteral("%@")).trimmed().isEmpty()) << it.key().toStdString();
+        for (AppLanguage language : allAppLanguages) {
+            const QString text = texts.value(rawValue(language)).toString();
+            EXPECT_FALSE(text.isEmpty()) << it.key().toStdString() << " lacks " << rawValue(language).toStdString();
+            EXPECT_EQ(text.count(QStringLiteral("%@")),
+                      texts.value(QStringLiteral("de")).toString().count(QStringLiteral("%@")))
+                << it.key().toStdString() << " in " << rawValue(language).toStdString();
+        }
+    }
+}
