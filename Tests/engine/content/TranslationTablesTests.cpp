@@ -46,12 +46,12 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 116, 116, {}},
+    {"base", 117, 117, {}},
     {"additional", 122, 122, {}},
-    {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 246, 246, {}},
+    {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
+    {"features", 259, 259, {}},
     {"workflow", 38, 38, {}},
-    {"round4", 294, 294, {}},
+    {"round4", 309, 309, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
 };
 
@@ -174,7 +174,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 979);
+    EXPECT_EQ(keysOfTheSixTables, 1013);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
