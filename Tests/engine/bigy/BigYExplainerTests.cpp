@@ -312,3 +312,18 @@ TEST(BigYExplainer, NamedVariantsSentenceFitsItsCounts)
             EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
         }
 }
+
+TEST(BigYExplainer, CallableMillionsReadInTheLanguage)
+{
+    const Translator french = [](const char* key) { return Localization::t(key, AppLanguage::fr); };
+    const Translator dutch = [](const char* key) { return Localization::t(key, AppLanguage::nl); };
+    BigYReport report;
+    const auto first = [&](std::int64_t callable, const Translator& t, AppLanguage language) {
+        report.callableBases = callable;
+        return section(BigYExplainer::sections(report, std::nullopt, false, t, language), "quality").paragraphs[0];
+    };
+    EXPECT_TRUE(first(1'500'000, french, AppLanguage::fr).contains(QStringLiteral("1,5 million de positions")));
+    EXPECT_TRUE(first(11'900'000, french, AppLanguage::fr).contains(QStringLiteral("11,9 millions de positions")));
+    EXPECT_TRUE(first(100'000, dutch, AppLanguage::nl).contains(QStringLiteral("0,1 miljoen posities")));
+    EXPECT_TRUE(first(1'500'000, english, AppLanguage::en).contains(QStringLiteral("1.5 million positions")));
+}

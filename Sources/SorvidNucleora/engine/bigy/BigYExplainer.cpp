@@ -66,9 +66,12 @@ BigYExplanationSection quality(const BigYReport& report, const Translator& t, Ap
     section.id = QStringLiteral("quality");
     section.title = t("bigy.x.quality.title");
     if (report.callableBases) {
-        const QString millions = formatFixedQ(double(*report.callableBases) / 1'000'000.0, 1);
+        QString millions = formatFixedQ(double(*report.callableBases) / 1'000'000.0, 1);
         // The noun follows the amount as shown: French writes "1,5 million" but "2,0 millions".
         const std::string key = countedKey("bigy.x.quality.callable", millions.toDouble(), language);
+        // German, French and Dutch write the decimal comma.
+        if (language != AppLanguage::en)
+            millions.replace(QLatin1Char('.'), QLatin1Char(','));
         section.paragraphs.append(joined(format(t, key.c_str(), {millions}),
                                          t(*report.callableBases < usualCallableBases ? "bigy.x.quality.callable.low"
                                                                                       : "bigy.x.quality.callable.ok")));
