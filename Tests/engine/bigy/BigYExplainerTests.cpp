@@ -82,18 +82,18 @@ BigYReport reportWithMatches(std::vector<BigYMatch> matches)
 TEST(BigYExplainer, SectionsFollowTheFilesAtHand)
 {
     BigYReport report;
-    EXPECT_EQ(ids(BigYExplainer::sections(report, std::nullopt, true, keys)),
+    EXPECT_EQ(ids(BigYExplainer::sections(report, std::nullopt, true, keys, AppLanguage::en)),
               (QStringList{QStringLiteral("where"), QStringLiteral("quality")}));
 
     report.files.matches = "/m.csv";
-    const auto empty = BigYExplainer::sections(report, std::nullopt, true, keys);
+    const auto empty = BigYExplainer::sections(report, std::nullopt, true, keys, AppLanguage::en);
     EXPECT_EQ(ids(empty).size(), 3);
     EXPECT_EQ(section(empty, "match").paragraphs, QStringList{QStringLiteral("bigy.x.match.none")});
     EXPECT_TRUE(section(empty, "match").source.isEmpty());
 
     // An unreadable list is said to be unreadable, not empty.
     report.matchListError = QStringLiteral("broken");
-    const auto failed = BigYExplainer::sections(report, std::nullopt, true, english);
+    const auto failed = BigYExplainer::sections(report, std::nullopt, true, english, AppLanguage::en);
     EXPECT_TRUE(section(failed, "match").paragraphs.front().contains(QLatin1String("broken")));
     EXPECT_NE(section(failed, "match").paragraphs.front(), english("bigy.x.match.none"));
 }
@@ -115,7 +115,8 @@ TEST(BigYExplainer, QualityRemarksCompareExactFigures)
         report.files.vcf = "/v.vcf";
         report.callableBases = c.callable;
         report.medianDepthDerived = c.median;
-        const auto quality = section(BigYExplainer::sections(report, std::nullopt, false, english), "quality");
+        const auto quality =
+            section(BigYExplainer::sections(report, std::nullopt, false, english, AppLanguage::en), "quality");
         ASSERT_EQ(quality.paragraphs.size(), 2);
         EXPECT_TRUE(quality.paragraphs[0].contains(QLatin1String(c.callableText)));
         EXPECT_TRUE(quality.paragraphs[0].endsWith(
@@ -132,7 +133,8 @@ TEST(BigYExplainer, PrivateTableIsCutButTheSummaryCountsAll)
     for (int i = 0; i < 150; ++i)
         report.privateChecks.push_back(check(std::nullopt, 1000 + i, i % 3 ? Verdict::confirmed : Verdict::weak,
                                              i % 5 == 1 ? std::optional(ReadCaution::mixedReads) : std::nullopt));
-    const auto privateSection = section(BigYExplainer::sections(report, std::nullopt, false, english), "private");
+    const auto privateSection =
+        section(BigYExplainer::sections(report, std::nullopt, false, english, AppLanguage::en), "private");
     EXPECT_EQ(privateSection.tableRows.size(), 100u);
     EXPECT_TRUE(privateSection.paragraphs[0].contains(QLatin1String("150")));
     std::int64_t good = 0;
@@ -205,7 +207,7 @@ TEST(BigYExplainer, MatchAndAgeTextsFollowTheCounts)
         for (int i = 0; i < c.others; ++i)
             labels.append(QStringLiteral("OTHER%1").arg(i));
         report.matches = {match("Far", labels + QStringList{QStringLiteral("X")}), match("Near", labels)};
-        const auto sections = BigYExplainer::sections(report, 1950, false, keys);
+        const auto sections = BigYExplainer::sections(report, 1950, false, keys, AppLanguage::en);
         const auto& matchSection = section(sections, "match");
         EXPECT_EQ(matchSection.closing.front().section(QLatin1Char(' '), 0, 0), QLatin1String(c.countKey));
         EXPECT_EQ(matchSection.tableRows.size(), std::size_t(labels.size()));
@@ -225,7 +227,7 @@ TEST(BigYExplainer, CalendarLineOnlyForPlausibleBirthYears)
     BigYReport report = reportWithMatches({match("A", {QStringLiteral("X1")})});
     for (const auto& [year, shown] :
          std::vector<std::pair<int, bool>>{{1800, false}, {1801, true}, {2099, true}, {2100, false}}) {
-        const auto age = section(BigYExplainer::sections(report, year, true, keys), "age");
+        const auto age = section(BigYExplainer::sections(report, year, true, keys, AppLanguage::en), "age");
         bool calendar = false;
         for (const QString& p : age.paragraphs)
             calendar = calendar || p.startsWith(QLatin1String("bigy.x.age.calendar"));
@@ -237,13 +239,13 @@ TEST(BigYExplainer, NoDifferencesListedGivesNoCountAndNoAge)
 {
     // A list without the column says nothing about differences; it must not read as a very close match.
     const BigYReport unlisted = reportWithMatches({match("A", {}, false), match("B", {}, false)});
-    const auto sections = BigYExplainer::sections(unlisted, 1950, true, keys);
+    const auto sections = BigYExplainer::sections(unlisted, 1950, true, keys, AppLanguage::en);
     EXPECT_EQ(ids(sections).size(), 3);
     EXPECT_TRUE(section(sections, "match").paragraphs.contains(QStringLiteral("bigy.x.match.nm.unlisted")));
 
     // A listed but empty column is the provider saying there are none.
     const BigYReport none = reportWithMatches({match("A", {})});
-    const auto zero = BigYExplainer::sections(none, std::nullopt, true, keys);
+    const auto zero = BigYExplainer::sections(none, std::nullopt, true, keys, AppLanguage::en);
     EXPECT_TRUE(section(zero, "match").paragraphs.contains(QStringLiteral("bigy.x.match.nm.zero")));
     EXPECT_TRUE(section(zero, "age").paragraphs[1].startsWith(QLatin1String("bigy.x.age.zero")));
 }
@@ -257,12 +259,13 @@ TEST(BigYExplainer, SameBranchMarksOnTreeVariants)
     BigYMatch m = match("A", {QStringLiteral("A1")});
     m.haplogroup = QStringLiteral("R-BY1");
     report.matches = {m};
-    const auto same = section(BigYExplainer::sections(report, std::nullopt, true, english), "match");
+    const auto same = section(BigYExplainer::sections(report, std::nullopt, true, english, AppLanguage::en), "match");
     EXPECT_TRUE(same.paragraphs[0].contains(formatText(english("bigy.x.match.same"), {QStringLiteral("R-BY1")})));
     EXPECT_TRUE(same.tableRows[0][2].endsWith(english("bigy.x.rel.onTree")));
 
     report.haplogroup.reset();
-    const auto unknown = section(BigYExplainer::sections(report, std::nullopt, true, english), "match");
+    const auto unknown =
+        section(BigYExplainer::sections(report, std::nullopt, true, english, AppLanguage::en), "match");
     EXPECT_FALSE(unknown.paragraphs[0].contains(QLatin1String("R-BY1")));
     EXPECT_DOUBLE_EQ(BigYExplainer::yearsPerSNP(12'000'000), 1.0 / (12'000'000 * 8.21e-10));
     EXPECT_DOUBLE_EQ(BigYExplainer::yearsPerSNP(1'000'000), 83.0);
@@ -278,8 +281,49 @@ TEST(BigYExplainer, TheTreeOfThePlacementIsNamedInTheReadersLanguage)
                                         std::pair{QStringLiteral("YFull"), "YFull-Baum (detailliert)"},
                                         std::pair{QStringLiteral("FTDNA"), "FTDNA"}}) {
         report.haplogroup->treeSource = source;
-        const QString line = section(BigYExplainer::sections(report, std::nullopt, true, german), "where").source;
+        const QString line =
+            section(BigYExplainer::sections(report, std::nullopt, true, german, AppLanguage::de), "where").source;
         EXPECT_TRUE(line.contains(QLatin1Char('(') + QString::fromUtf8(shown) + QLatin1Char(')')))
             << line.toStdString();
     }
+}
+
+// The named-variants sentence never says "1 of them have" or "the remaining 0 are known".
+TEST(BigYExplainer, NamedVariantsSentenceFitsItsCounts)
+{
+    struct Case {
+        std::int64_t total, onTree;
+        const char* key;
+    };
+    const Case cases[] = {
+        {1, 1, "bigy.x.where.named.one"},     {1, 0, "bigy.x.where.named.oneOff"},
+        {2, 2, "bigy.x.where.named.zero"},    {2, 0, "bigy.x.where.named.none"},
+        {2, 1, "bigy.x.where.named.pair"},    {3, 1, "bigy.x.where.named.oneOnTree"},
+        {3, 2, "bigy.x.where.named.oneLeft"}, {4, 2, "bigy.x.where.named"},
+        {400, 0, "bigy.x.where.named.none"},  {400, 400, "bigy.x.where.named.zero"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(BigYExplainer::namedVariantsKey(c.total, c.onTree), c.key) << c.total << "/" << c.onTree;
+
+    // Filled as the explanation fills it, every text names the counts it keeps.
+    for (const Case& c : cases)
+        for (AppLanguage language : allAppLanguages) {
+            const QString text = formatText(Localization::t(c.key, language), {c.total, c.onTree, c.total - c.onTree});
+            EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
+        }
+}
+
+TEST(BigYExplainer, CallableMillionsReadInTheLanguage)
+{
+    const Translator french = [](const char* key) { return Localization::t(key, AppLanguage::fr); };
+    const Translator dutch = [](const char* key) { return Localization::t(key, AppLanguage::nl); };
+    BigYReport report;
+    const auto first = [&](std::int64_t callable, const Translator& t, AppLanguage language) {
+        report.callableBases = callable;
+        return section(BigYExplainer::sections(report, std::nullopt, false, t, language), "quality").paragraphs[0];
+    };
+    EXPECT_TRUE(first(1'500'000, french, AppLanguage::fr).contains(QStringLiteral("1,5 million de positions")));
+    EXPECT_TRUE(first(11'900'000, french, AppLanguage::fr).contains(QStringLiteral("11,9 millions de positions")));
+    EXPECT_TRUE(first(100'000, dutch, AppLanguage::nl).contains(QStringLiteral("0,1 miljoen posities")));
+    EXPECT_TRUE(first(1'500'000, english, AppLanguage::en).contains(QStringLiteral("1.5 million positions")));
 }

@@ -46,12 +46,12 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 116, 116, {}},
+    {"base", 117, 117, {}},
     {"additional", 122, 122, {}},
-    {"comparison", 163, 99, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 246, 246, {}},
+    {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
+    {"features", 259, 259, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 300, 300, {}},
+    {"round4", 311, 311, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
     {"failures", 179, 179, {}},
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 987);
+    EXPECT_EQ(keysOfTheSixTables, 1013);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

@@ -262,16 +262,41 @@ TEST(GedcomTree, RelationshipsExpectedSharingAndNames)
     EXPECT_EQ(relationshipName(*tree.relationship(QStringLiteral("@F@"), QStringLiteral("@A@"))),
               t("tree.rel.parentChild"));
     EXPECT_EQ(relationshipName(*tree.relationship(QStringLiteral("@B@"), QStringLiteral("@H@"))),
-              t("tree.half") + QLatin1Char(' ') + t("tree.rel.siblings"));
-    // Cousins name the removal only where there is one, and once in words.
-    EXPECT_EQ(relationshipName(GedcomTree::Relationship{2, 2, false, {QStringLiteral("x")}}),
-              formatText(t("tree.rel.cousin.level"), {1}));
-    EXPECT_EQ(relationshipName(GedcomTree::Relationship{3, 4, false, {QStringLiteral("x")}}),
-              formatText(t("tree.rel.cousin.once"), {2}));
-    EXPECT_EQ(relationshipName(GedcomTree::Relationship{2, 5, true, {QStringLiteral("x")}}),
-              t("tree.half") + QLatin1Char(' ') + formatText(t("tree.rel.cousin"), {1, 3}));
+              t("tree.rel.siblings.half"));
     EXPECT_EQ(relationshipName(GedcomTree::Relationship{0, 4, false, {QStringLiteral("x")}}),
               formatText(t("tree.rel.greatGrandparent"), {2}));
+}
+
+// Cousins of one generation carry no "removed" clause, once removed is singular, and a half relationship
+// is named as one word where the language writes it so.
+TEST(GedcomTree, RelationshipNamesReadAsWritten)
+{
+    struct Case {
+        int a, b;
+        bool half;
+        const char* en;
+        const char* de;
+        const char* fr;
+    };
+    const Case cases[] = {
+        {3, 3, false, "2. cousins", "Cousins 2. Grades", "Cousins au 2ᵉ degré"},
+        {2, 3, false, "1. cousins, once removed", "Cousins 1. Grades, eine Generation versetzt",
+         "Cousins au 1ᵉ degré, décalés d’une génération"},
+        {2, 4, false, "1. cousins, 2 times removed", "Cousins 1. Grades, 2 Generationen versetzt",
+         "Cousins au 1ᵉ degré, décalés de 2 générations"},
+        {2, 2, true, "Half 1. cousins", "Halbcousins 1. Grades", "Demi-cousins au 1ᵉ degré"},
+        {1, 1, true, "Half siblings", "Halbgeschwister", "Demi-frères et demi-sœurs"},
+        {1, 1, false, "Siblings", "Geschwister", "Frères et sœurs"},
+    };
+    for (const auto& [language, pick] : {std::pair{AppLanguage::en, &Case::en}, std::pair{AppLanguage::de, &Case::de},
+                                         std::pair{AppLanguage::fr, &Case::fr}}) {
+        Localization::shared().setLanguage(language);
+        for (const Case& c : cases)
+            EXPECT_EQ(relationshipName(GedcomTree::Relationship{c.a, c.b, c.half, {QStringLiteral("x")}}),
+                      QString::fromUtf8(c.*pick))
+                << c.a << "/" << c.b;
+    }
+    Localization::shared().setLanguage(AppLanguage::en);
 }
 
 TEST(GedcomTree, LineCarriersFollowTheYAndTheMitochondrialLine)

@@ -83,7 +83,7 @@ TEST(YSTRCard, ShowsTheFirstProfileAndCountsTheOthers)
     ASSERT_TRUE(test::waitUntil([&] { return !kits.isReading(); }));
     ASSERT_TRUE(kits.panelChip());
     EXPECT_EQ(kits.panelChip()->text(), QStringLiteral("Y-6"));
-    EXPECT_EQ(kits.countLabel()->text(), QStringLiteral("6 markers · 3 person(s) in the file"));
+    EXPECT_EQ(kits.countLabel()->text(), QStringLiteral("6 markers · 3 people in the file"));
     ASSERT_EQ(kits.grid()->markers().size(), 6u);
     EXPECT_EQ(kits.grid()->markers()[4].value, QStringLiteral("11-14")); // Ann's, the first profile
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sorvid::BigYExplainer {
 
@@ -51,21 +52,27 @@ BigYExplanationSection where(const BigYReport& report, const Translator& t)
         section.paragraphs.append(t("bigy.x.where.none"));
     }
     if (report.namedTotal >= 1)
-        section.paragraphs.append(format(
-            t, "bigy.x.where.named", {report.namedTotal, report.namedOnTree, report.namedTotal - report.namedOnTree}));
+        section.paragraphs.append(
+            format(t, namedVariantsKey(report.namedTotal, report.namedOnTree),
+                   {report.namedTotal, report.namedOnTree, report.namedTotal - report.namedOnTree}));
     if (report.haplogroup)
         section.paragraphs.append(t("bigy.x.where.limit"));
     return section;
 }
 
-BigYExplanationSection quality(const BigYReport& report, const Translator& t)
+BigYExplanationSection quality(const BigYReport& report, const Translator& t, AppLanguage language)
 {
     BigYExplanationSection section;
     section.id = QStringLiteral("quality");
     section.title = t("bigy.x.quality.title");
     if (report.callableBases) {
-        const QString millions = formatFixedQ(double(*report.callableBases) / 1'000'000.0, 1);
-        section.paragraphs.append(joined(format(t, "bigy.x.quality.callable", {millions}),
+        QString millions = formatFixedQ(double(*report.callableBases) / 1'000'000.0, 1);
+        // The noun follows the amount as shown: French writes "1,5 million" but "2,0 millions".
+        const std::string key = countedKey("bigy.x.quality.callable", millions.toDouble(), language);
+        // German, French and Dutch write the decimal comma.
+        if (language != AppLanguage::en)
+            millions.replace(QLatin1Char('.'), QLatin1Char(','));
+        section.paragraphs.append(joined(format(t, key.c_str(), {millions}),
                                          t(*report.callableBases < usualCallableBases ? "bigy.x.quality.callable.low"
                                                                                       : "bigy.x.quality.callable.ok")));
     } else {
@@ -138,7 +145,8 @@ struct MatchFacts {
     std::int64_t reliable = 0;
 };
 
-BigYExplanationSection matchSection(const BigYReport& report, bool showNames, const Translator& t, MatchFacts& facts)
+BigYExplanationSection matchSection(const BigYReport& report, bool showNames, const Translator& t, AppLanguage language,
+                                    MatchFacts& facts)
 {
     BigYExplanationSection section;
     section.id = QStringLiteral("match");
@@ -183,13 +191,15 @@ BigYExplanationSection matchSection(const BigYReport& report, bool showNames, co
         facts.k = std::int64_t(items.size());
         facts.reliable = reliableCount(items);
         if (facts.k >= 1) {
-            section.paragraphs.append(format(t, "bigy.x.match.nm", {facts.k}));
+            section.paragraphs.append(
+                format(t, countedKey("bigy.x.match.nm", double(facts.k), language).c_str(), {facts.k}));
             section.tableHeaders = {t("bigy.col.variant"), t("bigy.x.col.who"), t("bigy.x.col.reliable")};
             for (const BigYNonMatching& item : items)
                 section.tableRows.push_back({item.label, sideText(item.side, t), reliabilityText(item, sameBranch, t)});
-            section.closing.append(facts.reliable == facts.k
-                                       ? format(t, "bigy.x.match.countSame", {facts.k})
-                                       : format(t, "bigy.x.match.count", {facts.reliable, facts.k}));
+            section.closing.append(
+                facts.reliable == facts.k
+                    ? format(t, countedKey("bigy.x.match.countSame", double(facts.k), language).c_str(), {facts.k})
+                    : format(t, "bigy.x.match.count", {facts.reliable, facts.k}));
             section.closing.append(t("bigy.x.match.caveat"));
             section.closing.append(t("bigy.x.match.blockTree"));
         } else {
@@ -215,7 +225,7 @@ BigYExplanationSection matchSection(const BigYReport& report, bool showNames, co
 }
 
 BigYExplanationSection ageSection(const BigYReport& report, std::optional<int> birthYear, const MatchFacts& facts,
-                                  const Translator& t)
+                                  const Translator& t, AppLanguage language)
 {
     BigYExplanationSection section;
     section.id = QStringLiteral("age");
@@ -226,7 +236,8 @@ BigYExplanationSection ageSection(const BigYReport& report, std::optional<int> b
     const YAge rel = SNPClock::pairwise(facts.reliable, rate);
     if (facts.k >= 1) {
         const QString estimate = facts.reliable == facts.k
-                                   ? format(t, "bigy.x.age.one", {facts.reliable, all.years})
+                                   ? format(t, countedKey("bigy.x.age.one", double(facts.reliable), language).c_str(),
+                                            {facts.reliable, all.years})
                                    : format(t, "bigy.x.age.two", {facts.reliable, rel.years, facts.k, all.years});
         const std::int64_t low = std::min(all.low, rel.low);
         const std::int64_t high = std::max(all.high, rel.high);
@@ -341,17 +352,35 @@ std::int64_t reliableCount(const std::vector<BigYNonMatching>& items)
     return count;
 }
 
-std::vector<BigYExplanationSection> sections(const BigYReport& report, std::optional<int> birthYear, bool showNames,
-                                             const Translator& t)
+const char* namedVariantsKey(std::int64_t total, std::int64_t onTree)
 {
-    std::vector<BigYExplanationSection> out{where(report, t), quality(report, t)};
+    const std::int64_t rest = total - onTree;
+    if (total == 1)
+        return onTree == 1 ? "bigy.x.where.named.one" : "bigy.x.where.named.oneOff";
+    if (rest == 0)
+        return "bigy.x.where.named.zero";
+    if (onTree == 0)
+        return "bigy.x.where.named.none";
+    if (onTree == 1 && rest == 1)
+        return "bigy.x.where.named.pair";
+    if (onTree == 1)
+        return "bigy.x.where.named.oneOnTree";
+    if (rest == 1)
+        return "bigy.x.where.named.oneLeft";
+    return "bigy.x.where.named";
+}
+
+std::vector<BigYExplanationSection> sections(const BigYReport& report, std::optional<int> birthYear, bool showNames,
+                                             const Translator& t, AppLanguage language)
+{
+    std::vector<BigYExplanationSection> out{where(report, t), quality(report, t, language)};
     if (report.files.privateVariants)
         out.push_back(privateSection(report, t));
     if (report.files.matches) {
         MatchFacts facts;
-        out.push_back(matchSection(report, showNames, t, facts));
+        out.push_back(matchSection(report, showNames, t, language, facts));
         if (facts.found)
-            out.push_back(ageSection(report, birthYear, facts, t));
+            out.push_back(ageSection(report, birthYear, facts, t, language));
     }
     return out;
 }

@@ -2,9 +2,11 @@
 // The plain-language explanation of a Big Y report: where the man stands on the Y tree, how well his test
 // was read, which variants are his alone, what his closest match means and how old the connection to that
 // match may be. The same sections serve the screen and the printed report, so every word comes through the
-// translator the caller passes (a localisation key to its text). Pure functions of their arguments.
+// translator the caller passes (a localisation key to its text); the language that translator writes in picks
+// the singular or plural wording of a counted text. Pure functions of their arguments.
 
 #include "engine/bigy/BigYReport.h"
+#include "engine/content/Localization.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,7 +70,12 @@ constexpr int latestBirthYear = 2099;
 /// Two to five sections: "where" and "quality" always, "private" with a private-variants file, "match"
 /// with a match list, "age" after a match section that found a match with listed differences.
 std::vector<BigYExplanationSection> sections(const BigYReport& report, std::optional<int> birthYear, bool showNames,
-                                             const Translator& t);
+                                             const Translator& t, AppLanguage language);
+
+/// The key of the sentence about named variants: total found, onTree of them placed on the tree. The
+/// plural sentence names both counts and the rest; one variant, none or all on the tree, a single one on
+/// the tree or a single one left each have their own wording. Meaningful for total >= 1.
+const char* namedVariantsKey(std::int64_t total, std::int64_t onTree);
 
 /// The match with the fewest non-matching variants, the earliest on a tie; nullopt without matches.
 std::optional<BigYMatch> closestMatch(const BigYReport& report);

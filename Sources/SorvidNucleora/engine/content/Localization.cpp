@@ -160,6 +160,41 @@ QString Localization::t(std::string_view key, AppLanguage language)
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+bool readsAsOne(double n, AppLanguage language)
+{
+    if (language == AppLanguage::fr)
+        return n > -2 && n < 2;
+    return n == 1 || n == -1;
+}
+
+std::string countedKey(std::string_view key, double n, AppLanguage language)
+{
+    const auto held = [](const std::string& variant) { return Localization::tableOf(variant) != -1; };
+    std::string variant(key);
+    if (n == 0) {
+        variant += ".zero";
+        if (held(variant))
+            return variant;
+        variant.resize(key.size());
+    }
+    if (readsAsOne(n, language)) {
+        variant += ".one";
+        if (held(variant))
+            return variant;
+    }
+    return std::string(key);
+}
+
+QString tCounted(std::string_view key, double n, AppLanguage language)
+{
+    return Localization::t(countedKey(key, n, language), language);
+}
+
+QString tCounted(std::string_view key, double n)
+{
+    return tCounted(key, n, Localization::shared().language());
+}
+
 QString labelled(const QString& label, const QString& value, AppLanguage language)
 {
     const QString colon = language == AppLanguage::fr ? QStringLiteral("\u00a0: ") : QStringLiteral(": ");

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sorvid {
@@ -85,6 +86,20 @@ inline QString t(const QString& key)
     const QByteArray utf8 = key.toUtf8();
     return Localization::t(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
+
+/// Whether language writes the noun after an amount n in the singular: English, German and Dutch for exactly 1,
+/// French for every amount below 2 ("0 fichier", "1,5 million").
+bool readsAsOne(double n, AppLanguage language);
+
+/// The key of a counted text. The text under key is the plural form; the tables may add key + ".one" (the
+/// singular form) and key + ".zero" (a sentence without the count, or without the clause it would fill).
+/// The zero key answers for n == 0 when the tables hold it, the one key when language reads n as one and the
+/// tables hold it; otherwise key itself. A variant must be written in all four languages.
+std::string countedKey(std::string_view key, double n, AppLanguage language);
+/// t(countedKey(key, n, language), language), unformatted: callers fill it with formatText() as usual.
+QString tCounted(std::string_view key, double n, AppLanguage language);
+/// The same in the current language.
+QString tCounted(std::string_view key, double n);
 
 /// "label: value" written with the language's colon: French sets a no-break space before it ("Taille : 17 Ko").
 QString labelled(const QString& label, const QString& value, AppLanguage language);

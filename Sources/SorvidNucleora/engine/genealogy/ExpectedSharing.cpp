@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sorvid::ExpectedSharing {
 
@@ -72,7 +73,10 @@ QString relationshipName(const GedcomTree::Relationship& relationship)
 {
     const int lo = std::min(relationship.generationsA, relationship.generationsB);
     const int hi = std::max(relationship.generationsA, relationship.generationsB);
-    const QString half = relationship.isHalf ? t("tree.half") + QLatin1Char(' ') : QString();
+    // A half relationship has its own name: "half" is part of the word in German and Dutch.
+    const auto named = [&relationship](const char* key) {
+        return relationship.isHalf ? std::string(key) + ".half" : std::string(key);
+    };
     if (lo == 0) {
         if (hi == 1) {
             return t("tree.rel.parentChild");
@@ -84,20 +88,15 @@ QString relationshipName(const GedcomTree::Relationship& relationship)
     }
     if (lo == 1) {
         if (hi == 1) {
-            return half + t("tree.rel.siblings");
+            return t(named("tree.rel.siblings"));
         }
         if (hi == 2) {
-            return half + t("tree.rel.auntUncle");
+            return t(named("tree.rel.auntUncle"));
         }
-        return half + formatText(t("tree.rel.greatAuntUncle"), {hi - 2});
+        return formatText(t(named("tree.rel.greatAuntUncle")), {hi - 2});
     }
-    const int degree = lo - 1;
-    const int removed = hi - lo;
-    if (removed == 0)
-        return half + formatText(t("tree.rel.cousin.level"), {degree});
-    if (removed == 1)
-        return half + formatText(t("tree.rel.cousin.once"), {degree});
-    return half + formatText(t("tree.rel.cousin"), {degree, removed});
+    // Cousins of the same generation are not "0 times removed": the clause is left out.
+    return formatText(tCounted(named("tree.rel.cousin"), hi - lo), {lo - 1, hi - lo});
 }
 
 } // namespace sorvid

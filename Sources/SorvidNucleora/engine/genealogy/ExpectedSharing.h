@@ -27,7 +27,7 @@ Range range(const GedcomTree::Relationship& relationship);
 
 namespace sorvid {
 
-/// "parent / child", "half siblings", "1. cousins, 1 times removed"... in the current language.
+/// "Parent/child", "Half siblings", "1. cousins, once removed"... in the current language.
 QString relationshipName(const GedcomTree::Relationship& relationship);
 
 } // namespace sorvid

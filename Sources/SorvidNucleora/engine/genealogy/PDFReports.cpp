@@ -313,7 +313,8 @@ QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNam
     }
 
     const Translator translate = [language](const char* key) { return tr(key, language); };
-    for (const BigYExplanationSection& section : BigYExplainer::sections(report, birthYear, includeNames, translate)) {
+    for (const BigYExplanationSection& section :
+         BigYExplainer::sections(report, birthYear, includeNames, translate, language)) {
         out += element("h2", section.title);
         for (const QString& paragraph : section.paragraphs)
             out += element("p", paragraph);
@@ -359,8 +360,8 @@ QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNam
         QStringList groups;
         for (const auto& [haplogroup, count] : report.matchHaplogroupsByCount())
             groups << haplogroup + QStringLiteral(" (") + plain(count) + u')';
-        out += element(
-            "p", formatText(tr("bigy.matchesInfo", language), {report.matchCount, groups.join(QStringLiteral(", "))}));
+        out += element("p", formatText(tCounted("bigy.matchesInfo", double(report.matchCount), language),
+                                       {report.matchCount, groups.join(QStringLiteral(", "))}));
     }
     return out + closing(tr("bigy.explain", language));
 }

@@ -19,7 +19,8 @@ QString medicalSummaryText(const MedicalAnalysis::Result& result)
     case Status::noData: return t("med.noData");
     case Status::done: break;
     }
-    QString text = formatText(t("med.summary"), {qint64(result.clinVar.size()), build});
+    QString text =
+        formatText(tCounted("med.summary", double(result.clinVar.size())), {qint64(result.clinVar.size()), build});
     if (result.mtPositions > 0)
         text += QLatin1Char(' ') + formatText(t("med.mtCount"), {qint64(result.mtPositions)});
     return text;

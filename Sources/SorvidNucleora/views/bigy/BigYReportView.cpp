@@ -158,8 +158,8 @@ QWidget* BigYReportView::explanation()
 {
     const std::optional<int> year = BigYViewRules::explainerBirthYear(m_settings.text(birthYearSetting));
     // On screen the match's name is always shown; only the printed report may leave it out.
-    return new BigYExplanationView(
-        BigYExplainer::sections(m_report, year, true, [](const char* key) { return t(key); }));
+    return new BigYExplanationView(BigYExplainer::sections(
+        m_report, year, true, [](const char* key) { return t(key); }, Localization::shared().language()));
 }
 
 QWidget* BigYReportView::numbers()
@@ -192,7 +192,8 @@ QWidget* BigYReportView::numbers()
         layout->addWidget(new YHaplogroupResultView(*m_report.haplogroup));
     }
 
-    if (const auto info = BigYViewRules::matchesInfo(m_report, t("bigy.matchesInfo"))) {
+    if (const auto info =
+            BigYViewRules::matchesInfo(m_report, tCounted("bigy.matchesInfo", double(m_report.matchCount)))) {
         auto* line = callout(*info)->wrap()->selectable();
         line->setObjectName(QStringLiteral("matchesInfo"));
         layout->addWidget(line);
@@ -224,9 +225,10 @@ QWidget* BigYReportView::numbers()
         layout->addWidget(verdictSummary(m_report.namedChecks));
         const std::vector<VariantCheck> problems = BigYViewRules::unconfirmed(m_report.namedChecks);
         if (!problems.empty()) {
-            auto* title =
-                (new Label(formatText(t("bigy.namedProblems"), {std::int64_t(problems.size())}), TextStyle::callout))
-                    ->bold();
+            auto* title = (new Label(formatText(tCounted("bigy.namedProblems", double(problems.size())),
+                                                {std::int64_t(problems.size())}),
+                                     TextStyle::callout))
+                              ->bold();
             auto* table = checkRows(problems, BigYViewRules::namedRowLimit);
             table->setObjectName(QStringLiteral("namedProblems"));
             auto* group = new DisclosureGroup(title, table);

@@ -280,8 +280,9 @@ QWidget* ComparisonView::statusArea(Status status)
     switch (status) {
     case Status::choosing: {
         const int count = m_analyzer.compatibleCount();
-        auto* text =
-            (new Label(count < 1 ? t("compare.noneCompatible") : formatText(t("compare.choose"), {count})))->wrap();
+        auto* text = (new Label(count < 1 ? t("compare.noneCompatible")
+                                          : formatText(tCounted("compare.choose", double(count)), {count})))
+                         ->wrap();
         text->setObjectName(QStringLiteral("chooseText"));
         auto* card = new CardBox(t("compare.chooseTitle"), QStringLiteral("hand.point.left.fill"), Tint::blue, text);
         card->setObjectName(QStringLiteral("chooseCard"));

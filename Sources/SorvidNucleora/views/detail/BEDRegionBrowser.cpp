@@ -184,7 +184,7 @@ void BEDRegionBrowser::refresh()
     const auto page = browsing::page(std::int64_t(kept.size()), m_state.currentPage, browsing::bedPageSize);
     m_shownPage = page.shown;
     m_filteredCount = kept.size();
-    m_count->setText(formatText(t("recordsFound"), {std::int64_t(kept.size())}));
+    m_count->setText(formatText(tCounted("recordsFound", double(kept.size())), {std::int64_t(kept.size())}));
     m_pages->setPage(page.shown, page.count);
     m_model->setRows({kept.begin() + page.first, kept.begin() + page.end});
     if (m_state.selectedBedId) {

@@ -101,7 +101,7 @@ std::size_t VariantBrowser::filteredCount() const
 
 QString VariantBrowser::countText() const
 {
-    return formatText(t("recordsFound"), {qlonglong(filteredCount())});
+    return formatText(tCounted("recordsFound", double(filteredCount())), {qlonglong(filteredCount())});
 }
 
 QString VariantBrowser::pageText() const

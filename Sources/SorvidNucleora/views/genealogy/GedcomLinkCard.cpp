@@ -125,7 +125,8 @@ void GedcomLinkCard::refresh()
     m_results->setVisible(m_searching);
     m_loadedRow->setVisible(bool(tree));
     if (tree)
-        m_loaded->setText(formatText(t("tree.loaded"), {int(tree->individuals.size())}));
+        m_loaded->setText(
+            formatText(tCounted("tree.loaded", double(tree->individuals.size())), {int(tree->individuals.size())}));
     m_linked->setText(linked ? linked->label() : QString());
     m_error->setVisible(m_model.error().has_value());
     m_error->setText(localizedFailure(m_model.error().value_or(QString())));
@@ -161,11 +162,10 @@ void GedcomLinkCard::refreshCarriers()
         return;
     const auto block = [&](std::string_view key, bool paternal) {
         const GedcomTree::LineCarriers carriers = tree->lineCarriers(linked->id, paternal);
-        const int count = int(carriers.carriers.size());
-        const std::string singular = std::string(key) + ".one";
-        auto* heading = new kit::Label(formatText(t(count == 1 ? std::string_view(singular) : key),
-                                                  {count, TreeLink::founderLabel(*tree, carriers.founder)}),
-                                       kit::TextStyle::subheadline);
+        auto* heading =
+            new kit::Label(formatText(tCounted(key, double(carriers.carriers.size())),
+                                      {int(carriers.carriers.size()), TreeLink::founderLabel(*tree, carriers.founder)}),
+                           kit::TextStyle::subheadline);
         heading->bold()->wrap()->selectable();
         kit::addItems(boxOf(m_carriers), {heading});
         const QStringList testers = TreeLink::possibleTesters(*tree, carriers.carriers);

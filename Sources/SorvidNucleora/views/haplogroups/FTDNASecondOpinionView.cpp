@@ -56,7 +56,7 @@ FTDNASecondOpinionView::FTDNASecondOpinionView(const YHaplogroupResult& result, 
     setLayout(layout);
 
     onLanguageChanged(this, [this, kits, countriesTitle] {
-        kits->setText(formatText(t("ftdna.kits"), {m_opinion->kits}));
+        kits->setText(formatText(tCounted("ftdna.kits", double(m_opinion->kits)), {m_opinion->kits}));
         if (countriesTitle)
             countriesTitle->setText(m_opinion->countriesFrom
                                         ? formatText(t("ftdna.countriesUpstream"), {*m_opinion->countriesFrom})

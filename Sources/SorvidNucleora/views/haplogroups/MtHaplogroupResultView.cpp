@@ -212,7 +212,8 @@ QWidget* MtHaplogroupResultView::header() const
 QWidget* MtHaplogroupResultView::detailsContent() const
 {
     const auto& mutations = m_result.profile.mutations;
-    auto* content = vbox({heading(formatText(t("hg.mt.allMutations"), {static_cast<unsigned long>(mutations.size())})),
+    auto* content = vbox({heading(formatText(tCounted("hg.mt.allMutations", double(mutations.size())),
+                                             {static_cast<unsigned long>(mutations.size())})),
                           chipFlow(mutations, Tint::secondary), heading(t("hg.alternatives"))},
                          detailsSpacing, QMargins(0, detailsTopInset, 0, 0));
 

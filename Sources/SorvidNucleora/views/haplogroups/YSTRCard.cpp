@@ -88,7 +88,9 @@ void YSTRCard::showState()
         return;
     const YSTRProfile& first = m_profiles.front();
     m_panel = new TagChip(first.panelName(), Tint::orange);
-    m_count = (new Label(YSTRRules::countLine(m_profiles, t("ystr.count")), TextStyle::callout))->secondary();
+    m_count = (new Label(YSTRRules::countLine(m_profiles, tCounted("ystr.count", double(m_profiles.size()))),
+                         TextStyle::callout))
+                  ->secondary();
     m_grid = new STRMarkerGrid(first.markers);
     m_grid->setAccessibleName(t("ystr.title"));
     m_stateSlot->addWidget(column({row({m_panel, grow(m_count)}, 10), m_grid}, 12));

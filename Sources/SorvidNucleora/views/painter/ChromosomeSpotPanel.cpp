@@ -104,7 +104,8 @@ ChromosomeSpotPanel::ChromosomeSpotPanel(const ChromosomeMapDocument& document, 
         content = empty;
     } else {
         auto* count =
-            new kit::Label(formatText(t("painter.spot.count"), {int(segments.size())}), kit::TextStyle::caption);
+            new kit::Label(formatText(tCounted("painter.spot.count", double(segments.size())), {int(segments.size())}),
+                           kit::TextStyle::caption);
         count->secondary();
         auto* list = new ChromosomeSpotList(document, segments);
         auto* scroll = new QScrollArea;

@@ -200,7 +200,8 @@ void SearchAllView::refresh()
         m_shownHits = model.hitsRevision();
         m_hitTable->setHits(model.hits());
     }
-    m_hitCount->setText(formatText(t("search.hits"), {groupedNumber(std::int64_t(model.hits().size()), language)}));
+    m_hitCount->setText(formatText(tCounted("search.hits", double(model.hits().size())),
+                                   {groupedNumber(std::int64_t(model.hits().size()), language)}));
     m_open->setEnabled(m_table->selectionModel()->hasSelection());
 }
 

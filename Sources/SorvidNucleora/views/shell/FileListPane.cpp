@@ -245,7 +245,8 @@ void FileListPane::updateBanner()
     const QString label = base->owner.isEmpty() ? base->name : base->owner + QStringLiteral(" / ") + base->name;
     m_bannerBase->setText(formatText(t("compare.banner.base"), {label}));
     const int count = m_analyzer.compatibleCount();
-    m_bannerHint->setText(count >= 1 ? formatText(t("compare.banner.hint"), {count}) : t("compare.noneCompatible"));
+    m_bannerHint->setText(count >= 1 ? formatText(tCounted("compare.banner.hint", double(count)), {count})
+                                     : t("compare.noneCompatible"));
 }
 
 void FileListPane::showSelection()
