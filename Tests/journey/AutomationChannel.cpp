@@ -188,32 +188,30 @@ private:
         m_client->flush();
     }
 
+    /// Sets act to click widget once the reply has gone, or says why it cannot be clicked.
+    static QString clickLater(QWidget* widget, const QString& argument, std::function<void()>& act)
+    {
+        if (!widget->isEnabled())
+            return QStringLiteral("disabled: ") + argument;
+        QPointer<QWidget> target(widget);
+        act = [target] {
+            if (target)
+                clickWidget(target);
+        };
+        return {};
+    }
+
     QString prepareClick(const QString& command, const QString& argument, std::function<void()>& act)
     {
         if (command == QLatin1String("button")) {
             QAbstractButton* button = findButton(argument);
             if (!button)
                 return QStringLiteral("no such button: ") + argument;
-            if (!button->isEnabled())
-                return QStringLiteral("disabled: ") + argument;
-            QPointer<QAbstractButton> target(button);
-            act = [target] {
-                if (target)
-                    clickWidget(target);
-            };
-            return {};
+            return clickLater(button, argument, act);
         }
         if (command == QLatin1String("click")) {
-            if (QWidget* widget = findWidget(argument)) {
-                if (!widget->isEnabled())
-                    return QStringLiteral("disabled: ") + argument;
-                QPointer<QWidget> target(widget);
-                act = [target] {
-                    if (target)
-                        clickWidget(target);
-                };
-                return {};
-            }
+            if (QWidget* widget = findWidget(argument))
+                return clickLater(widget, argument, act);
             if (QAction* action = findAction(argument)) {
                 if (!action->isEnabled())
                     return QStringLiteral("disabled: ") + argument;
@@ -364,8 +362,12 @@ private:
                     dialog = candidate;
             if (!dialog)
                 return QStringLiteral("fail no file dialog is open");
-            // The path goes into the name field and the dialog's Open or Save button is pressed.
+            // The path goes into the name field and the dialog's Open or Save button is pressed. A dialog
+            // still reading its folder may not show the path yet; the caller asks again then.
             dialog->selectFile(argument);
+            const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+            if (saving && dialog->selectedFiles() != QStringList{argument})
+                return QStringLiteral("fail the dialog chose ") + dialog->selectedFiles().join(QLatin1Char(' '));
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             QPushButton* accept = nullptr;
             if (buttons)
@@ -375,7 +377,10 @@ private:
             if (!accept || !accept->isEnabled())
                 return QStringLiteral("fail the dialog offers no enabled Open or Save button");
             QPointer<QPushButton> target(accept);
-            QTimer::singleShot(0, this, [target] {
+            QPointer<QFileDialog> chooser(dialog);
+            QTimer::singleShot(0, this, [target, chooser, argument, saving] {
+                if (saving && chooser && chooser->selectedFiles() != QStringList{argument})
+                    chooser->selectFile(argument);
                 if (target)
                     clickWidget(target);
             });

@@ -174,6 +174,15 @@ public:
         }
         return reply;
     }
+    /// Moves window to frame ("x y width height") and waits until the window reports that frame.
+    bool place(const QString& window, const QString& frame)
+    {
+        if (ask(QStringLiteral("place ") + window + QLatin1Char(' ') + frame) != QLatin1String("ok"))
+            return false;
+        const QString wanted = QStringLiteral("ok ") + frame;
+        return waitFor(QStringLiteral("frame ") + window, [&](const QString& reply) { return reply == wanted; })
+            == wanted;
+    }
     bool waitOk(const QString& request)
     {
         return waitFor(request, [](const QString& reply) { return reply.startsWith(QLatin1String("ok")); })
@@ -332,11 +341,7 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
     kept.fileCount = int(files.size());
     kept.folderText = app.waitText(QStringLiteral("dataFolder"), QStringLiteral("family"));
     JOURNEY_CHECK(journey, kept.folderText.contains(QStringLiteral("family")), kept.folderText.toStdString());
-    JOURNEY_CHECK(journey, app.ask(QStringLiteral("place window.main ") + mainPlace) == QLatin1String("ok"), "");
-    JOURNEY_CHECK(journey,
-                  app.waitFor(QStringLiteral("frame window.main"),
-                              [](const QString& reply) { return reply == QLatin1String("ok ") + mainPlace; })
-                      == QLatin1String("ok ") + mainPlace,
+    JOURNEY_CHECK(journey, app.place(QStringLiteral("window.main"), mainPlace),
                   "the main window did not take its new frame");
     kept.mainFrame = mainPlace;
 
@@ -427,11 +432,7 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
                   "the painter does not offer " + child.toStdString());
     kept.paintedSegments = app.waitRows(QStringLiteral("window.painter/segmentTable"), 1);
     JOURNEY_CHECK(journey, !kept.paintedSegments.isEmpty(), "the painter shows no segment of " + child.toStdString());
-    JOURNEY_CHECK(journey, app.ask(QStringLiteral("place window.painter ") + painterPlace) == QLatin1String("ok"), "");
-    JOURNEY_CHECK(journey,
-                  app.waitFor(QStringLiteral("frame window.painter"),
-                              [](const QString& reply) { return reply == QLatin1String("ok ") + painterPlace; })
-                      == QLatin1String("ok ") + painterPlace,
+    JOURNEY_CHECK(journey, app.place(QStringLiteral("window.painter"), painterPlace),
                   "the painter window did not take its new frame");
     kept.painterFrame = painterPlace;
 

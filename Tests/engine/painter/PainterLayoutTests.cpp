@@ -1,4 +1,5 @@
 #include "engine/painter/PainterLayout.h"
+#include "support/PaintedSegments.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,8 @@ namespace {
 PaintedSegment segment(std::int64_t chromosome, std::int64_t start, std::int64_t end, const char* name,
                        ParentalSide side = ParentalSide::unknown)
 {
-    PaintedSegment s;
-    s.id = QUuid::createUuid();
-    s.matchName = QString::fromUtf8(name);
-    s.chromosome = chromosome;
-    s.start = start;
-    s.end = end;
-    s.centiMorgans = double(end - start) / 1e6;
-    s.side = side;
-    return s;
+    return test::paintedSegment(chromosome, start, end,
+                                {.matchName = name, .centiMorgans = double(end - start) / 1e6, .side = side});
 }
 
 const SideLabels labels{QStringLiteral("Father's"), QStringLiteral("Mother's"), QStringLiteral("Open")};

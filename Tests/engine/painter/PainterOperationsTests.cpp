@@ -1,5 +1,6 @@
 #include "engine/coordinates/GeneticMap.h"
 #include "engine/painter/PainterOperations.h"
+#include "support/PaintedSegments.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@ namespace {
 PaintedSegment segment(std::int64_t chromosome, std::int64_t start, std::int64_t end,
                        ParentalSide side = ParentalSide::unknown, double cM = 1, const char* name = "M")
 {
-    PaintedSegment s;
-    s.id = QUuid::createUuid();
-    s.matchName = QString::fromUtf8(name);
-    s.chromosome = chromosome;
-    s.start = start;
-    s.end = end;
-    s.centiMorgans = cM;
-    s.side = side;
-    return s;
+    return test::paintedSegment(chromosome, start, end, {.matchName = name, .centiMorgans = cM, .side = side});
 }
 
 QString label(ParentalSide side)

@@ -5,6 +5,7 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/painter/PainterStore.h"
+#include "support/PaintedSegments.h"
 #include "support/TestSupport.h"
 #include "views/content/HelpView.h"
 #include "views/kit/Browsing.h"
@@ -53,15 +54,8 @@ const char* const list = "Match Name,Chromosome,Start Location,End Location,Cent
 
 PaintedSegment segment(std::int64_t chromosome, std::int64_t start, std::int64_t end, const char* name = "M")
 {
-    PaintedSegment s;
-    s.id = QUuid::createUuid();
-    s.matchName = QString::fromUtf8(name);
-    s.chromosome = chromosome;
-    s.start = start;
-    s.end = end;
-    s.centiMorgans = 5;
-    s.source = QStringLiteral("t.csv");
-    return s;
+    return test::paintedSegment(chromosome, start, end,
+                                {.matchName = name, .centiMorgans = 5, .source = QStringLiteral("t.csv")});
 }
 
 /// Waits for the document that the window reads in the background.
