@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -201,6 +202,16 @@ private:
         return {};
     }
 
+    /// Puts the last name of path into the name field of a file dialog.
+    static bool enterFileName(QFileDialog* dialog, const QString& path)
+    {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return false;
+        name->setText(QFileInfo(path).fileName());
+        return true;
+    }
+
     QString prepareClick(const QString& command, const QString& argument, std::function<void()>& act)
     {
         if (command == QLatin1String("button")) {
@@ -362,11 +373,14 @@ private:
                     dialog = candidate;
             if (!dialog)
                 return QStringLiteral("fail no file dialog is open");
-            // The path goes into the name field and the dialog's Open or Save button is pressed. A dialog
+            // The path goes into the name field and the dialog's Open or Save button is pressed. selectFile
+            // moves to the folder but leaves the name field alone while that field has the focus (as it has
+            // when the pointer rests on the dialog), so the name is also put into the field itself. A dialog
             // still reading its folder may not show the path yet; the caller asks again then.
             dialog->selectFile(argument);
-            const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
-            if (saving && dialog->selectedFiles() != QStringList{argument})
+            if (!enterFileName(dialog, argument))
+                return QStringLiteral("fail the file dialog has no name field");
+            if (dialog->selectedFiles() != QStringList{argument})
                 return QStringLiteral("fail the dialog chose ") + dialog->selectedFiles().join(QLatin1Char(' '));
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             QPushButton* accept = nullptr;
@@ -378,9 +392,11 @@ private:
                 return QStringLiteral("fail the dialog offers no enabled Open or Save button");
             QPointer<QPushButton> target(accept);
             QPointer<QFileDialog> chooser(dialog);
-            QTimer::singleShot(0, this, [target, chooser, argument, saving] {
-                if (saving && chooser && chooser->selectedFiles() != QStringList{argument})
+            QTimer::singleShot(0, this, [target, chooser, argument] {
+                if (chooser && chooser->selectedFiles() != QStringList{argument}) {
                     chooser->selectFile(argument);
+                    enterFileName(chooser, argument);
+                }
                 if (target)
                     clickWidget(target);
             });

@@ -183,6 +183,12 @@ public:
         return waitFor(QStringLiteral("frame ") + window, [&](const QString& reply) { return reply == wanted; })
             == wanted;
     }
+    /// Chooses path in the open file dialog; "ok" or the last reason it could not.
+    QString choose(const fs::path& path)
+    {
+        return waitFor(QStringLiteral("choose ") + toQString(path),
+                       [](const QString& reply) { return reply.startsWith(QLatin1String("ok")); });
+    }
     bool waitOk(const QString& request)
     {
         return waitFor(request, [](const QString& reply) { return reply.startsWith(QLatin1String("ok")); })
@@ -333,7 +339,9 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
     journey.at("the data folder is chosen");
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("chooseFolder")), "no folder button on an empty list");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click chooseFolder")) == QLatin1String("ok"), "no click");
-    JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + toQString(family)), "no folder chooser opened");
+    const QString folderChosen = app.choose(family);
+    JOURNEY_CHECK(journey, folderChosen.startsWith(QLatin1String("ok")),
+                  "the folder chooser: " + folderChosen.toStdString());
 
     journey.at("the files are listed");
     QStringList files = app.waitRows(QStringLiteral("fileTable"), 10, child);
@@ -378,7 +386,8 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
                   "the kit of " + child.toStdString() + " is not shown again");
     JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("nextReport")), "no report button");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click nextReport")) == QLatin1String("ok"), "");
-    JOURNEY_CHECK(journey, app.waitOk(QStringLiteral("choose ") + toQString(report)), "no save panel opened");
+    const QString chosen = app.choose(report);
+    JOURNEY_CHECK(journey, chosen.startsWith(QLatin1String("ok")), "the save panel: " + chosen.toStdString());
     // A written report is shown in the file manager (the stand-in of xdg-open notes its folder); a
     // failed one in the report alert.
     const auto opened = [&] {
