@@ -268,7 +268,7 @@ TEST(GedcomTree, RelationshipsExpectedSharingAndNames)
 }
 
 // Cousins of one generation carry no "removed" clause, once removed is singular, and a half relationship
-// is named as one word where the language writes it so.
+// is named as one word where the language writes it so; the degree is the language's ordinal.
 TEST(GedcomTree, RelationshipNamesReadAsWritten)
 {
     struct Case {
@@ -281,10 +281,10 @@ TEST(GedcomTree, RelationshipNamesReadAsWritten)
     const Case cases[] = {
         {3, 3, false, "2. cousins", "Cousins 2. Grades", "Cousins au 2ᵉ degré"},
         {2, 3, false, "1. cousins, once removed", "Cousins 1. Grades, eine Generation versetzt",
-         "Cousins au 1ᵉ degré, décalés d’une génération"},
+         "Cousins au 1er degré, décalés d’une génération"},
         {2, 4, false, "1. cousins, 2 times removed", "Cousins 1. Grades, 2 Generationen versetzt",
-         "Cousins au 1ᵉ degré, décalés de 2 générations"},
-        {2, 2, true, "Half 1. cousins", "Halbcousins 1. Grades", "Demi-cousins au 1ᵉ degré"},
+         "Cousins au 1er degré, décalés de 2 générations"},
+        {2, 2, true, "Half 1. cousins", "Halbcousins 1. Grades", "Demi-cousins au 1er degré"},
         {1, 1, true, "Half siblings", "Halbgeschwister", "Demi-frères et demi-sœurs"},
         {1, 1, false, "Siblings", "Geschwister", "Frères et sœurs"},
     };

@@ -113,6 +113,16 @@ TEST(ComparisonReport, OtherCategoriesCapTheirListsAndMeasureEmptyRegions)
     html = PDFReports::comparisonHTML(y, a, a, en);
     EXPECT_TRUE(html.contains(QStringLiteral("<td>K299</td>")));
     EXPECT_FALSE(html.contains(QStringLiteral("<td>K300</td>")));
+    // A kit named neither way reads as missing, an empty name gives way to the kit number.
+    y.entries.assign(2, YSTRComparisonEntry{});
+    y.entries[0].profile.id = 0;
+    y.entries[1].profile.id = 1;
+    y.entries[1].profile.name = QString();
+    y.entries[1].profile.kit = QStringLiteral("B7");
+    html = PDFReports::comparisonHTML(y, a, a, en);
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>\u2014</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>B7</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<tr><td>0</td>")));
 
     html = PDFReports::comparisonHTML(RegionComparison{}, a, a, en);
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Jaccard</td><td>0.000</td>")));

@@ -138,11 +138,7 @@ std::vector<QStringList> segmentRows(const AutosomalComparison& result, const QS
 
 QString ystrLabel(const YSTRComparisonEntry& entry)
 {
-    if (entry.profile.name && !entry.profile.name->isEmpty())
-        return *entry.profile.name;
-    if (entry.profile.kit && !entry.profile.kit->isEmpty())
-        return *entry.profile.kit;
-    return whole(entry.profile.id);
+    return entry.profile.label().value_or(whole(entry.profile.id));
 }
 
 DelimitedTable summary(const FileComparisonResult& result, const DNAFileSummary& a, const DNAFileSummary& b)

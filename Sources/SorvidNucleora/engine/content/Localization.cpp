@@ -195,6 +195,23 @@ QString tCounted(std::string_view key, double n)
     return tCounted(key, n, Localization::shared().language());
 }
 
+QString ordinalNumber(int n, AppLanguage language)
+{
+    const QString digits = QString::number(n);
+    switch (language) {
+    case AppLanguage::fr: return digits + (n == 1 ? QStringLiteral("er") : QStringLiteral("\u1d49"));
+    case AppLanguage::nl: return digits + QLatin1Char('e');
+    case AppLanguage::de:
+    case AppLanguage::en: break;
+    }
+    return digits + QLatin1Char('.');
+}
+
+QString ordinalNumber(int n)
+{
+    return ordinalNumber(n, Localization::shared().language());
+}
+
 QString labelled(const QString& label, const QString& value, AppLanguage language)
 {
     const QString colon = language == AppLanguage::fr ? QStringLiteral("\u00a0: ") : QStringLiteral(": ");

@@ -101,6 +101,12 @@ QString tCounted(std::string_view key, double n, AppLanguage language);
 /// The same in the current language.
 QString tCounted(std::string_view key, double n);
 
+/// An ordinal number as the language writes it before a noun: "1." in English and German, "1e" in Dutch,
+/// "1er" and "2ᵉ" in French.
+QString ordinalNumber(int n, AppLanguage language);
+/// The same in the current language.
+QString ordinalNumber(int n);
+
 /// "label: value" written with the language's colon: French sets a no-break space before it ("Taille : 17 Ko").
 QString labelled(const QString& label, const QString& value, AppLanguage language);
 /// The same in the current language.

@@ -96,7 +96,7 @@ QString relationshipName(const GedcomTree::Relationship& relationship)
         return formatText(t(named("tree.rel.greatAuntUncle")), {hi - 2});
     }
     // Cousins of the same generation are not "0 times removed": the clause is left out.
-    return formatText(tCounted(named("tree.rel.cousin"), hi - lo), {lo - 1, hi - lo});
+    return formatText(tCounted(named("tree.rel.cousin"), hi - lo), {ordinalNumber(lo - 1), hi - lo});
 }
 
 } // namespace sorvid

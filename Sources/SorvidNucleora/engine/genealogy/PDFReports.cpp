@@ -181,7 +181,8 @@ QString ystrBlock(const YSTRComparison& y, AppLanguage language)
     std::vector<QStringList> rows;
     for (std::size_t i = 0; i < y.entries.size() && i < ystrRows; ++i) {
         const YSTRComparisonEntry& entry = y.entries[i];
-        const QString who = entry.profile.name.value_or(entry.profile.kit.value_or(plain(entry.profile.id)));
+        // A kit the file names neither way reads as a missing value, not as its row number.
+        const QString who = entry.profile.label().value_or(QStringLiteral("\u2014"));
         rows.push_back({who, plain(entry.compared), plain(entry.distance), tr(entry.relationshipKey(), language)});
     }
     return table(

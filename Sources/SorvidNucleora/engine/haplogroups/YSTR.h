@@ -34,6 +34,8 @@ struct YSTRProfile {
 
     /// The test panel the marker count corresponds to: "Y-37", "Big Y-700 (389 STR)", ...
     QString panelName() const;
+    /// What names the profile for people: its name, else its kit number; none when the file gives neither.
+    std::optional<QString> label() const;
 
     bool operator==(const YSTRProfile&) const = default;
 };

@@ -44,6 +44,15 @@ std::vector<YSTRProfile> transposed(const SimpleTable& table)
 
 } // namespace
 
+std::optional<QString> YSTRProfile::label() const
+{
+    if (name && !name->isEmpty())
+        return name;
+    if (kit && !kit->isEmpty())
+        return kit;
+    return std::nullopt;
+}
+
 QString YSTRProfile::panelName() const
 {
     const auto n = std::int64_t(markers.size());

@@ -14,11 +14,7 @@ QString countLine(const std::vector<YSTRProfile>& profiles, const QString& patte
 
 QString entryTitle(const YSTRComparisonEntry& entry, const QString& fallback)
 {
-    if (entry.profile.name && !entry.profile.name->isEmpty())
-        return *entry.profile.name;
-    if (entry.profile.kit && !entry.profile.kit->isEmpty())
-        return *entry.profile.kit;
-    return fallback;
+    return entry.profile.label().value_or(fallback);
 }
 
 bool isRelated(const YSTRComparisonEntry& entry)
