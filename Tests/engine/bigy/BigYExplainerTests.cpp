@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace sorvid;
 
 namespace {
@@ -267,6 +269,23 @@ TEST(BigYExplainer, SameBranchMarksOnTreeVariants)
     const auto unknown =
         section(BigYExplainer::sections(report, std::nullopt, true, english, AppLanguage::en), "match");
     EXPECT_FALSE(unknown.paragraphs[0].contains(QLatin1String("R-BY1")));
+
+    // The STR distances of the closest match are listed as label and value, as the language writes them.
+    m.y37 = 2;
+    m.y111 = 7;
+    m.strDifference = 5;
+    m.strCompared = 389;
+    report.matches = {m};
+    const Translator french = [](const char* key) { return Localization::t(key, AppLanguage::fr); };
+    for (const auto& [t, language, y37, y111] :
+         {std::tuple{english, AppLanguage::en, "Y-37: 2", "Y-111: 7"},
+          std::tuple{french, AppLanguage::fr, "Y-37\u00a0: 2", "Y-111\u00a0: 7"}}) {
+        const auto str = section(BigYExplainer::sections(report, std::nullopt, true, t, language), "match").closing;
+        const QString expected = formatText(t("bigy.x.match.str"),
+                                            {QString::fromUtf8(y37) + QStringLiteral(", ") + QString::fromUtf8(y111)
+                                             + QStringLiteral(", ") + formatText(t("bigy.x.match.strBig"), {5, 389})});
+        EXPECT_TRUE(str.contains(expected)) << str.join(QLatin1Char('\n')).toStdString();
+    }
     EXPECT_DOUBLE_EQ(BigYExplainer::yearsPerSNP(12'000'000), 1.0 / (12'000'000 * 8.21e-10));
     EXPECT_DOUBLE_EQ(BigYExplainer::yearsPerSNP(1'000'000), 83.0);
 }

@@ -209,11 +209,11 @@ BigYExplanationSection matchSection(const BigYReport& report, bool showNames, co
 
     QStringList str;
     if (best->y37)
-        str.append(format(t, "labelled", {QStringLiteral("Y-37"), QString::number(*best->y37)}));
+        str.append(labelled(QStringLiteral("Y-37"), QString::number(*best->y37), language));
     if (best->y67)
-        str.append(format(t, "labelled", {QStringLiteral("Y-67"), QString::number(*best->y67)}));
+        str.append(labelled(QStringLiteral("Y-67"), QString::number(*best->y67), language));
     if (best->y111)
-        str.append(format(t, "labelled", {QStringLiteral("Y-111"), QString::number(*best->y111)}));
+        str.append(labelled(QStringLiteral("Y-111"), QString::number(*best->y111), language));
     if (best->strDifference && best->strCompared)
         str.append(format(t, "bigy.x.match.strBig", {*best->strDifference, *best->strCompared}));
     if (!str.isEmpty())
