@@ -3,7 +3,8 @@
 
 SORVID_PACKAGES=(
   build-essential cmake ninja-build ccache pkgconf clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-gtk-platformtheme libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-gtk-platformtheme qt6-translations-l10n libgl-dev
+  libxkbcommon-dev
   zlib1g-dev libsqlite3-dev libssl-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
   samtools bcftools bedtools tabix plink1.9 poppler-utils xvfb xauth strace unzip time
@@ -23,8 +24,9 @@ sorvid_missing_packages() {
 sorvid_install_packages() {
   if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "This system has no apt. Sorvid Nucleora needs: Qt 6.4 or later (Widgets, Network, Svg, Xml, PrintSupport," >&2
-    echo "Test), zlib, SQLite 3, OpenSSL, libarchive, GoogleTest, CMake, Ninja; for the tests samtools, bcftools," >&2
-    echo "bedtools, tabix, plink1.9, poppler-utils, Xvfb, strace and the HapMap genetic maps of shapeit4-example." >&2
+    echo "Test) and Qt's translations, zlib, SQLite 3, OpenSSL, libarchive, GoogleTest, CMake, Ninja; for the tests" >&2
+    echo "samtools, bcftools, bedtools, tabix, plink1.9, poppler-utils, Xvfb, strace and the HapMap genetic maps of" >&2
+    echo "shapeit4-example." >&2
     return 0
   fi
   local missing
