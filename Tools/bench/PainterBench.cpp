@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     settle();
 
     Worst open{"open"}, openGap{"openGap"}, paint{"paint"}, scroll{"scroll"}, zoomIn{"zoom"}, zoomScroll{"zoomScroll"},
-        filter{"filter"}, select{"select"};
+        filter{"filter"}, select{"select"}, assign{"assign"};
     {
         bench::GapMeter gaps;
         QElapsedTimer clock;
@@ -179,10 +179,20 @@ int main(int argc, char** argv)
     const auto& segments = view.model().doc().segments;
     for (int i = 0; i < 10; ++i)
         record(select, timed(&view, [&] { view.toggleSelection(segments[std::size_t(i) * 997].id); }));
+    // An edit changes the document and saves the whole map before the window shows it.
+    const auto& ancestors = view.model().doc().ancestors;
+    for (int i = 0; i < 5; ++i) {
+        QSet<QUuid> chosen;
+        for (int k = 0; k < 100; ++k)
+            chosen.insert(segments[std::size_t(i * 100 + k) * 97].id);
+        view.setSelection(chosen);
+        settle();
+        record(assign, timed(&view, [&] { view.assignSelection(ancestors[std::size_t(i) % ancestors.size()].id); }));
+    }
 
     std::printf("%d segments\n", count);
     std::string json = "{";
-    for (const Worst* worst : {&open, &openGap, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select}) {
+    for (const Worst* worst : {&open, &openGap, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select, &assign}) {
         std::printf("%-11s worst %7.1f ms over %d steps\n", worst->name, worst->seconds * 1000, worst->steps);
         if (json.size() > 1)
             json += ", ";

@@ -84,6 +84,51 @@ TEST(PainterStore, SavesSortedKeysAndReadsBackAnEqualDocument)
     EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Nobody")), std::nullopt);
 }
 
+// The file is written in the form the JSON writer gives it, so reading it and writing it again with that
+// writer gives the same bytes; texts of every kind and numbers of every size come back equal.
+TEST(PainterStore, TheFileIsTheJsonWritersOwnFormAndReadsBackEqual)
+{
+    std::vector<ChromosomeMapDocument> documents(3);
+    documents[1] = sampleDocument();
+    ChromosomeMapDocument& odd = documents[2];
+    odd.ancestors.push_back({QUuid::createUuid(), QString(), ParentalSide::unknown, 0});
+    const QString texts[] = {
+        QStringLiteral("quote \" and back\\slash / slash"),
+        QString::fromUtf8("tab\tline\ncr\rbell\x07\x01\x1f\x7f end"),
+        QString::fromUtf8("Élodie Ça · 𝄞 👍🏽 漢字"),
+        QString(QChar(0xd800)) + QStringLiteral("lone") + QChar(0xdc00),
+        QString(),
+    };
+    const double lengths[] = {0.1, 1e-7, 12.0, 123456789.125, 1e21, 0, 7.5e-300, 3.4028234663852886e38};
+    int i = 0;
+    for (const QString& text : texts)
+        for (const double cM : lengths) {
+            PaintedSegment segment;
+            segment.id = QUuid::createUuid();
+            segment.matchName = text;
+            segment.source = text + QStringLiteral(".csv");
+            segment.chromosome = 1 + i % 23;
+            segment.start = std::int64_t(i) * 1'000'003;
+            segment.end = segment.start + 999;
+            segment.centiMorgans = cM;
+            if (i % 2)
+                segment.snps = i;
+            if (i % 3 == 0)
+                segment.ancestorID = odd.ancestors[0].id;
+            odd.segments.push_back(segment);
+            ++i;
+        }
+    odd.ancestors.push_back({QUuid::createUuid(), texts[2], ParentalSide::maternal, 11});
+    for (const ChromosomeMapDocument& document : documents) {
+        const QByteArray bytes = ChromosomePainter::encode(document);
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(bytes, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        EXPECT_EQ(parsed.toJson(QJsonDocument::Indented), bytes);
+        EXPECT_EQ(ChromosomePainter::decode(bytes), document);
+    }
+}
+
 TEST(PainterStore, ReadsNullOptionalsAndRefusesDamagedDocuments)
 {
     const QByteArray good = R"({"ancestors": [], "segments": [{"ancestorID": null, "centiMorgans": 7,

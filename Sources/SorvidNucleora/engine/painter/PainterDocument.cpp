@@ -9,19 +9,30 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace sorvid {
 
-QString rawValue(ParentalSide side)
+namespace {
+
+const char* sideText(ParentalSide side)
 {
     switch (side) {
-    case ParentalSide::paternal: return QStringLiteral("paternal");
-    case ParentalSide::maternal: return QStringLiteral("maternal");
+    case ParentalSide::paternal: return "paternal";
+    case ParentalSide::maternal: return "maternal";
     case ParentalSide::unknown: break;
     }
-    return QStringLiteral("unknown");
+    return "unknown";
+}
+
+} // namespace
+
+QString rawValue(ParentalSide side)
+{
+    return QString::fromLatin1(sideText(side));
 }
 
 std::optional<ParentalSide> parentalSideFromRaw(const QString& raw)
@@ -50,11 +61,6 @@ public:
     {
     }
 };
-
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 QUuid readUuid(const QJsonValue& value, const char* key)
 {
@@ -125,42 +131,207 @@ QJsonObject asObject(const QJsonValue& value)
 
 } // namespace
 
+namespace {
+
+// The document is written by hand in the form QJsonDocument's indented writer gives it (keys sorted, four
+// blanks per level, the same escapes and number forms): building a QJsonObject per segment made a save of
+// a large map take most of a second on the main thread.
+class Writer {
+public:
+    explicit Writer(std::size_t segments) { m_out.reserve(256 + segments * 420); }
+
+    void open(char bracket)
+    {
+        m_out += bracket;
+        m_out += '\n';
+        ++m_depth;
+        m_first = true;
+    }
+    void close(char bracket)
+    {
+        if (!m_first)
+            m_out += '\n';
+        --m_depth;
+        indent();
+        m_out += bracket;
+        m_first = false;
+    }
+    /// Starts the next member of an object (with its key) or element of an array (key null).
+    void next(const char* key)
+    {
+        if (!m_first)
+            m_out += ",\n";
+        m_first = false;
+        indent();
+        if (key) {
+            m_out += '"';
+            m_out += key;
+            m_out += "\": ";
+        }
+    }
+    void value(std::int64_t number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        m_out.append(digits, std::size_t(end - digits));
+    }
+    /// A UUID in upper case without braces.
+    void value(const QUuid& id)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        const QByteArray raw = id.toRfc4122();
+        m_out += '"';
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                m_out += '-';
+            const auto byte = static_cast<unsigned char>(raw[i]);
+            m_out += hex[byte >> 4];
+            m_out += hex[byte & 0xf];
+        }
+        m_out += '"';
+    }
+    void value(const char* ascii)
+    {
+        m_out += '"';
+        m_out += ascii;
+        m_out += '"';
+    }
+    void value(double number)
+    {
+        const QByteArray text = QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        m_out.append(text.constData(), std::size_t(text.size()));
+    }
+    void value(const QString& text)
+    {
+        m_out += '"';
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = text[i].unicode();
+            if (u < 0x80) {
+                ascii(char(u));
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                utf8(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                escaped(u); // a lone half of a pair has no UTF-8 form
+            } else {
+                utf8(u);
+            }
+        }
+        m_out += '"';
+    }
+    QByteArray take()
+    {
+        m_out += '\n';
+        return QByteArray(m_out.data(), qsizetype(m_out.size()));
+    }
+
+private:
+    void indent() { m_out.append(std::size_t(4 * m_depth), ' '); }
+    void ascii(char c)
+    {
+        switch (c) {
+        case '"': m_out += "\\\""; return;
+        case '\\': m_out += "\\\\"; return;
+        case '\b': m_out += "\\b"; return;
+        case '\f': m_out += "\\f"; return;
+        case '\n': m_out += "\\n"; return;
+        case '\r': m_out += "\\r"; return;
+        case '\t': m_out += "\\t"; return;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                escaped(char16_t(c));
+            else
+                m_out += c;
+        }
+    }
+    void escaped(char16_t u)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        m_out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            m_out += hex[(u >> shift) & 0xf];
+    }
+    void utf8(char32_t c)
+    {
+        if (c < 0x800) {
+            m_out += char(0xc0 | (c >> 6));
+        } else if (c < 0x10000) {
+            m_out += char(0xe0 | (c >> 12));
+            m_out += char(0x80 | ((c >> 6) & 0x3f));
+        } else {
+            m_out += char(0xf0 | (c >> 18));
+            m_out += char(0x80 | ((c >> 12) & 0x3f));
+            m_out += char(0x80 | ((c >> 6) & 0x3f));
+        }
+        m_out += char(0x80 | (c & 0x3f));
+    }
+
+    std::string m_out; // appends of single characters cost less here than in a QByteArray
+    int m_depth = 0;
+    bool m_first = true;
+};
+
+} // namespace
+
 QByteArray encode(const ChromosomeMapDocument& document)
 {
-    QJsonArray ancestors;
+    Writer json(document.segments.size());
+    json.open('{');
+    json.next("ancestors");
+    json.open('[');
     for (const PaintedAncestor& ancestor : document.ancestors) {
-        QJsonObject object; // QJsonObject keeps its keys sorted, as the file wants them
-        object.insert(QStringLiteral("colorIndex"), qint64(ancestor.colorIndex));
-        object.insert(QStringLiteral("id"), uuidText(ancestor.id));
-        object.insert(QStringLiteral("name"), ancestor.name);
-        object.insert(QStringLiteral("side"), rawValue(ancestor.side));
-        ancestors.append(object);
+        json.next(nullptr);
+        json.open('{');
+        json.next("colorIndex");
+        json.value(std::int64_t(ancestor.colorIndex));
+        json.next("id");
+        json.value(ancestor.id);
+        json.next("name");
+        json.value(ancestor.name);
+        json.next("side");
+        json.value(sideText(ancestor.side));
+        json.close('}');
     }
-    QJsonArray segments;
+    json.close(']');
+    json.next("segments");
+    json.open('[');
     for (const PaintedSegment& segment : document.segments) {
         if (!std::isfinite(segment.centiMorgans))
             throw Error(QStringLiteral("The segment of %1 on chromosome %2 has no valid length in cM.")
                             .arg(segment.matchName)
                             .arg(segment.chromosome));
-        QJsonObject object;
-        if (segment.ancestorID)
-            object.insert(QStringLiteral("ancestorID"), uuidText(*segment.ancestorID));
-        object.insert(QStringLiteral("centiMorgans"), segment.centiMorgans);
-        object.insert(QStringLiteral("chromosome"), qint64(segment.chromosome));
-        object.insert(QStringLiteral("end"), qint64(segment.end));
-        object.insert(QStringLiteral("id"), uuidText(segment.id));
-        object.insert(QStringLiteral("matchName"), segment.matchName);
-        object.insert(QStringLiteral("side"), rawValue(segment.side));
-        if (segment.snps)
-            object.insert(QStringLiteral("snps"), qint64(*segment.snps));
-        object.insert(QStringLiteral("source"), segment.source);
-        object.insert(QStringLiteral("start"), qint64(segment.start));
-        segments.append(object);
+        json.next(nullptr);
+        json.open('{');
+        if (segment.ancestorID) {
+            json.next("ancestorID");
+            json.value(*segment.ancestorID);
+        }
+        json.next("centiMorgans");
+        json.value(segment.centiMorgans);
+        json.next("chromosome");
+        json.value(std::int64_t(segment.chromosome));
+        json.next("end");
+        json.value(std::int64_t(segment.end));
+        json.next("id");
+        json.value(segment.id);
+        json.next("matchName");
+        json.value(segment.matchName);
+        json.next("side");
+        json.value(sideText(segment.side));
+        if (segment.snps) {
+            json.next("snps");
+            json.value(std::int64_t(*segment.snps));
+        }
+        json.next("source");
+        json.value(segment.source);
+        json.next("start");
+        json.value(std::int64_t(segment.start));
+        json.close('}');
     }
-    QJsonObject top;
-    top.insert(QStringLiteral("ancestors"), ancestors);
-    top.insert(QStringLiteral("segments"), segments);
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    json.close(']');
+    json.close('}');
+    return json.take();
 }
 
 ChromosomeMapDocument decode(const QByteArray& bytes)
