@@ -297,8 +297,9 @@ TEST(TranslationTables, FormattedTextsKeepTheirNumberAsDigits)
 }
 
 // Every key that the sources name stands in one of the six tables, so no user ever sees a bare key.
-// Taken from the sources: the literal at a t(), Localization::t(), tr(), translated(), tCounted(), countedKey()
-// or format(t, ...) call, and every other literal shaped like a key of a family that the tables know
+// Taken from the sources: the literal at a call that takes a text key (t(), Localization::t(), tr(),
+// translated(), tCounted(), countedKey(), format(t, ...) and the views' helpers that label a button, picker,
+// row, note or section by key), and every other literal shaped like a key of a family that the tables know
 // ("warning.bamNoIndex" put into a summary, "evidence.fileName" stored with a trace). Comments do not count,
 // nor do file names such as "settings.ini". Keys composed at run time are checked by enumerating what they
 // are composed from.
@@ -310,7 +311,7 @@ TEST(TranslationTables, EveryKeyTheSourcesUseStandsInATable)
             families.insert(key.section(QLatin1Char('.'), 0, 0));
 
     static const QRegularExpression call(QStringLiteral(
-        R"((?:\b(?:t|tr|translated|tCounted|countedKey)\(|\bformat\(\s*t\s*,)\s*(?:QStringLiteral\(\s*)?"$)"));
+        R"((?:\b(?:t|tr|translated|tCounted|countedKey|translatedButton|titledPicker|titleRow|fieldRow|failureText|note|section|button)\(|\bformat\(\s*t\s*,)\s*(?:QStringLiteral\(\s*)?"$)"));
     static const QRegularExpression keyShape(QStringLiteral(R"(^[a-z][A-Za-z0-9]*(\.[A-Za-z0-9]+)+\.?$)"));
     static const QRegularExpression fileName(
         QStringLiteral(R"(^[A-Za-z0-9_-]+\.(ini|json|tsv|csv|txt|xml|gz|zip|log|html|pdf|png|svg|sqlite|iso)$)"));
