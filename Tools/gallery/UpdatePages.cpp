@@ -195,8 +195,8 @@ QWidget* installFailed(const Context&)
     auto* backend = new PageBackend;
     backend->status = InstallStatus{
         false,
-        QStringLiteral("Sorvid Nucleora update failed: The disk image holds no application bundle signed by the "
-                       "expected team."),
+        QStringLiteral("Sorvid Nucleora update failed: The update application is invalid: The code signature is not "
+                       "a Developer ID signature from the expected team: The code is signed by another team."),
         QStringLiteral("1.5.0")};
     backend->offered = release(false);
     return page(backend, [](UpdateController& c) { c.handleLaunch(); });

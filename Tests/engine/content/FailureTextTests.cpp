@@ -88,6 +88,57 @@ TEST(FailureText, TranslatesKnownDescriptions)
             << c.description.toStdString() << " in " << rawValue(c.language).toStdString();
 }
 
+// The updater writes English into its status file and log; the application reads its reasons in the
+// window's language, the payload of a reason and the system's words inside it included.
+TEST(FailureText, TranslatesTheUpdatersReasons)
+{
+    const QString plain = QStringLiteral("Sorvid Nucleora did not terminate in time.");
+    const QString payload =
+        QStringLiteral("The update DMG is invalid: The disk image holds an unsafe path: ../Library");
+    const QString argument = QStringLiteral("Sorvid Nucleora ended at once (signal 11).");
+    const QString kept = QStringLiteral("The application could not be replaced: Permission denied. The previous app "
+                                        "is kept at /Applications/.sorvid-update-1.app.");
+    struct Case {
+        QString description;
+        AppLanguage language;
+        QString expected;
+    };
+    const Case cases[] = {
+        {plain, AppLanguage::de, QStringLiteral("Sorvid Nucleora wurde nicht rechtzeitig beendet.")},
+        {plain, AppLanguage::en, plain},
+        {plain, AppLanguage::fr, QStringLiteral("Sorvid Nucleora ne s’est pas fermé à temps.")},
+        {plain, AppLanguage::nl, QStringLiteral("Sorvid Nucleora is niet op tijd afgesloten.")},
+        {payload, AppLanguage::de,
+         QStringLiteral("Das Update-DMG ist ungültig: Das Festplattenimage enthält einen unsicheren Pfad: ../Library")},
+        {payload, AppLanguage::en, payload},
+        {payload, AppLanguage::fr,
+         QStringLiteral("Le DMG de la mise à jour n’est pas valide\u00a0: L’image disque contient un chemin "
+                        "dangereux\u00a0: ../Library")},
+        {payload, AppLanguage::nl,
+         QStringLiteral("De DMG van de update is ongeldig: De schijfkopie bevat een onveilig pad: ../Library")},
+        {argument, AppLanguage::de, QStringLiteral("Sorvid Nucleora wurde sofort wieder beendet (Signal 11).")},
+        {argument, AppLanguage::en, argument},
+        {argument, AppLanguage::fr, QStringLiteral("Sorvid Nucleora s’est arrêté aussitôt (signal 11).")},
+        {argument, AppLanguage::nl, QStringLiteral("Sorvid Nucleora stopte meteen weer (signaal 11).")},
+        // a system's reason in front of a sentence of the updater's own
+        {kept, AppLanguage::de,
+         QStringLiteral("Das Programm konnte nicht ersetzt werden: Keine Berechtigung. Das bisherige Programm bleibt "
+                        "unter /Applications/.sorvid-update-1.app erhalten.")},
+        {kept, AppLanguage::nl,
+         QStringLiteral("Het programma kon niet worden vervangen: Toegang geweigerd. Het vorige programma staat nog "
+                        "in /Applications/.sorvid-update-1.app.")},
+        // the log line of an updater that ended before it was ready
+        {QStringLiteral("SorvidNucleoraUpdater: The install plan is not a JSON object."), AppLanguage::fr,
+         QStringLiteral("SorvidNucleoraUpdater\u00a0: Le plan d’installation n’est pas un objet JSON.")},
+        // the address named in the check reads as one sentence, not as an English word in a German one
+        {QStringLiteral("The download address is not an HTTPS address: http://example.org/u.iso"), AppLanguage::de,
+         QStringLiteral("Die Download-Adresse ist keine HTTPS-Adresse: http://example.org/u.iso")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(localizedFailure(c.description, c.language), c.expected)
+            << c.description.toStdString() << " in " << rawValue(c.language).toStdString();
+}
+
 // Every entry, written in German or in English with arguments filled in, reads as that same entry in each
 // language: no entry is taken for another, and German texts come back word for word.
 TEST(FailureText, EveryEntryIsFoundAsItself)

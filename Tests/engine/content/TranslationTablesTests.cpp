@@ -54,7 +54,7 @@ const Expectation expectations[] = {
     {"round4", 311, 311, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 179, 179, {}},
+    {"failures", 232, 232, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)

@@ -100,6 +100,24 @@ TEST_F(UpdateControllerTest, TheLaunchShowsTheInstallStatusOnceAndTheSilentCheck
     EXPECT_EQ(backend.checks, 1);
 }
 
+TEST_F(UpdateControllerTest, AFailedInstallReadsInTheWindowsLanguageThroughout)
+{
+    Localization::shared().setLanguage(AppLanguage::de);
+    backend.status = InstallStatus{false,
+                                   QStringLiteral("Sorvid Nucleora update failed: The update application is invalid: "
+                                                  "The code signature is not a Developer ID signature from the "
+                                                  "expected team: The code is signed by another team."),
+                                   QStringLiteral("2.0.0")};
+    controller.handleLaunch();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(controller.failed());
+    EXPECT_EQ(controller.message(),
+              QStringLiteral("Das Update von Sorvid Nucleora ist fehlgeschlagen: Das Programm im Update ist ungültig: "
+                             "Die Codesignatur ist keine Developer-ID-Signatur des erwarteten Teams: Der Code ist von "
+                             "einem anderen Team signiert."));
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
 TEST_F(UpdateControllerTest, ASilentCheckLeavesWhatTheWindowShowsUnlessItFindsAnUpdate)
 {
     backend.status =

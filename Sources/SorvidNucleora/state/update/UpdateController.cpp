@@ -56,11 +56,12 @@ void UpdateController::handleLaunch()
         return;
     m_launched = true;
     if (const auto status = m_backend.consumeStatus()) {
-        // The updater writes English; the window says what happened in the chosen language.
+        // The updater has no text tables and writes English; the window says what happened, and why, in
+        // the chosen language.
         if (status->succeeded)
             setMessage(formatText(t("update.installed"), {status->version}), false);
         else
-            setMessage(formatText(t("update.installFailed"), {status->reason()}), true);
+            setMessage(formatText(t("update.installFailed"), {localizedFailure(status->reason())}), true);
         m_installFailureShown = !status->succeeded;
         publish();
         setShowSheet(true);
