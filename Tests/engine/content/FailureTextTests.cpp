@@ -29,6 +29,21 @@ QString withArguments(QString text, const QStringList& arguments)
     return text;
 }
 
+/// A description, the language it is read in, and what the person reads.
+struct Case {
+    QString description;
+    AppLanguage language;
+    QString expected;
+};
+
+template <std::size_t N>
+void expectTranslations(const Case (&cases)[N])
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(localizedFailure(c.description, c.language), c.expected)
+            << c.description.toStdString() << " in " << rawValue(c.language).toStdString();
+}
+
 } // namespace
 
 TEST(FailureText, TranslatesKnownDescriptions)
@@ -38,11 +53,6 @@ TEST(FailureText, TranslatesKnownDescriptions)
     const QString cannotOpen = FileStreamingError::cannotOpenFile().description();
     const QString nested =
         QStringLiteral("PDF konnte nicht gespeichert werden. Cannot save Bericht: 2.pdf: Permission denied");
-    struct Case {
-        QString description;
-        AppLanguage language;
-        QString expected;
-    };
     const Case cases[] = {
         // plain
         {cannotOpen, AppLanguage::de, QStringLiteral("Datei konnte nicht geöffnet werden")},
@@ -83,9 +93,7 @@ TEST(FailureText, TranslatesKnownDescriptions)
         {QStringLiteral("cancelled"), AppLanguage::nl, QStringLiteral("cancelled")},
         {QString(), AppLanguage::nl, QString()},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(localizedFailure(c.description, c.language), c.expected)
-            << c.description.toStdString() << " in " << rawValue(c.language).toStdString();
+    expectTranslations(cases);
 }
 
 // The updater writes English into its status file and log; the application reads its reasons in the
@@ -98,11 +106,6 @@ TEST(FailureText, TranslatesTheUpdatersReasons)
     const QString argument = QStringLiteral("Sorvid Nucleora ended at once (signal 11).");
     const QString kept = QStringLiteral("The application could not be replaced: Permission denied. The previous app "
                                         "is kept at /Applications/.sorvid-update-1.app.");
-    struct Case {
-        QString description;
-        AppLanguage language;
-        QString expected;
-    };
     const Case cases[] = {
         {plain, AppLanguage::de, QStringLiteral("Sorvid Nucleora wurde nicht rechtzeitig beendet.")},
         {plain, AppLanguage::en, plain},
@@ -134,9 +137,7 @@ TEST(FailureText, TranslatesTheUpdatersReasons)
         {QStringLiteral("The download address is not an HTTPS address: http://example.org/u.iso"), AppLanguage::de,
          QStringLiteral("Die Download-Adresse ist keine HTTPS-Adresse: http://example.org/u.iso")},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(localizedFailure(c.description, c.language), c.expected)
-            << c.description.toStdString() << " in " << rawValue(c.language).toStdString();
+    expectTranslations(cases);
 }
 
 // Every entry, written in German or in English with arguments filled in, reads as that same entry in each
