@@ -346,3 +346,28 @@ TEST(BigYExplainer, CallableMillionsReadInTheLanguage)
     EXPECT_TRUE(first(100'000, dutch, AppLanguage::nl).contains(QStringLiteral("0,1 miljoen posities")));
     EXPECT_TRUE(first(1'500'000, english, AppLanguage::en).contains(QStringLiteral("1.5 million positions")));
 }
+
+// The columns holding sentences take a table's spare room; a table of short values gives it to its last
+// column, and a section without a table to none.
+TEST(BigYExplainer, SentenceColumnsTakeTheSpareRoom)
+{
+    const QString sentence = QStringLiteral("not assignable: not read reliably in your test");
+    struct Case {
+        std::vector<QStringList> rows;
+        std::vector<int> wide;
+    };
+    const Case cases[] = {
+        {{{QStringLiteral("FGC1"), QStringLiteral("you"), sentence}}, {2}},
+        {{{QStringLiteral("FGC1"), sentence, QStringLiteral("well supported")},
+          {QStringLiteral("A2"), QStringLiteral("you"), sentence}},
+         {1, 2}},
+        {{{QStringLiteral("10111592"), QStringLiteral("A→G"), QStringLiteral("31 of 31")}}, {2}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        BigYExplanationSection section;
+        section.tableHeaders = {QStringLiteral("Variant"), QStringLiteral("Carried by"), QStringLiteral("How sure?")};
+        section.tableRows = c.rows;
+        EXPECT_EQ(section.wideColumns(), c.wide) << c.rows.size();
+    }
+}

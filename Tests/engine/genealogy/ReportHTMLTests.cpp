@@ -120,7 +120,7 @@ TEST(ComparisonReport, OtherCategoriesCapTheirListsAndMeasureEmptyRegions)
     y.entries[1].profile.name = QString();
     y.entries[1].profile.kit = QStringLiteral("B7");
     html = PDFReports::comparisonHTML(y, a, a, en);
-    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>\u2014</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>\u2013</td>"))); // the report's mark for a missing value
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>B7</td>")));
     EXPECT_FALSE(html.contains(QStringLiteral("<tr><td>0</td>")));
 

@@ -386,3 +386,25 @@ std::vector<BigYExplanationSection> sections(const BigYReport& report, std::opti
 }
 
 } // namespace sorvid::BigYExplainer
+
+namespace sorvid {
+
+std::vector<int> BigYExplanationSection::wideColumns() const
+{
+    constexpr qsizetype sentenceLength = 24; // a longer cell holds a sentence rather than a short value
+    std::vector<int> wide;
+    if (tableRows.empty())
+        return wide;
+    qsizetype columns = tableHeaders.size();
+    for (const QStringList& row : tableRows)
+        columns = std::max(columns, row.size());
+    for (int c = 0; c < int(columns); ++c)
+        if (std::any_of(tableRows.begin(), tableRows.end(),
+                        [c](const QStringList& row) { return c < row.size() && row[c].size() > sentenceLength; }))
+            wide.push_back(c);
+    if (wide.empty() && columns > 0)
+        wide.push_back(int(columns) - 1);
+    return wide;
+}
+
+} // namespace sorvid

@@ -29,6 +29,11 @@ struct BigYExplanationSection {
     QStringList closing; ///< lines after the table
     QString source; ///< where the statements come from; empty: no source line
 
+    /// The table's columns that take the room a table has to spare, in order: those holding a sentence
+    /// (a cell longer than 24 characters), so that their texts wrap there rather than squeeze the columns of
+    /// short values; without such a column the last one. Empty without a table.
+    std::vector<int> wideColumns() const;
+
     bool operator==(const BigYExplanationSection&) const = default;
 };
 

@@ -182,7 +182,7 @@ QString ystrBlock(const YSTRComparison& y, AppLanguage language)
     for (std::size_t i = 0; i < y.entries.size() && i < ystrRows; ++i) {
         const YSTRComparisonEntry& entry = y.entries[i];
         // A kit the file names neither way reads as a missing value, not as its row number.
-        const QString who = entry.profile.label().value_or(QStringLiteral("\u2014"));
+        const QString who = entry.profile.label().value_or(dash);
         rows.push_back({who, plain(entry.compared), plain(entry.distance), tr(entry.relationshipKey(), language)});
     }
     return table(

@@ -16,8 +16,6 @@ constexpr int sectionSpacing = 18;
 constexpr int partSpacing = 8;
 constexpr int columnSpacing = 14;
 constexpr int rowSpacing = 6;
-/// A cell longer than this holds a sentence rather than a short value.
-constexpr qsizetype proseLength = 24;
 
 Label* paragraph(const QString& text)
 {
@@ -61,22 +59,8 @@ QWidget* BigYExplanationView::sectionBlock(const BigYExplanationSection& section
                 // height its column's width needs instead of being cut at the width of its first words.
                 cells->addWidget(paragraph(row[c]), int(r) + 1, c, Qt::AlignTop);
         }
-        // The columns of sentences share the room left, so that their texts wrap there rather than squeeze
-        // the columns of short values; without such a column the last one takes it.
-        const auto sentences = [&section](int column) {
-            for (const QStringList& row : section.tableRows)
-                if (column < row.size() && row[column].size() > proseLength)
-                    return true;
-            return false;
-        };
-        bool stretched = false;
-        for (int c = 0; c < cells->columnCount(); ++c)
-            if (sentences(c)) {
-                cells->setColumnStretch(c, 1);
-                stretched = true;
-            }
-        if (!stretched && cells->columnCount() > 0)
-            cells->setColumnStretch(cells->columnCount() - 1, 1);
+        for (const int column : section.wideColumns())
+            cells->setColumnStretch(column, 1);
         layout->addWidget(grid);
     }
 
