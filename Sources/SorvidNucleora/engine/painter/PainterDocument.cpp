@@ -169,6 +169,13 @@ public:
             m_out += "\": ";
         }
     }
+    /// A member of an object: its key and its value.
+    template <typename T>
+    void member(const char* key, const T& v)
+    {
+        next(key);
+        value(v);
+    }
     void value(std::int64_t number)
     {
         char digits[24];
@@ -283,14 +290,10 @@ QByteArray encode(const ChromosomeMapDocument& document)
     for (const PaintedAncestor& ancestor : document.ancestors) {
         json.next(nullptr);
         json.open('{');
-        json.next("colorIndex");
-        json.value(std::int64_t(ancestor.colorIndex));
-        json.next("id");
-        json.value(ancestor.id);
-        json.next("name");
-        json.value(ancestor.name);
-        json.next("side");
-        json.value(sideText(ancestor.side));
+        json.member("colorIndex", std::int64_t(ancestor.colorIndex));
+        json.member("id", ancestor.id);
+        json.member("name", ancestor.name);
+        json.member("side", sideText(ancestor.side));
         json.close('}');
     }
     json.close(']');
@@ -304,29 +307,19 @@ QByteArray encode(const ChromosomeMapDocument& document)
         json.next(nullptr);
         json.open('{');
         if (segment.ancestorID) {
-            json.next("ancestorID");
-            json.value(*segment.ancestorID);
+            json.member("ancestorID", *segment.ancestorID);
         }
-        json.next("centiMorgans");
-        json.value(segment.centiMorgans);
-        json.next("chromosome");
-        json.value(std::int64_t(segment.chromosome));
-        json.next("end");
-        json.value(std::int64_t(segment.end));
-        json.next("id");
-        json.value(segment.id);
-        json.next("matchName");
-        json.value(segment.matchName);
-        json.next("side");
-        json.value(sideText(segment.side));
+        json.member("centiMorgans", segment.centiMorgans);
+        json.member("chromosome", std::int64_t(segment.chromosome));
+        json.member("end", std::int64_t(segment.end));
+        json.member("id", segment.id);
+        json.member("matchName", segment.matchName);
+        json.member("side", sideText(segment.side));
         if (segment.snps) {
-            json.next("snps");
-            json.value(std::int64_t(*segment.snps));
+            json.member("snps", std::int64_t(*segment.snps));
         }
-        json.next("source");
-        json.value(segment.source);
-        json.next("start");
-        json.value(std::int64_t(segment.start));
+        json.member("source", segment.source);
+        json.member("start", std::int64_t(segment.start));
         json.close('}');
     }
     json.close(']');
