@@ -3,7 +3,7 @@
 
 SORVID_PACKAGES=(
   build-essential cmake ninja-build ccache pkgconf clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-gtk-platformtheme qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-gtk-platformtheme qt6-translations-l10n libgl-dev
   libxkbcommon-dev
   zlib1g-dev libsqlite3-dev libssl-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
   bootstrap-icons fonts-dejavu-core
