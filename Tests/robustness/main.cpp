@@ -7,16 +7,22 @@
 //       case failed, 3 on a hang. With --dump the cases' inputs are written to FOLDER instead of being run.
 //   sorvid-robustness --save-loop KIND FOLDER
 //       saves a large file through KIND (atomic, painter, install, download) until killed.
+//   sorvid-robustness --install-killed N VCF
+//       installs the ClinVar VCF for GRCh37 and kills itself just before the Nth rename of a file; exit
+//       status 0 when the install ended before that.
 //
 // The application's folders go to a private home that is removed at the end, unless the caller set them.
 
 #include "Loop.h"
 #include "SaveLoop.h"
+#include "engine/interpretation/ClinVarStore.h"
 
 #include <QCoreApplication>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -26,11 +32,30 @@ using namespace sorvid::robustness;
 
 namespace {
 
+// The renames left before this program kills itself; 0 for never.
+int renamesBeforeKill = 0;
+
+} // namespace
+
+// Every rename of the program passes here (the application's code calls the C library's), so that a
+// kill can fall exactly between two renames of one install.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    if (renamesBeforeKill > 0 && --renamesBeforeKill == 0)
+        std::raise(SIGKILL);
+    return real(from, to);
+}
+
+namespace {
+
 int usage()
 {
     std::cerr << "usage: sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--from N] "
                  "[--hang SECONDS] [--dump FOLDER]\n"
-                 "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n";
+                 "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n"
+                 "       sorvid-robustness --install-killed N VCF\n";
     return 2;
 }
 
@@ -57,12 +82,30 @@ int saveLoop(int argc, char** argv)
     return usage();
 }
 
+int installKilled(int argc, char** argv)
+{
+    const auto rename = argc == 4 ? number(argv[2]) : std::nullopt;
+    if (!rename || *rename == 0 || *rename > 100)
+        return usage();
+    QCoreApplication app(argc, argv);
+    renamesBeforeKill = int(*rename);
+    try {
+        sorvid::ClinVarStore::shared().importFile(fs::path(argv[3]), sorvid::GenomeBuild::grch37);
+    } catch (const std::exception& error) {
+        std::cerr << "sorvid-robustness: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--save-loop")
         return saveLoop(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--install-killed")
+        return installKilled(argc, argv);
 
     RoundOptions options;
     for (int i = 1; i < argc; ++i) {
