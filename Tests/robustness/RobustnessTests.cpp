@@ -241,6 +241,11 @@ TEST(Robustness, AnInstallKilledAtEachRenameLeavesTheOldOrTheNewPair)
     }
     EXPECT_EQ(seen, (std::set{old, fresh})); // otherwise the kills missed the renames
     store.remove(GenomeBuild::grch37);
+    // The part files of the killed writes go with the next install; none follows here.
+    const fs::path support = ClinVarStore::fileURL(GenomeBuild::grch37).parent_path();
+    for (const std::string& name : temporariesIn(support))
+        if (name.starts_with(".clinvar-"))
+            fs::remove(support / name);
 }
 
 } // namespace
