@@ -46,7 +46,7 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 117, 117, {}},
+    {"base", 118, 118, {}},
     {"additional", 122, 122, {}},
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
