@@ -73,24 +73,32 @@ void makeFolders(const fs::path& folder, const fs::path& target)
     }
 }
 
-/// The directory pass: every entry safe, and the announced total within the limit.
-void checkDirectory(const fs::path& archive, const fs::path& folder, std::int64_t largestUnpacked)
+/// The directory pass: not too many entries, every one safe, and the announced total within the limits.
+void checkDirectory(const fs::path& archive, const fs::path& folder, const Limits& limits, std::int64_t archiveBytes,
+                    const UnpackBudget* budget)
 {
     std::int64_t announced = 0;
+    std::int64_t entries = 0;
     try {
         ZipReader reader(archive);
         while (const std::optional<ZipEntry> entry = reader.nextEntry()) {
             throwIfCancelled();
+            if (++entries > limits.largestEntries)
+                throw Failure::tooManyEntries(limits.largestEntries);
             placeOf(*entry, folder);
             if (entry->type != ZipEntry::Type::file || !entry->announcedSize)
                 continue;
             // A negative size is a 64-bit figure beyond 2^63: as good as endless.
             const std::optional<std::int64_t> sum =
                 *entry->announcedSize < 0 ? std::nullopt : checkedAdd(announced, *entry->announcedSize);
-            if (!sum || *sum > largestUnpacked)
+            if (!sum || *sum > limits.largestUnpacked)
                 throw Failure::tooLarge();
+            if (limits.inflatesTooFar(*sum, archiveBytes))
+                throw Failure::inflatesTooFar(limits.largestRatio);
             announced = *sum;
         }
+        if (budget && announced > budget->left())
+            throw Failure::overBudget();
     } catch (const Failure&) {
         throw;
     } catch (const TaskCancelled&) {
@@ -122,9 +130,12 @@ std::optional<fs::path> safeRelativePath(std::string_view name)
     return relative;
 }
 
-void unzip(const fs::path& archive, const fs::path& folder, std::int64_t largestUnpacked)
+void unzip(const fs::path& archive, const fs::path& folder, const Limits& limits, UnpackBudget* budget)
 {
-    checkDirectory(archive, folder, largestUnpacked);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(archive, ec);
+    const std::int64_t archiveBytes = ec ? 0 : std::int64_t(size);
+    checkDirectory(archive, folder, limits, archiveBytes, budget);
 
     std::optional<ZipReader> reader;
     try {
@@ -165,8 +176,12 @@ void unzip(const fs::path& archive, const fs::path& folder, std::int64_t largest
             if (got == 0)
                 break;
             written += std::int64_t(got); // at most 1 MiB past a limit far below 2^63
-            if (written > largestUnpacked)
+            if (written > limits.largestUnpacked)
                 throw Failure::tooLarge();
+            if (limits.inflatesTooFar(written, archiveBytes))
+                throw Failure::inflatesTooFar(limits.largestRatio);
+            if (budget)
+                budget->spend(std::int64_t(got));
             out.write(buffer.get(), got);
         }
         if (entry->modifiedAt)
