@@ -177,10 +177,15 @@ void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, c
         throw FileStreamingError::invalidFormat(QStringLiteral("No valid ClinVar VCF."));
     throwIfCancelled();
 
+    // entries() reads at most maximumMainTableBytes of the main table: a larger one would install and
+    // then never load.
+    const QByteArray mainTable = collector.mainTable();
+    ReferenceDownload::requireReadable(std::int64_t(mainTable.size()), maximumMainTableBytes);
+
     // Both files are complete on disk before either takes its place.
     std::lock_guard installing(m_installLock);
     StagedFile other(otherURL(build), collector.otherTable());
-    StagedFile main(fileURL(build), collector.mainTable());
+    StagedFile main(fileURL(build), mainTable);
     other.commit();
     try {
         main.commit();
