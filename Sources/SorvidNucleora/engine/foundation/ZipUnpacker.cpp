@@ -3,6 +3,7 @@
 
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/UnpackedFile.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Cancellation.h"
@@ -12,7 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -21,6 +24,10 @@ namespace sorvid::ArchiveExtractor {
 namespace fs = std::filesystem;
 
 namespace {
+
+/// The most directory bytes one entry may take: its 46 fixed bytes, a name and extra fields of 1 KiB
+/// together, and its comment.
+constexpr std::uint64_t largestDirectoryEntryBytes = 46 + 1024 + 256;
 
 Failure unsafeEntry(const ZipEntry& entry)
 {
@@ -73,12 +80,59 @@ void makeFolders(const fs::path& folder, const fs::path& target)
     }
 }
 
+/// The end record of the archive's directory: the entries and the directory's size it announces (its
+/// ZIP64 form where the plain one says so); nullopt where it cannot be found, which the ZIP reader then
+/// reports.
+struct DirectoryEnd {
+    std::uint64_t entries = 0;
+    std::uint64_t bytes = 0;
+};
+
+std::optional<DirectoryEnd> directoryEnd(const fs::path& archive, std::int64_t archiveBytes)
+{
+    // The end record (22 bytes and a comment of up to 65,535), and the ZIP64 locator of 20 bytes before it.
+    constexpr std::int64_t tailBytes = 22 + 65535 + 20;
+    const std::int64_t length = std::min(archiveBytes, tailBytes);
+    std::vector<unsigned char> tail(std::size_t(std::max<std::int64_t>(length, 0)));
+    {
+        std::ifstream in(archive, std::ios::binary);
+        in.seekg(archiveBytes - length);
+        if (!in.read(reinterpret_cast<char*>(tail.data()), std::streamsize(tail.size())))
+            return std::nullopt;
+    }
+    for (std::size_t at = tail.size() >= 22 ? tail.size() - 22 : 0; at + 22 <= tail.size(); --at) {
+        if (le::u32(&tail[at]) == 0x06054b50) {
+            DirectoryEnd end{le::u16(&tail[at + 10]), le::u32(&tail[at + 12])};
+            if ((end.entries == 0xffff || end.bytes == 0xffffffff) && at >= 20
+                && le::u32(&tail[at - 20]) == 0x07064b50) {
+                // The ZIP64 end record lies where its locator says; read its counts there.
+                const std::uint64_t offset = le::u64(&tail[at - 20 + 8]);
+                unsigned char record[56];
+                std::ifstream in(archive, std::ios::binary);
+                in.seekg(std::streamoff(offset));
+                if (!in.read(reinterpret_cast<char*>(record), sizeof record) || le::u32(record) != 0x06064b50)
+                    return std::nullopt;
+                end = {le::u64(record + 32), le::u64(record + 40)};
+            }
+            return end;
+        }
+        if (at == 0)
+            break;
+    }
+    return std::nullopt;
+}
+
 /// The directory pass: not too many entries, every one safe, and the announced total within the limits.
 void checkDirectory(const fs::path& archive, const fs::path& folder, const Limits& limits, std::int64_t archiveBytes,
                     const UnpackBudget* budget)
 {
     std::int64_t announced = 0;
     std::int64_t entries = 0;
+    // The ZIP reader holds the whole directory once it is open: its announced size is weighed first.
+    if (const std::optional<DirectoryEnd> end = directoryEnd(archive, archiveBytes))
+        if (end->entries > std::uint64_t(limits.largestEntries)
+            || end->bytes > std::uint64_t(limits.largestEntries) * largestDirectoryEntryBytes)
+            throw Failure::tooManyEntries(limits.largestEntries);
     try {
         ZipReader reader(archive);
         while (const std::optional<ZipEntry> entry = reader.nextEntry()) {
