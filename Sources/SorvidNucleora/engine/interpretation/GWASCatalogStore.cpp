@@ -60,10 +60,14 @@ void GWASCatalogStore::Collector::add(std::string_view line)
         return;
     }
     if (const auto association = GWASAssociation::parse(m_cells, *columns)) {
-        std::string line = association->tsv();
-        m_bytes += std::int64_t(line.size()) + 1;
-        ReferenceDownload::requireReadable(m_bytes, largestExtract);
-        kept.push_back(std::move(line));
+        const std::string line = association->tsv();
+        const qsizetype separator = keptLines > 0 ? 1 : 0;
+        ReferenceDownload::requireReadable(std::int64_t(kept.size() + separator) + std::int64_t(line.size()),
+                                           largestExtract);
+        if (separator)
+            kept.append('\n');
+        kept.append(line.data(), qsizetype(line.size()));
+        ++keptLines;
     }
 }
 
@@ -177,21 +181,11 @@ void GWASCatalogStore::importFile(const fs::path& file, std::int64_t largestExtr
 
 void GWASCatalogStore::install(const Collector& collector)
 {
-    if (!collector.columns || collector.kept.size() <= minimumAssociations)
+    if (!collector.columns || collector.keptLines <= minimumAssociations)
         throw noTable();
-    std::size_t size = collector.kept.size();
-    for (const std::string& line : collector.kept)
-        size += line.size();
-    ReferenceDownload::requireReadable(std::int64_t(size), collector.largestExtract);
-    QByteArray text;
-    text.reserve(qsizetype(size));
-    for (std::size_t i = 0; i < collector.kept.size(); ++i) {
-        if (i > 0)
-            text.append('\n');
-        text.append(collector.kept[i].data(), qsizetype(collector.kept[i].size()));
-    }
+    ReferenceDownload::requireReadable(std::int64_t(collector.kept.size()), collector.largestExtract);
     std::lock_guard installing(m_installing);
-    writeFileAtomically(fileURL(), text);
+    writeFileAtomically(fileURL(), collector.kept);
 }
 
 void GWASCatalogStore::remove()

@@ -13,6 +13,7 @@
 #include "engine/interpretation/GWASAssociation.h"
 #include "platform/tasks/Cancellation.h"
 
+#include <QByteArray>
 #include <QUrl>
 #include <QUuid>
 
@@ -79,14 +80,16 @@ public:
         /// The most bytes the kept lines may take as an extract: what findings() reads.
         std::int64_t largestExtract = maximumExtractBytes;
         std::optional<GWASAssociation::Columns> columns;
-        std::vector<std::string> kept;
+        /// The extract: the kept lines, each ended by a line feed but the last; held in one piece, as a
+        /// line apiece would cost more than the lines themselves.
+        QByteArray kept;
+        std::size_t keptLines = 0;
 
         /// Throws the error of ReferenceDownload::requireReadable once the kept lines pass largestExtract.
         void add(std::string_view line);
 
     private:
         std::vector<std::string_view> m_cells;
-        std::int64_t m_bytes = 0;
     };
 
     static GWASCatalogStore& shared();
