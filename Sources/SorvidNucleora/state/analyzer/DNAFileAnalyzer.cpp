@@ -214,7 +214,7 @@ void DNAFileAnalyzer::startNextAdditions()
                 throwIfCancelled();
                 if (listed.count(url))
                     continue;
-                if (ArchiveExtractor::isArchive(url)) {
+                if (FileScanner::listsAsArchive(url)) {
                     for (DNAFileSummary& entry : FileScanner::archiveSummaries(url, root)) {
                         if (!listed.insert(entry.url).second)
                             continue;
