@@ -4,6 +4,7 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/UpdateController.h"
 #include "views/content/FileGuideView.h"
@@ -26,7 +27,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -273,10 +273,9 @@ QWidget* SettingsView::updatesSection()
 
 QString SettingsView::lastCheckedText(const QDateTime& moment)
 {
-    const QLocale locale(rawValue(Localization::shared().language()));
+    const QString language = rawValue(Localization::shared().language());
     const QDateTime local = moment.toLocalTime();
-    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
-         + locale.toString(local.time(), QLocale::ShortFormat);
+    return numericDate(local.date(), language) + QStringLiteral(", ") + shortTime(local.time(), language);
 }
 
 QWidget* SettingsView::storageSection()
