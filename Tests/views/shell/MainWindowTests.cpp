@@ -9,7 +9,6 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
-#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/detail/DetailRules.h"
 #include "state/update/FakeUpdateBackend.h"
@@ -729,8 +728,7 @@ TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWit
             QStringLiteral("1"), 1005, QStringLiteral("37"),
             [position](const QString& chromosome, std::int64_t, GenomeBuild) {
                 return std::optional<DetailRules::LiftedPosition>({chromosome, position});
-            },
-            [](std::int64_t value) { return groupedNumber(value); });
+            });
     };
 
     LiftOverStore::shared().remove(GenomeBuild::grch37);
@@ -745,6 +743,7 @@ TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWit
     Localization::shared().setLanguage(AppLanguage::fr);
     EXPECT_EQ(line->text(), lifted(5005));
     EXPECT_TRUE(line->text().startsWith(QStringLiteral("Position dans GRCh38")));
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("1:5\u202F005"))) << line->text().toStdString();
     Localization::shared().setLanguage(AppLanguage::en);
     // A position that no block covers has no line either.
     EXPECT_EQ(liftedLine(1), nullptr);

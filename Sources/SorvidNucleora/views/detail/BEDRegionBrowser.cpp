@@ -210,10 +210,10 @@ void BEDRegionBrowser::showDetails()
     m_hint->setVisible(selected == nullptr);
     if (!selected)
         return;
-    m_locus->setText(selected->chromosome + QStringLiteral(" : ") + groupedNumber(selected->chromStart)
-                     + QStringLiteral(" – ") + groupedNumber(selected->chromEnd));
+    m_locus->setText(selected->chromosome + QStringLiteral(" : ") + QString::number(selected->chromStart)
+                     + QStringLiteral(" – ") + QString::number(selected->chromEnd));
     m_length->setText(
-        labelled(t("regionLength"), groupedNumber(browsing::regionLength(*selected)) + QStringLiteral(" bp")));
+        labelled(t("regionLength"), QString::number(browsing::regionLength(*selected)) + QStringLiteral(" bp")));
     m_line->setText(browsing::bedLine(*selected));
 }
 

@@ -163,11 +163,11 @@ void FASTASequenceViewer::refresh()
         m_picker->setCurrent(int(sequence - m_content.sequences.data()));
     }
     m_length->setLabel(t("sequenceLength"));
-    m_length->setValue(groupedNumber(sequence->length) + QStringLiteral(" bp"));
+    m_length->setValue(QString::number(sequence->length) + QStringLiteral(" bp"));
     m_gc->setLabel(t("gcContent"));
     m_gc->setValue(decimalNumber(sequence->gcRatio * 100.0, 2) + QStringLiteral(" %"));
     m_unknown->setLabel(t("unknownBases"));
-    m_unknown->setValue(groupedNumber(sequence->unknownCount));
+    m_unknown->setValue(QString::number(sequence->unknownCount));
     m_message->setVisible(m_messageKey.has_value());
     if (m_messageKey)
         m_message->setText(formatText(t(*m_messageKey), {m_messagePosition}));

@@ -1,7 +1,6 @@
 #include "views/detail/SummaryCard.h"
 
 #include "engine/content/Localization.h"
-#include "platform/text/Format.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Cards.h"
@@ -115,7 +114,7 @@ SummaryCard::SummaryCard(const DatasetSummary& summary, const QString& selectedC
         tiles.push_back(stat);
     };
     tile("format", summary.formatName);
-    tile("records", groupedNumber(summary.totalRecords));
+    tile("records", QString::number(summary.totalRecords));
     if (summary.noCallCount >= 1)
         tile("noCallCount", DetailRules::noCallText(summary.noCallCount, summary.noCallRate));
     if (summary.detectedReference)

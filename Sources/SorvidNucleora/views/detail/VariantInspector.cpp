@@ -143,8 +143,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
         [url, location, chromosome, position, buildLabel, lifter](const Progress&) {
             ReadResult result;
             result.line = FileStreamingReader::readLine(url, location);
-            result.lifted = DetailRules::liftedLine(chromosome, position, buildLabel, lifter,
-                                                    [](std::int64_t value) { return groupedNumber(value); });
+            result.lifted = DetailRules::liftedLine(chromosome, position, buildLabel, lifter);
             return result;
         },
         [this](const Outcome<ReadResult>& outcome) { show(outcome.ok() ? outcome.value() : ReadResult{}); });

@@ -4,7 +4,6 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
-#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/UpdateController.h"
 #include "views/content/FileGuideView.h"
@@ -27,6 +26,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -273,9 +273,10 @@ QWidget* SettingsView::updatesSection()
 
 QString SettingsView::lastCheckedText(const QDateTime& moment)
 {
-    const QString language = rawValue(Localization::shared().language());
+    const QLocale locale(rawValue(Localization::shared().language()));
     const QDateTime local = moment.toLocalTime();
-    return numericDate(local.date(), language) + QStringLiteral(", ") + shortTime(local.time(), language);
+    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
+         + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QWidget* SettingsView::storageSection()
