@@ -449,3 +449,21 @@ TEST(TranslationTables, TextsUseTypographicPunctuation)
         }
     }
 }
+
+TEST(TranslationTables, DutchAddressesTheReaderAsU)
+{
+    // The Dutch texts speak to the reader formally ("Oud DNA op uw lijn"), never with je, jij or jullie.
+    static const QRegularExpression informal(QStringLiteral("\\b(je|jij|jou|jouw|jullie|jezelf)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const char* name : tableNames) {
+        const std::optional<QJsonObject> table = loadTable(name);
+        ASSERT_TRUE(table) << name;
+        for (auto it = table->begin(); it != table->end(); ++it) {
+            const QString value = it.value().toObject().value(QStringLiteral("nl")).toString();
+            EXPECT_FALSE(informal.match(value).hasMatch()) << utf8(it.key()) << ": " << utf8(value);
+        }
+    }
+    EXPECT_EQ(Localization::t("aadr.title", AppLanguage::nl), QStringLiteral("Oud DNA op uw lijn"));
+    EXPECT_EQ(Localization::t("aadr.none", AppLanguage::nl),
+              QStringLiteral("Geen gepubliceerd oud monster deelt een herkenbare tak met u."));
+}
