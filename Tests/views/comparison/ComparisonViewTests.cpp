@@ -4,9 +4,11 @@
 // and its alert on a failed write, which never outlives its pair.
 
 #include "engine/comparison/ComparisonEngine.h"
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/MtFixtures.h"
+#include "platform/files/ChosenTarget.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
@@ -424,6 +426,21 @@ TEST_F(ComparisonPaneTest, AnExportAlertAndChooserCloseWhenThePairChanges)
     ASSERT_TRUE(pane()->exportMenu());
     EXPECT_FALSE(pane()->exportMenu()->alert());
     EXPECT_FALSE(window->findChild<QMessageBox*>(QStringLiteral("exportAlert")));
+}
+
+// An export never lands in the data folder: the alert says why, and the kit it was aimed at stays.
+TEST_F(ComparisonPaneTest, AnExportIntoTheDataFolderIsRefused)
+{
+    compare("anna.bed", "ben.bed");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    const QByteArray kit = test::readFile(dir / "data/ben/ben.bed");
+    ExportMenu* menu = pane()->exportMenu();
+    menu->write(0, DelimitedTable::Format::tsv, dir / "data/ben/ben.bed");
+    ASSERT_TRUE(menu->alert());
+    EXPECT_EQ(menu->alert()->text(), localizedFailure(ChosenTarget::insideDataFolderMessage()));
+    EXPECT_EQ(test::readFile(dir / "data/ben/ben.bed"), kit);
+    menu->write(0, DelimitedTable::Format::tsv, dir / "summary.tsv");
+    EXPECT_TRUE(fs::exists(dir / "summary.tsv"));
 }
 
 TEST(ComparisonPaneTexts, DetailLine)
