@@ -11,6 +11,7 @@
 #include "views/kit/Browsing.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
+#include "views/kit/Theme.h"
 #include "views/painter/ChromosomeMapCanvas.h"
 #include "views/painter/ChromosomeMapPainting.h"
 #include "views/painter/ChromosomePainterView.h"
@@ -30,6 +31,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 using namespace sorvid;
 using namespace sorvid::test;
@@ -207,6 +211,49 @@ TEST(PainterWindow, ALargeMapShowsAnEditWholeOnceItIsLaidOut)
     EXPECT_EQ(view->table()->model()->rowCount(), 5998);
     EXPECT_EQ(view->countText(), QStringLiteral("Segments (5998 of 5998)"));
     EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Anna"))->segments.size(), 5998u);
+}
+
+namespace {
+
+/// CIE lightness (0 to 100) of an sRGB colour: equal steps look equally different.
+double lightness(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double y = 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+} // namespace
+
+TEST(PainterMap, EmptyLanesStandOutFromTheWindowInBothThemes)
+{
+    // The lightness step between an empty lane and the window below which a person hardly sees the lane.
+    constexpr double visibleStep = 6;
+    const PainterFolder folder;
+    std::map<kit::Theme::Mode, std::array<double, 3>> steps;
+    for (const kit::Theme::Mode mode : {kit::Theme::Mode::light, kit::Theme::Mode::dark}) {
+        kit::Theme::current().apply(mode);
+        auto view = shownView({QStringLiteral("Anna")});
+        ChromosomeMapCanvas* canvas = view->painting()->canvas();
+        const QImage picture = canvas->grab().toImage();
+        const QRectF lanes = canvas->lanesRect(1);
+        const double window = lightness(picture.pixel(2, int(lanes.top()) + 2)); // left of the number
+        for (int lane = 0; lane < 3; ++lane) {
+            const QPoint middle(int(lanes.center().x()),
+                                int(lanes.top())
+                                    + lane * (ChromosomeMapCanvas::laneHeight + ChromosomeMapCanvas::laneGap)
+                                    + ChromosomeMapCanvas::laneHeight / 2);
+            steps[mode][std::size_t(lane)] = std::abs(lightness(picture.pixel(middle)) - window);
+            EXPECT_GE(steps[mode][std::size_t(lane)], visibleStep)
+                << (mode == kit::Theme::Mode::dark ? "dark" : "light") << " lane " << lane;
+        }
+    }
+    kit::Theme::current().apply(kit::Theme::Mode::light);
+    for (std::size_t lane = 0; lane < 3; ++lane)
+        EXPECT_GE(steps[kit::Theme::Mode::dark][lane], steps[kit::Theme::Mode::light][lane]) << "lane " << lane;
 }
 
 TEST(PainterZoom, TheMinusAndPlusButtonsStepTheFactor)

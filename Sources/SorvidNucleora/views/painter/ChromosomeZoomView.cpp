@@ -235,15 +235,14 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
     for (std::size_t row = 0; row < 3; ++row) {
         label(m_rowTops[row], PainterColors::sideLabel(allParentalSides[row]), false);
         const auto& lanes = m_lanes[row];
-        QColor faint = primary;
         if (lanes.empty()) {
-            faint.setAlphaF(0.05f);
             QPainterPath capsule;
             capsule.addRoundedRect(QRectF(left, m_rowTops[row], m_width, laneHeight), laneHeight / 2.0,
                                    laneHeight / 2.0);
-            painter.fillPath(capsule, faint);
+            painter.fillPath(capsule, PainterColors::emptyTrack(allParentalSides[row]));
             continue;
         }
+        QColor faint = primary;
         faint.setAlphaF(0.04f);
         for (std::size_t lane = 0; lane < lanes.size(); ++lane)
             painter.fillRect(
