@@ -623,6 +623,9 @@ void painterRun(Application& app, Journey& journey, const fs::path& segments)
     journey.at("the painter opens on a person");
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.onboarding/tourNext")), "no tour window");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("close window.onboarding")) == QLatin1String("ok"), "");
+    // The painter takes the people of the folder as it is listed when it opens.
+    const QStringList files = app.waitRows(QStringLiteral("fileTable"), 1, child);
+    JOURNEY_CHECK(journey, files.join(QLatin1Char('\n')).contains(child), "the files: " + shown(files));
     JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("window.main/painter")), "no painter button");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click window.main/painter")) == QLatin1String("ok"), "");
     JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.painter/personPicker")), "no painter window");

@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1017);
+    EXPECT_EQ(keysOfTheSixTables, 1018);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

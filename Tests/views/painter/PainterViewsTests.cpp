@@ -179,6 +179,44 @@ TEST(PainterWindow, AfterEveryEditTheAncestorsAndTheTableShowTheDocumentAsItIs)
     Localization::shared().setLanguage(AppLanguage::en);
 }
 
+TEST(PainterWindow, TheKeyboardLeavesTheTableWithTabAndStaysOnTheButtonItPressed)
+{
+    const PainterFolder folder;
+    writeFile(folder.file("segments.csv"), list);
+    auto view = shownView({QStringLiteral("Anna")});
+    QApplication::setActiveWindow(view.get());
+    view->importFiles({folder.file("segments.csv")});
+    view->ancestorField()->setFocus();
+    for (const char* name : {"Oma", "Opa"}) {
+        QTest::keyClicks(view->ancestorField(), QString::fromLatin1(name));
+        QTest::keyClick(view->ancestorField(), Qt::Key_Return);
+    }
+    // Down the table with the arrows, selecting two rows; Tab then goes on to the map.
+    view->table()->setFocus();
+    QTest::keyClick(view->table(), Qt::Key_Down);
+    QTest::keyClick(view->table(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(view->selection().size(), 2);
+    QTest::keyClick(view->table(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), view->table());
+
+    // Back from the name field: Opa's remove button, then his assign button, pressed with the space bar.
+    view->ancestorField()->setFocus();
+    QTest::keyClick(view->ancestorField(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    auto* assign = ancestorButton<QPushButton>(*view, QStringLiteral("Opa"), "assign");
+    ASSERT_EQ(QApplication::focusWidget(), assign);
+    QTest::keyClick(assign, Qt::Key_Space);
+    EXPECT_EQ(assignments(*view).count(QStringLiteral("Opa")), 2);
+    EXPECT_EQ(QApplication::focusWidget(), ancestorButton<QPushButton>(*view, QStringLiteral("Opa"), "assign"));
+    // Removing him leaves the keyboard in the field that adds an ancestor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* remove = ancestorButton<QToolButton>(*view, QStringLiteral("Opa"), "removeAncestor");
+    ASSERT_EQ(QApplication::focusWidget(), remove);
+    QTest::keyClick(remove, Qt::Key_Space);
+    EXPECT_EQ(ancestorsInSight(*view), QStringList{QStringLiteral("Oma")});
+    EXPECT_EQ(QApplication::focusWidget(), view->ancestorField());
+}
+
 TEST(PainterWindow, ALargeMapShowsAnEditWholeOnceItIsLaidOut)
 {
     const PainterFolder folder;
@@ -234,6 +272,7 @@ TEST(PainterMap, EmptyLanesStandOutFromTheWindowInBothThemes)
     constexpr double visibleStep = 6;
     const PainterFolder folder;
     std::map<kit::Theme::Mode, std::array<double, 3>> steps;
+    const kit::Theme::Mode before = kit::Theme::current().mode();
     for (const kit::Theme::Mode mode : {kit::Theme::Mode::light, kit::Theme::Mode::dark}) {
         kit::Theme::current().apply(mode);
         auto view = shownView({QStringLiteral("Anna")});
@@ -251,7 +290,7 @@ TEST(PainterMap, EmptyLanesStandOutFromTheWindowInBothThemes)
                 << (mode == kit::Theme::Mode::dark ? "dark" : "light") << " lane " << lane;
         }
     }
-    kit::Theme::current().apply(kit::Theme::Mode::light);
+    kit::Theme::current().apply(before);
     for (std::size_t lane = 0; lane < 3; ++lane)
         EXPECT_GE(steps[kit::Theme::Mode::dark][lane], steps[kit::Theme::Mode::light][lane]) << "lane " << lane;
 }

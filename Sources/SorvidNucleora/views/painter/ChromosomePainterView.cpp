@@ -26,6 +26,7 @@
 #include "views/painter/ChromosomeZoomView.h"
 #include "views/painter/PainterColors.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -50,6 +51,8 @@ constexpr int ancestorListHeight = 140;
 /// Up to this many segments the rows and bars of an edited document are derived on the main thread, within
 /// a few milliseconds, so that the window shows the edit at once; a larger map is laid out in the background.
 constexpr std::size_t layoutInPlaceLimit = 5'000;
+/// The property of an ancestor row that holds the ancestor's id.
+constexpr const char* ancestorProperty = "ancestor";
 
 // The pages of the main area.
 constexpr int mapPage = 0;
@@ -255,6 +258,7 @@ QWidget* ChromosomePainterView::sidebar()
     connect(m_remove, &QPushButton::clicked, this, &ChromosomePainterView::removeSelectedSegments);
 
     m_tableView->setObjectName(QStringLiteral("segmentTable"));
+    m_tableView->setTabKeyNavigation(false); // Tab goes on to the next control; the arrows move in the table
     m_tableView->setModel(m_table);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -470,6 +474,12 @@ void ChromosomePainterView::sortBy(SegmentSortKey key)
 
 void ChromosomePainterView::refreshAncestors()
 {
+    // A keyboard user who pressed a row's button stays on the same button of the same ancestor.
+    std::optional<std::pair<QUuid, QString>> focused;
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_ancestorList->isAncestorOf(focus))
+        for (QWidget* line = focus; line && line != m_ancestorList; line = line->parentWidget())
+            if (line->parentWidget() == m_ancestorList)
+                focused = {line->property(ancestorProperty).toUuid(), focus->objectName()};
     // The rows go later, not at once: the click that edits the document comes from a button of one of
     // them, and that button is still inside its own signal when the document has changed.
     while (QLayoutItem* item = m_ancestorRows->takeAt(0)) {
@@ -481,6 +491,10 @@ void ChromosomePainterView::refreshAncestors()
         delete item;
     }
     const QIcon removeIcon = kit::icon(QStringLiteral("minus.circle")); // drawn once: it takes milliseconds
+    // The last control before the name field in the tab order (Qt orders only controls that take focus).
+    QWidget* tabBefore = m_ancestorName->previousInFocusChain();
+    while (tabBefore != m_ancestorName && tabBefore->focusPolicy() == Qt::NoFocus)
+        tabBefore = tabBefore->previousInFocusChain();
     for (const PaintedAncestor& ancestor : m_model.doc().ancestors) {
         auto* name = new kit::Label(ancestor.name);
         name->bold()->elide(Qt::ElideRight);
@@ -507,11 +521,24 @@ void ChromosomePainterView::refreshAncestors()
             {new ColorDot(ancestor.colorIndex, 10), kit::grow(name, 100), side, kit::stretch(), assign, remove}, 8);
         line->setAccessibleName(ancestor.name);
         line->setObjectName(QStringLiteral("ancestorRow"));
+        line->setProperty(ancestorProperty, id);
         m_ancestorRows->addWidget(line);
         // A row added to a list on screen would only be shown by a later event, and until then its layout
         // counts it as empty: the list would be measured, and fixed, without it.
         line->setVisible(true);
+        // New widgets join the end of the window's tab order; the row's buttons belong before the name field.
+        for (QWidget* button : {static_cast<QWidget*>(assign), static_cast<QWidget*>(remove)}) {
+            QWidget::setTabOrder(tabBefore, button);
+            tabBefore = button;
+        }
+        if (focused && focused->first == id) {
+            auto* button = line->findChild<QAbstractButton*>(focused->second);
+            if (button && button->isEnabled())
+                button->setFocus(Qt::OtherFocusReason);
+        }
     }
+    if (focused && !m_ancestorList->isAncestorOf(QApplication::focusWidget()))
+        m_ancestorName->setFocus(Qt::OtherFocusReason); // the ancestor is gone: the field that adds one
     m_ancestorRows->addStretch();
     m_ancestorScroll->setVisible(!m_model.doc().ancestors.empty());
     m_ancestorScroll->setFixedHeight(std::min(m_ancestorList->sizeHint().height(), ancestorListHeight));
