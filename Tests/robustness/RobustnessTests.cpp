@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -68,14 +69,23 @@ TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
     EXPECT_GT(names.size(), 40u);
 }
 
-// Damaged inputs that once hung or broke a reader, each run through the target that found it. The time
-// limit is far above what the mended reader needs on a loaded machine and far below the old cost: in the
-// optimised build 0.3 s against 5.7 s; the unoptimised sanitizer build is several times slower in both.
+// Damaged inputs that once hung or broke a reader, each run through the target that found it. The limit
+// is on the processor time the process spends, not the wall clock, so that a machine busy with other work
+// cannot fail it: far above what the mended reader needs and far below the old cost, in the optimised
+// build 0.3 s against 5.7 s; the unoptimised sanitizer build is several times slower in both.
 #ifdef NDEBUG
-constexpr std::chrono::seconds regressionLimit{3};
+constexpr double regressionLimitSeconds = 3;
 #else
-constexpr std::chrono::seconds regressionLimit{20};
+constexpr double regressionLimitSeconds = 20;
 #endif
+
+/// Processor seconds used by this process so far, all its threads together.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 struct Regression {
     std::string target;
@@ -104,9 +114,9 @@ TEST(Robustness, InputsThatOnceBrokeAReaderEndInTime)
         const auto target =
             std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.name == regression.target; });
         ASSERT_NE(target, targets.end());
-        const auto started = std::chrono::steady_clock::now();
+        const double started = processorSeconds();
         const CaseOutcome outcome = runCase(*target, regression.input(), folder.path(), false);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, regressionLimit);
+        EXPECT_LT(processorSeconds() - started, regressionLimitSeconds);
         EXPECT_EQ(outcome.failure, "");
     }
 }
