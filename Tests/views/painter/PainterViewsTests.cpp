@@ -629,6 +629,27 @@ TEST(PainterMap, TheSpotPanelDescribesEachSegment)
     EXPECT_TRUE(empty.zoomButton()->isEnabled());
 }
 
+TEST(PainterZoom, TheHeaderShowsItsTextsWholeInTheNarrowestWindow)
+{
+    const PainterFolder folder;
+    for (const AppLanguage language : {AppLanguage::de, AppLanguage::fr, AppLanguage::nl, AppLanguage::en}) {
+        Localization::shared().setLanguage(language);
+        auto view = shownView({QStringLiteral("Anna")});
+        view->resize(view->minimumSize());
+        view->zoom(1);
+        QApplication::processEvents();
+        ChromosomeZoomView* zoom = view->zoomView();
+        QWidget* title = zoom->titleLabel();
+        for (QWidget* text : {static_cast<QWidget*>(zoom->backButton()), static_cast<QWidget*>(title)})
+            EXPECT_GE(text->width(), text->sizeHint().width()) << text->metaObject()->className() << int(language);
+        const QWidget* row[] = {zoom->backButton(), title, zoom->zoomOutButton(), zoom->slider(), zoom->zoomInButton()};
+        for (std::size_t i = 1; i < std::size(row); ++i)
+            EXPECT_LE(row[i - 1]->geometry().right(), row[i]->geometry().left()) << i;
+        EXPECT_LE(zoom->zoomInButton()->geometry().right(), zoom->width());
+    }
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
 TEST(PainterZoom, ABarShortensItsLabelInsteadOfCuttingIt)
 {
     const QFontMetricsF metrics(QFont(QStringLiteral("DejaVu Sans"), 10));

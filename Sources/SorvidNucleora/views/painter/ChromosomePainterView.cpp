@@ -150,7 +150,8 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     m_loading->setObjectName(QStringLiteral("painterLoading"));
     m_main->addWidget(kit::column(
         {kit::stretch(), kit::row({kit::stretch(), m_loading, kit::stretch()}), kit::stretch()}, 0, kit::margins(12)));
-    m_main->setMinimumWidth(520);
+    // The map needs this much; the zoom page asks for what its header needs in the language shown.
+    paintingScroll->setMinimumWidth(520);
 
     auto* left = sidebar();
     left->setMinimumWidth(400);

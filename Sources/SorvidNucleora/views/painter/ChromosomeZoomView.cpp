@@ -39,6 +39,8 @@ constexpr double barRadius = 4;
 constexpr double barTextInset = 4; // the text of a bar keeps this far from its ends
 constexpr int sliderSteps = 1100; // the slider's resolution between 1× and 12×
 constexpr double buttonStep = 1; // the − and + buttons move the factor by this much
+constexpr int sliderWidth = 180;
+constexpr int sliderMinimumWidth = 80;
 
 /// A flat button that shows symbol and follows the theme.
 QToolButton* zoomButton(const QString& symbol)
@@ -339,7 +341,12 @@ ChromosomeZoomView::ChromosomeZoomView(QWidget* parent)
 {
     m_title->bold();
     m_slider->setRange(0, sliderSteps);
-    m_slider->setFixedWidth(180);
+    // The slider gives up width before any text of the row does, down to what still slides well.
+    m_slider->setMinimumWidth(sliderMinimumWidth);
+    m_slider->setMaximumWidth(sliderWidth);
+    m_slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (QWidget* text : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_title)})
+        text->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_slider->setAccessibleName(t("painter.zoom"));
     m_zoomOut->setObjectName(QStringLiteral("zoomOut"));
     m_zoomIn->setObjectName(QStringLiteral("zoomIn"));
@@ -431,6 +438,11 @@ void ChromosomeZoomView::refreshButtons()
 QString ChromosomeZoomView::factorText() const
 {
     return formatFixedQ(m_zoom, 0) + QStringLiteral("×");
+}
+
+QWidget* ChromosomeZoomView::titleLabel() const
+{
+    return m_title;
 }
 
 QString ChromosomeZoomView::titleText() const

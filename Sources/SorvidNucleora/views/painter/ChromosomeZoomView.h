@@ -122,6 +122,7 @@ public:
     QToolButton* zoomInButton() const { return m_zoomIn; }
     QSlider* slider() const { return m_slider; }
     QString titleText() const;
+    QWidget* titleLabel() const;
 
 Q_SIGNALS:
     void backRequested();
