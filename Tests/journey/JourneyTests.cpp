@@ -508,6 +508,16 @@ const char* missingTool()
     return nullptr;
 }
 
+/// Starts the X server and writes the sample family to family; a fatal failure when either cannot be done.
+void prepare(XServer& x, const fs::path& family)
+{
+    ASSERT_TRUE(x.start()) << "No X server could be started.";
+    const test::ToolResult sample =
+        test::runTool(toQString(test::toolsDir() / "sorvid-sample"),
+                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), toQString(family)});
+    ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
+}
+
 /// How a journey starts the program: with its folders in a private home below home, on display, with the
 /// programs of bin first on the path, its pictures of failures going to output, and no way out to the network.
 Launch launchIn(const fs::path& home, const QString& display, const fs::path& bin, const fs::path& output)
@@ -556,14 +566,11 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
         GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
     }
     XServer x;
-    ASSERT_TRUE(x.start()) << "No X server could be started.";
-
     test::TempDir home;
     const fs::path family = home / "family";
-    const test::ToolResult sample =
-        test::runTool(toQString(test::toolsDir() / "sorvid-sample"),
-                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), toQString(family)});
-    ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
+    prepare(x, family);
+    if (HasFatalFailure())
+        return;
     const auto before = test::checksums(family);
 
     // The report is revealed in the file manager through xdg-open; a stand-in records what it was given.
@@ -709,13 +716,11 @@ TEST(Journey, ThePainterKeepsTwoAncestorsAnAssignmentARemovalAndZoomsWithItsButt
         GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
     }
     XServer x;
-    ASSERT_TRUE(x.start()) << "No X server could be started.";
     test::TempDir home;
     const fs::path family = home / "family";
-    const test::ToolResult sample =
-        test::runTool(toQString(test::toolsDir() / "sorvid-sample"),
-                      {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), toQString(family)});
-    ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
+    prepare(x, family);
+    if (HasFatalFailure())
+        return;
     const fs::path segments = home / "matches.csv";
     test::writeFile(segments, "Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
                               "Jane Doe,1,1000000,9000000,12.5,2100\n"
