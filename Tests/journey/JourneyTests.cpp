@@ -508,9 +508,15 @@ const char* missingTool()
     return nullptr;
 }
 
-/// Starts the X server and writes the sample family to family; a fatal failure when either cannot be done.
+/// Starts the X server and writes the sample family to family; skips the test where the machine lacks a
+/// program the journey needs (a fatal failure in CI), and fails fatally when either step cannot be done.
 void prepare(XServer& x, const fs::path& family)
 {
+    if (const char* tool = missingTool()) {
+        if (test::inContinuousIntegration())
+            FAIL() << tool << " is missing; ./check installs it.";
+        GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
+    }
     ASSERT_TRUE(x.start()) << "No X server could be started.";
     const test::ToolResult sample =
         test::runTool(toQString(test::toolsDir() / "sorvid-sample"),
@@ -560,16 +566,11 @@ Launch launchIn(const fs::path& home, const QString& display, const fs::path& bi
 
 TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAlone)
 {
-    if (const char* tool = missingTool()) {
-        if (test::inContinuousIntegration())
-            FAIL() << tool << " is missing; ./check installs it.";
-        GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
-    }
     XServer x;
     test::TempDir home;
     const fs::path family = home / "family";
     prepare(x, family);
-    if (HasFatalFailure())
+    if (IsSkipped() || HasFatalFailure())
         return;
     const auto before = test::checksums(family);
 
@@ -710,16 +711,11 @@ void painterRun(Application& app, Journey& journey, const fs::path& segments)
 
 TEST(Journey, ThePainterKeepsTwoAncestorsAnAssignmentARemovalAndZoomsWithItsButtons)
 {
-    if (const char* tool = missingTool()) {
-        if (test::inContinuousIntegration())
-            FAIL() << tool << " is missing; ./check installs it.";
-        GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
-    }
     XServer x;
     test::TempDir home;
     const fs::path family = home / "family";
     prepare(x, family);
-    if (HasFatalFailure())
+    if (IsSkipped() || HasFatalFailure())
         return;
     const fs::path segments = home / "matches.csv";
     test::writeFile(segments, "Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
