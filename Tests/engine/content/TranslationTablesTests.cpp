@@ -54,7 +54,7 @@ const Expectation expectations[] = {
     {"round4", 312, 312, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 232, 232, {}},
+    {"failures", 246, 246, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
