@@ -3,6 +3,7 @@
 #include "engine/content/FailureText.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/YSTRHeader.h"
 #include "engine/intake/ProvenanceDetector.h"
 #include "platform/folders/AppFolders.h"
@@ -266,6 +267,7 @@ std::optional<DNAFileSummary> summary(const fs::path& file, const std::optional<
     const TextKeys keys = textKeys(s.kind);
     s.explanationKey = keys.explanation;
     s.warningKey = keys.warning;
+    s.seemsCutOff = seemsCutOff(file);
     QString extension = toQString(file.extension());
     if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);
