@@ -153,6 +153,39 @@ TEST(ReportPDF, ABlockMovedToTheNextPageIsPrintedThereAlone)
     }
 }
 
+TEST(ReportPDF, AHeadingStaysWithTheFirstRowsOfItsTableAndWithItsText)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    // Paragraphs fill the first page further and further, so that its end falls just after a heading,
+    // after the head row of the heading's table, and then after a second heading that a paragraph follows.
+    test::TempDir dir;
+    bool pageEndFell = false;
+    for (int filler = 20; filler <= 90; filler += 2) {
+        QString html = QStringLiteral("<html><head><style>h2 { font-size: 14pt; margin-top: 16pt; }</style></head>"
+                                      "<body>");
+        for (int i = 0; i < filler; ++i)
+            html += QStringLiteral("<p>para%1</p>").arg(i);
+        html += QStringLiteral("<h2>Figures</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\">"
+                               "<tr><th>Measure</th><th>Value</th></tr>");
+        for (int row = 0; row < 6; ++row)
+            html += QStringLiteral("<tr><td>measure%1</td><td>%1</td></tr>").arg(row);
+        html += QStringLiteral("</table><h2>Background</h2><p>text of the background</p></body></html>");
+        const fs::path pdf = dir.path() / "headings.pdf";
+        ReportPDF::write(html, pdf);
+
+        std::map<QString, int> pageOf;
+        for (const PrintedLine& line : linesOf(pdf))
+            pageOf[line.text] = line.page;
+        // Each cell is a line of its own for pdftotext.
+        ASSERT_TRUE(pageOf.count(QStringLiteral("Figures")) && pageOf.count(QStringLiteral("measure0"))) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Figures")], pageOf[QStringLiteral("Measure")]) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Figures")], pageOf[QStringLiteral("measure0")]) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Background")], pageOf[QStringLiteral("text of the background")]) << filler;
+        pageEndFell = pageEndFell || pageOf[QStringLiteral("measure5")] == 2;
+    }
+    EXPECT_TRUE(pageEndFell) << "no page end fell inside the figures";
+}
+
 TEST(ReportPDF, FailuresNameTheirCauseAndLeaveAnExistingFile)
 {
     test::TempDir dir;
