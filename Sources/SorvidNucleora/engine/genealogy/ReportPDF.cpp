@@ -154,6 +154,9 @@ void keepHeadingsWithTheirText(QTextDocument& document, double pageHeight)
             QTextBlockFormat format = block.blockFormat();
             format.setTopMargin(format.topMargin() + (page + 1) * pageHeight - top);
             QTextCursor(block).setBlockFormat(format);
+            // The layout redoes only the changed block at once; what follows it, tables included, must be
+            // laid out again too, or its lines are lost.
+            document.markContentsDirty(block.position(), document.characterCount() - block.position());
         }
     }
 }
