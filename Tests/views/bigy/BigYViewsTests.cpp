@@ -370,6 +370,8 @@ TEST(BigYPDF, ThePrintedReportSaysWhatItsExplanationAndTheWindowSay)
     for (auto* badge : table->findChildren<QWidget*>(QStringLiteral("verdictBadge")))
         verdicts << badge->accessibleName();
     EXPECT_EQ(verdicts, QStringList(4, t("verdict.doubtful")));
+    for (auto* label : table->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), t("bigy.col.variant")) << "a name column of dashes";
     Localization::shared().setLanguage(AppLanguage::en);
 }
 

@@ -296,7 +296,9 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
                               QStringLiteral("GT"),   QStringLiteral("DP"),
                               QStringLiteral("QUAL"), QStringLiteral("FILTER"),
                               t("bigy.col.verdict"),  QString()};
-    for (int c = 0; c < headers.size(); ++c)
+    // Private variants have no names: their table leaves the name column empty, as the printed report does.
+    const bool named = std::any_of(checks.begin(), checks.end(), [](const VariantCheck& check) { return check.name; });
+    for (int c = named ? 0 : 1; c < headers.size(); ++c)
         grid->addWidget((new Label(headers[c], TextStyle::caption))->bold()->secondary(), 0, c, Qt::AlignLeft);
 
     const std::size_t shown = std::min(limit, checks.size());
@@ -304,7 +306,8 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
         const VariantCheck& check = checks[i];
         const int r = int(i) + 1;
         const BigYViewRules::CheckCells cells = BigYViewRules::checkCells(check, language());
-        grid->addWidget(callout(cells.variant)->bold()->selectable(), r, 0, Qt::AlignLeft);
+        if (named)
+            grid->addWidget(callout(cells.variant)->bold()->selectable(), r, 0, Qt::AlignLeft);
         grid->addWidget(callout(cells.position)->monospaced()->selectable(), r, 1, Qt::AlignLeft);
         grid->addWidget(callout(cells.change)->monospaced()->selectable(), r, 2, Qt::AlignLeft);
         using BigYViewRules::RegionMark;
