@@ -10,9 +10,13 @@
 //   sorvid-robustness --install-killed N VCF
 //       installs the ClinVar VCF for GRCh37 and kills itself just before the Nth rename of a file; exit
 //       status 0 when the install ended before that.
+//   sorvid-robustness --hostile NAME
+//       runs the hostile case NAME under the address-space cap and prints how it ended, its time and
+//       its peak memory; exit status 1 when it did not end as it must.
 //
 // The application's folders go to a private home that is removed at the end, unless the caller set them.
 
+#include "HostileInputs.h"
 #include "Loop.h"
 #include "SaveLoop.h"
 #include "engine/interpretation/ClinVarStore.h"
@@ -55,7 +59,8 @@ int usage()
     std::cerr << "usage: sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--from N] "
                  "[--hang SECONDS] [--dump FOLDER]\n"
                  "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n"
-                 "       sorvid-robustness --install-killed N VCF\n";
+                 "       sorvid-robustness --install-killed N VCF\n"
+                 "       sorvid-robustness --hostile NAME\n";
     return 2;
 }
 
@@ -108,13 +113,16 @@ int main(int argc, char** argv)
         return installKilled(argc, argv);
 
     RoundOptions options;
+    std::string hostile;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc)
             return usage();
         const char* value = argv[++i];
         const auto parsed = number(value);
-        if (flag == "--only")
+        if (flag == "--hostile")
+            hostile = value;
+        else if (flag == "--only")
             options.only = value;
         else if (flag == "--dump")
             options.dumpTo = fs::absolute(value);
@@ -143,6 +151,13 @@ int main(int argc, char** argv)
     ::setenv("TMPDIR", home.c_str(), 1);
     ::setenv("LC_NUMERIC", "de_DE.UTF-8", 0);
     QCoreApplication app(argc, argv);
+
+    if (!hostile.empty()) {
+        const int status = runHostileCase(hostile, home / "case", std::cout);
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        return status;
+    }
 
     options.log = &std::cerr;
     const RoundResult result = runRound(options);

@@ -189,6 +189,31 @@ TEST_F(ComparisonPaneTest, ComparesTwoChipFilesAndExportsThemWithDecimalPoints)
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
+// A chip file cut in mid-record is compared without its cut record, and its card says so in the window's
+// language; the other card says nothing.
+TEST_F(ComparisonPaneTest, AFileCutShortIsMarkedInItsCard)
+{
+    std::string cut = chip(6000);
+    cut.resize(cut.size() - 8); // "rs6999,1,12008000,AG" becomes "rs6999,1,120"
+    test::writeFile(dir / "data/ben/ben_cut.csv", cut);
+    analyzer->load(dir / "data");
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == fileCount + 1; }));
+    EXPECT_TRUE(file("ben_cut.csv").seemsCutOff);
+    EXPECT_FALSE(file("ben_chip.csv").seemsCutOff);
+    compare("anna_chip.csv", "ben_cut.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    auto* card1 = pane()->findChild<QWidget*>(QStringLiteral("fileCard1"));
+    auto* card2 = pane()->findChild<QWidget*>(QStringLiteral("fileCard2"));
+    ASSERT_TRUE(card1 && card2);
+    EXPECT_FALSE(card1->findChild<QWidget*>(QStringLiteral("fileCutOff")));
+    ASSERT_TRUE(card2->findChild<QWidget*>(QStringLiteral("fileCutOff")));
+    Localization::shared().setLanguage(AppLanguage::fr);
+    card2 = pane()->findChild<QWidget*>(QStringLiteral("fileCard2"));
+    EXPECT_EQ(card2->findChild<QWidget*>(QStringLiteral("fileCutOff"))->findChild<kit::Label*>()->text(),
+              Localization::t("warning.fileCutOff", AppLanguage::fr));
+}
+
 TEST_F(ComparisonPaneTest, TheResultFitsTheWindowAtItsSmallestInEveryLanguage)
 {
     // The file list gives up its width first, and a header too long for the line puts its buttons

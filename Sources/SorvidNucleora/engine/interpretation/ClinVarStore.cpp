@@ -276,6 +276,9 @@ void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, c
     mainBytes += collector.mainTable();
     QByteArray otherBytes = collector.otherTable();
     otherBytes += QByteArray::fromStdString(std::string(otherStampLead) + stamp);
+    // entries() reads at most maximumMainTableBytes of the main table: a larger one would install and
+    // then never load.
+    ReferenceDownload::requireReadable(std::int64_t(mainBytes.size()), maximumMainTableBytes);
     std::lock_guard installing(m_installLock);
     const fs::path main = fileURL(build);
     const fs::path other = otherURL(build);

@@ -214,7 +214,7 @@ void DNAFileAnalyzer::startNextAdditions()
                 throwIfCancelled();
                 if (listed.count(url))
                     continue;
-                if (ArchiveExtractor::isArchive(url)) {
+                if (FileScanner::listsAsArchive(url)) {
                     for (DNAFileSummary& entry : FileScanner::archiveSummaries(url, root)) {
                         if (!listed.insert(entry.url).second)
                             continue;
@@ -450,6 +450,8 @@ void DNAFileAnalyzer::updateOverviewForLoaded(const DNAFileSummary& loaded, cons
     updated.explanationKey = keys.explanation;
     updated.warningKey = summary.warnings.empty() ? keys.warning : std::optional<QString>(summary.warnings.front());
     updated.isLoaded = true;
+    updated.seemsCutOff =
+        std::find(summary.warnings.begin(), summary.warnings.end(), fileCutOffWarning()) != summary.warnings.end();
     *it = updated;
     m_overview = makeOverview(std::move(files));
     m_changes |= overviewField;

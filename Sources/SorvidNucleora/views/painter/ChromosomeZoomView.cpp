@@ -257,7 +257,7 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
             painter.drawRoundedRect(placed.rect.adjusted(1, 1, -1, -1), barRadius, barRadius);
         }
         const QRectF inner = placed.rect.adjusted(barTextInset, 0, -barTextInset, 0);
-        const QString text = barLabel(segment.matchName, formatFixedQ(segment.centiMorgans, 0) + QStringLiteral(" cM"),
+        const QString text = barLabel(segment.matchName, decimalNumber(segment.centiMorgans, 0) + QStringLiteral(" cM"),
                                       inner.width(), barMetrics);
         if (!text.isEmpty()) {
             painter.setPen(Qt::white);
@@ -397,7 +397,7 @@ void ChromosomeZoomView::setZoom(double zoom)
 
 QString ChromosomeZoomView::factorText() const
 {
-    return formatFixedQ(m_zoom, 0) + QStringLiteral("×");
+    return decimalNumber(m_zoom, 0) + QStringLiteral("×");
 }
 
 QString ChromosomeZoomView::titleText() const
