@@ -51,10 +51,10 @@ const Expectation expectations[] = {
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 313, 313, {}},
+    {"round4", 314, 314, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 237, 237, {}},
+    {"failures", 251, 251, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1020);
+    EXPECT_EQ(keysOfTheSixTables, 1021);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
