@@ -46,7 +46,7 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 117, 117, {}},
+    {"base", 118, 118, {}},
     {"additional", 122, 122, {}},
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
@@ -54,7 +54,7 @@ const Expectation expectations[] = {
     {"round4", 312, 312, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 232, 232, {}},
+    {"failures", 237, 237, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
