@@ -707,15 +707,16 @@ TEST(PainterZoom, RulerStepsAndWidthsFollowTheScale)
     EXPECT_EQ(view.factorText(), QStringLiteral("12×"));
 }
 
-TEST(PainterWindow, ListsEveryPersonOnceInCodePointOrderAndHasItsOwnHelp)
+TEST(PainterWindow, ListsEveryPersonOnceInTheOrderOfNamesAndHasItsOwnHelp)
 {
     std::vector<DNAFileSummary> files(5);
     const char* const owners[] = {"anna", "Zoë", "", "Zoë", "Ärzte"};
     for (std::size_t i = 0; i < files.size(); ++i)
         files[i].owner = QString::fromUtf8(owners[i]);
     files[3].owner = QStringLiteral("Zo\u0065\u0308"); // the same name, decomposed
+    // "Ärzte" beside "anna", not after "Zoë" as code points would put it.
     EXPECT_EQ(ShellWindows::painterOwners(files),
-              (QStringList{QStringLiteral("Zoë"), QStringLiteral("anna"), QStringLiteral("Ärzte")}));
+              (QStringList{QStringLiteral("anna"), QStringLiteral("Ärzte"), QStringLiteral("Zoë")}));
     EXPECT_TRUE(ShellWindows::painterOwners({}).isEmpty());
 
     Localization::shared().setLanguage(AppLanguage::en);

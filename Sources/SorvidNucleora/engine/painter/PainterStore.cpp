@@ -67,6 +67,59 @@ QString readableStem(const QString& owner, int limit)
     return stem;
 }
 
+// Names are compared as the data folder's owners are: in composed form.
+QString ownerKey(const QString& owner)
+{
+    return owner.normalized(QString::NormalizationForm_C);
+}
+
+QString fileStem(const QString& owner)
+{
+    const QByteArray digest = QCryptographicHash::hash(ownerKey(owner).toUtf8(), QCryptographicHash::Sha256);
+    return readableStem(ownerKey(owner), readableGraphemes) + QLatin1Char('-')
+         + QString::fromLatin1(digest.toHex().left(hashDigits));
+}
+
+std::filesystem::path legacyURL(const std::filesystem::path& folder, const QString& owner)
+{
+    return folder / toPath(readableStem(owner, std::numeric_limits<int>::max()) + QStringLiteral(".json"));
+}
+
+QStringList& knownOwnersSlot()
+{
+    static QStringList owners;
+    return owners;
+}
+
+// The owners' files that url() found shared with another owner, with the report for each: loadFile runs
+// on any thread and refuses them.
+std::mutex sharedFilesMutex;
+std::map<std::filesystem::path, QString>& sharedFilesSlot()
+{
+    static std::map<std::filesystem::path, QString> files;
+    return files;
+}
+
+// A file of an earlier version, named without the hash, is moved to the owner's own name on first use,
+// but only when no other known owner shares its name: which of them painted it cannot be told, so such a
+// file is left as it is and reported, and nothing is read from or saved over it.
+void adoptLegacyFile(const std::filesystem::path& folder, const QString& owner, const std::filesystem::path& target)
+{
+    const std::filesystem::path legacy = legacyURL(folder, owner);
+    std::error_code error;
+    if (legacy == target || !std::filesystem::is_regular_file(legacy, error) || std::filesystem::exists(target, error))
+        return;
+    QStringList claimants{ownerKey(owner)};
+    for (const QString& other : knownOwnersSlot())
+        if (legacyURL(folder, other) == legacy && !claimants.contains(ownerKey(other)))
+            claimants.append(ownerKey(other));
+    if (claimants.size() > 1) {
+        claimants.sort();
+        throw Error(formatText(Localization::t("painter.error.sharedFile"),
+                               {toQString(legacy.filename()), claimants.join(QStringLiteral(", "))}));
+    }
+    replaceFile(legacy, target);
+}
 /// The background writes: one pool job at a time takes them in order until none is left.
 class SaveQueue {
 public:
@@ -136,60 +189,6 @@ private:
     bool m_writing = false;
 };
 
-// Names are compared as the data folder's owners are: in composed form.
-QString ownerKey(const QString& owner)
-{
-    return owner.normalized(QString::NormalizationForm_C);
-}
-
-QString fileStem(const QString& owner)
-{
-    const QByteArray digest = QCryptographicHash::hash(ownerKey(owner).toUtf8(), QCryptographicHash::Sha256);
-    return readableStem(ownerKey(owner), readableGraphemes) + QLatin1Char('-')
-         + QString::fromLatin1(digest.toHex().left(hashDigits));
-}
-
-std::filesystem::path legacyURL(const std::filesystem::path& folder, const QString& owner)
-{
-    return folder / toPath(readableStem(owner, std::numeric_limits<int>::max()) + QStringLiteral(".json"));
-}
-
-QStringList& knownOwnersSlot()
-{
-    static QStringList owners;
-    return owners;
-}
-
-// The owners' files that url() found shared with another owner, with the report for each: loadFile runs
-// on any thread and refuses them.
-std::mutex sharedFilesMutex;
-std::map<std::filesystem::path, QString>& sharedFilesSlot()
-{
-    static std::map<std::filesystem::path, QString> files;
-    return files;
-}
-
-// A file of an earlier version, named without the hash, is moved to the owner's own name on first use,
-// but only when no other known owner shares its name: which of them painted it cannot be told, so such a
-// file is left as it is and reported, and nothing is read from or saved over it.
-void adoptLegacyFile(const std::filesystem::path& folder, const QString& owner, const std::filesystem::path& target)
-{
-    const std::filesystem::path legacy = legacyURL(folder, owner);
-    std::error_code error;
-    if (legacy == target || !std::filesystem::is_regular_file(legacy, error) || std::filesystem::exists(target, error))
-        return;
-    QStringList claimants{ownerKey(owner)};
-    for (const QString& other : knownOwnersSlot())
-        if (legacyURL(folder, other) == legacy && !claimants.contains(ownerKey(other)))
-            claimants.append(ownerKey(other));
-    if (claimants.size() > 1) {
-        claimants.sort();
-        throw Error(formatText(Localization::t("painter.error.sharedFile"),
-                               {toQString(legacy.filename()), claimants.join(QStringLiteral(", "))}));
-    }
-    replaceFile(legacy, target);
-}
-
 } // namespace
 
 void setFolderOverride(std::optional<std::filesystem::path> folder)
@@ -254,13 +253,13 @@ std::optional<ChromosomeMapDocument> load(const QString& owner)
 
 std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file)
 {
-    waitForBackgroundSaves();
     {
         const std::lock_guard lock(sharedFilesMutex);
         const auto shared = sharedFilesSlot().find(file);
         if (shared != sharedFilesSlot().end())
             throw Error(shared->second);
     }
+    waitForBackgroundSaves();
     const auto bytes = readWholeFile(file);
     if (!bytes)
         return std::nullopt;

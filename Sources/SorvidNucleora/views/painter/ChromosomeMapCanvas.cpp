@@ -3,6 +3,7 @@
 #include "engine/comparison/SegmentFinder.h"
 #include "engine/content/Localization.h"
 #include "engine/coordinates/CytobandStore.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
@@ -394,7 +395,7 @@ QString ChromosomeMapCanvas::toolTipAt(QPoint point) const
             const double barWidth = std::max((bar->end - bar->start) * W, minimumBarWidth);
             if (point.x() >= x && point.x() <= x + barWidth && point.x() <= lanes.right()) {
                 const PaintedSegment& segment = m_document->segments[bar->segment];
-                return segment.matchName + QStringLiteral(" \u00B7 ") + formatFixedQ(segment.centiMorgans, 1)
+                return segment.matchName + QStringLiteral(" \u00B7 ") + decimalNumber(segment.centiMorgans, 1)
                      + QStringLiteral(" cM");
             }
         }

@@ -84,8 +84,8 @@ void ChromosomeMapPainting::refreshFigures()
 
 void ChromosomeMapPainting::showFigures(double paternalCM, double maternalCM)
 {
-    m_paternal->setValue(formatFixedQ(paternalCM, 0) + QStringLiteral(" cM"));
-    m_maternal->setValue(formatFixedQ(maternalCM, 0) + QStringLiteral(" cM"));
+    m_paternal->setValue(decimalNumber(paternalCM, 0) + QStringLiteral(" cM"));
+    m_maternal->setValue(decimalNumber(maternalCM, 0) + QStringLiteral(" cM"));
 }
 
 QString ChromosomeMapPainting::paternalFigure() const

@@ -605,7 +605,7 @@ QString ChromosomePainterView::statusText() const
     if (const auto error = m_model.error())
         return *error;
     if (m_importError)
-        return *m_importError;
+        return labelled(m_importError->first, localizedFailure(m_importError->second));
     return m_importMessage.value_or(QString());
 }
 
@@ -721,7 +721,7 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         try {
             segments = ChromosomePainter::importSegments(file);
         } catch (const Error& error) {
-            m_importError = labelled(toQString(file.filename()), localizedFailure(error.description()));
+            m_importError = {toQString(file.filename()), error.description()};
             continue;
         }
         read += int(segments.size());

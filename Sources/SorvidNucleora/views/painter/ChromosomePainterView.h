@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -138,7 +139,7 @@ private:
                                             {SegmentColumn::start, Qt::AscendingOrder}};
     QString m_searchText;
     std::optional<QString> m_importMessage;
-    std::optional<QString> m_importError;
+    std::optional<std::pair<QString, QString>> m_importError; // file name and failure, translated when shown
     std::optional<int> m_zoomed;
     bool m_shown = false;
     bool m_syncingSelection = false;

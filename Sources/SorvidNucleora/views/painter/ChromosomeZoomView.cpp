@@ -272,7 +272,7 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
             painter.drawRoundedRect(placed.rect.adjusted(1, 1, -1, -1), barRadius, barRadius);
         }
         const QRectF inner = placed.rect.adjusted(barTextInset, 0, -barTextInset, 0);
-        const QString text = barLabel(segment.matchName, formatFixedQ(segment.centiMorgans, 0) + QStringLiteral(" cM"),
+        const QString text = barLabel(segment.matchName, decimalNumber(segment.centiMorgans, 0) + QStringLiteral(" cM"),
                                       inner.width(), barMetrics);
         if (!text.isEmpty()) {
             painter.setPen(Qt::white);
@@ -437,7 +437,7 @@ void ChromosomeZoomView::refreshButtons()
 
 QString ChromosomeZoomView::factorText() const
 {
-    return formatFixedQ(m_zoom, 0) + QStringLiteral("×");
+    return decimalNumber(m_zoom, 0) + QStringLiteral("×");
 }
 
 QWidget* ChromosomeZoomView::titleLabel() const
