@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 311, 311, {}},
+    {"round4", 313, 313, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
     {"failures", 232, 232, {}},
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1017);
+    EXPECT_EQ(keysOfTheSixTables, 1019);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
