@@ -495,6 +495,9 @@ void keyboardToAComparison(Application& app, Journey& journey, const fs::path& f
                   "the folder chooser: " + folderChosen.toStdString());
     QStringList files = app.waitRows(QStringLiteral("fileTable"), fileCount, child);
     JOURNEY_CHECK(journey, int(files.size()) == fileCount, shown(files));
+    // The closed dialog hands the keyboard back to the main window, as a window manager does; this X
+    // server runs none.
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("activate window.main")) == QLatin1String("ok"), "");
 
     journey.at("keyboard: the arrows choose the son's kit, Tab leaves the table and Enter loads the kit");
     const int childRow = rowOf(files, child + QStringLiteral("\tatDNA"));
