@@ -56,7 +56,7 @@ TEST(ChromosomeMapModel, LoadsOnlyWhenTheOwnerChanges)
     open(model, "Jane");
     EXPECT_EQ(model.doc(), jane);
     // Written behind the model's back without an announcement: setting the same owner does not reload.
-    writeFile(folder.path() / "jane.json", R"({"ancestors": [], "segments": []})");
+    writeFile(ChromosomePainter::url(QStringLiteral("Jane")), R"({"ancestors": [], "segments": []})");
     model.setOwner(QStringLiteral("Jane"));
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(model.doc(), jane);

@@ -12,6 +12,7 @@
 #include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ExportMenu.h"
 #include "views/comparison/XComparisonCard.h"
+#include "views/kit/Text.h"
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/MultiResultsPane.h"
 #include "views/multicomparison/PhasingResultsPane.h"
@@ -137,6 +138,21 @@ TEST_F(MultiWindow, TickingKeepsOneFilePerPersonAndTheStartWaitsForEveryBuild)
     view.chooseBuild(files[5].id, GenomeBuild::grch37);
     view.chooseBuild(files[5].id, std::nullopt);
     EXPECT_EQ(view.buildPicker(files[5].id)->currentText(), QStringLiteral("GRCh38 (hg38)"));
+}
+
+// A file that ends in a record cut short says so in its row, in the window's language; the others do not.
+TEST_F(MultiWindow, AFileCutShortSaysSoInItsRow)
+{
+    std::vector<DNAFileSummary> files = {file("Anna", "anna.csv"), file("Bert", "bert.csv")};
+    files[1].seemsCutOff = true;
+    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+    view.show();
+    const QList<QWidget*> warnings = view.findChildren<QWidget*>(QStringLiteral("fileCutOff"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front()->isVisible());
+    Localization::shared().setLanguage(AppLanguage::nl);
+    EXPECT_EQ(warnings.front()->findChild<kit::Label*>()->text(),
+              Localization::t("warning.fileCutOff", AppLanguage::nl));
 }
 
 TEST_F(MultiWindow, TwelveTickedFilesDisableTheOtherBoxes)

@@ -11,6 +11,7 @@
 #include "engine/painter/PainterDocument.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <filesystem>
 #include <optional>
@@ -37,18 +38,28 @@ std::filesystem::path folder();
 /// When set, folder() returns it instead. The application never sets it; tests and tools do.
 void setFolderOverride(std::optional<std::filesystem::path> folder);
 
-/// folder() / the file name of owner: lower case, every grapheme that is neither a letter nor a number
-/// replaced by one "_", then ".json" ("Jane Doe" gives "jane_doe.json", "Müller" "müller.json").
+/// The owners of the data folder. A file of an earlier version, named by the readable part alone, is
+/// moved to its owner's name on first use only when no other of them shares that name.
+void setKnownOwners(const QStringList& owners);
+
+/// folder() / the file name of owner: a readable part (the first 40 graphemes, lower case, each one that
+/// is neither a letter nor a number replaced by one "_"), "-", 16 hex digits of the SHA-256 of the
+/// composed name, ".json" ("Jane Doe" gives "jane_doe-<hash>.json"), so that names that differ only in
+/// case or punctuation keep their own files. A file of an earlier version ("jane_doe.json") is moved here
+/// on the first call; one that another known owner shares is left alone, and loadFile then refuses this
+/// path with a report naming both.
 std::filesystem::path url(const QString& owner);
 
 /// The owner's document; none when no file is stored. Throws Error when a file exists but cannot be read
-/// or is no painter document: it must then be reported and never saved over.
+/// or is no painter document, or when the owner's file of an earlier version is shared (see url): it must
+/// then be reported and never saved over.
 std::optional<ChromosomeMapDocument> load(const QString& owner);
 /// load for the file that url() named; safe on any thread, for a read in the background.
 std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file);
 
-/// Writes the document of owner atomically, then announces it. Throws Error (the encoder's or the file
-/// system's); the previous file is then untouched and nothing is announced.
+/// Writes the document of owner atomically, then announces it. Throws Error (the encoder's, the file
+/// system's, or that of a shared file of an earlier version); the previous file is then untouched and
+/// nothing is announced.
 void save(const ChromosomeMapDocument& document, const QString& owner);
 
 /// Deletes every document of the folder, then announces it. Throws Error on the first that cannot be
