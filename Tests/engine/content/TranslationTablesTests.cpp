@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1021);
+    EXPECT_EQ(keysOfTheSixTables, 1022);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
