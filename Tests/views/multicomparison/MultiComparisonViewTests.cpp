@@ -4,9 +4,11 @@
 // transfer to a chromosome map.
 
 #include "engine/content/Localization.h"
+#include "engine/painter/PainterStore.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
 #include "state/multicomparison/ChromosomeMapTransfer.h"
+#include "state/painter/ChromosomeMapSink.h"
 #include "support/TestSupport.h"
 #include "support/Wheel.h"
 #include "views/comparison/AutosomalComparisonView.h"
@@ -18,6 +20,7 @@
 #include "views/multicomparison/PhasingResultsPane.h"
 #include "views/multicomparison/PhasingView.h"
 #include "views/multicomparison/SideBrowser.h"
+#include "views/painter/ChromosomePainterView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -433,6 +436,42 @@ TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
     EXPECT_TRUE(pane->browser()->isVisibleTo(pane));
     EXPECT_EQ(pane->matchTable()->selectionModel()->currentIndex().row(), 1);
     EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("000 %")));
+}
+
+TEST_F(MultiWindow, ThePainterOpensOnThePersonJustSentToIt)
+{
+    test::TempDir maps;
+    ChromosomePainter::setFolderOverride(maps.path());
+    const std::vector<DNAFileSummary> files = {file("Kid", "kid.csv"), file("Dad", "dad.csv"), file("Aunt", "a.csv")};
+    PhasingView phasing(files, [](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, 0, 1);
+    });
+    phasing.show();
+    phasing.setChild(files[0].id);
+    phasing.setParent(files[1].id);
+    phasing.setMatch(files[2].id, true);
+    QTest::mouseClick(phasing.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return phasing.model().result().has_value(); }));
+    ChromosomeMapSink sink;
+    PhasedSegmentSink::install(&sink);
+    // A painter already open on another person turns to the one sent, and so does one opened afterwards.
+    ChromosomePainterView open({QStringLiteral("Aunt"), QStringLiteral("Dad"), QStringLiteral("Kid")});
+    open.show();
+    ASSERT_TRUE(test::waitUntil([&] { return !open.model().isLoading(); }));
+    EXPECT_EQ(open.personPicker()->currentText(), QStringLiteral("Aunt"));
+    QTest::mouseClick(phasing.results()->transferButton(), Qt::LeftButton);
+    PhasedSegmentSink::install(nullptr);
+    EXPECT_EQ(open.personPicker()->currentText(), QStringLiteral("Kid"));
+    ASSERT_TRUE(test::waitUntil([&] { return !open.model().isLoading(); }));
+    EXPECT_EQ(open.model().doc().segments.size(), 2u);
+
+    ChromosomePainterView later({QStringLiteral("Aunt"), QStringLiteral("Dad"), QStringLiteral("Kid")});
+    later.show();
+    EXPECT_EQ(later.personPicker()->currentText(), QStringLiteral("Kid"));
+    EXPECT_EQ(later.model().owner(), QStringLiteral("Kid"));
+    ASSERT_TRUE(test::waitUntil([&] { return !later.model().isLoading(); }));
+    EXPECT_EQ(later.table()->model()->rowCount(), 2);
+    ChromosomePainter::setFolderOverride(std::nullopt);
 }
 
 TEST_F(MultiWindow, TheTransferNamesTheChildsPersonAndANewRunClearsItsLine)

@@ -1,6 +1,7 @@
 #include "engine/foundation/FASTAParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -154,7 +155,7 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
     summary.headerAttributes = {
         {QStringLiteral("Sequences"), QString::number(records.size())},
         {QStringLiteral("Total Length"), QString::number(totalLength) + QStringLiteral(" bp")},
-        {QStringLiteral("GC Content"), formatFixedQ(gcPercent, 2) + QStringLiteral(" %")},
+        {QStringLiteral("GC Content"), decimalNumber(gcPercent, 2) + QStringLiteral(" %")},
         {QStringLiteral("Ambiguous Bases (N)"), QString::number(totalAmbiguous)},
     };
     if (!records.empty())

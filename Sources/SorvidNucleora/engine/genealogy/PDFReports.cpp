@@ -7,7 +7,6 @@
 #include "platform/text/TextUtil.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <algorithm>
 #include <type_traits>
@@ -255,11 +254,8 @@ QString head()
 
 QString header(const QString& title, AppLanguage language)
 {
-    // The date and time as the reader's system writes them, whatever the language of the report.
-    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    const QString date =
-        locale.toString(now.date(), QLocale::LongFormat) + u' ' + locale.toString(now.time(), QLocale::ShortFormat);
+    const QString date = longDate(now.date(), rawValue(language)) + u' ' + shortTime(now.time(), rawValue(language));
     return element("h1", title) + QStringLiteral("<p class=\"muted\">") + escaped(tr("report.created", language)) + u' '
          + date + QStringLiteral(" \u00b7 Sorvid Nucleora</p>");
 }

@@ -4,15 +4,21 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
+#include "platform/tasks/Outcome.h"
+#include "platform/tasks/TaskPool.h"
 #include "platform/text/Format.h"
 
 #include <QCryptographicHash>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace sorvid {
 
@@ -20,6 +26,12 @@ PainterStoreEvents& PainterStoreEvents::shared()
 {
     static auto* events = new PainterStoreEvents; // lives as long as the process
     return *events;
+}
+
+void PainterStoreEvents::transferred(const QString& owner)
+{
+    m_latestTransfer = owner;
+    Q_EMIT segmentsTransferred(owner);
 }
 
 namespace ChromosomePainter {
@@ -108,6 +120,74 @@ void adoptLegacyFile(const std::filesystem::path& folder, const QString& owner, 
     }
     replaceFile(legacy, target);
 }
+/// The background writes: one pool job at a time takes them in order until none is left.
+class SaveQueue {
+public:
+    static SaveQueue& shared()
+    {
+        static auto* queue = new SaveQueue; // lives as long as the process: pool jobs may still hold it
+        return *queue;
+    }
+
+    void add(std::shared_ptr<const ChromosomeMapDocument> document, std::filesystem::path path, MainThreadPost channel,
+             SaveDone done)
+    {
+        const std::lock_guard lock(m_mutex);
+        auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Write& w) { return w.path == path; });
+        if (waiting == m_waiting.end()) {
+            m_waiting.push_back({std::move(path), std::move(document), {}});
+            waiting = std::prev(m_waiting.end());
+        } else {
+            waiting->document = std::move(document); // it holds every change of the one it replaces
+        }
+        waiting->done.emplace_back(std::move(channel), std::move(done));
+        if (m_writing)
+            return;
+        m_writing = true;
+        // No stop token: a write asked for is always made.
+        runInBackground([this] { drain(); }, std::stop_token());
+    }
+
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return !m_writing; });
+    }
+
+private:
+    struct Write {
+        std::filesystem::path path;
+        std::shared_ptr<const ChromosomeMapDocument> document;
+        std::vector<std::pair<MainThreadPost, SaveDone>> done;
+    };
+
+    void drain()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_waiting.empty()) {
+            Write write = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            lock.unlock();
+            std::optional<QString> failure;
+            try {
+                writeFileAtomically(write.path, encode(*write.document));
+            } catch (...) {
+                failure = failureFrom(std::current_exception()).message;
+            }
+            write.document.reset();
+            for (auto& [channel, done] : write.done)
+                channel.post([done = std::move(done), failure] { done(failure); });
+            lock.lock();
+        }
+        m_writing = false;
+        m_idle.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_idle;
+    std::deque<Write> m_waiting;
+    bool m_writing = false;
+};
 
 } // namespace
 
@@ -179,6 +259,7 @@ std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file)
         if (shared != sharedFilesSlot().end())
             throw Error(shared->second);
     }
+    waitForBackgroundSaves();
     const auto bytes = readWholeFile(file);
     if (!bytes)
         return std::nullopt;
@@ -188,12 +269,30 @@ std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file)
 void save(const ChromosomeMapDocument& document, const QString& owner)
 {
     const std::filesystem::path path = adoptedURL(owner);
+    waitForBackgroundSaves();
     writeFileAtomically(path, encode(document));
+    announceSaved(path);
+}
+
+void saveInBackground(std::shared_ptr<const ChromosomeMapDocument> document, std::filesystem::path path,
+                      MainThreadPost channel, SaveDone done)
+{
+    SaveQueue::shared().add(std::move(document), std::move(path), std::move(channel), std::move(done));
+}
+
+void waitForBackgroundSaves()
+{
+    SaveQueue::shared().wait();
+}
+
+void announceSaved(const std::filesystem::path& path)
+{
     Q_EMIT PainterStoreEvents::shared().documentSaved(path);
 }
 
 void removeAll()
 {
+    waitForBackgroundSaves();
     const std::filesystem::path where = folder();
     std::optional<Error> failure;
     std::error_code error;

@@ -1,7 +1,9 @@
 #include "views/detail/LoadStateViews.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/intake/CompareCategory.h"
+#include "engine/intake/FileScanner.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Buttons.h"
@@ -26,6 +28,9 @@ QWidget* detailHeaderBar(const DNAFileSummary& file, std::function<void()> compa
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setPlainToolTip(name, file.name);
     auto* detailText = (new Label(file.detail, TextStyle::title3))->wrap();
+    onLanguageChanged(detailText, [detailText, file] {
+        detailText->setText(FileScanner::localizedDetail(file, Localization::shared().language()));
+    });
     const QString extension = DetailRules::lowerExtension(file.url).toUpper();
     auto* extensionBadge = new TagChip(extension, Tint::secondary);
     // Hidden only: showing a widget before it has a parent opens it as a window of its own.
@@ -110,7 +115,8 @@ LoadErrorBox::LoadErrorBox(const QString& message, std::function<void()> retry, 
 {
     m_text->setObjectName(QStringLiteral("loadError"));
     m_retry->setObjectName(QStringLiteral("retryLoad"));
-    onLanguageChanged(m_text, [this, message] { m_text->setText(t(message)); });
+    // Translated whenever it is shown, so that a failure on screen follows a change of language.
+    onLanguageChanged(m_text, [this, message] { m_text->setText(localizedFailure(t(message))); });
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
     auto* symbol =
         detail::symbolImage(QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, TextStyle::headline);

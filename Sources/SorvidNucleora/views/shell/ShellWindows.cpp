@@ -3,6 +3,7 @@
 #include "engine/interpretation/MedicalAccess.h"
 #include "engine/painter/PainterStore.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextUtil.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/privacy/SearchIndexKeeper.h"
 #include "state/update/UpdateController.h"
@@ -133,11 +134,7 @@ QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files
     for (const DNAFileSummary& file : files)
         if (!file.owner.isEmpty())
             owners.append(file.owner.normalized(QString::NormalizationForm_C));
-    std::stable_sort(owners.begin(), owners.end(), [](const QString& a, const QString& b) {
-        const QList<uint> left = a.toUcs4();
-        const QList<uint> right = b.toUcs4();
-        return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
-    });
+    std::stable_sort(owners.begin(), owners.end(), naturalLess);
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     return owners;
 }
