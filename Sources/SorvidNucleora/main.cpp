@@ -8,6 +8,7 @@
 #endif
 #include "views/kit/Table.h"
 #include "views/kit/Theme.h"
+#include "views/kit/WheelRule.h"
 #include "views/shell/Branding.h"
 #include "views/shell/FileListPane.h"
 #include "views/shell/MainWindow.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
         return 1;
     }
     sorvid::kit::Theme::current().apply(sorvid::kit::Theme::Mode::system);
+    sorvid::kit::installWheelRule(app);
 
     sorvid::SorvidNucleoraApp application;
     std::unique_ptr<StartMeasure> measure;

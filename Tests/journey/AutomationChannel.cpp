@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,12 +18,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -103,6 +108,18 @@ QAbstractButton* findButton(const QString& spec)
     return nullptr;
 }
 
+/// The visible combo boxes of the window of that object name, in the order of the window's children.
+QList<QComboBox*> visibleCombos(const QString& windowName)
+{
+    QList<QComboBox*> combos;
+    for (QWidget* window : visibleWindows())
+        if (window->objectName() == windowName)
+            for (QComboBox* combo : window->findChildren<QComboBox*>())
+                if (reallyVisible(combo))
+                    combos << combo;
+    return combos;
+}
+
 QString geometryText(const QRect& frame)
 {
     return QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
@@ -128,6 +145,9 @@ void clickWidget(QWidget* widget, Qt::KeyboardModifiers modifiers = {}, QPoint a
     for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget())
         if (auto* scroll = qobject_cast<QScrollArea*>(outer))
             scroll->ensureWidgetVisible(widget);
+    // A check box takes clicks on its box and label only, which start at its left edge however wide it is.
+    if (at.isNull() && qobject_cast<QCheckBox*>(widget))
+        at = QPoint(std::min(8, widget->width() / 2), widget->height() / 2);
     if (at.isNull())
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, modifiers, at);
@@ -169,7 +189,7 @@ private:
             // A click may open a modal loop (a dialog's exec) that serves the next request from inside
             // it; the reply goes out before the click so the test is never left waiting.
             if (command == QLatin1String("click") || command == QLatin1String("row")
-                || command == QLatin1String("button")) {
+                || command == QLatin1String("button") || command == QLatin1String("key")) {
                 std::function<void()> act;
                 const QString failure = prepareClick(command, argument, act);
                 reply(failure.isEmpty() ? QStringLiteral("ok") : QStringLiteral("fail ") + failure);
@@ -214,6 +234,19 @@ private:
 
     QString prepareClick(const QString& command, const QString& argument, std::function<void()>& act)
     {
+        if (command == QLatin1String("key")) {
+            const QKeySequence keys(argument, QKeySequence::PortableText);
+            if (keys.isEmpty())
+                return QStringLiteral("no such keys: ") + argument;
+            act = [keys] {
+                QWidget* target = QApplication::focusWidget();
+                if (!target)
+                    target = QApplication::activeWindow();
+                if (target)
+                    QTest::keySequence(target, keys);
+            };
+            return {};
+        }
         if (command == QLatin1String("button")) {
             QAbstractButton* button = findButton(argument);
             if (!button)
@@ -400,6 +433,53 @@ private:
                 if (target)
                     clickWidget(target);
             });
+            return QStringLiteral("ok");
+        }
+        if (command == QLatin1String("focus")) {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused)
+                return QStringLiteral("ok ");
+            QString name = focused->objectName();
+            if (auto* button = qobject_cast<QToolButton*>(focused); button && button->defaultAction())
+                name = button->defaultAction()->objectName();
+            return QStringLiteral("ok ") + focused->window()->objectName() + QLatin1Char('/') + name;
+        }
+        if (command == QLatin1String("activate")) {
+            QWidget* widget = findWidget(argument);
+            if (!widget)
+                return QStringLiteral("fail no such window: ") + argument;
+            widget->window()->raise();
+            widget->window()->activateWindow();
+            return QStringLiteral("ok");
+        }
+        if (command == QLatin1String("combos")) {
+            QStringList texts;
+            for (QComboBox* combo : visibleCombos(argument))
+                texts << oneLine(combo->currentText());
+            return QStringLiteral("ok ") + texts.join(QChar(0x1e));
+        }
+        if (command == QLatin1String("wheel")) {
+            const QStringList parts = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QList<QComboBox*> combos = parts.size() == 2 ? visibleCombos(parts[0]) : QList<QComboBox*>{};
+            bool isNumber = false;
+            const int index = parts.size() == 2 ? parts[1].toInt(&isNumber) : -1;
+            if (!isNumber || index < 0 || index >= combos.size())
+                return QStringLiteral("fail wheel WINDOW INDEX");
+            QComboBox* combo = combos[index];
+            // The pointer is moved over the box first, as the user must; a list scrolls it into view.
+            for (QWidget* outer = combo->parentWidget(); outer; outer = outer->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(outer))
+                    scroll->ensureWidgetVisible(combo);
+            QWidget* window = combo->window();
+            const QPoint inWindow = combo->mapTo(window, combo->rect().center());
+            QWidget* target = window->childAt(inWindow);
+            if (!target)
+                target = window;
+            const QPoint at = target->mapFrom(window, inWindow);
+            QWheelEvent wheel(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::instance()->notify(target, &wheel);
             return QStringLiteral("ok");
         }
         if (command == QLatin1String("close")) {

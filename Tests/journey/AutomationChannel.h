@@ -28,6 +28,15 @@
 //   frame NAME                the geometry of the window that holds NAME: x y width height
 //   place NAME X Y W H        moves and sizes that window, as a window manager does at the user's drag
 //   shot PATH                 a PNG of the whole screen
+//   key KEYS                  the keys (a key sequence in its portable form: Tab, Shift+Tab, Return, Down,
+//                             Space) pressed on the widget that has the keyboard focus, as typed
+//   focus                     the window's and the object name of the widget with the keyboard focus
+//                             ("window.main/fileTable"); a toolbar button goes by its action's name
+//   activate NAME             raises the window that holds NAME and gives it the keyboard, as a click on
+//                             its title bar does
+//   combos WINDOW             the current texts of the window's visible combo boxes, split by \x1e
+//   wheel WINDOW INDEX        one turn of the wheel (down) with the pointer over that window's INDEXth
+//                             visible combo box, delivered as the window system does to the widget under it
 //   close NAME                closes the window of that object name
 //   quit                      closes every window, as the user's quit does
 

@@ -2,8 +2,9 @@
 // process of its own on an X server of the test, without network, with its folders in a private home and
 // the sample family as its data folder. The test drives it as a user would (the tour, the choice of the
 // folder, a kit, compare mode, phasing into the painter, the family report), quits, starts it again and
-// looks for what it kept. No connection to an Internet address may be tried, and the data folder's files
-// must keep their checksums.
+// looks for what it kept; then it turns the wheel over every combo box of three windows and goes from the
+// choice of the folder to a finished comparison with the keyboard alone. No connection to an Internet address may be
+// tried, and the data folder's files must keep their checksums.
 
 #include "platform/folders/AppFolders.h"
 #include "support/TestSupport.h"
@@ -454,7 +455,147 @@ void firstRun(Application& app, Journey& journey, const fs::path& family, const 
     JOURNEY_CHECK(journey, app.finish() == 0, "the program did not end well after quit");
 }
 
-void secondRun(Application& app, Journey& journey, const Kept& kept)
+/// Presses Tab until the widget of that name in the main window has the keyboard focus; false when a round
+/// through every control of the window does not reach it.
+bool tabTo(Application& app, const QString& name)
+{
+    constexpr int mostControls = 80;
+    constexpr auto focusMoves = 2s; // a Tab moves the focus at once; this only waits for the event loop
+    const QString wanted = QStringLiteral("ok window.main/") + name;
+    QString focus = app.ask(QStringLiteral("focus"));
+    for (int i = 0; i < mostControls && focus != wanted; ++i) {
+        if (app.ask(QStringLiteral("key Tab")) != QLatin1String("ok"))
+            return false;
+        const QString before = focus;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QThread::msleep(pollInterval.count());
+            focus = app.ask(QStringLiteral("focus"));
+        } while (focus == before && clock.elapsed() < std::chrono::milliseconds(focusMoves).count());
+    }
+    return focus == wanted;
+}
+
+/// Presses keys count times on the focused widget.
+bool press(Application& app, const QString& keys, int count = 1)
+{
+    for (int i = 0; i < count; ++i)
+        if (app.ask(QStringLiteral("key ") + keys) != QLatin1String("ok"))
+            return false;
+    return true;
+}
+
+/// From the choice of the folder to a finished comparison with the keyboard alone: the toolbar, the file
+/// table (the arrows choose, Tab leaves, Enter loads and picks file 2) and compare mode.
+void keyboardToAComparison(Application& app, Journey& journey, const fs::path& family, int fileCount)
+{
+    journey.at("keyboard: the folder is chosen from the toolbar");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("activate window.main")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, tabTo(app, QStringLiteral("open")), "Tab does not reach the open button");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Space")), "");
+    const QString folderChosen = app.choose(family);
+    JOURNEY_CHECK(journey, folderChosen.startsWith(QLatin1String("ok")),
+                  "the folder chooser: " + folderChosen.toStdString());
+    QStringList files = app.waitRows(QStringLiteral("fileTable"), fileCount, child);
+    JOURNEY_CHECK(journey, int(files.size()) == fileCount, shown(files));
+    // The closed dialog hands the keyboard back to the main window, as a window manager does; this X
+    // server runs none.
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("activate window.main")) == QLatin1String("ok"), "");
+
+    journey.at("keyboard: the arrows choose the son's kit, Tab leaves the table and Enter loads the kit");
+    const int childRow = rowOf(files, child + QStringLiteral("\tatDNA"));
+    const int parentRow = rowOf(files, parent + QStringLiteral("\tatDNA"));
+    JOURNEY_CHECK(journey, childRow >= 0 && parentRow >= 0, shown(files));
+    const QString childFile = files[childRow].section(QLatin1Char('\t'), 2, 2);
+    const auto showsChildFile = [&](const QString& reply) { return reply == QLatin1String("ok ") + childFile; };
+    JOURNEY_CHECK(journey, tabTo(app, QStringLiteral("fileTable")), "Tab does not reach the file table");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Ctrl+Home")) && press(app, QStringLiteral("Down"), childRow), "");
+    JOURNEY_CHECK(journey, showsChildFile(app.waitFor(QStringLiteral("tip window.main/fileName"), showsChildFile)),
+                  "the arrows did not reach " + childFile.toStdString());
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Tab")), "");
+    const QString left = app.waitFor(QStringLiteral("focus"), [](const QString& reply) {
+        return reply != QLatin1String("ok window.main/fileTable");
+    });
+    JOURNEY_CHECK(journey, left != QLatin1String("ok window.main/fileTable"), "Tab stayed in the file table");
+    JOURNEY_CHECK(journey, showsChildFile(app.ask(QStringLiteral("tip window.main/fileName"))),
+                  "Tab changed the selected file to "
+                      + app.ask(QStringLiteral("tip window.main/fileName")).toStdString());
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Shift+Tab")), "");
+    JOURNEY_CHECK(journey,
+                  app.waitFor(QStringLiteral("focus"),
+                              [](const QString& reply) { return reply == QLatin1String("ok window.main/fileTable"); })
+                      == QLatin1String("ok window.main/fileTable"),
+                  "Shift+Tab does not go back to the file table");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.main/loadFile")), "no load button for the kit");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Return")), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.main/loadFile"), false),
+                  "Enter did not load the kit");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("nextReport")), "the loaded kit shows no next steps");
+
+    journey.at("keyboard: compare mode, the arrows to the father's kit and Enter compares");
+    JOURNEY_CHECK(journey, tabTo(app, QStringLiteral("compare")), "Tab does not reach the compare button");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Space")), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("compareBanner")), "no banner asks for file 2");
+    JOURNEY_CHECK(journey, tabTo(app, QStringLiteral("fileTable")), "Tab does not reach the file table again");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Ctrl+Home")) && press(app, QStringLiteral("Down"), parentRow),
+                  "");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Return")), "");
+    const QString relationship = app.waitText(QStringLiteral("relationship"), QStringLiteral("Parent"));
+    JOURNEY_CHECK(journey, relationship.contains(QStringLiteral("Parent")),
+                  "the comparison chosen with the keys reads: " + relationship.toStdString());
+    JOURNEY_CHECK(journey, tabTo(app, QStringLiteral("compare")), "");
+    JOURNEY_CHECK(journey, press(app, QStringLiteral("Space")), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("compareBanner"), false), "compare mode did not end");
+}
+
+/// One turn of the wheel over every combo box of the multi-comparison, phasing and settings windows, the
+/// pointer resting on the box as a list scrolls under it: no box changes its value.
+void wheelOverEveryComboBox(Application& app, Journey& journey)
+{
+    struct Stop {
+        QString window;
+        QString opener;
+        std::function<bool()> prepare;
+    };
+    const std::vector<Stop> stops{
+        {QStringLiteral("window.multi"), QStringLiteral("window.main/multi"),
+         [&] {
+             // Four people ticked, each with the build picker of their file.
+             for (const QString& person : QStringList{child, parent} + grandparents)
+                 if (app.ask(QStringLiteral("button window.multi/") + person) != QLatin1String("ok"))
+                     return false;
+             return true;
+         }},
+        {QStringLiteral("window.phasing"), QStringLiteral("window.main/phasing"),
+         [&] { return app.ask(QStringLiteral("pick window.phasing/phaseChild ") + child) == QLatin1String("ok"); }},
+        {QStringLiteral("window.settings"), QStringLiteral("window.main/settings"), [] { return true; }},
+    };
+    for (const Stop& stop : stops) {
+        journey.at("the wheel over the combo boxes of " + stop.window.toStdString());
+        JOURNEY_CHECK(journey, app.ask(QStringLiteral("click ") + stop.opener) == QLatin1String("ok"), "");
+        JOURNEY_CHECK(journey, app.waitVisible(stop.window), "the window did not open");
+        JOURNEY_CHECK(journey, stop.prepare(), "the window could not be prepared");
+        const QString before = app.waitFor(QStringLiteral("combos ") + stop.window,
+                                           [](const QString& reply) { return reply.startsWith(QLatin1String("ok")); });
+        const int count = int(before.mid(3).split(QChar(0x1e), Qt::SkipEmptyParts).size());
+        JOURNEY_CHECK(journey, stop.window == QLatin1String("window.settings") || count > 0,
+                      "no combo box to turn the wheel over");
+        for (int i = 0; i < count; ++i) {
+            JOURNEY_CHECK(journey,
+                          app.ask(QStringLiteral("wheel %1 %2").arg(stop.window).arg(i)) == QLatin1String("ok"),
+                          "no wheel over box " + std::to_string(i));
+            const QString after = app.ask(QStringLiteral("combos ") + stop.window);
+            JOURNEY_CHECK(journey, after == before,
+                          "box " + std::to_string(i) + " changed: " + before.toStdString() + " -> "
+                              + after.toStdString());
+        }
+        JOURNEY_CHECK(journey, app.ask(QStringLiteral("close ") + stop.window) == QLatin1String("ok"), "");
+        JOURNEY_CHECK(journey, app.waitVisible(stop.window, false), "the window stayed open");
+    }
+}
+
+void secondRun(Application& app, Journey& journey, const fs::path& family, const Kept& kept)
 {
     journey.at("the data folder is remembered");
     const QStringList files = app.waitRows(QStringLiteral("fileTable"), kept.fileCount);
@@ -480,6 +621,15 @@ void secondRun(Application& app, Journey& journey, const Kept& kept)
         app.waitRows(QStringLiteral("window.painter/segmentTable"), int(kept.paintedSegments.size()));
     JOURNEY_CHECK(journey, segments == kept.paintedSegments,
                   shown(segments) + " instead of " + shown(kept.paintedSegments));
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("close window.painter")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.painter"), false), "the painter stayed open");
+
+    wheelOverEveryComboBox(app, journey);
+    if (::testing::Test::HasFailure())
+        return;
+    keyboardToAComparison(app, journey, family, kept.fileCount);
+    if (::testing::Test::HasFailure())
+        return;
 
     journey.at("quit");
     JOURNEY_CHECK(journey, app.ask(QStringLiteral("click menu.quit")) == QLatin1String("ok"), "");
@@ -595,7 +745,7 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
         Application app(launch, home / "second.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel again.";
         Journey journey(app, launch.output, "restart");
-        secondRun(app, journey, kept);
+        secondRun(app, journey, family, kept);
     }
 
     EXPECT_EQ(internetCalls(home / "first.trace"), QStringList{})

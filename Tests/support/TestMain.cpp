@@ -14,6 +14,8 @@
 #include <string>
 
 #ifdef SORVID_TEST_WIDGETS
+#include "views/kit/WheelRule.h"
+
 #include <QApplication>
 #endif
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
 #ifdef SORVID_TEST_WIDGETS
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The wheel rule of the application, so that windows under test take the wheel as they do in use.
+    sorvid::kit::installWheelRule(app);
 #else
     QCoreApplication app(argc, argv);
 #endif

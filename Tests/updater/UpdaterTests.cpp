@@ -428,8 +428,9 @@ TEST_F(Updater, HostilePlansLeaveEveryFileOutsideItsFolderUnchanged)
         EXPECT_EQ(test::readFile(letter), "Dear family");
         EXPECT_TRUE(test::checksums(applications) == applicationsBefore);
         EXPECT_FALSE(fs::exists(user / "new"));
-        if (ready == readyFile)
+        if (ready == readyFile) {
             EXPECT_FALSE(fs::exists(ready));
+        }
         EXPECT_EQ(test::readFile(planAt), hostile.encode());
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(statusFile)));
         EXPECT_TRUE(launched().isEmpty());

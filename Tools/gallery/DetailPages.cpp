@@ -86,7 +86,7 @@ QWidget* bamUnloaded(const Context& context)
 }
 QWidget* myHeritageCancelled(const Context& context)
 {
-    return new DetailPage(context, "MyHeritage_raw_dna_data_Claire.csv", State::cancelled);
+    return new DetailPage(context, "MyHeritage_raw_dna_data.csv", State::cancelled);
 }
 QWidget* fastaLoaded(const Context& context)
 {
@@ -98,11 +98,11 @@ QWidget* ftdnaFastaLoaded(const Context& context)
 }
 QWidget* ancestryLoaded(const Context& context)
 {
-    return new DetailPage(context, "AncestryDNA_Ingrid.txt", State::loaded);
+    return new DetailPage(context, "AncestryDNA.txt", State::loaded);
 }
 QWidget* myHeritageLoaded(const Context& context)
 {
-    return new DetailPage(context, "MyHeritage_raw_dna_data_Claire.csv", State::loaded);
+    return new DetailPage(context, "MyHeritage_raw_dna_data.csv", State::loaded);
 }
 QWidget* ftdnaLoaded(const Context& context)
 {

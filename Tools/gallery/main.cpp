@@ -1,6 +1,7 @@
 #include "Gallery.h"
 #include "engine/content/Localization.h"
 #include "views/kit/Theme.h"
+#include "views/kit/WheelRule.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
     using namespace sorvid;
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    kit::installWheelRule(app);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption(

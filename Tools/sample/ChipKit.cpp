@@ -32,9 +32,11 @@ std::string fileNameOf(const KitContext& kit, Day day)
     switch (p.layout) {
     case ChipLayout::twentyThreeAndMe:
         return "genome_" + p.name + "_" + underscored(p.surname) + "_v5_Full_" + date + "104207.txt";
-    case ChipLayout::ancestry: return "AncestryDNA_" + p.name + ".txt";
+    // Two vendors name every export alike: the kits of several people share a name and, at one marker
+    // count and one sex, the size, as real downloads do.
+    case ChipLayout::ancestry: return "AncestryDNA.txt";
     case ChipLayout::familyTreeDNA: return ftdnaKit(kit.person) + "_Autosomal_o37_Results_" + date + ".csv";
-    case ChipLayout::myHeritage: return "MyHeritage_raw_dna_data_" + p.name + ".csv";
+    case ChipLayout::myHeritage: return "MyHeritage_raw_dna_data.csv";
     }
     return {};
 }

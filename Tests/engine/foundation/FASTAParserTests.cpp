@@ -97,10 +97,11 @@ TEST(FASTAParser, MitochondrialByHeaderOrLength)
         EXPECT_EQ(summary.kind, mitochondrial ? DNAFileKind::mitochondrial : DNAFileKind::sequence) << name;
         EXPECT_EQ(summary.haplogroupHint.has_value(), mitochondrial) << name;
         // The chromosome distribution of an mtDNA file is the one chromosome, never the sample's name.
-        if (mitochondrial)
+        if (mitochondrial) {
             EXPECT_EQ(summary.chromosomeCounts,
                       (decltype(summary.chromosomeCounts){{QStringLiteral("MT"), summary.totalRecords}}))
                 << name;
+        }
     }
 }
 

@@ -209,8 +209,9 @@ TEST(FamilyReportHTML, DatesAreWrittenInTheLanguageOfTheReport)
         const QLocale english(QLocale::English);
         EXPECT_FALSE(date.contains(english.dayName(QDate::currentDate().dayOfWeek()))) << date.toStdString();
         const int month = QDate::currentDate().month();
-        if (QLocale(rawValue(language)).monthName(month) != english.monthName(month)) // German "August"
+        if (QLocale(rawValue(language)).monthName(month) != english.monthName(month)) { // German "August"
             EXPECT_FALSE(date.contains(english.monthName(month))) << date.toStdString();
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -244,6 +245,43 @@ TEST(ClinVarFindingsTable, KeepsEveryTitleAndTheLinksWholeAtTheSmallestWindowInE
         EXPECT_LE(header->length(), view.table()->viewport()->width()) << int(language);
     }
     Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST(ClinVarFindingsTable, WhenTheFiltersHideEveryFindingALineSaysSoAndShowsThemAll)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    // One finding of a category without a box and no review stars: the default filters hide it.
+    ClinVarEntry entry{.chromosome = 1,
+                       .position = 1000,
+                       .ref = 'C',
+                       .alt = 'T',
+                       .variationID = "9",
+                       .rsID = "9",
+                       .significance = "not_provided",
+                       .reviewStatus = "no_assertion_provided",
+                       .gene = "GENE9",
+                       .condition = "Something"};
+    ClinVarFindingsView view(ClinVarFindingList({{entry, QStringLiteral("C/T"), 1}}));
+    view.resize(940, 400);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view.table()->model()->rowCount(), 0);
+    EXPECT_EQ(view.countText(), QStringLiteral("0 of 1 shown"));
+    auto* notice = view.findChild<QWidget*>(QStringLiteral("clinVarHidden"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(&view));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("clinVarHiddenText"))->text(),
+              QStringLiteral("The filters above hide every finding (1)."));
+
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("clinVarShowAll")), Qt::LeftButton);
+    EXPECT_EQ(view.table()->model()->rowCount(), 1);
+    EXPECT_EQ(view.countText(), QStringLiteral("1 of 1 shown"));
+    EXPECT_FALSE(notice->isVisibleTo(&view));
+
+    // A search that finds nothing hides it again, and says so.
+    QTest::keyClicks(view.searchField(), QStringLiteral("nothing like it"));
+    EXPECT_EQ(view.table()->model()->rowCount(), 0);
+    EXPECT_TRUE(notice->isVisibleTo(&view));
 }
 
 } // namespace

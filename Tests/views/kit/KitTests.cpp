@@ -14,10 +14,13 @@
 #include "views/kit/Text.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -105,7 +108,11 @@ TEST(LineageView, ChipsInPathOrderWithTheLastOneHighlighted)
         }
         EXPECT_EQ(texts, c.steps);
         EXPECT_EQ(tints, c.tints);
-        EXPECT_EQ(view.findChildren<QLabel*>().size(), c.arrows);
+        // The arrows between the chips; a chip's own text is a label inside it.
+        qsizetype arrows = 0;
+        for (const QLabel* label : view.findChildren<QLabel*>())
+            arrows += qobject_cast<const kit::TagChip*>(label->parentWidget()) == nullptr;
+        EXPECT_EQ(arrows, c.arrows);
     }
 }
 
@@ -172,6 +179,28 @@ TEST(Kit, CardsTakeTheirTextsAndTilesTheirHelp)
     TagChip chip(QStringLiteral("R-M269"), Tint::purple);
     EXPECT_EQ(chip.minimumSizeHint(), chip.sizeHint());
     EXPECT_GT(chip.sizeHint().width(), QFontMetrics(chip.font()).horizontalAdvance(QStringLiteral("R-M269")));
+}
+
+TEST(Kit, AChipsTextCanBeSelectedWithTheMouseAndCopied)
+{
+    QWidget window;
+    auto* chip = new TagChip(QStringLiteral("R-M269"), Tint::purple, &window);
+    window.resize(200, 60);
+    chip->move(20, 20);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* text = chip->childAt(chip->rect().center());
+    ASSERT_NE(text, nullptr);
+    const QPoint start = text->mapFrom(chip, QPoint(1, chip->height() / 2));
+    const QPoint end = text->mapFrom(chip, QPoint(chip->width() - 1, chip->height() / 2));
+    QTest::mousePress(text, Qt::LeftButton, {}, start);
+    QTest::mouseMove(text, end);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, end);
+    ASSERT_NE(qobject_cast<QLabel*>(text), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(text)->selectedText(), QStringLiteral("R-M269"));
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("R-M269"));
 }
 
 TEST(Kit, EverySymbolOfTheTableHasItsIcon)

@@ -10,7 +10,10 @@
 #include "state/multicomparison/ChromosomeMapTransfer.h"
 #include "state/painter/ChromosomeMapSink.h"
 #include "support/TestSupport.h"
+#include "support/Wheel.h"
+#include "views/comparison/AutosomalComparisonView.h"
 #include "views/comparison/ExportMenu.h"
+#include "views/comparison/XComparisonCard.h"
 #include "views/kit/Text.h"
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/MultiResultsPane.h"
@@ -23,8 +26,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -164,6 +170,96 @@ TEST_F(MultiWindow, TwelveTickedFilesDisableTheOtherBoxes)
     EXPECT_TRUE(view.checkBox(files[0].id)->isEnabled());
     view.setTicked(files[0].id, false);
     EXPECT_TRUE(view.checkBox(files[12].id)->isEnabled());
+}
+
+TEST_F(MultiWindow, TickingAPersonLeavesTheCardsBelowWhereTheyAre)
+{
+    std::vector<DNAFileSummary> files;
+    for (int i = 0; i < 4; ++i)
+        files.push_back(file(QStringLiteral("P%1").arg(i), QStringLiteral("k.csv")));
+    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+    view.resize(1100, 760);
+    view.show();
+    QCheckBox* last = view.checkBox(files[3].id);
+    const auto placeOfLast = [&] { return last->mapTo(&view, QPoint(0, 0)); };
+    const QPoint before = placeOfLast();
+    for (int i = 0; i < 3; ++i) {
+        QCheckBox* box = view.checkBox(files[std::size_t(i)].id);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_EQ(placeOfLast(), before) << "after ticking P" << i;
+    }
+}
+
+TEST_F(MultiWindow, TheWheelScrollsTheListPastBuildPickersAndChangesOnlyAFocusedOne)
+{
+    std::vector<DNAFileSummary> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(file(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("k.csv")));
+    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+    view.resize(1100, 760);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    for (const DNAFileSummary& f : files)
+        view.setTicked(f.id, true);
+    QApplication::processEvents();
+    auto* list = view.findChild<QScrollArea*>(QStringLiteral("multiFileList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list must scroll for this test";
+
+    // The pointer rests on the first visible picker while the list scrolls under it.
+    QComboBox* picker = view.buildPicker(files[0].id);
+    ASSERT_EQ(picker->currentIndex(), 1); // GRCh37 from the provenance
+    test::turnWheel(picker, -1);
+    EXPECT_EQ(picker->currentIndex(), 1);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    for (const DNAFileSummary& f : files)
+        EXPECT_EQ(view.buildPicker(f.id)->currentIndex(), 1);
+
+    // A picker that has the focus takes the wheel, as a person who clicked it expects.
+    list->verticalScrollBar()->setValue(0);
+    picker->setFocus(Qt::TabFocusReason);
+    test::turnWheel(picker, -1);
+    EXPECT_EQ(picker->currentIndex(), 2);
+}
+
+TEST_F(MultiWindow, APairsDetailShowsNoXCardForTheXThatTheRunNeverCompared)
+{
+    // A father and his son with the same genotypes on chromosome 1 and 800 markers of the X each: their
+    // comparison of two files compares the X, the run of several people compares chromosomes 1 to 22 only.
+    test::TempDir dir;
+    std::string calls = "# rsid\tchromosome\tposition\tgenotype\n";
+    for (int i = 0; i < 6000; ++i)
+        calls += "rs" + std::to_string(i) + "\t1\t" + std::to_string(1'000'000 + i * 30'000) + "\tAG\n";
+    for (int i = 0; i < 800; ++i)
+        calls += "rsx" + std::to_string(i) + "\tX\t" + std::to_string(3'000'000 + i * 50'000) + "\tAA\n";
+    std::vector<DNAFileSummary> files;
+    for (const char* person : {"Father", "Son"}) {
+        DNAFileSummary f = file(person, "genome.txt");
+        f.url = f.id = dir / person / "genome.txt";
+        test::writeFile(f.url, calls);
+        files.push_back(f);
+    }
+    MultiComparisonView view(files);
+    view.resize(1200, 820);
+    view.show();
+    for (const DNAFileSummary& f : files)
+        QTest::mouseClick(view.checkBox(f.id), Qt::LeftButton, {}, QPoint(8, view.checkBox(f.id)->height() / 2));
+    ASSERT_TRUE(view.startButton()->isEnabled());
+    QTest::mouseClick(view.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !view.model().progress(); }));
+    ASSERT_TRUE(view.model().result().has_value()) << view.model().error().value_or(QString()).toStdString();
+
+    QTableView* pairs = view.results()->pairTable();
+    const QRect name = pairs->visualRect(pairs->model()->index(0, 0));
+    QTest::mouseClick(pairs->viewport(), Qt::LeftButton, {}, name.center());
+    auto* detail = view.results()->findChild<AutosomalComparisonView*>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isVisibleTo(&view));
+    EXPECT_EQ(detail->findChild<XComparisonCard*>(), nullptr);
+    for (const QLabel* label : detail->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), t("x.tooFew")) << "the pair's detail speaks of X markers it never compared";
 }
 
 TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)

@@ -21,6 +21,7 @@
 #include "views/kit/AppWindows.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
+#include "views/kit/Theme.h"
 #include "views/kit/Windows.h"
 #include "views/shell/DetailPane.h"
 #include "views/shell/FileListPane.h"
@@ -44,6 +45,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -603,6 +605,126 @@ TEST_F(PersonColumnTest, HoldsTheLongestNameAndCompareModesNumberBesideIt)
     analyzer->endComparison();
     QApplication::processEvents();
     EXPECT_EQ(header->sectionSize(FileTable::person), outside);
+}
+
+using FileTableUseTest = test::MainWindowFixture<RecordingWindows>;
+
+TEST_F(FileTableUseTest, TheDuplicateMarkStandsInTheFileCellAloneAndTheOtherCellsKeepTheirText)
+{
+    // Two people's exports of one vendor: the same name and the same size.
+    test::writeFile(data() / "Anna/AncestryDNA.txt", chip(30));
+    test::writeFile(data() / "Ben/AncestryDNA.txt", chip(30));
+    open(2);
+    kit::SortableTable* table = window->fileList()->table();
+    window->resize(1280, 800);
+    table->selectionModel()->clear();
+    QApplication::processEvents();
+    const QImage picture = table->viewport()->grab().toImage();
+    ASSERT_EQ(picture.size(), table->viewport()->size()); // one pixel of the picture for one of the table
+    // The mark is drawn in the orange tint: pixels of its hue, strong and bright.
+    const int orangeHue = kit::Theme::current().tint(kit::Tint::orange).hsvHue();
+    const auto orangeIn = [&](const QRect& cell) {
+        int count = 0;
+        const QRect r = cell.intersected(picture.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += std::abs(c.hsvHue() - orangeHue) < 12 && c.hsvSaturation() > 120 && c.value() > 150;
+            }
+        return count;
+    };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_GT(orangeIn(table->visualRect(table->model()->index(row, FileTable::file))), 5) << row;
+        for (int c = 0; c < FileTable::columnCount; ++c) {
+            const QModelIndex cell = table->model()->index(row, c);
+            if (c == FileTable::file || table->isColumnHidden(c))
+                continue;
+            EXPECT_EQ(orangeIn(table->visualRect(cell)), 0) << "row " << row << ", column " << c;
+        }
+    }
+}
+
+TEST_F(FileTableUseTest, TheListKeepsItsShareOfAWiderWindowAndTheDraggedShareIsRemembered)
+{
+    Settings::shared().remove(QStringLiteral("sorvid_file_list_share"));
+    test::writeFile(data() / "Anna/B100211_BigY_Variants_20190827.csv", chip(20));
+    open(1);
+    window->resize(1280, 800);
+    QApplication::processEvents();
+    auto* split = window->findChild<QSplitter*>();
+    ASSERT_NE(split, nullptr);
+    const auto share = [&] {
+        return double(window->fileList()->width())
+             / double(window->fileList()->width() + window->detailPane()->width());
+    };
+    const double narrow = share();
+    window->resize(1900, 800);
+    QApplication::processEvents();
+    EXPECT_NEAR(share(), narrow, 0.01);
+    EXPECT_GT(window->fileList()->width(), 800);
+
+    // Dragging the handle to the left sets a new share, which the next window takes.
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle - QPoint(200, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(200, 0));
+    QApplication::processEvents();
+    const double dragged = share();
+    EXPECT_LT(dragged, narrow - 0.05);
+    window = std::make_unique<MainWindow>(*analyzer);
+    window->resize(1500, 800);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_NEAR(share(), dragged, 0.01);
+}
+
+TEST_F(FileTableUseTest, TabLeavesTheTableTheArrowsChooseAFileAndEnterLoadsIt)
+{
+    test::writeFile(data() / "Anna/a.csv", chip(20));
+    test::writeFile(data() / "Anna/b.csv", chip(22));
+    test::writeFile(data() / "Anna/regions.bed", "chr1\t100\t200\n");
+    test::writeFile(data() / "Ben/c.csv", chip(24));
+    open(4);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    kit::SortableTable* table = window->fileList()->table();
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_TRUE(analyzer->selected());
+    const QString chosen = analyzer->selected()->name;
+
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_FALSE(table->hasFocus());
+    EXPECT_EQ(analyzer->selected()->name, chosen);
+
+    // Shift+Tab comes back; Down picks the next file and Enter reads it, as the load button would.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_NE(analyzer->selected()->name, chosen);
+    GenomicDetailView* detail = window->detailPane()->detailView();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->loadSlot(), GenomicDetailView::LoadSlot::prompt);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return detail->loadSlot() == GenomicDetailView::LoadSlot::content; }));
+    EXPECT_EQ(detail->file().name, analyzer->selected()->name);
+
+    // In compare mode the arrows pass a file that cannot be compared, and Enter makes the one reached file 2.
+    QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(analyzer->selected()->name, QStringLiteral("a.csv"));
+    ASSERT_TRUE(analyzer->startComparison(*analyzer->selected()));
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(table, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_FALSE(analyzer->compareTarget());
+    EXPECT_EQ(table->model()->index(table->currentIndex().row(), FileTable::file).data().toString(),
+              QStringLiteral("c.csv"));
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(analyzer->compareTarget());
+    EXPECT_EQ(analyzer->compareTarget()->name, QStringLiteral("c.csv"));
+    analyzer->endComparison();
 }
 
 TEST(FileTable, NarrowWidthsGiveUpTimeThenProvider)

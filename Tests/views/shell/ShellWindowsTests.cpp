@@ -317,3 +317,27 @@ TEST(SettingsView, TheLastCheckIsWrittenInTheLanguageOfTheWindow)
     EXPECT_EQ(SettingsView::lastCheckedText(moment), QStringLiteral("5 mars 2024, 14:07"));
     Localization::shared().setLanguage(AppLanguage::en);
 }
+
+TEST_F(ShellWindowsTest, EscapeClosesEverySecondaryWindowWhereverTheFocusIs)
+{
+    const std::vector<std::pair<QString, std::function<void()>>> cases{
+        {QStringLiteral("help"), [&] { m_windows.help(); }},
+        {QStringLiteral("privacy"), [&] { m_windows.privacy(m_analyzer); }},
+        {QStringLiteral("refdata"), [&] { m_windows.referenceData(); }},
+        {QStringLiteral("about"), [&] { m_windows.about(); }},
+        {QStringLiteral("settings"), [&] { m_windows.settings(m_analyzer); }},
+        {QStringLiteral("persons"), [&] { m_windows.persons(m_analyzer); }},
+    };
+    for (const auto& [id, open] : cases) {
+        open();
+        QWidget* window = kit::AppWindows::window(id);
+        ASSERT_NE(window, nullptr) << id.toStdString();
+        activate(window);
+        // Tab once, so that the key goes to a control inside as a person's would.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(kit::AppWindows::window(id), nullptr) << id.toStdString();
+    }
+}

@@ -7,10 +7,12 @@
 #include "views/kit/AppWindows.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
+#include "views/shell/SettingsView.h"
 #include "views/shell/ShellWindows.h"
 #include "views/update/UpdateSheet.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -188,4 +190,36 @@ TEST_F(UpdateSheetTest, ALanguageSwitchRendersTheKeysAgainAndKeepsAFinishedMessa
     EXPECT_EQ(sheet->headline()->text(), QStringLiteral("Version 2.0.0 ist verfügbar"));
     EXPECT_EQ(sheet->installButton()->text(), QStringLiteral("Laden und installieren"));
     EXPECT_EQ(kit::rowLabel(sheet->failureRow())->text(), QStringLiteral("Installer exited before it was ready."));
+}
+
+TEST_F(UpdateSheetTest, ABuildWithoutAFeedSaysSoInSettingsAndTheWindowAndOffersNoCheck)
+{
+    backend.isConfigured = false;
+    windows.settings(analyzer);
+    QWidget* settingsWindow = kit::AppWindows::window(QStringLiteral("settings"));
+    ASSERT_NE(settingsWindow, nullptr);
+    auto* settingsView = settingsWindow->findChild<SettingsView*>();
+    ASSERT_NE(settingsView, nullptr);
+    auto* explain = settingsView->findChild<QLabel*>(QStringLiteral("settingsUpdatesExplain"));
+    ASSERT_NE(explain, nullptr);
+    EXPECT_EQ(explain->text(), t("update.notConfigured"));
+    EXPECT_FALSE(shown(settingsView->checkUpdatesButton()));
+
+    // The menu's check opens the window, which says the same and offers only OK.
+    controller.check(false);
+    UpdateSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->statusLabel()->text(), t("update.notConfigured"));
+    EXPECT_FALSE(shown(sheet->checkAgainButton()));
+    EXPECT_FALSE(shown(sheet->feedAddress()));
+
+    // With a feed, settings offer the check and explain when it runs.
+    kit::AppWindows::close(QStringLiteral("settings"));
+    QApplication::processEvents();
+    backend.isConfigured = true;
+    windows.settings(analyzer);
+    settingsView = kit::AppWindows::window(QStringLiteral("settings"))->findChild<SettingsView*>();
+    EXPECT_TRUE(shown(settingsView->checkUpdatesButton()));
+    EXPECT_EQ(settingsView->findChild<QLabel*>(QStringLiteral("settingsUpdatesExplain"))->text(),
+              t("settings.updates.explain"));
 }

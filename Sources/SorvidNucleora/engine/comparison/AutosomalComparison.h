@@ -42,6 +42,9 @@ struct AutosomalComparison {
     std::vector<IBDSegment> xSegments; ///< X segments sharing at least one allele
     std::int64_t xOverlap = 0; ///< X pairs classified
     double xComparableCM = 0;
+    /// The X chromosome was compared at all. The multi-person comparison compares chromosomes 1 to 22
+    /// only; its pairs carry false, and no X figure of theirs may be read as measured.
+    bool xCompared = true;
     InferredSex sexA = InferredSex::unknown;
     InferredSex sexB = InferredSex::unknown;
     bool geneticMapUsed = false; ///< a genetic map was passed in, even if some positions fell back

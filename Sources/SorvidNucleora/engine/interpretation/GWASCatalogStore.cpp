@@ -60,13 +60,13 @@ void GWASCatalogStore::Collector::add(std::string_view line)
         return;
     }
     if (const auto association = GWASAssociation::parse(m_cells, *columns)) {
-        const std::string line = association->tsv();
+        const std::string row = association->tsv();
         const qsizetype separator = keptLines > 0 ? 1 : 0;
-        ReferenceDownload::requireReadable(std::int64_t(kept.size() + separator) + std::int64_t(line.size()),
+        ReferenceDownload::requireReadable(std::int64_t(kept.size() + separator) + std::int64_t(row.size()),
                                            largestExtract);
         if (separator)
             kept.append('\n');
-        kept.append(line.data(), qsizetype(line.size()));
+        kept.append(row.data(), qsizetype(row.size()));
         ++keptLines;
     }
 }

@@ -394,6 +394,7 @@ MultiComparisonResult analyze(const std::vector<MultiParticipant>& participants,
             }
             slot.comparison = AutosomalComparer::compareByPosition(ga, gb, geneticMap);
             slot.comparison.build = GenomeBuild::grch37;
+            slot.comparison.xCompared = false; // only the autosomes were kept
         },
         [&](std::size_t done) {
             report(progress, loadingShare + (pairsEnd - loadingShare) * double(done) / double(pairCount),

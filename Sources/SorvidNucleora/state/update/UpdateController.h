@@ -57,6 +57,8 @@ public:
     /// The message reports a failure.
     bool failed() const { return m_failed; }
     const std::optional<QDateTime>& lastChecked() const { return m_lastChecked; }
+    /// This build names an update feed and a key to verify updates with; without them nothing is ever checked.
+    bool configured() const { return m_backend.configured(); }
     /// The feed's address as the window shows it; empty when updating is not set up.
     QString feedURL() const { return m_backend.feedURL(); }
 

@@ -114,7 +114,9 @@ void AutosomalComparisonView::rebuild()
 {
     clearLayout(m_column);
     m_column->addWidget(resultCard());
-    m_column->addWidget(new XComparisonCard(m_result));
+    // A comparison that left out the X chromosome has no X card: it would report markers it never compared.
+    if (m_result.xCompared)
+        m_column->addWidget(new XComparisonCard(m_result));
     m_column->addWidget(browserCard());
     if (!m_result.halfIdentical.empty())
         m_column->addWidget(segmentCard());

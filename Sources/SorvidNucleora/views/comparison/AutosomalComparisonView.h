@@ -1,8 +1,9 @@
 #pragma once
 // AutosomalComparisonView: the result of comparing two people's autosomal raw data. Top to bottom: the
 // estimated relationship with its explanation and eight figures, how the markers were paired and how the
-// centiMorgans were measured, the X card, the chromosome browser with its legend, the table of shared
-// segments (longest first, with rare shared alleles and cytobands when known) and a closing note.
+// centiMorgans were measured, the X card (left out when the X was not compared), the chromosome browser
+// with its legend, the table of shared segments (longest first, with rare shared alleles and cytobands
+// when known) and a closing note.
 //
 // Positions are in the build the result records, so the notes name that build and the bands come from
 // that build's cytoband table (GRCh37 when the result names none). The view shows what it is given,

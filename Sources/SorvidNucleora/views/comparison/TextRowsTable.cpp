@@ -95,6 +95,7 @@ TextRowsTable::TextRowsTable(std::vector<TextColumn> columns, std::vector<QStrin
 {
     setModel(m_model);
     setItemDelegate(new ColumnDelegate(m_model, this));
+    setTabKeyNavigation(false); // Tab leaves the table
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setShowGrid(false);

@@ -3,6 +3,7 @@
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "views/interpretation/FindingsTable.h"
+#include "views/kit/Buttons.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 
@@ -149,6 +152,8 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
     , m_stars(new QComboBox)
     , m_search(new QLineEdit)
     , m_count(new kit::Label({}, kit::TextStyle::caption))
+    , m_hidden(nullptr)
+    , m_hiddenText(new kit::Label({}, kit::TextStyle::callout))
     , m_table(findingsTable(ClinVarFindingsModel::links))
     , m_model(new ClinVarFindingsModel(m_list, this))
 {
@@ -203,9 +208,17 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
     stretchColumnKeepingTitle(m_table, ClinVarFindingsModel::condition, columnWidths,
                               {ClinVarFindingsModel::genotype, ClinVarFindingsModel::position});
 
+    m_hiddenText->wrap();
+    m_hiddenText->setObjectName(QStringLiteral("clinVarHiddenText"));
+    auto* showAllButton = kit::translatedButton("med.showAll");
+    showAllButton->setObjectName(QStringLiteral("clinVarShowAll"));
+    connect(showAllButton, &QPushButton::clicked, this, &ClinVarFindingsView::showAll);
+    m_hidden = kit::row({kit::grow(m_hiddenText), showAllButton}, 8);
+    m_hidden->setObjectName(QStringLiteral("clinVarHidden"));
+
     setLayout(kit::vbox(
         {categories, kit::row({starsLabel, m_stars, kit::space(12), kit::grow(m_search), kit::stretch(), m_count}, 8),
-         kit::grow(m_table)},
+         m_hidden, kit::grow(m_table)},
         8));
     kit::onLanguageChanged(this, [this, starsLabel] {
         starsLabel->setText(t("med.minStars"));
@@ -227,7 +240,7 @@ void ClinVarFindingsView::retranslate()
         kit::setLiteralText(box, t(categoryKey(category)) + QStringLiteral(" (")
                                      + QString::number(m_list.count(category)) + QLatin1Char(')'));
     m_model->retranslate();
-    m_count->setText(countText());
+    showCount();
     // The category is what the row is about: its column fits the longest label rather than eliding it.
     QFont bold = kit::Theme::current().font(kit::TextStyle::body);
     bold.setBold(true);
@@ -243,7 +256,35 @@ void ClinVarFindingsView::retranslate()
 void ClinVarFindingsView::refilter()
 {
     m_model->setRows(m_list.shown(m_filter));
+    showCount();
+}
+
+void ClinVarFindingsView::showCount()
+{
     m_count->setText(countText());
+    const auto total = qint64(m_list.findings().size());
+    m_hidden->setVisible(m_model->rows().empty() && total > 0);
+    m_hiddenText->setText(formatText(t("med.filtersHideAll"), {total}));
+}
+
+void ClinVarFindingsView::showAll()
+{
+    m_filter.categories = {ClinVarCategories::all.begin(), ClinVarCategories::all.end()};
+    m_filter.minStars = 0;
+    m_filter.search.clear();
+    for (const auto& [category, box] : m_boxes) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(true);
+    }
+    {
+        const QSignalBlocker quiet(m_stars);
+        m_stars->setCurrentIndex(0);
+    }
+    {
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    refilter();
 }
 
 QString ClinVarFindingsView::countText() const

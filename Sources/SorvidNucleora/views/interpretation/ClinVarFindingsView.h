@@ -2,7 +2,8 @@
 // The ClinVar tab of the medical window: the findings of one analysis, narrowed by category, minimum
 // review stars and a search text, in a table with links to the ClinVar and SNPedia pages. The filters
 // start at their defaults each time the view is made. What passes the filters is decided by
-// ClinVarFindingList (state/interpretation/FindingLists.h).
+// ClinVarFindingList (state/interpretation/FindingLists.h). When the filters hide every finding, a line
+// says so above the empty table and offers to show them all.
 
 #include "state/interpretation/FindingLists.h"
 
@@ -54,6 +55,10 @@ public:
 
 private:
     void refilter();
+    /// The count of shown findings, and the line about hidden ones while nothing is shown.
+    void showCount();
+    /// Every category (also those without a box), every review status and no search text.
+    void showAll();
     void retranslate();
 
     ClinVarFindingList m_list;
@@ -62,6 +67,8 @@ private:
     QComboBox* m_stars;
     QLineEdit* m_search;
     kit::Label* m_count;
+    QWidget* m_hidden;
+    kit::Label* m_hiddenText;
     QTableView* m_table;
     ClinVarFindingsModel* m_model;
 };

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -47,6 +48,17 @@ public:
     const QString& id() const { return m_id; }
 
 protected:
+    /// Escape closes the window, once no control inside took the key: a view's own cancel button (bound
+    /// as a shortcut) and an open list or popup answer it first.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         Settings::shared().setValue(frameKey(m_id), saveGeometry());

@@ -188,20 +188,34 @@ TagChip::TagChip(const QString& text, Tint tint, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
     , m_tint(tint)
+    , m_label(new QLabel(this))
 {
-    setFont(Theme::current().monospaced(TextStyle::caption));
+    // The code is text a person copies (into a search, a forum post): it can be selected with the mouse
+    // and copied, while Tab passes the chip by.
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_label->setText(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
-    connect(&Theme::current(), &Theme::changed, this, [this] {
+    const auto restyle = [this] {
         setFont(Theme::current().monospaced(TextStyle::caption));
+        m_label->setFont(font());
+        QPalette colours = m_label->palette();
+        colours.setColor(QPalette::WindowText,
+                         m_tint == Tint::secondary ? Theme::current().text() : Theme::current().tint(m_tint));
+        m_label->setPalette(colours);
         updateGeometry();
         update();
-    });
+    };
+    restyle();
+    connect(&Theme::current(), &Theme::changed, this, restyle);
 }
 
 void TagChip::setText(const QString& text)
 {
     m_text = text;
+    m_label->setText(text);
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -213,21 +227,21 @@ QSize TagChip::sizeHint() const
     return {fm.horizontalAdvance(m_text) + 14, fm.height() + 6};
 }
 
+void TagChip::resizeEvent(QResizeEvent*)
+{
+    m_label->setGeometry(rect());
+}
+
 void TagChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Theme& theme = Theme::current();
-    const QColor color = theme.tint(m_tint);
-    QColor fill = color;
+    QColor fill = Theme::current().tint(m_tint);
     fill.setAlphaF(0.14f);
     const QRectF r = rect();
     QPainterPath path;
     path.addRoundedRect(r, r.height() / 2, r.height() / 2);
     painter.fillPath(path, fill);
-    painter.setPen(m_tint == Tint::secondary ? theme.text() : color);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
 ExplainBox::ExplainBox(const QString& text, QWidget* parent)

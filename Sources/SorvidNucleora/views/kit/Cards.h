@@ -4,7 +4,7 @@
 //
 //   CardBox     a titled card: symbol and title over the caller's content, on the control background
 //   StatTile    one labelled figure, digits aligned, with an optional help tool tip
-//   TagChip     one short code as a coloured capsule that never wraps
+//   TagChip     one short code as a coloured capsule that never wraps; its text can be selected and copied
 //   ExplainBox  one plain-language hint with a bulb, on a faint yellow background
 
 #include "views/kit/Text.h"
@@ -97,12 +97,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    /// The selectable text inside the capsule.
+    QLabel* label() const { return m_label; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_text;
     Tint m_tint;
+    QLabel* m_label;
 };
 
 class ExplainBox : public RoundedPanel {

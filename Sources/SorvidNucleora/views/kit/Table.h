@@ -22,7 +22,8 @@ protected:
 };
 
 /// A QTableView set up the one way the application shows tables: whole rows selected, sortable headers,
-/// alternating rows, no grid, uniform row heights, elided text, keyboard navigation.
+/// alternating rows, no grid, uniform row heights, elided text, keyboard navigation by the arrows (Tab
+/// leaves the table).
 class SortableTable : public QTableView {
     Q_OBJECT
 public:

@@ -168,6 +168,11 @@ QWidget* MultiComparisonView::selectionPane()
         });
         auto* pickerTitle = translated("multi.build", TextStyle::caption);
         row->buildRow = kit::row({pickerTitle, row->picker, stretch()}, 6, QMargins(24, 0, 0, 0));
+        // The picker's line keeps its room while it is hidden: ticking a person must not move the cards
+        // below it away from the pointer.
+        QSizePolicy keepRoom = row->buildRow->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        row->buildRow->setSizePolicy(keepRoom);
         row->panel = new RoundedPanel;
         row->panel->setRadius(rowRadius);
         row->panel->setFill([r] {

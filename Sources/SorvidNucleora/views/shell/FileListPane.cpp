@@ -81,14 +81,26 @@ FileListPane::FileListPane(DNAFileAnalyzer& analyzer, QWidget* parent)
     setLayout(layout);
     setMinimumWidth(520);
 
+    // Outside compare mode the row under the cursor is the selected file, whether a click or an arrow key
+    // moved it there. In compare mode the arrows only move the cursor: a click or Enter picks file 2, so
+    // that the keyboard can pass rows that cannot be compared without being sent back to the base.
+    const auto handOn = [this](const QModelIndex& index) {
+        const int row = m_table->sourceRow(index);
+        if (row >= 0)
+            rowClicked(m_model->file(row).url);
+    };
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (m_showingSelection || !current.isValid())
+            [this, handOn](const QModelIndex& current) {
+                if (m_showingSelection || !current.isValid() || m_analyzer.isCompareMode())
                     return;
-                const int row = m_table->sourceRow(current);
-                if (row >= 0)
-                    rowClicked(m_model->file(row).url);
+                handOn(current);
             });
+    const auto pick = [this, handOn](const QModelIndex& index) {
+        if (m_analyzer.isCompareMode() && index.isValid())
+            handOn(index);
+    };
+    connect(m_table, &QAbstractItemView::pressed, this, pick);
+    connect(m_table, &QAbstractItemView::activated, this, pick);
     connect(m_model, &QAbstractItemModel::modelReset, this, &FileListPane::showSelection);
     connect(&analyzer, &DNAFileAnalyzer::selectionChanged, this, &FileListPane::showSelection);
     connect(&analyzer, &DNAFileAnalyzer::compareChanged, this, [this] {

@@ -1,13 +1,15 @@
 #pragma once
 // The left column of the main window: the sortable table of the data folder's files, with a progress
 // overlay while a scan runs and the empty state when nothing is listed, and below it the footer that says
-// everything stays on this computer, the quit button and the data folder's path. Clicking a row selects the
-// file in the analyzer (which reads nothing); the highlighted row follows the analyzer's selection.
+// everything stays on this computer, the quit button and the data folder's path. Clicking a row or moving
+// to it with the arrow keys selects the file in the analyzer (which reads nothing); Tab leaves the table.
+// The highlighted row follows the analyzer's selection.
 //
 // In compare mode a banner above the table names file 1 and how many files match it, the base and the
 // target carry the numbers 1 and 2, and rows that cannot be compared with the base are dimmed. A click on
-// a matching row makes it file 2 and starts the comparison; a click on the base does nothing, and a click
-// on any other row is refused with the alert sound. The highlight stays on the target, else the base.
+// a matching row, or Enter on it, makes it file 2 and starts the comparison; on the base it does nothing,
+// and on any other row it is refused with the alert sound. The arrow keys only move the cursor there. The
+// highlight goes back to the target, else the base, after a click or Enter.
 
 #include <QWidget>
 

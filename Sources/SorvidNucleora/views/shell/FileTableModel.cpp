@@ -273,7 +273,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     if (role == urlRole)
         return QString::fromStdString(f.url.string());
     if (role == duplicateRole)
-        return f.isPossibleDuplicate;
+        return column == FileTable::file && f.isPossibleDuplicate; // the mark belongs to the name alone
     if (role == opacityRole)
         return FileTable::rowOpacity(m_analyzer, f);
     if (role == compareModeRole)
@@ -308,9 +308,11 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ToolTipRole) {
         QString hint;
-        if (column == FileTable::person || column == FileTable::file)
-            if (const auto help = FileTable::rowHelp(m_analyzer, f))
-                return kit::plainToolTipText(*help);
+        // The file cell's hint starts with the whole name, which the cell may have to shorten.
+        const auto help =
+            column == FileTable::person || column == FileTable::file ? FileTable::rowHelp(m_analyzer, f) : std::nullopt;
+        if (help && column == FileTable::person)
+            return kit::plainToolTipText(*help);
         switch (column) {
         case FileTable::person: hint = DetailRules::folderOrOwner(f); break;
         case FileTable::type: hint = FileTable::kindText(f); break;
@@ -318,6 +320,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
             hint = DetailRules::relativeName(f);
             if (f.isPossibleDuplicate)
                 hint += QLatin1String("\n") + t("duplicateHint");
+            if (help)
+                hint += QLatin1String("\n") + *help;
             break;
         case FileTable::provider: hint = FileTable::providerHint(f); break;
         default: break;

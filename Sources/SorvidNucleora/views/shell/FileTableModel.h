@@ -78,7 +78,7 @@ class FileTableModel : public QAbstractTableModel {
 public:
     /// Role of a row's file URL (a QString path).
     static constexpr int urlRole = Qt::UserRole + 1;
-    /// Role of the file column: true when the file may be a duplicate of another.
+    /// Role of the file column (false in every other): true when the file may be a duplicate of another.
     static constexpr int duplicateRole = Qt::UserRole + 2;
     /// Role of a row's opacity (double).
     static constexpr int opacityRole = Qt::UserRole + 3;

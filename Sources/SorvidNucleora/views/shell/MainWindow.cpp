@@ -5,11 +5,13 @@
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/update/UpdateController.h"
+#include "views/detail/GenomicDetailView.h"
 #include "views/genealogy/FamilyReportRunner.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/Table.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
 #include "views/shell/Branding.h"
@@ -27,9 +29,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sorvid {
 
@@ -38,11 +44,48 @@ using namespace kit;
 namespace {
 
 constexpr QSize minimumWindow{1080, 640};
-constexpr int sidebarMinimum = 520, sidebarIdeal = 680, sidebarMaximum = 900;
+constexpr int sidebarMinimum = 520, sidebarIdeal = 680;
+/// The settings key of the file list's share of the window's width, as the user last dragged it.
+const QString fileListShareKey = QStringLiteral("sorvid_file_list_share");
 /// The detail column never narrows below this: the file list gives up its width first, so the cards and
 /// tables of a detail or comparison keep their columns in a window at its smallest.
 constexpr int detailMinimum = 510;
 static_assert(sidebarMinimum + detailMinimum + 12 <= minimumWindow.width());
+
+/// The file list beside the detail, the list keeping its share of the width whatever the window's width:
+/// a wider window widens both, so long file names get room too. Dragging the handle sets the share, and
+/// the share is remembered for the next start.
+class SharedSplit : public QSplitter {
+public:
+    SharedSplit()
+        : QSplitter(Qt::Horizontal)
+    {
+        const double stored = Settings::shared().value(fileListShareKey).toDouble();
+        m_share = stored > 0 && stored < 1 ? stored : double(sidebarIdeal) / 1280.0;
+        connect(this, &QSplitter::splitterMoved, this, [this] {
+            const QList<int> widths = sizes();
+            if (widths.size() != 2 || widths[0] + widths[1] <= 0)
+                return;
+            m_share = double(widths[0]) / double(widths[0] + widths[1]);
+            Settings::shared().setValue(fileListShareKey, m_share);
+        });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QSplitter::resizeEvent(event);
+        if (count() != 2)
+            return;
+        const int room = width() - handleWidth();
+        const int list = std::clamp(int(std::lround(m_share * room)), widget(0)->minimumWidth(),
+                                    std::max(widget(0)->minimumWidth(), room - widget(1)->minimumWidth()));
+        setSizes({list, room - list});
+    }
+
+private:
+    double m_share;
+};
 
 /// The dashed frame and the hint card over the whole window while a drag is over it; clicks pass through.
 class DropHighlight : public QWidget {
@@ -109,7 +152,7 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWi
     , m_updates(updates)
     , m_fileList(new FileListPane(analyzer))
     , m_detail(new DetailPane(analyzer))
-    , m_split(new QSplitter(Qt::Horizontal))
+    , m_split(new SharedSplit)
     , m_dropHighlight(nullptr)
     , m_chooser(chooseFolderOrFiles)
 {
@@ -121,18 +164,24 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWi
     setAcceptDrops(true);
 
     m_fileList->setMinimumWidth(sidebarMinimum);
-    m_fileList->setMaximumWidth(sidebarMaximum);
     m_split->addWidget(m_fileList);
     m_detail->setMinimumWidth(detailMinimum);
     m_split->addWidget(m_detail);
     m_split->setChildrenCollapsible(false);
-    m_split->setStretchFactor(0, 0);
-    m_split->setStretchFactor(1, 1);
-    m_split->setSizes({sidebarIdeal, minimumWindow.width()});
     setCentralWidget(m_split);
     m_dropHighlight = new DropHighlight(this);
 
     connect(m_fileList, &FileListPane::chooseFolderRequested, this, &MainWindow::chooseFolder);
+    // Enter on a file does what the detail's load button does, for a file whose detail offers one; a
+    // file whose detail is shown already stays as it is.
+    connect(m_fileList->table(), &QAbstractItemView::activated, this, [this] {
+        GenomicDetailView* detail = m_detail->detailView();
+        if (!detail || detail->loadSlot() != GenomicDetailView::LoadSlot::prompt || !detail->loadSection())
+            return;
+        if (auto* load = detail->loadSection()->findChild<QPushButton*>(QStringLiteral("loadFile"));
+            load && load->isEnabled())
+            load->click();
+    });
     m_report = new FamilyReportRunner(analyzer, this);
     connect(&m_updates, &UpdateController::showSheetChanged, this, [](bool show) {
         if (show)

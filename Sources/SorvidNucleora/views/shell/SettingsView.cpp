@@ -266,9 +266,13 @@ QWidget* SettingsView::updatesSection()
         m_updates.check(false);
         kit::Windows::shared().updates();
     });
-    return section("checkUpdates",
-                   {kit::labeledRow(kit::translated("version"), version), m_lastCheckedRow,
-                    explanation("settings.updates.explain"), kit::row({m_checkUpdates, kit::stretch()})});
+    // A build without an update feed says so, and offers no check that could not run.
+    const bool configured = m_updates.configured();
+    m_checkUpdates->setVisible(configured);
+    auto* explain = explanation(configured ? "settings.updates.explain" : "update.notConfigured");
+    explain->setObjectName(QStringLiteral("settingsUpdatesExplain"));
+    return section("checkUpdates", {kit::labeledRow(kit::translated("version"), version), m_lastCheckedRow, explain,
+                                    kit::row({m_checkUpdates, kit::stretch()})});
 }
 
 QString SettingsView::lastCheckedText(const QDateTime& moment)

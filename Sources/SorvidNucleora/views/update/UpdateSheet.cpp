@@ -109,7 +109,9 @@ void UpdateSheet::refresh()
     kit::setButtonText(m_later, t(preparing ? "cancel" : "later"));
     m_install->setEnabled(!preparing);
 
+    // Without a feed there is nothing to check again: the window says so, and only OK is offered.
     m_hint->setVisible(!message);
+    m_checkAgain->setVisible(m_controller.configured());
     const QString feed = m_controller.feedURL();
     m_feed->setText(feed);
     m_feed->setVisible(!feed.isEmpty());
