@@ -2,8 +2,10 @@
 // once broke a reader, and saves killed at random moments.
 
 #include "Loop.h"
+#include "ReferencePackages.h"
 #include "SaveLoop.h"
 #include "engine/coordinates/LiftOverStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/painter/PainterDocument.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
@@ -213,6 +215,47 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
         std::error_code ec;
         fs::remove(target, ec);
     }
+}
+
+// The two tables of a ClinVar install are one: a kill just before each rename of an install, and none,
+// leave the pair of the old install or of the new one, read back whole through the store.
+TEST(Robustness, AnInstallKilledAtEachRenameLeavesTheOldOrTheNewPair)
+{
+    const test::TempDir folder;
+    const fs::path older = folder / "older.vcf";
+    const fs::path newer = folder / "newer.vcf";
+    writeFileAtomically(older, QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(1001, 3))));
+    writeFileAtomically(newer, QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(1100, 7))));
+    ClinVarStore& store = ClinVarStore::shared();
+    const auto pair = [&] {
+        const auto main = store.entries(GenomeBuild::grch37);
+        const auto other = store.other(GenomeBuild::grch37);
+        return std::pair(main ? main->size() : 0, other ? other->count() : 0);
+    };
+    const std::pair<std::size_t, std::size_t> old{1001, 3}, fresh{1100, 7};
+    // Two files written beside the tables, then the two renames into place.
+    constexpr int renames = 4;
+    std::set<std::pair<std::size_t, std::size_t>> seen;
+    for (int kill = 1; kill <= renames + 1; ++kill) {
+        SCOPED_TRACE("killed before rename " + std::to_string(kill));
+        store.importFile(older, GenomeBuild::grch37);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
+                    {QStringLiteral("--install-killed"), QString::number(kill), toQString(newer)});
+        ASSERT_TRUE(child.waitForFinished(60'000));
+        EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, kill <= renames);
+        const auto now = pair();
+        EXPECT_TRUE(now == old || now == fresh) << now.first << " main records beside " << now.second;
+        seen.insert(now);
+    }
+    EXPECT_EQ(seen, (std::set{old, fresh})); // otherwise the kills missed the renames
+    store.remove(GenomeBuild::grch37);
+    // The part files of the killed writes go with the next install; none follows here.
+    const fs::path support = ClinVarStore::fileURL(GenomeBuild::grch37).parent_path();
+    for (const std::string& name : temporariesIn(support))
+        if (name.starts_with(".clinvar-"))
+            fs::remove(support / name);
 }
 
 } // namespace

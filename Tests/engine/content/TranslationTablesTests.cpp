@@ -46,15 +46,15 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 117, 117, {}},
+    {"base", 118, 118, {}},
     {"additional", 122, 122, {}},
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 311, 311, {}},
+    {"round4", 314, 314, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 232, 232, {}},
+    {"failures", 237, 237, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1017);
+    EXPECT_EQ(keysOfTheSixTables, 1021);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

@@ -312,3 +312,24 @@ TEST(FamilyReportGathering, ComparesOthersInTheOrderOfNamesAndKeepsFailures)
     // A person without an autosomal file is compared with nobody.
     EXPECT_TRUE(FamilyReport::gather(QStringLiteral("dora2"), files).relationships.empty());
 }
+
+// A file that ends in a record cut short is named with the summary's warning in the comparison report and
+// in the family report of its owner; a whole file is not.
+TEST(Reports, NameAFileThatSeemsCutOff)
+{
+    DNAFileSummary cut = file(QStringLiteral("anna"), QStringLiteral("anna <cut>.csv"), DNAFileKind::autosomal);
+    cut.seemsCutOff = true;
+    const DNAFileSummary whole = file(QStringLiteral("bert"), QStringLiteral("b.csv"), DNAFileKind::autosomal);
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de}) {
+        const QString note =
+            PDFReports::escaped(QStringLiteral("anna <cut>.csv: ") + Localization::t("warning.fileCutOff", language));
+        EXPECT_TRUE(PDFReports::comparisonHTML(AutosomalComparison{}, whole, cut, language).contains(note));
+        EXPECT_FALSE(PDFReports::comparisonHTML(AutosomalComparison{}, whole, whole, language)
+                         .contains(PDFReports::escaped(Localization::t("warning.fileCutOff", language))));
+        EXPECT_TRUE(FamilyReport::html(QStringLiteral("anna"), {QStringLiteral("Anna")}, {cut, whole}, {}, {}, language)
+                        .contains(note));
+        EXPECT_FALSE(
+            FamilyReport::html(QStringLiteral("bert"), {QStringLiteral("Bert")}, {cut, whole}, {}, {}, language)
+                .contains(PDFReports::escaped(Localization::t("warning.fileCutOff", language))));
+    }
+}

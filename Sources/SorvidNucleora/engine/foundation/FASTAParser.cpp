@@ -120,7 +120,8 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
                                            if (takingCharacter)
                                                s.preview.push_back(c);
                                        }
-                                   });
+                                   },
+                                   {.leaveOutCutOffLine = false});
     if (current)
         finish();
 

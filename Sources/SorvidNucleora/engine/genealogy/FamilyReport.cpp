@@ -1,6 +1,7 @@
 #include "engine/genealogy/FamilyReport.h"
 
 #include "engine/comparison/ComparisonEngine.h"
+#include "engine/genealogy/PDFReports.h"
 #include "engine/genealogy/TreeCheck.h"
 #include "engine/haplogroups/MtAligner.h"
 #include "engine/haplogroups/YTreeStore.h"
@@ -345,6 +346,7 @@ QString html(const QString& owner, const Person& person, const std::vector<DNAFi
         out += paragraph(htmlEscape(profileLine.join(middleDot)));
     out += paragraph(tr("report.intro", language));
     out += testsTable(own, language);
+    out += PDFReports::cutOffWarnings(own, language);
     out += maternal(content, language);
     out += paternal(content, person.sex, paternalSource(owner, files).has_value(), hasYSTR(own), language);
     out += relatives(content, people, language);

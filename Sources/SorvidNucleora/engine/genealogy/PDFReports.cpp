@@ -287,10 +287,20 @@ QString files(const DNAFileSummary& a, const DNAFileSummary& b, AppLanguage lang
                  {row(a), row(b)});
 }
 
+QString cutOffWarnings(const std::vector<const DNAFileSummary*>& files, AppLanguage language)
+{
+    QString out;
+    for (const DNAFileSummary* file : files)
+        if (file->seemsCutOff)
+            out += element("p", file->name + QStringLiteral(": ") + tr("warning.fileCutOff", language));
+    return out;
+}
+
 QString comparisonHTML(const FileComparisonResult& result, const DNAFileSummary& a, const DNAFileSummary& b,
                        AppLanguage language)
 {
-    QString out = head() + header(tr("pdf.comparison.title", language), language) + files(a, b, language);
+    QString out = head() + header(tr("pdf.comparison.title", language), language) + files(a, b, language)
+                + cutOffWarnings({&a, &b}, language);
     out += element("h2", tr("compare.result", language));
     out += block(result, language);
     return out + closing(tr("report.privacy", language));

@@ -276,9 +276,7 @@ void ChromosomeMapCanvas::paintEvent(QPaintEvent* event)
             QPainterPath capsule;
             capsule.addRoundedRect(laneRect, laneHeight / 2.0, laneHeight / 2.0);
             painter.setRenderHint(QPainter::Antialiasing, true);
-            QColor background = primary;
-            background.setAlphaF(lane == 2 ? 0.04f : 0.09f);
-            painter.fillPath(capsule, background);
+            painter.fillPath(capsule, PainterColors::emptyTrack(allParentalSides[std::size_t(lane)]));
             const LaneImages& images = m_images[std::size_t((chromosome - 1) * 3 + lane)];
             if (images.middle.isNull())
                 continue;

@@ -23,6 +23,7 @@ ChromosomeMapPainting::ChromosomeMapPainting(QWidget* parent)
     , m_anchor(new QWidget(m_canvas))
 {
     m_paternal->setObjectName(QStringLiteral("paternalFigure"));
+    m_canvas->setObjectName(QStringLiteral("painterMap"));
     m_maternal->setObjectName(QStringLiteral("maternalFigure"));
     m_paternal->setMinimumWidth(150);
     m_maternal->setMinimumWidth(150);

@@ -1,6 +1,7 @@
 #include "views/shell/ShellWindows.h"
 
 #include "engine/interpretation/MedicalAccess.h"
+#include "engine/painter/PainterStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextUtil.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -120,8 +121,11 @@ void ShellWindows::multiComparison(DNAFileAnalyzer& analyzer)
 
 void ShellWindows::phasing(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {},
-                          [&analyzer] { return framed(new PhasingView(analyzer.overview().files), QSize(980, 620)); });
+    kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {}, [&analyzer] {
+        // the phasing transfer writes into the maps of these people
+        ChromosomePainter::setKnownOwners(painterOwners(analyzer.overview().files));
+        return framed(new PhasingView(analyzer.overview().files), QSize(980, 620));
+    });
 }
 
 QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files)
@@ -137,9 +141,11 @@ QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files
 
 void ShellWindows::chromosomeMap(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(
-        QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
-        [owners = painterOwners(analyzer.overview().files)] { return new ChromosomePainterView(owners); });
+    kit::AppWindows::show(QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
+                          [owners = painterOwners(analyzer.overview().files)] {
+                              ChromosomePainter::setKnownOwners(owners);
+                              return new ChromosomePainterView(owners);
+                          });
 }
 
 void ShellWindows::updates()
