@@ -2,6 +2,7 @@
 
 #include "ReferencePackages.h"
 #include "engine/coordinates/CoordinatesFixtures.h"
+#include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
@@ -303,6 +304,22 @@ std::vector<HostileCase> importCases()
              [](const fs::path& folder) {
                  return refusedImport(GWASCatalogStore::fileURL(),
                                       [&] { GWASCatalogStore::shared().importFile(folder / "gwas.zip", 1 << 20); });
+             }});
+    cases.push_back(
+        {.name = "cytobands-repaired-text",
+         .attack = "a cytoband table of 7 MiB whose invalid bytes, repaired, pass the 16 MiB the store reads back",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "good.txt", test::cytobandTable(249250621));
+                 CytobandStore::shared().importFile(folder / "good.txt", GenomeBuild::grch37);
+                 write(folder / "bands.txt",
+                       test::cytobandTable(249250621) + "chr1\t0\t1\t" + QByteArray(7 << 20, '\xff') + "\tgneg\n");
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedImport(CytobandStore::fileURL(GenomeBuild::grch37), [&] {
+                     CytobandStore::shared().importFile(folder / "bands.txt", GenomeBuild::grch37);
+                 });
              }});
     cases.push_back(
         {.name = "genetic-map-large-cache",

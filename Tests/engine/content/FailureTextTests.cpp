@@ -73,6 +73,16 @@ TEST(FailureText, TranslatesKnownDescriptions)
          AppLanguage::fr,
          QStringLiteral("Avec 90000 bases, la séquence est trop longue pour être alignée sur la référence mtDNA "
                         "(rCRS)\u00a0; 60000 bases au plus.")},
+        // the bounds of archives, trees and installs, with their figures
+        {QStringLiteral("The archive holds more than 10000 entries; it is not unpacked."), AppLanguage::de,
+         QStringLiteral("Das Archiv enthält mehr als 10000 Einträge; es wird nicht entpackt.")},
+        {FileStreamingError::invalidFormat(
+             QStringLiteral("The file would install 513 MB, more than the 512 MB that are read back; it is not "
+                            "installed."))
+             .description(),
+         AppLanguage::nl,
+         QStringLiteral("Ongeldige bestandsindeling: Het bestand zou 513 MB installeren, meer dan de 512 MB die worden "
+                        "teruggelezen; het wordt niet geïnstalleerd.")},
         // a prefix and a detail
         {invalid, AppLanguage::de, QStringLiteral("Ungültiges Dateiformat: Download fehlgeschlagen.")},
         {invalid, AppLanguage::en, QStringLiteral("Invalid file format: Download failed.")},

@@ -54,7 +54,7 @@ const Expectation expectations[] = {
     {"round4", 314, 314, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 237, 237, {}},
+    {"failures", 251, 251, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)

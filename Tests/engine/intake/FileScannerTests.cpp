@@ -113,6 +113,11 @@ TEST(FileScanner, ScansAFamilyFolder)
     EXPECT_EQ(bam->kind, DNAFileKind::unknown);
     EXPECT_EQ(bam->explanationKey, QStringLiteral("archive.nothingReadable"));
     EXPECT_EQ(bam->detail, QStringLiteral("ZIP/GZ \u00B7 A compressed BAM or BAI file is not read; unpack it first."));
+    // The reason is read in the window's language; the detail of a listed file stays as it is.
+    EXPECT_EQ(
+        FileScanner::localizedDetail(*bam, AppLanguage::de),
+        QStringLiteral("ZIP/GZ \u00B7 Eine gepackte BAM- oder BAI-Datei wird nicht gelesen; entpacke sie zuerst."));
+    EXPECT_EQ(FileScanner::localizedDetail(*ystr, AppLanguage::de), ystr->detail);
     EXPECT_TRUE(zip->detail.startsWith(QStringLiteral("ZIP/GZ \u00B7 "))) << zip->detail.toStdString();
     EXPECT_EQ(zip->archiveURL, data / "broken.zip");
 

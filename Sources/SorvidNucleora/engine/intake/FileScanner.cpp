@@ -1,5 +1,6 @@
 #include "engine/intake/FileScanner.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/ContentReaders.h"
@@ -36,6 +37,8 @@ constexpr std::array<std::string_view, 11> packageExtensions{
     "app", "bundle", "framework", "plugin", "kext", "pkg", "mpkg", "xpc", "appex", "rtfd", "photoslibrary"};
 
 const QString separatorDot = QStringLiteral(" \u00B7 ");
+// The detail of an archive listed by itself, before the extractor's reason.
+const QString archiveDetailPrefix = QStringLiteral("ZIP/GZ \u00B7 ");
 const QString archiveSeparator = QStringLiteral(" \u203A ");
 
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
@@ -222,6 +225,13 @@ QStringList relativeFolders(const fs::path& file, const std::optional<fs::path>&
     return {rootName};
 }
 
+QString localizedDetail(const DNAFileSummary& file, AppLanguage language)
+{
+    if (file.archiveURL != file.url || !file.detail.startsWith(archiveDetailPrefix))
+        return file.detail;
+    return archiveDetailPrefix + localizedFailure(file.detail.mid(archiveDetailPrefix.size()), language);
+}
+
 TextKeys textKeys(DNAFileKind kind)
 {
     switch (kind) {
@@ -292,7 +302,7 @@ std::vector<DNAFileSummary> archiveSummaries(const fs::path& archive, const std:
         s.kind = DNAFileKind::unknown;
         s.size = regularFileSize(archive).value_or(0);
         s.modifiedAt = modificationDate(archive);
-        s.detail = QStringLiteral("ZIP/GZ \u00B7 ") + reason;
+        s.detail = archiveDetailPrefix + reason;
         s.explanationKey = explanationKey;
         s.owner = owner;
         s.relativeFolder = relativeFolder;

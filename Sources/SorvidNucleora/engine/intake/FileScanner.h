@@ -5,6 +5,7 @@
 // changes the data folder; archives are unpacked into the extraction cache, which a scan trims.
 // Stateless and synchronous; scan() belongs on a background job, summary() may run anywhere.
 
+#include "engine/content/Localization.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
 #include "engine/foundation/DataFolderModel.h"
@@ -48,6 +49,10 @@ std::vector<DNAFileSummary> archiveSummaries(const std::filesystem::path& archiv
 /// it, the parent folder's name alone; for a file directly in root, root's own name, or nothing when that
 /// name is "data" in any case.
 QStringList relativeFolders(const std::filesystem::path& file, const std::optional<std::filesystem::path>& root);
+
+/// The detail text as a person reads it in language: the reason of an archive listed by itself (why it
+/// is not unpacked or offers nothing) translated; any other detail as it stands.
+QString localizedDetail(const DNAFileSummary& file, AppLanguage language);
 
 struct TextKeys {
     QString explanation;

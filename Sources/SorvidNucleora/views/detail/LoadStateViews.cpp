@@ -3,6 +3,7 @@
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/intake/CompareCategory.h"
+#include "engine/intake/FileScanner.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Buttons.h"
@@ -27,6 +28,9 @@ QWidget* detailHeaderBar(const DNAFileSummary& file, std::function<void()> compa
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setPlainToolTip(name, file.name);
     auto* detailText = (new Label(file.detail, TextStyle::title3))->wrap();
+    onLanguageChanged(detailText, [detailText, file] {
+        detailText->setText(FileScanner::localizedDetail(file, Localization::shared().language()));
+    });
     const QString extension = DetailRules::lowerExtension(file.url).toUpper();
     auto* extensionBadge = new TagChip(extension, Tint::secondary);
     // Hidden only: showing a widget before it has a parent opens it as a window of its own.
