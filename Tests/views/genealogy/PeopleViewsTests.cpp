@@ -369,6 +369,11 @@ TEST_F(PeopleViewsTest, TheUploadSheetWritesACopyAndReportsRefusals)
     ASSERT_TRUE(waitUntil([&] { return !sheet.busy(); }));
     EXPECT_TRUE(sheet.failed());
     EXPECT_EQ(sheet.message(), t("upload.error.sameFile"));
+    // The failure on screen follows a change of language, and back.
+    Localization::shared().setLanguage(AppLanguage::nl);
+    EXPECT_EQ(sheet.message(), Localization::t("upload.error.sameFile", AppLanguage::nl));
+    Localization::shared().setLanguage(AppLanguage::en);
+    EXPECT_EQ(sheet.message(), t("upload.error.sameFile"));
     EXPECT_EQ(readFile(dir / "kits" / "raw.txt"), QByteArray::fromStdString(chip(25)));
 
     file.provenance.referenceBuild = QStringLiteral("GRCh38 (hg38)");

@@ -1,5 +1,7 @@
 #include "engine/content/FailureText.h"
 
+#include "platform/text/Format.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -32,6 +34,7 @@ struct Pattern {
 
 struct FailureTable {
     std::vector<Entry> entries;
+    int ownEntries = 0; ///< those of the failure table; the rest are failure texts of the translation tables
     QHash<QString, int> exact; ///< German and English texts without arguments
     std::vector<Pattern> patterns;
 };
@@ -48,6 +51,32 @@ QRegularExpression expressionFor(const QString& text)
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
+/// Makes entry findable by its texts in the source languages; a text already known keeps its entry.
+void add(FailureTable& table, const Entry& entry, std::initializer_list<AppLanguage> sources)
+{
+    const int index = int(table.entries.size());
+    table.entries.push_back(entry);
+    for (AppLanguage source : sources) {
+        const QString& text = entry.texts[std::size_t(source)];
+        if (text.isEmpty())
+            continue;
+        if (!text.contains(argumentMark)) {
+            if (!table.exact.contains(text))
+                table.exact.insert(text, index);
+        } else {
+            table.patterns.push_back(
+                {expressionFor(text), index, text.size() - text.count(argumentMark) * argumentMark.size()});
+        }
+    }
+}
+
+/// A key of the translation tables whose text the engine throws as it stands ("net.idle",
+/// "upload.error.sameFile"): such a failure was written in the language of its moment.
+bool namesAFailure(const QString& key)
+{
+    return key.startsWith(QLatin1String("net.")) || key.contains(QLatin1String(".error."));
+}
+
 FailureTable load()
 {
     FailureTable table;
@@ -60,18 +89,24 @@ FailureTable load()
         Entry entry;
         for (AppLanguage language : allAppLanguages)
             entry.texts[std::size_t(language)] = texts.value(rawValue(language)).toString();
-        const int index = int(table.entries.size());
-        table.entries.push_back(entry);
-        for (AppLanguage source : {AppLanguage::de, AppLanguage::en}) {
-            const QString& text = entry.texts[std::size_t(source)];
-            if (text.isEmpty())
-                continue;
-            if (!text.contains(argumentMark))
-                table.exact.insert(text, index);
-            else
-                table.patterns.push_back(
-                    {expressionFor(text), index, text.size() - text.count(argumentMark) * argumentMark.size()});
-        }
+        add(table, entry, {AppLanguage::de, AppLanguage::en});
+    }
+    table.ownEntries = int(table.entries.size());
+    for (const QString& key : Localization::allKeys()) {
+        if (!namesAFailure(key))
+            continue;
+        Entry entry;
+        const QByteArray utf8 = key.toUtf8();
+        for (AppLanguage language : allAppLanguages)
+            entry.texts[std::size_t(language)] =
+                Localization::t(std::string_view(utf8.constData(), std::size_t(utf8.size())), language);
+        // Only "%@" is filled back; a text with a count is not matched.
+        const bool onlyTexts = std::all_of(allAppLanguages.begin(), allAppLanguages.end(), [&](AppLanguage l) {
+            return placeholdersOf(entry.texts[std::size_t(l)]).count(argumentMark)
+                == placeholdersOf(entry.texts[std::size_t(l)]).size();
+        });
+        if (onlyTexts)
+            add(table, entry, {AppLanguage::de, AppLanguage::en, AppLanguage::fr, AppLanguage::nl});
     }
     std::stable_sort(table.patterns.begin(), table.patterns.end(),
                      [](const Pattern& a, const Pattern& b) { return a.fixedLength > b.fixedLength; });
@@ -137,7 +172,7 @@ QString localizedFailure(const QString& description)
 
 int failureTextCount()
 {
-    return int(failureTable().entries.size());
+    return failureTable().ownEntries;
 }
 
 } // namespace sorvid

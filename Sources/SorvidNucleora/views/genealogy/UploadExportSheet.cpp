@@ -110,7 +110,7 @@ void UploadExportSheet::save()
 
 void UploadExportSheet::exportTo(const std::filesystem::path& target)
 {
-    m_message.clear();
+    m_message = nullptr;
     m_failed = false;
     m_task.start(
         [file = m_file, format = m_format, target](const Progress& progress) {
@@ -118,13 +118,13 @@ void UploadExportSheet::exportTo(const std::filesystem::path& target)
         },
         [this, target](const Outcome<UploadExport::Result>& outcome) {
             if (outcome.ok()) {
-                m_message =
-                    formatText(t("upload.done"),
-                               {groupedNumber(outcome.value().written, rawValue(Localization::shared().language())),
-                                QString::fromStdString(target.filename().string())});
+                m_message = [written = outcome.value().written,
+                             name = QString::fromStdString(target.filename().string())] {
+                    return formatText(t("upload.done"), {groupedNumber(written), name});
+                };
                 m_failed = false;
             } else if (!outcome.cancelled()) {
-                m_message = localizedFailure(outcome.failure().message);
+                m_message = [failure = outcome.failure().message] { return localizedFailure(failure); };
                 m_failed = true;
             }
             refresh();
@@ -139,17 +139,18 @@ void UploadExportSheet::refresh()
     m_save->setEnabled(accepted && !m_task.running());
     m_picker->setEnabled(!m_task.running());
     m_busy->setVisible(m_task.running());
-    const QString shown = m_task.running() ? t("upload.working") : m_failed ? QString() : m_message;
+    const QString message = m_message ? m_message() : QString();
+    const QString shown = m_task.running() ? t("upload.working") : m_failed ? QString() : message;
     m_status->setVisible(!shown.isEmpty());
     m_status->setText(shown);
     const bool showFailure = m_failed && !m_task.running();
     m_failure->setVisible(showFailure);
-    m_failure->setText(showFailure ? m_message : QString());
+    m_failure->setText(showFailure ? message : QString());
 }
 
 QString UploadExportSheet::message() const
 {
-    return m_message;
+    return m_message ? m_message() : QString();
 }
 
 } // namespace sorvid

@@ -55,7 +55,7 @@ private:
     UploadFormat m_format = UploadFormat::twentyThreeAndMe;
     LatestTask<UploadExport::Result> m_task;
     SaveChooser m_chooser;
-    QString m_message;
+    std::function<QString()> m_message; // written when shown, so that it follows the language
     bool m_failed = false;
     kit::SegmentedControl* m_picker;
     QPushButton* m_save;
