@@ -1,7 +1,8 @@
-// The hostile inputs of every text target: each ends in a result or the application's Error within
-// seconds, and the process stays under 1 GiB at its peak. The time includes writing the input and hashing
-// it before and after, which for a line past 64 MiB is most of it.
+// The hostile inputs of every text target, under the address-space cap of the hostile cases: each ends in
+// a result or the application's Error within seconds, and the process stays under 1 GiB at its peak. The time includes
+// writing the input and hashing it before and after, which for a line past 64 MiB is most of it.
 
+#include "HostileInputs.h"
 #include "HostileReaders.h"
 #include "Loop.h"
 #include "support/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +24,31 @@ constexpr std::chrono::seconds hostileLimit{10};
 constexpr std::chrono::seconds hostileLimit{120};
 #endif
 constexpr long peakLimitKiB = 1L << 20;
+
+/// Lowers the soft limit of the address space to the hostile cases' cap while it lives, where the build can
+/// run under one (not under a sanitizer); the limit before comes back afterwards.
+class AddressSpaceCap {
+public:
+    AddressSpaceCap()
+    {
+        if (!canCapAddressSpace() || ::getrlimit(RLIMIT_AS, &m_before) != 0)
+            return;
+        rlimit cap = m_before;
+        cap.rlim_cur = std::min<rlim_t>(m_before.rlim_max, rlim_t(hostileAddressSpaceCap));
+        m_set = ::setrlimit(RLIMIT_AS, &cap) == 0;
+    }
+    ~AddressSpaceCap()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_AS, &m_before);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
 
 long peakKiB()
 {
@@ -47,6 +74,7 @@ TEST(HostileReaders, EveryHostileInputEndsInTimeAndSmall)
             return in.target == name;
         })) << name;
     test::TempDir folder;
+    const AddressSpaceCap cap;
     for (const HostileInput& input : inputs) {
         SCOPED_TRACE(input.target + ": " + input.kind);
         const auto target =
@@ -61,7 +89,10 @@ TEST(HostileReaders, EveryHostileInputEndsInTimeAndSmall)
                       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms, peak "
                       << peakKiB() / 1024 << " MiB\n";
         EXPECT_EQ(outcome.failure, "");
-        EXPECT_LT(peakKiB(), peakLimitKiB);
+        // A sanitizer's shadow memory counts in the peak: only the plain build's is the readers'.
+        if (canCapAddressSpace()) {
+            EXPECT_LT(peakKiB(), peakLimitKiB);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/intake/FileScanner.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
+#include "state/genealogy/FamilyReportChip.h"
 #include "state/genealogy/FamilyReportProfiles.h"
 #include "state/genealogy/PersonProfileStore.h"
 
@@ -26,7 +27,7 @@ QJsonValue reportCommand(const QStringList& arguments)
         throw Error(QStringLiteral("The folder cannot be read: ") + arguments[0]);
     const QString& owner = arguments[1];
     const AppLanguage language = Localization::shared().language();
-    const FamilyReport::Content content = FamilyReport::gather(owner, *files);
+    const FamilyReport::Content content = FamilyReportChip::gather(owner, *files);
     const FamilyReport::Person person = FamilyReportProfiles::person(PersonProfileStore::shared(), owner);
     const FamilyReport::People people = FamilyReportProfiles::people(PersonProfileStore::shared(), owner, *files);
     ReportPDF::write(FamilyReport::html(owner, person, *files, content, people, language), toPath(arguments[2]));

@@ -109,8 +109,8 @@ TEST(BigYExplainer, QualityRemarksCompareExactFigures)
         const char* depthKey;
     };
     const Case cases[] = {
-        {11'999'999, 14, "12.0", "bigy.x.quality.depth.low"},
-        {12'000'000, 15, "12.0", "bigy.x.quality.depth.ok"},
+        {11'999'999, 14, "12.00", "bigy.x.quality.depth.low"},
+        {12'000'000, 15, "12.00", "bigy.x.quality.depth.ok"},
     };
     for (const Case& c : cases) {
         BigYReport report;
@@ -341,10 +341,13 @@ TEST(BigYExplainer, CallableMillionsReadInTheLanguage)
         report.callableBases = callable;
         return section(BigYExplainer::sections(report, std::nullopt, false, t, language), "quality").paragraphs[0];
     };
-    EXPECT_TRUE(first(1'500'000, french, AppLanguage::fr).contains(QStringLiteral("1,5 million de positions")));
-    EXPECT_TRUE(first(11'900'000, french, AppLanguage::fr).contains(QStringLiteral("11,9 millions de positions")));
-    EXPECT_TRUE(first(100'000, dutch, AppLanguage::nl).contains(QStringLiteral("0,1 miljoen posities")));
-    EXPECT_TRUE(first(1'500'000, english, AppLanguage::en).contains(QStringLiteral("1.5 million positions")));
+    EXPECT_TRUE(first(1'500'000, french, AppLanguage::fr).contains(QStringLiteral("1,50 million de positions")));
+    EXPECT_TRUE(first(11'900'000, french, AppLanguage::fr).contains(QStringLiteral("11,90 millions de positions")));
+    EXPECT_TRUE(first(100'000, dutch, AppLanguage::nl).contains(QStringLiteral("0,10 miljoen posities")));
+    EXPECT_TRUE(first(1'500'000, english, AppLanguage::en).contains(QStringLiteral("1.50 million positions")));
+    // A small region file is not rounded up to twice its size: the figures of the report say 0.05 Mb too.
+    EXPECT_TRUE(first(50'000, english, AppLanguage::en).contains(QStringLiteral("0.05 million positions")));
+    EXPECT_EQ(BigYExplainer::callableMillions(50'000, AppLanguage::de), QStringLiteral("0,05"));
 }
 
 // The columns holding sentences take a table's spare room; a table of short values gives it to its last

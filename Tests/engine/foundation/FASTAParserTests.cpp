@@ -96,6 +96,11 @@ TEST(FASTAParser, MitochondrialByHeaderOrLength)
         const DatasetSummary summary = readFasta(file).summary;
         EXPECT_EQ(summary.kind, mitochondrial ? DNAFileKind::mitochondrial : DNAFileKind::sequence) << name;
         EXPECT_EQ(summary.haplogroupHint.has_value(), mitochondrial) << name;
+        // The chromosome distribution of an mtDNA file is the one chromosome, never the sample's name.
+        if (mitochondrial)
+            EXPECT_EQ(summary.chromosomeCounts,
+                      (decltype(summary.chromosomeCounts){{QStringLiteral("MT"), summary.totalRecords}}))
+                << name;
     }
 }
 

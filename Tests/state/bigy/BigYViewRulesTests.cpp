@@ -63,7 +63,8 @@ TEST(BigYViewRules, FiguresFollowWhatTheReportHolds)
     const auto figures = BigYViewRules::figures(report, QStringLiteral("de"));
     EXPECT_EQ(labels(figures), (std::vector<std::string>{"bigy.callable", "bigy.regions", "bigy.vcfPass",
                                                          "bigy.derivedPass", "bigy.het", "bigy.depth", "bigy.reads"}));
-    EXPECT_EQ(figures[0].value, QStringLiteral("15.23 Mb")); // a point in every language
+    // The length as the explanation beside it writes it: the decimal mark of the language.
+    EXPECT_EQ(figures[0].value, QStringLiteral("15,23 Mb"));
     EXPECT_EQ(figures[1].value, QStringLiteral("1.234"));
     EXPECT_EQ(figures[2].value, QStringLiteral("9.500 / 12.000"));
     EXPECT_EQ(figures[3].value, QStringLiteral("0"));

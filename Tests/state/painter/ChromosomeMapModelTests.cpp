@@ -257,3 +257,26 @@ TEST(ChromosomeMapModel, ThePreparationRunsBesideTheReadAndArrivesOnlyWithItsOwn
     EXPECT_TRUE(model.isDocumentDamaged());
     EXPECT_FALSE(model.takePrepared());
 }
+
+// A map of an earlier version that two people of the data folder share opens for neither: each is told
+// which file it is, cannot edit, and the file stays as it was.
+TEST(ChromosomeMapModel, AMapTwoPeopleShareIsReportedAndNeverSavedOver)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument shared;
+    shared.ancestors.push_back(ancestor("Opa"));
+    const QByteArray bytes = ChromosomePainter::encode(shared);
+    writeFile(folder.path() / "anna.json", bytes.toStdString());
+    ChromosomePainter::setKnownOwners({QStringLiteral("Anna"), QStringLiteral("anna")});
+    ChromosomeMapModel model;
+    for (const char* owner : {"Anna", "anna"}) {
+        open(model, owner);
+        ASSERT_TRUE(model.error());
+        EXPECT_TRUE(model.error()->contains(QStringLiteral("anna.json"))) << model.error()->toStdString();
+        EXPECT_FALSE(model.canEdit());
+        EXPECT_FALSE(model.edit([](ChromosomeMapDocument& document) { document.ancestors.clear(); }));
+        EXPECT_TRUE(model.doc().isEmpty());
+    }
+    EXPECT_EQ(readFile(folder.path() / "anna.json"), bytes);
+    ChromosomePainter::setKnownOwners({});
+}

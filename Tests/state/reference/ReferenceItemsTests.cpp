@@ -44,6 +44,9 @@ protected:
         AncientDNAStore::shared().remove();
         GWASCatalogStore::shared().remove();
         AlleleFrequencyStore::shared().remove();
+        // The items are shared too: they read again what is installed now.
+        for (ReferenceItem* item : ReferenceItems::all())
+            item->refresh();
     }
 };
 

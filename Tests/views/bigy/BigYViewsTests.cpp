@@ -3,9 +3,11 @@
 
 #include "engine/bigy/BigYDatasetChecker.h"
 #include "engine/content/Localization.h"
+#include "engine/content/NextSteps.h"
 #include "engine/foundation/BAMPileup.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/MatchNotesStore.h"
 #include "support/PileupRecorder.h"
@@ -14,6 +16,7 @@
 #include "views/bigy/BigYExplanationView.h"
 #include "views/bigy/BigYReportView.h"
 #include "views/bigy/MatchListView.h"
+#include "views/content/NextStepsCard.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/Controls.h"
 #include "views/kit/Disclosure.h"
@@ -23,6 +26,7 @@
 #include "views/kit/Windows.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -288,6 +292,99 @@ TEST_F(BigYFolderTest, ThePDFOfTheReportIsWrittenAndAFailureLastsOnlyUntilAGoodE
     EXPECT_TRUE(test::readFile(out.path() / "bigy.pdf").startsWith("%PDF-"));
     EXPECT_EQ(revealed, std::vector<std::filesystem::path>{out.path() / "bigy.pdf"});
     kit::setReportRevealer([](const std::filesystem::path&) {});
+}
+
+TEST(BigYPDF, ThePrintedReportSaysWhatItsExplanationAndTheWindowSay)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    // Four private variants called derived with PASS and 40 reads, but mapped with quality 20: the
+    // explanation calls them doubtful. The BED covers 50,000 bases.
+    test::TempDir dir;
+    const fs::path otto = dir.path() / "data" / "Otto";
+    test::writeFile(otto / "B555_BigY_Named_Variants_20240101.csv",
+                    "Name,Position,On_Haplotree,Ancestral,Derived\nM269,1500,yes,G,A\n");
+    std::string privates = "Position,Ancestral,Derived\n";
+    std::string vcf = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS\n"
+                    + vcfLine(1500, "PASS", "1", 30);
+    for (int position : {10384, 10578, 10651, 10895}) {
+        privates += std::to_string(position) + ",C,T\n";
+        vcf += "chrY\t" + std::to_string(position) + "\t.\tC\tT\t50\tPASS\tDP=40;MQ=20\tGT:DP\t1:40\n";
+    }
+    test::writeFile(otto / "B555_BigY_Private_Variants_20240101.csv", privates);
+    test::writeFile(otto / "B555_BigY_Calls_20240101.vcf", vcf);
+    test::writeFile(otto / "B555_BigY_Regions_20240101.bed", "chrY\t1000\t51000\n");
+
+    Localization::shared().setLanguage(AppLanguage::de);
+    Settings settings(dir / "settings.ini");
+    DNAFileAnalyzer analyzer(settings);
+    analyzer.load(dir / "data");
+    ASSERT_TRUE(test::waitUntil([&] { return analyzer.overview().files.size() == 4; }));
+    std::optional<DNAFileSummary> calls;
+    for (const DNAFileSummary& file : analyzer.overview().files)
+        if (file.url.extension() == ".vcf")
+            calls = file;
+    ASSERT_TRUE(calls);
+    kit::setReportRevealer([](const std::filesystem::path&) {});
+    BigYDatasetCard card(*calls, analyzer);
+    card.show();
+    card.run();
+    ASSERT_TRUE(test::waitUntil([&] { return card.report().has_value(); }));
+    const fs::path pdf = dir.path() / "bigy.pdf";
+    card.writePDF(pdf);
+    ASSERT_FALSE(card.pdfError()) << card.pdfError()->toStdString();
+    const QString text = QString::fromUtf8(
+        test::runTool(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")})
+            .out);
+
+    // Each private variant is doubtful in the explanation and in the check table, never confirmed.
+    for (const char* position : {"10.384", "10.578", "10.651", "10.895"}) {
+        QStringList rows;
+        for (const QString& line : text.split(u'\n'))
+            if (line.contains(QLatin1String(position)))
+                rows << line.simplified();
+        EXPECT_EQ(rows.size(), 2) << position << ": " << rows.join(u'|').toStdString();
+        for (const QString& row : rows) {
+            EXPECT_FALSE(row.contains(t("verdict.confirmed"))) << row.toStdString();
+            EXPECT_TRUE(row.contains(t("verdict.doubtful")) || row.contains(t("bigy.x.q.difficult").left(12)))
+                << row.toStdString();
+        }
+    }
+    // The private variants have no names: no column of dashes.
+    for (const QString& line : text.split(u'\n'))
+        EXPECT_FALSE(line.simplified().startsWith(t("bigy.col.variant") + u' ' + t("position"))) << line.toStdString();
+    // One length in one unit and rule: the explanation and the figures both say 0,05 million bases.
+    EXPECT_TRUE(text.contains(QStringLiteral("0,05 Millionen"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0,05 Mb"))) << text.toStdString();
+
+    // The window agrees: its figures tile, and a doubtful badge for each private variant.
+    ASSERT_TRUE(card.reportView());
+    card.reportView()->setShowNumbers(true);
+    QStringList labels;
+    for (auto* label : card.reportView()->body()->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("0,05 Mb"))) << labels.join(u'|').toStdString();
+    auto* table = card.reportView()->body()->findChild<QWidget*>(QStringLiteral("privateChecks"));
+    ASSERT_TRUE(table);
+    QStringList verdicts;
+    for (auto* badge : table->findChildren<QWidget*>(QStringLiteral("verdictBadge")))
+        verdicts << badge->accessibleName();
+    EXPECT_EQ(verdicts, QStringList(4, t("verdict.doubtful")));
+    for (auto* label : table->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), t("bigy.col.variant")) << "a name column of dashes";
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST_F(BigYFolderTest, TheNextStepsOfferTheDatasetCheckBesideItsCard)
+{
+    GenomicDetailView pane(file("B12345_BigY_Calls_20240101.vcf"), analyzer);
+    pane.show();
+    auto* steps = pane.findChild<NextStepsCard*>();
+    ASSERT_TRUE(steps);
+    ASSERT_TRUE(pane.bigYDatasetCard());
+    EXPECT_EQ(pane.bigYDatasetCard()->shows(), BigYDatasetCard::Shows::card);
+    EXPECT_EQ(steps->steps(), NextSteps::items(GuideTopic::vcf, AppLanguage::en));
+    EXPECT_TRUE(steps->steps().front().contains(t("bigy.title")));
 }
 
 TEST_F(BigYFolderTest, ACheckOverTakenByAnotherDatasetNeverShowsForIt)

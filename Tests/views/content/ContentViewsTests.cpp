@@ -187,7 +187,8 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
     };
     const std::vector<Case> cases{
         {summary("/data/Anna/raw.csv", DNAFileKind::autosomal, "Anna"), 4, true, true, true},
-        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 2, true, true, false},
+        // A genome VCF belongs to no Big Y dataset: the check of one is not offered.
+        {summary("/data/Anna/genome.vcf", DNAFileKind::autosomal, "Anna"), 1, true, true, false},
         {summary("/data/top.csv", DNAFileKind::autosomal, ""), 4, true, false, true},
         {summary("/data/Anna/mt.fasta", DNAFileKind::mitochondrial, "Anna"), 3, true, true, false},
         {summary("/data/Anna/BigY.bam", DNAFileKind::yDNA, "Anna"), 2, false, true, false},
@@ -200,7 +201,10 @@ TEST_F(ContentViewsTest, NextStepsFollowTheTopicAndTheLanguage)
         auto* card = new NextStepsCard(c.file, analyzer, &host);
         host.show();
         EXPECT_EQ(card->steps().size(), c.steps) << name;
-        EXPECT_EQ(card->steps(), NextSteps::items(card->topic(), AppLanguage::en)) << name;
+        for (const QString& step : card->steps()) {
+            EXPECT_TRUE(NextSteps::items(card->topic(), AppLanguage::en).contains(step)) << name;
+            EXPECT_FALSE(step.contains(t("bigy.title"))) << name << ": no Big Y dataset here";
+        }
         EXPECT_EQ(card->isVisible(), c.steps > 0) << name;
         if (c.steps > 0) {
             EXPECT_TRUE(texts(card).contains(QStringLiteral("1."))) << name;

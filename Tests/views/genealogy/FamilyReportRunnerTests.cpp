@@ -4,9 +4,13 @@
 
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
+#include "engine/genealogy/ReportPDF.h"
+#include "engine/intake/FileScanner.h"
 #include "platform/files/ChosenTarget.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/genealogy/FamilyReportChip.h"
 #include "state/genealogy/GedcomModel.h"
 #include "state/genealogy/PersonProfileStore.h"
 #include "support/QuietWindows.h"
@@ -14,6 +18,7 @@
 #include "views/content/NextStepsCard.h"
 #include "views/genealogy/FamilyReportRunner.h"
 #include "views/genealogy/PersonsView.h"
+#include "views/haplogroups/ChipHaplogroupCard.h"
 #include "views/kit/PDFExport.h"
 #include "views/kit/Windows.h"
 #include "views/shell/MainWindow.h"
@@ -180,4 +185,42 @@ TEST_F(FamilyReportTest, TheButtonsOfThePersonsWindowAndTheNextStepsAskForTheSam
     for (const QString& expected : {QStringLiteral("DNA report for Anna maria"), t("report.relatives"),
                                     QStringLiteral("Ben "), QStringLiteral("Carl "), t("report.privacy").left(40)})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST(FamilyReportChip, TheReportGivesTheHaplogroupThatTheChipCardShowsAndSaysWhereItComesFrom)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    Localization::shared().setLanguage(AppLanguage::en);
+    test::TempDir dir;
+    const test::ToolResult written = test::writeSampleFamily(dir / "family", 1, "small");
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    const auto files = FileScanner::scan(dir / "family");
+    ASSERT_TRUE(files);
+    // Ingrid's one test is a chip file, with markers of the mtDNA among its autosomal ones.
+    std::optional<DNAFileSummary> chipFile;
+    for (const DNAFileSummary& file : *files)
+        if (file.owner == QLatin1String("Ingrid"))
+            chipFile = file;
+    ASSERT_TRUE(chipFile);
+    ChipHaplogroupCard card(*chipFile);
+    card.show();
+    ASSERT_TRUE(test::waitUntil([&] { return card.hasStarted() && !card.isRunning(); }));
+    ASSERT_TRUE(card.mt()) << "the chip card places her mtDNA";
+
+    const FamilyReport::Content content = FamilyReportChip::gather(QStringLiteral("Ingrid"), *files);
+    const fs::path pdf = dir / "Ingrid.pdf";
+    ReportPDF::write(
+        FamilyReport::html(QStringLiteral("Ingrid"), {QStringLiteral("Ingrid")}, *files, content, {}, AppLanguage::en),
+        pdf);
+    const QString text =
+        QString::fromUtf8(
+            test::runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")}).out)
+            .simplified();
+    EXPECT_FALSE(text.contains(t("report.noMt"))) << text.toStdString();
+    const QString origin = formatText(t("report.mt.fromChip"), {chipFile->name});
+    EXPECT_TRUE(text.contains(origin.left(origin.indexOf(u')') + 1))) << text.toStdString();
+    const qsizetype maternal = text.indexOf(t("hg.mt.title"));
+    ASSERT_GE(maternal, 0);
+    EXPECT_EQ(text.indexOf(card.mt()->best.name, maternal), maternal + t("hg.mt.title").size() + 1)
+        << text.mid(maternal, 200).toStdString();
 }

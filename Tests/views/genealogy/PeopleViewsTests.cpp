@@ -175,6 +175,18 @@ TEST_F(PeopleViewsTest, TheLinkCardSearchesLinksAndListsTheLinesCarriers)
     card->unlinkButton()->click();
     EXPECT_EQ(edits.back().gedcomID, QString());
     EXPECT_EQ(edits.back().displayName, QStringLiteral("Karl Weber"));
+
+    // Otto has no mother in the tree: his maternal line names no earliest woman, least of all him.
+    card->searchField()->setText(QStringLiteral("otto"));
+    ASSERT_EQ(card->resultButtons().size(), 1);
+    card->resultButtons().front()->click();
+    const QStringList otto = card->carrierTexts();
+    ASSERT_FALSE(otto.isEmpty());
+    EXPECT_EQ(otto.front(), formatText(t("tree.yCarriers"), {3, QStringLiteral("Otto Weber (1880\u20131950)")}));
+    EXPECT_EQ(otto.back(), t("tree.mtCarriers.noMother"));
+    for (const QString& text : otto)
+        EXPECT_FALSE(text.startsWith(t("tree.mtCarriers").left(12)) && text.contains(QLatin1String("Otto")))
+            << text.toStdString();
 }
 
 TEST_F(PeopleViewsTest, TheLinkCardKeepsANameOfTheUsersOwnAndASexAlreadyGiven)

@@ -1,9 +1,12 @@
 // The PDF writer of the reports. It lays text out with fonts, so it runs in the widget test program,
 // which has a GUI application. Pages and text are judged by poppler's pdfinfo and pdftotext.
 
+#include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/genealogy/PDFReports.h"
 #include "engine/genealogy/ReportPDF.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/text/Format.h"
 #include "support/TestSupport.h"
 
 #include <QXmlStreamReader>
@@ -153,6 +156,53 @@ TEST(ReportPDF, ABlockMovedToTheNextPageIsPrintedThereAlone)
     }
 }
 
+TEST(ReportPDF, AHeadingStaysWithTheFirstRowsOfItsTableAndWithItsText)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    // Paragraphs fill the first page further and further, so that its end falls just after a heading,
+    // after the head row of the heading's table, and then after a second heading that a paragraph follows.
+    test::TempDir dir;
+    bool pageEndFell = false;
+    for (int filler = 20; filler <= 90; filler += 2) {
+        QString html = QStringLiteral("<html><head><style>h2 { font-size: 14pt; margin-top: 16pt; }</style></head>"
+                                      "<body>");
+        for (int i = 0; i < filler; ++i)
+            html += QStringLiteral("<p>para%1</p>").arg(i);
+        // A paragraph with a wide bottom margin, which meets the heading's top margin.
+        QString source;
+        for (int word = 0; word < 40; ++word)
+            source += QStringLiteral(" source%1").arg(word);
+        html += QStringLiteral("<p style=\"margin-bottom: 40px\">") + source + QStringLiteral("</p>");
+        html += QStringLiteral("<h2>Figures</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\" "
+                               "style=\"margin-bottom: 8px\">"
+                               "<tr><th>Measure</th><th>Value</th></tr>");
+        for (int row = 0; row < 6; ++row)
+            html += QStringLiteral("<tr><td>measure%1</td><td>%1</td></tr>").arg(row);
+        // A second table follows, as the Big Y report's check tables follow its figures.
+        html += QStringLiteral("</table><h2>Checks</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\" "
+                               "style=\"margin-bottom: 8px\">"
+                               "<tr><th>Check</th></tr><tr><td>check0</td></tr><tr><td>check1</td></tr></table>"
+                               "<h2>Background</h2><p>text of the background</p></body></html>");
+        const fs::path pdf = dir.path() / "headings.pdf";
+        ReportPDF::write(html, pdf);
+
+        std::map<QString, int> pageOf;
+        for (const PrintedLine& line : linesOf(pdf))
+            pageOf[line.text] = line.page;
+        // Each cell is a line of its own for pdftotext.
+        ASSERT_TRUE(pageOf.count(QStringLiteral("Figures")) && pageOf.count(QStringLiteral("measure0"))) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Figures")], pageOf[QStringLiteral("Measure")]) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Figures")], pageOf[QStringLiteral("measure0")]) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Checks")], pageOf[QStringLiteral("check0")]) << filler;
+        EXPECT_EQ(pageOf[QStringLiteral("Background")], pageOf[QStringLiteral("text of the background")]) << filler;
+        // Nothing after a heading that moved is lost.
+        for (const char* text : {"Checks", "check1", "Background", "text of the background"})
+            EXPECT_EQ(pageOf.count(QString::fromLatin1(text)), 1u) << filler << ": " << text;
+        pageEndFell = pageEndFell || pageOf[QStringLiteral("measure5")] == 2;
+    }
+    EXPECT_TRUE(pageEndFell) << "no page end fell inside the figures";
+}
+
 TEST(ReportPDF, FailuresNameTheirCauseAndLeaveAnExistingFile)
 {
     test::TempDir dir;
@@ -182,4 +232,52 @@ TEST(ReportPDF, FailuresNameTheirCauseAndLeaveAnExistingFile)
 
     ReportPDF::write(html, target);
     EXPECT_TRUE(test::readFile(target).startsWith("%PDF-"));
+}
+TEST(ReportPDF, NothingIsLostAfterAHeadingThatMoved)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    // A Big Y report of eleven private and thirty named variants, pushed down the pages paragraph by
+    // paragraph, so that the page ends fall on its figures and the check tables below them.
+    BigYReport report;
+    report.files.kit = QStringLiteral("B1");
+    report.files.privateVariants = "/data/Otto/private.csv";
+    report.files.vcf = "/data/Otto/calls.vcf";
+    report.callableBases = 140'000;
+    report.vcfSites = 239;
+    report.vcfPass = 237;
+    report.medianDepthDerived = 31;
+    for (int i = 0; i < 11; ++i) {
+        VariantCheck check;
+        check.position = 11'000'000 + 37'000 * i;
+        check.ancestral = QStringLiteral("C");
+        check.derived = QStringLiteral("T");
+        check.verdict = i % 3 == 0 ? Verdict::weak : Verdict::confirmed;
+        report.privateChecks.push_back(check);
+    }
+    for (int i = 0; i < 30; ++i) {
+        VariantCheck check = report.privateChecks[std::size_t(i % 11)];
+        check.name = QStringLiteral("L%1").arg(1000 + i);
+        check.onTree = true;
+        check.verdict = i == 7 ? Verdict::weak : Verdict::confirmed;
+        report.namedChecks.push_back(check);
+    }
+    report.namedTotal = report.namedOnTree = 30;
+    const QString html = PDFReports::bigYHTML(report, AppLanguage::de, false, std::nullopt);
+    const QStringList headings{Localization::t("bigy.x.mode.numbers", AppLanguage::de),
+                               formatText(Localization::t("bigy.privateTitle", AppLanguage::de), {11}),
+                               formatText(Localization::t("bigy.namedTitle", AppLanguage::de), {30, 30}),
+                               Localization::t("pdf.bigy.namedProblems", AppLanguage::de)};
+    test::TempDir dir;
+    const fs::path pdf = dir.path() / "bigy.pdf";
+    for (int padding = 0; padding <= 60; padding += 2) {
+        QString padded = html;
+        padded.replace(QStringLiteral("<body>"),
+                       QStringLiteral("<body>") + QStringLiteral("<p>pad</p>").repeated(padding));
+        ReportPDF::write(padded, pdf);
+        std::map<QString, int> seen;
+        for (const PrintedLine& line : linesOf(pdf))
+            ++seen[line.text];
+        for (const QString& heading : headings)
+            EXPECT_EQ(seen[heading], 1) << padding << ": " << heading.toStdString();
+    }
 }

@@ -17,6 +17,8 @@ namespace sorvid::BigYExplainer {
 namespace {
 
 const QString endash = QStringLiteral("\u2013");
+/// Digits after the decimal mark of a callable length in millions: 50,000 bases read as 0.05, not as 0.1.
+constexpr int callableDecimals = 2;
 const QString arrow = QStringLiteral("\u2192");
 
 QString format(const Translator& t, const char* key, std::initializer_list<FormatArg> args)
@@ -66,12 +68,10 @@ BigYExplanationSection quality(const BigYReport& report, const Translator& t, Ap
     section.id = QStringLiteral("quality");
     section.title = t("bigy.x.quality.title");
     if (report.callableBases) {
-        QString millions = formatFixedQ(double(*report.callableBases) / 1'000'000.0, 1);
-        // The noun follows the amount as shown: French writes "1,5 million" but "2,0 millions".
-        const std::string key = countedKey("bigy.x.quality.callable", millions.toDouble(), language);
-        // German, French and Dutch write the decimal comma.
-        if (language != AppLanguage::en)
-            millions.replace(QLatin1Char('.'), QLatin1Char(','));
+        const QString millions = callableMillions(*report.callableBases, language);
+        // The noun follows the amount as shown: French writes "1,50 million" but "2,00 millions".
+        const std::string key = countedKey(
+            "bigy.x.quality.callable", callableMillions(*report.callableBases, AppLanguage::en).toDouble(), language);
         section.paragraphs.append(joined(format(t, key.c_str(), {millions}),
                                          t(*report.callableBases < usualCallableBases ? "bigy.x.quality.callable.low"
                                                                                       : "bigy.x.quality.callable.ok")));
@@ -88,7 +88,7 @@ BigYExplanationSection quality(const BigYReport& report, const Translator& t, Ap
     return section;
 }
 
-BigYExplanationSection privateSection(const BigYReport& report, const Translator& t)
+BigYExplanationSection privateSection(const BigYReport& report, const Translator& t, AppLanguage language)
 {
     BigYExplanationSection section;
     section.id = QStringLiteral("private");
@@ -103,12 +103,13 @@ BigYExplanationSection privateSection(const BigYReport& report, const Translator
     section.tableHeaders = {t("position"), t("bigy.col.change"), t("bigy.x.col.reads"), t("bigy.x.col.assessment")};
     for (std::size_t i = 0; i < report.privateChecks.size() && i < privateTableRows; ++i) {
         const VariantCheck& check = report.privateChecks[i];
-        section.tableRows.push_back({QString::number(check.position), check.ancestral + arrow + check.derived,
-                                     readsText(check, t), assessment(check, t)});
+        // Positions grouped as in the report's check tables, so that one position reads alike in both.
+        section.tableRows.push_back({groupedNumber(check.position, rawValue(language)),
+                                     check.ancestral + arrow + check.derived, readsText(check, t),
+                                     assessment(check, t)});
     }
     if (report.files.vcf) {
-        const auto good = std::count_if(report.privateChecks.begin(), report.privateChecks.end(),
-                                        [](const auto& c) { return c.verdict == Verdict::confirmed && !c.caution; });
+        const auto good = std::count_if(report.privateChecks.begin(), report.privateChecks.end(), isClearlyConfirmed);
         section.closing.append(format(t, "bigy.x.private.summary", {std::int64_t(good), n - std::int64_t(good)}));
     }
     section.source = t("bigy.x.private.source");
@@ -258,6 +259,15 @@ BigYExplanationSection ageSection(const BigYReport& report, std::optional<int> b
 
 } // namespace
 
+QString callableMillions(std::int64_t bases, AppLanguage language)
+{
+    QString millions = formatFixedQ(double(bases) / 1'000'000.0, callableDecimals);
+    // German, French and Dutch write the decimal comma.
+    if (language != AppLanguage::en)
+        millions.replace(QLatin1Char('.'), QLatin1Char(','));
+    return millions;
+}
+
 double yearsPerSNP(std::optional<std::int64_t> callableBases)
 {
     if (callableBases && *callableBases >= minimumCallableForRate)
@@ -345,8 +355,7 @@ std::int64_t reliableCount(const std::vector<BigYNonMatching>& items)
     for (const BigYNonMatching& item : items) {
         if (item.side == BigYNonMatching::Side::other)
             ++count;
-        else if (item.side != BigYNonMatching::Side::unreadable && item.check
-                 && item.check->verdict == Verdict::confirmed && !item.check->caution)
+        else if (item.side != BigYNonMatching::Side::unreadable && item.check && isClearlyConfirmed(*item.check))
             ++count;
     }
     return count;
@@ -375,7 +384,7 @@ std::vector<BigYExplanationSection> sections(const BigYReport& report, std::opti
 {
     std::vector<BigYExplanationSection> out{where(report, t), quality(report, t, language)};
     if (report.files.privateVariants)
-        out.push_back(privateSection(report, t));
+        out.push_back(privateSection(report, t, language));
     if (report.files.matches) {
         MatchFacts facts;
         out.push_back(matchSection(report, showNames, t, language, facts));

@@ -99,6 +99,10 @@ QString readsText(const VariantCheck& check, const Translator& t);
 /// The assessment of a check by verdict and caution.
 QString assessment(const VariantCheck& check, const Translator& t);
 
+/// The callable length in millions of bases as people read it: two decimals and the decimal mark of the
+/// language ("0,05" in German for 50,000 bases, "11.95" in English for 11,949,000). The explanation, the
+/// figures of the report view and the printed report all write it so, the figures followed by " Mb".
+QString callableMillions(std::int64_t bases, AppLanguage language);
 /// Years per SNP for a callable length (defaultYearsPerSNP when it is absent or too small).
 double yearsPerSNP(std::optional<std::int64_t> callableBases);
 

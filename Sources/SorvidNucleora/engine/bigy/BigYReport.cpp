@@ -26,6 +26,16 @@ const char* verdictKey(Verdict verdict)
     return "verdict.unchecked";
 }
 
+bool isClearlyConfirmed(const VariantCheck& check)
+{
+    return check.verdict == Verdict::confirmed && !check.caution;
+}
+
+const char* verdictKey(const VariantCheck& check)
+{
+    return check.verdict == Verdict::confirmed && check.caution ? "verdict.doubtful" : verdictKey(check.verdict);
+}
+
 int rawValue(Verdict verdict)
 {
     return int(verdict);

@@ -105,6 +105,14 @@ struct VariantCheck {
     bool operator==(const VariantCheck&) const = default;
 };
 
+/// Whether a check is confirmed without a read caution. A confirmed call with a caution passed the filter
+/// in a region that is hard to read: the explanation calls it doubtful, and every table and count says
+/// the same.
+bool isClearlyConfirmed(const VariantCheck& check);
+/// The localisation key under which a check's verdict is shown: verdictKey of its verdict, and
+/// "verdict.doubtful" for a confirmed call with a read caution.
+const char* verdictKey(const VariantCheck& check);
+
 /// One row of a Big Y match list.
 struct BigYMatch {
     std::int64_t id = 0; ///< 0-based index among the data rows; skipped rows keep their index

@@ -34,4 +34,14 @@ QStringList items(std::string_view topic, AppLanguage language)
     return table.items(topic, language);
 }
 
+QStringList withoutDatasetCheck(const QStringList& steps, AppLanguage language)
+{
+    const QString check = Localization::t("bigy.title", language);
+    QStringList out;
+    for (const QString& step : steps)
+        if (!step.contains(check))
+            out << step;
+    return out;
+}
+
 } // namespace sorvid::NextSteps

@@ -31,4 +31,9 @@ private:
 /// The steps of the application's own table.
 QStringList items(std::string_view topic, AppLanguage language);
 
+/// steps without those that send the user to the Big Y dataset check, which they name by the check card's
+/// title ("bigy.title") in language: the steps for a file that belongs to no Big Y dataset, whose detail
+/// pane has no such card (a genome VCF, a BED file of another kind).
+QStringList withoutDatasetCheck(const QStringList& steps, AppLanguage language);
+
 } // namespace sorvid::NextSteps

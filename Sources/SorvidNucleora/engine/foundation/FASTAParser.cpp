@@ -147,6 +147,10 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
         mitochondrial = records.size() == 1 && totalLength >= mitochondrialMinimumLength
                      && totalLength <= mitochondrialMaximumLength;
 
+    // A mitochondrial file holds the sequence of one chromosome, MT, whatever its header calls it: the
+    // distribution says so, counted in sequences as the records are, not a sample's name with its length.
+    if (mitochondrial)
+        summary.chromosomeCounts = {{QStringLiteral("MT"), std::int64_t(records.size())}};
     summary.kind = mitochondrial ? DNAFileKind::mitochondrial : DNAFileKind::sequence;
     summary.formatName = QStringLiteral("FASTA");
     summary.totalRecords = std::int64_t(records.size());

@@ -205,6 +205,15 @@ QString maternal(const Content& content, AppLanguage language)
     }
     if (const Failure* failure = failureOf(content, Failure::Part::maternal))
         return out + paragraph(failureText("report.mtFailed", *failure, language));
+    // The chip's markers give what the file's chip card shows, and the report says where it comes from.
+    if (content.chip && content.chip->mt) {
+        const MtHaplogroupResult& mt = *content.chip->mt;
+        QStringList lineage(mt.lineage.begin(), mt.lineage.end());
+        return out + paragraph(htmlEscape(mt.best.name), "big")
+             + paragraph(htmlEscape(lineage.join(rightArrow)), "muted")
+             + paragraph(htmlEscape(formatText(Localization::t("report.mt.fromChip", language), {content.chip->file})))
+             + paragraph(tr("report.mt.meaning", language));
+    }
     return out + paragraph(tr("report.noMt", language));
 }
 
@@ -218,18 +227,23 @@ bool hasYSTR(const std::vector<const DNAFileSummary*>& own)
 QString paternal(const Content& content, PersonSex sex, bool hadSource, bool hadYSTR, AppLanguage language)
 {
     QString out = QStringLiteral("<h2>") + tr("hg.y.title", language) + QStringLiteral("</h2>");
-    if (const auto& y = content.yHaplogroup) {
+    const auto placed = [&](const YHaplogroupResult& y, const QString& origin) {
         QStringList steps;
-        for (const YPathStep& step : y->path)
+        for (const YPathStep& step : y.path)
             if (step.hits > 0)
                 steps << step.name;
-        return out + paragraph(htmlEscape(y->haplogroup), "big")
-             + paragraph(htmlEscape(steps.join(rightArrow)), "muted") + paragraph(tr("report.y.meaning", language));
-    }
+        return out + paragraph(htmlEscape(y.haplogroup), "big") + paragraph(htmlEscape(steps.join(rightArrow)), "muted")
+             + origin + paragraph(tr("report.y.meaning", language));
+    };
+    if (const auto& y = content.yHaplogroup)
+        return placed(*y, QString());
     if (const Failure* failure = failureOf(content, Failure::Part::paternal))
         return out + paragraph(failureText("report.yFailed", *failure, language));
     if (hadSource)
         return out + paragraph(tr("report.yNoHit", language));
+    if (content.chip && content.chip->y)
+        return placed(*content.chip->y, paragraph(htmlEscape(formatText(Localization::t("report.y.fromChip", language),
+                                                                        {content.chip->file}))));
     // A Y-STR test is a Y-DNA test: the report that lists it says why it gives no haplogroup.
     if (hadYSTR)
         return out + paragraph(tr("report.noYSNP", language));

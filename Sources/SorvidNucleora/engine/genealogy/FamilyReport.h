@@ -44,11 +44,22 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
+/// The rough placements from the Y and mt markers of one of the person's chip files, as the chip haplogroup
+/// card of that file shows them.
+struct ChipPlacement {
+    QString file; ///< the chip file's name
+    std::optional<MtHaplogroupResult> mt;
+    std::optional<YHaplogroupResult> y; ///< only a placement the card accepts
+};
+
 struct Content {
     std::optional<MtHaplogroupResult> mtHaplogroup;
     std::optional<YHaplogroupResult> yHaplogroup;
     std::vector<Relationship> relationships; ///< in owner-name order
     std::vector<Failure> failures; ///< in the order the analyses ran
+    /// Stands for a haplogroup that neither a sequence nor a Y list gave; added by the caller's gathering,
+    /// which knows the chip card's rules.
+    std::optional<ChipPlacement> chip;
 };
 
 /// The facts of owner's report from the whole file list: the first own mtDNA sequence classified, the

@@ -17,6 +17,7 @@ namespace {
 
 const QString dash = QStringLiteral("\u2013");
 const QString rightArrow = QStringLiteral(" \u2192 ");
+const QString megabases = QStringLiteral(" Mb");
 
 QString tr(const char* key, AppLanguage language)
 {
@@ -219,18 +220,23 @@ QString checks(const QString& title, const std::vector<VariantCheck>& list, AppL
 {
     if (list.empty())
         return {};
+    // Private variants have no names: their table leaves out a column that would hold only dashes.
+    const bool named = std::any_of(list.begin(), list.end(), [](const VariantCheck& check) { return check.name; });
     std::vector<QStringList> rows;
     rows.reserve(list.size());
     for (const VariantCheck& check : list) {
         const QString depth = check.site && check.site->depth ? plain(*check.site->depth) : dash;
-        rows.push_back({check.name.value_or(dash), grouped(check.position, language),
-                        check.ancestral + QStringLiteral("\u2192") + check.derived, depth,
-                        tr(verdictKey(check.verdict), language)});
+        QStringList row{grouped(check.position, language), check.ancestral + QStringLiteral("\u2192") + check.derived,
+                        depth, tr(verdictKey(check), language)};
+        if (named)
+            row.prepend(check.name.value_or(dash));
+        rows.push_back(row);
     }
-    return element("h2", title)
-         + table({tr("bigy.col.variant", language), tr("position", language), tr("bigy.col.change", language),
-                  QStringLiteral("DP"), tr("bigy.col.verdict", language)},
-                 rows);
+    QStringList headers{tr("position", language), tr("bigy.col.change", language), QStringLiteral("DP"),
+                        tr("bigy.col.verdict", language)};
+    if (named)
+        headers.prepend(tr("bigy.col.variant", language));
+    return element("h2", title) + table(headers, rows);
 }
 
 } // namespace
@@ -340,7 +346,7 @@ QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNam
     out += measures(
         {
             {tr("bigy.callable", language),
-             report.callableBases ? formatText(QStringLiteral("%.2f Mb"), {double(*report.callableBases) / 1'000'000.0})
+             report.callableBases ? BigYExplainer::callableMillions(*report.callableBases, language) + megabases
                                   : dash},
             {tr("bigy.vcfPass", language),
              grouped(report.vcfPass, language) + QStringLiteral(" / ") + grouped(report.vcfSites, language)},
@@ -354,12 +360,14 @@ QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNam
     out += checks(formatText(tr("bigy.privateTitle", language), {std::int64_t(report.privateChecks.size())}),
                   report.privateChecks, language);
     out += element("h2", formatText(tr("bigy.namedTitle", language), {report.namedTotal, report.namedOnTree}));
+    // A confirmed call in a region that is hard to read is doubtful, here as in the explanation.
     out += element("p", formatText(tr("pdf.bigy.namedConfirmed", language),
-                                   {BigYReport::count(report.namedChecks, Verdict::confirmed),
+                                   {std::int64_t(std::count_if(report.namedChecks.begin(), report.namedChecks.end(),
+                                                               isClearlyConfirmed)),
                                     std::int64_t(report.namedChecks.size())}));
     std::vector<VariantCheck> problems;
     for (const VariantCheck& check : report.namedChecks)
-        if (check.verdict != Verdict::confirmed && problems.size() < namedProblemRows)
+        if (!isClearlyConfirmed(check) && problems.size() < namedProblemRows)
             problems.push_back(check);
     out += checks(tr("pdf.bigy.namedProblems", language), problems, language);
 

@@ -17,8 +17,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 
 #include <cmath>
+#include <optional>
 
 namespace sorvid::ReportPDF {
 
@@ -99,6 +101,67 @@ void splitBlocksAtPageEnds(QTextDocument& document, double pageHeight)
     }
 }
 
+/// The first block of what a heading introduces: the block after it, or, when that block opens a table
+/// with more than its head row, the first cell of the table's second row, so that a heading stays with
+/// the head row of its table and at least one row of figures.
+QTextBlock introduced(const QTextBlock& heading)
+{
+    const QTextBlock next = heading.next();
+    if (!next.isValid())
+        return next;
+    QTextCursor cursor(next);
+    if (QTextTable* table = cursor.currentTable()) {
+        const QTextTableCell cell = table->cellAt(cursor);
+        if (cell.row() == 0 && table->rows() > 1)
+            return table->cellAt(1, 0).firstCursorPosition().block();
+    }
+    return next;
+}
+
+/// A heading is never the last thing on its page: when the first line of what it introduces (see
+/// introduced) begins on a later page, the heading moves to the top of the next page, by a top margin that
+/// takes up the rest of its page. A heading already at the top of its page stays, so that a block taller
+/// than a page cannot push it on for ever.
+void keepHeadingsWithTheirText(QTextDocument& document, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    // Where the first line of a block begins and ends; asking lays the document out up to the block.
+    const auto firstLine = [layout](const QTextBlock& block) -> std::optional<std::pair<double, double>> {
+        const double blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout* lines = block.layout();
+        if (!lines || lines->lineCount() < 1)
+            return std::nullopt;
+        const double top = blockTop - lines->boundingRect().top() + lines->lineAt(0).y();
+        return std::pair{top, top + lines->lineAt(0).height()};
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        const QTextBlock follower = introduced(block);
+        if (!follower.isValid())
+            continue;
+        // Block margins meet as the larger of the two, so a margin added may move the heading less than
+        // asked: a second try adds what is missing.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto heading = firstLine(block);
+            const auto text = firstLine(follower);
+            if (!heading || !text)
+                break;
+            const double top = heading->first;
+            const int page = pageOf(top, pageHeight);
+            // A line that runs over the page end is printed on the next page.
+            if (pageOf(text->second - 2 * pageEdge, pageHeight) == page || top - page * pageHeight <= pageEdge)
+                break;
+            QTextBlockFormat format = block.blockFormat();
+            format.setTopMargin(format.topMargin() + (page + 1) * pageHeight - top);
+            QTextCursor(block).setBlockFormat(format);
+            // The layout redoes only the changed block at once; what follows it, tables included, must be
+            // laid out again too, or its lines are lost.
+            document.markContentsDirty(block.position(), document.characterCount() - block.position());
+        }
+    }
+}
+
 } // namespace
 
 QString buildFailedDetail()
@@ -138,6 +201,7 @@ QByteArray render(const QString& html)
         // A finite page height makes the layout move lines and table rows that would cross a page end onto
         // the next page; the pages are then painted one by one.
         document.setPageSize(page);
+        keepHeadingsWithTheirText(document, page.height());
         splitBlocksAtPageEnds(document, page.height());
         const int pages = std::max(1, document.pageCount());
 

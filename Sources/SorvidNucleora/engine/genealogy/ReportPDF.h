@@ -1,6 +1,8 @@
 #pragma once
 // The one writer of the printed reports: a self-contained HTML document (UTF-8, its style sheet inline) is
 // laid out by Qt's rich-text engine on A4 pages and written as a PDF, without any dialogue.
+// A heading is kept on one page with the start of what it introduces (its first line of text, or the head
+// row and the first row of its table).
 //
 // Page geometry in points: paper 595 × 842, margins 50 on every side, so the text is laid out at 495
 // points and cut into pages of 742 points. The pages are painted one by one, so no page number, header or

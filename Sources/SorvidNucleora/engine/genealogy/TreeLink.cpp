@@ -66,4 +66,10 @@ QString founderLabel(const GedcomTree& tree, const QString& founder)
     return found == tree.individuals.constEnd() ? QStringLiteral("?") : found->label();
 }
 
+bool hasKnownForemother(const GedcomTree& tree, const GedcomTree::LineCarriers& line)
+{
+    const auto found = tree.individuals.constFind(line.founder);
+    return found != tree.individuals.constEnd() && found->sex == PersonSex::female;
+}
+
 } // namespace sorvid::TreeLink

@@ -41,4 +41,9 @@ QStringList possibleTesters(const GedcomTree& tree, const QStringList& carriers)
 /// The founder's label, or "?" when the tree does not hold the founder.
 QString founderLabel(const GedcomTree& tree, const QString& founder);
 
+/// Whether the mitochondrial line of the individual id has a known foremother: the line's founder is a
+/// woman. Without a mother in the tree the founder is the individual, and a man (or a person of unknown
+/// sex) is never named as the earliest woman of a maternal line.
+bool hasKnownForemother(const GedcomTree& tree, const GedcomTree::LineCarriers& line);
+
 } // namespace sorvid::TreeLink

@@ -1,5 +1,6 @@
 #include "state/bigy/BigYViewRules.h"
 
+#include "engine/bigy/BigYExplainer.h"
 #include "engine/bigy/VariantVerdicts.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
@@ -50,7 +51,10 @@ std::vector<Figure> figures(const BigYReport& report, const QString& languageCod
     const auto grouped = [&](std::int64_t value) { return groupedNumber(value, languageCode); };
     std::vector<Figure> out;
     if (report.callableBases)
-        out.push_back({"bigy.callable", formatText(QStringLiteral("%.2f Mb"), {double(*report.callableBases) / 1e6}),
+        out.push_back({"bigy.callable",
+                       BigYExplainer::callableMillions(*report.callableBases,
+                                                       appLanguageFromRaw(languageCode).value_or(AppLanguage::en))
+                           + QStringLiteral(" Mb"),
                        "bigy.callable.help"});
     if (report.regionCount)
         out.push_back({"bigy.regions", grouped(*report.regionCount)});
@@ -110,7 +114,7 @@ std::vector<VariantCheck> unconfirmed(const std::vector<VariantCheck>& checks)
 {
     std::vector<VariantCheck> out;
     for (const VariantCheck& check : checks)
-        if (check.verdict != Verdict::confirmed)
+        if (!isClearlyConfirmed(check))
             out.push_back(check);
     return out;
 }

@@ -41,7 +41,8 @@ struct Figure {
 
 /// The tiles in order: callable bases, regions, the three VCF figures (together, on the presence of a VCF
 /// file), the median depth and the reads on chrY (with their share of all mapped reads when that is 1 or
-/// more). Counts are grouped for languageCode; "%.2f Mb" and the share always use a point.
+/// more). Counts are grouped for languageCode; the callable length is BigYExplainer::callableMillions with
+/// " Mb", as the explanation writes it; the share always uses a point.
 std::vector<Figure> figures(const BigYReport& report, const QString& languageCode);
 
 /// "bigy.matchesInfo" filled with the match count and the haplogroups as "name (count)", largest count first;
@@ -70,7 +71,8 @@ struct CheckCells {
 };
 CheckCells checkCells(const VariantCheck& check, const QString& languageCode);
 
-/// The named checks that are not confirmed, in report order: the only named checks a table lists.
+/// The named checks that are not clearly confirmed (isClearlyConfirmed), in report order: the only named
+/// checks a table lists.
 std::vector<VariantCheck> unconfirmed(const std::vector<VariantCheck>& checks);
 
 /// Whether the Y-DNA and region files of file's owner carry two or more different kit numbers, so that a

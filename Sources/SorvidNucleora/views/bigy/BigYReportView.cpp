@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string_view>
+
 namespace sorvid {
 
 using namespace kit;
@@ -70,9 +73,15 @@ BigYReportView::VerdictInfo BigYReportView::verdictInfo(Verdict verdict)
     return {key, Tint::secondary, "circle.dashed"};
 }
 
-QWidget* verdictBadge(Verdict verdict, std::optional<std::int64_t> count)
+BigYReportView::VerdictInfo BigYReportView::verdictInfo(const VariantCheck& check)
 {
-    const BigYReportView::VerdictInfo info = BigYReportView::verdictInfo(verdict);
+    if (check.verdict == Verdict::confirmed && check.caution)
+        return {verdictKey(check), Tint::orange, "exclamationmark.triangle.fill"};
+    return verdictInfo(check.verdict);
+}
+
+QWidget* verdictBadge(const BigYReportView::VerdictInfo& info, std::optional<std::int64_t> count)
+{
     auto* badge = new RoundedPanel;
     badge->setObjectName(QStringLiteral("verdictBadge"));
     const Tint tint = info.tint;
@@ -249,9 +258,29 @@ QWidget* BigYReportView::verdictSummary(const std::vector<VariantCheck>& checks)
     host->setObjectName(QStringLiteral("verdictSummary"));
     auto* flow = new FlowLayout(8, 6, host);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (Verdict verdict : allVerdicts)
-        if (const std::int64_t count = BigYReport::count(checks, verdict); count > 0)
-            flow->addWidget(verdictBadge(verdict, count));
+    // One badge per presentation, in the order of the verdicts, the doubtful calls beside the confirmed.
+    std::vector<std::pair<BigYReportView::VerdictInfo, std::int64_t>> badges;
+    for (const VariantCheck& check : checks) {
+        const BigYReportView::VerdictInfo info = verdictInfo(check);
+        const auto same = std::find_if(badges.begin(), badges.end(), [&](const auto& badge) {
+            return std::string_view(badge.first.key) == std::string_view(info.key);
+        });
+        if (same == badges.end())
+            badges.emplace_back(info, 1);
+        else
+            ++same->second;
+    }
+    const auto rank = [](const VerdictInfo& info) {
+        const auto it = std::find_if(allVerdicts.begin(), allVerdicts.end(), [&](Verdict verdict) {
+            return std::string_view(verdictKey(verdict)) == std::string_view(info.key);
+        });
+        // The doubtful calls are confirmed ones: they follow the confirmed badge.
+        return it == allVerdicts.end() ? 1 : 2 * int(it - allVerdicts.begin());
+    };
+    std::stable_sort(badges.begin(), badges.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    for (const auto& [info, count] : badges)
+        flow->addWidget(verdictBadge(info, count));
     return host;
 }
 
@@ -267,7 +296,9 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
                               QStringLiteral("GT"),   QStringLiteral("DP"),
                               QStringLiteral("QUAL"), QStringLiteral("FILTER"),
                               t("bigy.col.verdict"),  QString()};
-    for (int c = 0; c < headers.size(); ++c)
+    // Private variants have no names: their table leaves the name column empty, as the printed report does.
+    const bool named = std::any_of(checks.begin(), checks.end(), [](const VariantCheck& check) { return check.name; });
+    for (int c = named ? 0 : 1; c < headers.size(); ++c)
         grid->addWidget((new Label(headers[c], TextStyle::caption))->bold()->secondary(), 0, c, Qt::AlignLeft);
 
     const std::size_t shown = std::min(limit, checks.size());
@@ -275,7 +306,8 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
         const VariantCheck& check = checks[i];
         const int r = int(i) + 1;
         const BigYViewRules::CheckCells cells = BigYViewRules::checkCells(check, language());
-        grid->addWidget(callout(cells.variant)->bold()->selectable(), r, 0, Qt::AlignLeft);
+        if (named)
+            grid->addWidget(callout(cells.variant)->bold()->selectable(), r, 0, Qt::AlignLeft);
         grid->addWidget(callout(cells.position)->monospaced()->selectable(), r, 1, Qt::AlignLeft);
         grid->addWidget(callout(cells.change)->monospaced()->selectable(), r, 2, Qt::AlignLeft);
         using BigYViewRules::RegionMark;
@@ -293,7 +325,7 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
         grid->addWidget(callout(cells.depth)->monospaced()->selectable(), r, 5, Qt::AlignLeft);
         grid->addWidget(callout(cells.quality)->monospaced()->selectable(), r, 6, Qt::AlignLeft);
         grid->addWidget((new Label(cells.filter, TextStyle::caption))->monospaced()->selectable(), r, 7, Qt::AlignLeft);
-        grid->addWidget(verdictBadge(check.verdict), r, 8, Qt::AlignLeft);
+        grid->addWidget(verdictBadge(verdictInfo(check)), r, 8, Qt::AlignLeft);
         if (m_report.files.bam) {
             auto* reads = button(t("pileup.button"));
             smallControl(reads);

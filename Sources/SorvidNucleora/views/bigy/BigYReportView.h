@@ -41,6 +41,9 @@ public:
         const char* symbol;
     };
     static VerdictInfo verdictInfo(Verdict verdict);
+    /// The presentation of one check: that of its verdict, and for a confirmed call with a read caution
+    /// the orange "verdict.doubtful", as the explanation calls it.
+    static VerdictInfo verdictInfo(const VariantCheck& check);
 
     const BigYReport& report() const { return m_report; }
     bool showsNumbers() const { return m_showNumbers; }
@@ -70,6 +73,6 @@ private:
 };
 
 /// One verdict as a tinted capsule with its symbol: the translated key, and ": count" when given.
-QWidget* verdictBadge(Verdict verdict, std::optional<std::int64_t> count = std::nullopt);
+QWidget* verdictBadge(const BigYReportView::VerdictInfo& info, std::optional<std::int64_t> count = std::nullopt);
 
 } // namespace sorvid

@@ -1,5 +1,6 @@
 #include "views/content/NextStepsCard.h"
 
+#include "engine/bigy/BigYReport.h"
 #include "engine/content/NextSteps.h"
 #include "engine/intake/CompareCategory.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -34,7 +35,11 @@ void NextStepsCard::refresh()
     m_compare = nullptr;
     m_report = nullptr;
     m_upload = nullptr;
-    m_steps = NextSteps::items(m_topic, Localization::shared().language());
+    const AppLanguage language = Localization::shared().language();
+    m_steps = NextSteps::items(m_topic, language);
+    // The dataset check is offered only where the pane shows its card.
+    if (!BigYDatasetFiles::collect(m_file, m_analyzer.overview().files))
+        m_steps = NextSteps::withoutDatasetCheck(m_steps, language);
     if (m_steps.isEmpty()) {
         // No steps: no box and no buttons either.
         setVisible(false);

@@ -3,6 +3,7 @@
 #include "engine/content/FailureText.h"
 #include "engine/genealogy/ReportPDF.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "state/genealogy/FamilyReportChip.h"
 #include "state/genealogy/FamilyReportProfiles.h"
 #include "state/genealogy/PersonProfileStore.h"
 #include "views/kit/AppWindows.h"
@@ -47,9 +48,9 @@ void FamilyReportRunner::write(const QString& owner, const std::filesystem::path
     if (m_running)
         return;
     m_running = true;
-    m_task.start(
-        [owner, files = m_analyzer.overview().files](const Progress&) { return FamilyReport::gather(owner, files); },
-        [this, owner, path](const Outcome<FamilyReport::Content>& outcome) { done(owner, path, outcome); });
+    m_task.start([owner, files = m_analyzer.overview().files](
+                     const Progress&) { return FamilyReportChip::gather(owner, files); },
+                 [this, owner, path](const Outcome<FamilyReport::Content>& outcome) { done(owner, path, outcome); });
 }
 
 void FamilyReportRunner::done(const QString& owner, const std::filesystem::path& path,

@@ -162,10 +162,12 @@ void GedcomLinkCard::refreshCarriers()
         return;
     const auto block = [&](std::string_view key, bool paternal) {
         const GedcomTree::LineCarriers carriers = tree->lineCarriers(linked->id, paternal);
-        auto* heading =
-            new kit::Label(formatText(tCounted(key, double(carriers.carriers.size())),
-                                      {int(carriers.carriers.size()), TreeLink::founderLabel(*tree, carriers.founder)}),
-                           kit::TextStyle::subheadline);
+        const QString text =
+            !paternal && !TreeLink::hasKnownForemother(*tree, carriers)
+                ? t("tree.mtCarriers.noMother")
+                : formatText(tCounted(key, double(carriers.carriers.size())),
+                             {int(carriers.carriers.size()), TreeLink::founderLabel(*tree, carriers.founder)});
+        auto* heading = new kit::Label(text, kit::TextStyle::subheadline);
         heading->bold()->wrap()->selectable();
         kit::addItems(boxOf(m_carriers), {heading});
         const QStringList testers = TreeLink::possibleTesters(*tree, carriers.carriers);
