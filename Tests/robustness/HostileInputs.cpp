@@ -7,8 +7,11 @@
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
 #include "engine/genealogy/GedcomTree.h"
+#include "engine/haplogroups/AncientDNAStore.h"
+#include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/intake/FileScanner.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/tasks/Error.h"
@@ -266,18 +269,21 @@ std::vector<HostileCase> treeCases()
 
 // ---- Imports ---------------------------------------------------------------------------------------------
 
-/// Runs an import that must be refused, and checks that the installed file is byte for byte as before.
+/// Runs an import that must be refused, and checks that the installed file is byte for byte as before and,
+/// when reason is given, that the refusal says it.
 template <typename Import>
-std::string refusedImport(const fs::path& installed, Import&& import)
+std::string refusedImport(const fs::path& installed, Import&& import, const std::string& reason = {})
 {
     const QByteArray before = readAll(installed);
     if (before.isEmpty())
         wrong("nothing was installed before the case");
     try {
         import();
-    } catch (const Error&) {
+    } catch (const Error& error) {
         if (readAll(installed) != before)
             wrong("the refused import changed the installed file");
+        if (const std::string text = error.description().toStdString(); text.find(reason) == std::string::npos)
+            wrong("refused for another reason than \"" + reason + "\": " + text);
         throw;
     }
     return "installed";
@@ -344,8 +350,9 @@ std::vector<HostileCase> importCases()
          .attack = "a FamilyTreeDNA tree whose compact file passes the bound of 1 MiB (the one found: 587 MB)",
          .write =
              [](const fs::path& folder) {
-                 // A root with every other node below it, each with a few variants.
-                 const auto document = [](int nodes) {
+                 // A root with every other node below it, each with a few variants; the large one breaks
+                 // off after its nodes, so that only a reading that stops at the bound refuses it for its size.
+                 const auto document = [](int nodes, bool whole) {
                      std::string json = "{\"allNodes\":{";
                      for (int i = 0; i < nodes; ++i) {
                          const std::string id = std::to_string(100 + i);
@@ -356,18 +363,62 @@ std::vector<HostileCase> importCases()
                                    + "\",\"position\":" + std::to_string(1000 + i * 4 + v) + ",\"derived\":\"A\"}";
                          json += "]}";
                      }
-                     return QByteArray::fromStdString(json + "},\"roots\":[]}");
+                     return QByteArray::fromStdString(json + (whole ? "},\"roots\":[]}" : ",\"x\":{\"haplogroupId\":"));
                  };
-                 write(folder / "good.json", document(200));
+                 write(folder / "good.json", document(200, true));
                  FTDNATreeStore::shared().importFile(folder / "good.json", FTDNATree::Kind::y);
-                 write(folder / "tree.json", document(40'000));
+                 write(folder / "tree.json", document(40'000, false));
              },
          .run =
              [](const fs::path& folder) {
-                 return refusedImport(FTDNATreeStore::fileURL(FTDNATree::Kind::y), [&] {
-                     FTDNATreeStore::shared().importFile(folder / "tree.json", FTDNATree::Kind::y, 1 << 20);
-                 });
+                 return refusedImport(
+                     FTDNATreeStore::fileURL(FTDNATree::Kind::y),
+                     [&] { FTDNATreeStore::shared().importFile(folder / "tree.json", FTDNATree::Kind::y, 1 << 20); },
+                     "read back");
              }});
+    cases.push_back({.name = "ancient-large-catalogue",
+                     .attack = "an ancient-sample annotation table whose compact file passes the bound of 1 MiB",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "good.anno", test::annotationTable(test::numberedRows(120)).toUtf8());
+                             AncientDNAStore::shared().importFile(folder / "good.anno");
+                             write(folder / "large.anno", test::annotationTable(test::numberedRows(20'000)).toUtf8());
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return refusedImport(
+                                 AncientDNAStore::fileURL(),
+                                 [&] { AncientDNAStore::shared().importFile(folder / "large.anno", 1 << 20); },
+                                 "read back");
+                         }});
+    cases.push_back({.name = "clinvar-large-table",
+                     .attack = "a ClinVar VCF whose main table passes the bound of 1 MiB; both installed files stay",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "good.vcf",
+                                   QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(1'001, 30))));
+                             ClinVarStore::shared().importFile(folder / "good.vcf", GenomeBuild::grch37);
+                             write(folder / "large.vcf",
+                                   QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(40'000, 30))));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             const QByteArray other = readAll(ClinVarStore::otherURL(GenomeBuild::grch37));
+                             const std::string outcome = refusedImport(
+                                 ClinVarStore::fileURL(GenomeBuild::grch37),
+                                 [&] {
+                                     try {
+                                         ClinVarStore::shared().importFile(folder / "large.vcf", GenomeBuild::grch37,
+                                                                           {}, 1 << 20);
+                                     } catch (const Error&) {
+                                         if (readAll(ClinVarStore::otherURL(GenomeBuild::grch37)) != other)
+                                             wrong("the refused import changed the installed compact table");
+                                         throw;
+                                     }
+                                 },
+                                 "read back");
+                             return outcome;
+                         }});
     return cases;
 }
 

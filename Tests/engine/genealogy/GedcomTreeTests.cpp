@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 using namespace sorvid;
 using namespace sorvid::test;
 
@@ -368,12 +370,15 @@ TEST(GedcomTree, GrampsDetails)
     EXPECT_EQ(person.birthYear, 1851);
     EXPECT_EQ(person.deathYear, 1920);
 
+    // People without a handle each get an identifier of their own, which no handle of the file takes.
     const auto unnamed = tree("<people><person><gender>male</gender><name><surname>Solo</surname></name>"
-                              "</person></people>");
-    ASSERT_EQ(unnamed.individuals.size(), 1);
-    EXPECT_EQ(unnamed.individuals.begin().key().size(), 36);
-    EXPECT_EQ(unnamed.individuals.begin()->name, QStringLiteral("Solo"));
-    EXPECT_EQ(unnamed.individuals.begin()->sex, PersonSex::unknown);
+                              "</person><person/><person handle=\"1\"/></people>");
+    ASSERT_EQ(unnamed.individuals.size(), 3);
+    const auto solo = std::find_if(unnamed.individuals.begin(), unnamed.individuals.end(),
+                                   [](const auto& individual) { return individual.name == QLatin1String("Solo"); });
+    ASSERT_NE(solo, unnamed.individuals.end());
+    EXPECT_GT(solo.key().size(), 36);
+    EXPECT_EQ(solo->sex, PersonSex::unknown);
 
     EXPECT_FALSE(failureOf([] {
                      GrampsXMLReader::parse("<database xmlns=\"http://gramps-project.org/xml/\"><people>");

@@ -186,6 +186,29 @@ TEST(FTDNATreeCompact, RefusesADocumentOfTheWrongShape)
     EXPECT_EQ(firstLines(compact(ftdnaDocument({tolerant})), 1).front(), QStringLiteral("X\t-1\t0\t\t\t"));
 }
 
+TEST(FTDNATreeCompact, StopsAsSoonAsItsTextPassesTheBound)
+{
+    // Branches with parents, kits, variants and counts, so that every field counts.
+    const QByteArray json = ftdnaDocument(
+        {ftdnaNode(4, 0, QStringLiteral("R"), QStringLiteral("\"kitsCount\":12")),
+         ftdnaNode(5, 4, QStringLiteral("R-M269"),
+                   QStringLiteral("\"variants\":[{\"variant\":\"M269\"}],\"countryCounts\":[{\"name\":\"Wales\","
+                                  "\"kitsCounts\":3}],\"surnames\":[{\"surname\":\"Jones\",\"kitsCounts\":2}]"))},
+        150);
+    const QByteArray text = compact(json);
+    const auto bounded = [&](const QByteArray& document, std::int64_t largest) {
+        return FTDNATree::compactTSV(std::string_view(document.constData(), std::size_t(document.size())), Kind::y,
+                                     largest);
+    };
+    // A text that fits exactly is written; one byte less, and it is refused.
+    EXPECT_EQ(bounded(json, text.size()), text);
+    EXPECT_TRUE(failureOf([&] { bounded(json, text.size() - 1); }).contains(QStringLiteral("read back")));
+    // The refusal comes while the nodes are read, before the damaged end of the document is reached.
+    const QByteArray damaged = json.left(json.lastIndexOf("},\"roots\"")) + ",\"x\":{\"haplogroupId\":";
+    EXPECT_TRUE(failureOf([&] { compact(damaged); }).contains(QStringLiteral("Byte")));
+    EXPECT_TRUE(failureOf([&] { bounded(damaged, text.size() / 2); }).contains(QStringLiteral("read back")));
+}
+
 TEST(FTDNATreeParse, ReadsBranchesAndBuildsTheClassificationTree)
 {
     const QString head = QStringLiteral("R\t-1\t12\tM207 M173\tGermany:12|x|England:x|Wales:3:4|:5\tSmith:2\n"

@@ -67,11 +67,6 @@ void inflatePieces(const QByteArray& bytes, std::int64_t largest, Sink&& sink)
     }
 }
 
-QString newIdentifier()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
 std::optional<QString> attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
 {
     if (!attributes.hasAttribute(name)) {
@@ -141,6 +136,17 @@ private:
     }
 
     /// Counts one more person, family, event or link before it is kept.
+    /// The element's handle, or for one without a new identifier: one random prefix for the file and a
+    /// count after it, as a fresh random identifier per person costs more than the rest of the person.
+    QString handleOf(const QXmlStreamAttributes& attributes)
+    {
+        if (auto handle = attribute(attributes, QLatin1String("handle")))
+            return std::move(*handle);
+        if (m_newPrefix.isEmpty())
+            m_newPrefix = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('-');
+        return m_newPrefix + QString::number(++m_newCount);
+    }
+
     void take()
     {
         if (++m_entries > m_limits.largestEntries)
@@ -153,13 +159,7 @@ private:
         const auto hlink = attribute(attributes, QLatin1String("hlink"));
         if (name == QLatin1String("person")) {
             take();
-            m_person = GedcomTree::Individual{attribute(attributes, QLatin1String("handle")).value_or(newIdentifier()),
-                                              {},
-                                              PersonSex::unknown,
-                                              {},
-                                              {},
-                                              {},
-                                              {}};
+            m_person = GedcomTree::Individual{handleOf(attributes), {}, PersonSex::unknown, {}, {}, {}, {}};
             m_nameDone = false;
             m_first.clear();
             m_surname.clear();
@@ -186,8 +186,7 @@ private:
             }
         } else if (name == QLatin1String("family")) {
             take();
-            m_family = std::pair<QString, GedcomTree::Family>(
-                attribute(attributes, QLatin1String("handle")).value_or(newIdentifier()), GedcomTree::Family{});
+            m_family = std::pair<QString, GedcomTree::Family>(handleOf(attributes), GedcomTree::Family{});
         } else if (name == QLatin1String("father")) {
             if (m_family) {
                 m_family->second.husband = hlink;
@@ -299,6 +298,8 @@ private:
     };
 
     const TreeLimits m_limits;
+    QString m_newPrefix;
+    std::int64_t m_newCount = 0;
     QXmlStreamReader m_xml;
     int m_depth = 0;
     std::int64_t m_elements = 0;

@@ -17,7 +17,6 @@ const char* const installedFileName = "aadr-samples.tsv";
 // The dataset description lists a few hundred files; this only refuses a runaway answer.
 constexpr std::int64_t maximumDescriptionBytes = std::int64_t(64) << 20;
 // A compact file of every published sample is a few megabytes.
-constexpr std::int64_t maximumCompactBytes = std::int64_t(256) << 20;
 
 QString notFound()
 {
@@ -95,15 +94,15 @@ void AncientDNAStore::download(const ProgressFn& progress)
         [this](const std::filesystem::path& downloaded) { importFile(downloaded); });
 }
 
-void AncientDNAStore::importFile(const std::filesystem::path& file)
+void AncientDNAStore::importFile(const std::filesystem::path& file, std::int64_t largestCompact)
 {
     const auto bytes = readWholeFile(file, maximumAnnotationBytes);
     if (!bytes)
         throw FileStreamingError::fileNotFound();
-    install(*bytes);
+    install(*bytes, largestCompact);
 }
 
-void AncientDNAStore::install(const QByteArray& annotation)
+void AncientDNAStore::install(const QByteArray& annotation, std::int64_t largestCompact)
 {
     std::lock_guard installing(m_installing);
     auto parsed =
@@ -112,7 +111,7 @@ void AncientDNAStore::install(const QByteArray& annotation)
         throw FileStreamingError::invalidFormat(QStringLiteral("No valid AADR annotation file (.anno)."));
     const QByteArray compact = AncientDNACatalog::encode(parsed).toUtf8();
     // samples() reads at most maximumCompactBytes of it.
-    ReferenceDownload::requireReadable(std::int64_t(compact.size()), maximumCompactBytes);
+    ReferenceDownload::requireReadable(std::int64_t(compact.size()), largestCompact);
     writeFileAtomically(fileURL(), compact);
     auto samples = std::make_shared<const std::vector<AncientSample>>(std::move(parsed));
     std::lock_guard lock(m_lock);

@@ -53,14 +53,19 @@ public:
     /// own errors and cancellation unchanged. progress runs from 0 to 1 over the table's transfer.
     void download(const ProgressFn& progress = {});
 
+    /// Largest compact file read back by samples(), in bytes.
+    static constexpr std::int64_t maximumCompactBytes = std::int64_t(256) << 20;
+
     /// Installs the bytes of an annotation table (UTF-8; invalid sequences become U+FFFD). Throws
     /// FileStreamingError::invalidFormat "No valid AADR annotation file (.anno)." when it yields at most
-    /// minimumSamples samples, or the write error; the installed file and the cached samples then stay.
-    void install(const QByteArray& annotation);
+    /// minimumSamples samples, ReferenceDownload::requireReadable's refusal when its compact file passes
+    /// largestCompact (what samples() reads), or the write error; the installed file and the cached
+    /// samples then stay.
+    void install(const QByteArray& annotation, std::int64_t largestCompact = maximumCompactBytes);
 
     /// Reads the user's file whole and installs it; the file itself is left as it is. Throws the read
     /// error or install()'s.
-    void importFile(const std::filesystem::path& file);
+    void importFile(const std::filesystem::path& file, std::int64_t largestCompact = maximumCompactBytes);
 
     /// Deletes the installed file (ignoring a failure) and forgets the cached samples.
     void remove();

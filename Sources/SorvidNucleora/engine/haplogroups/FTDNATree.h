@@ -26,6 +26,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace sorvid {
@@ -63,8 +65,13 @@ struct FTDNATree {
     /// whole before the next sibling, children by ascending id; a node is written once, where it is first
     /// reached, and nodes no root reaches are left out. Throws FileStreamingError::invalidFormat with the
     /// JSON reader's detail for a document of the wrong shape, and "The FTDNA tree is empty or
-    /// incomplete." when fewer than 101 branches are written.
-    static QByteArray compactTSV(std::string_view json, Kind kind);
+    /// incomplete." when fewer than 101 branches are written. The nodes' lines count against largestBytes
+    /// as they are read, and the written text again as it grows: past it, the reading stops there with
+    /// ReferenceDownload::requireReadable's refusal (nodes that are later replaced or left out count too).
+    /// done, when given, is told now and then how many leading bytes of json are read and no longer needed.
+    static QByteArray compactTSV(std::string_view json, Kind kind,
+                                 std::int64_t largestBytes = std::numeric_limits<std::int64_t>::max(),
+                                 const std::function<void(std::size_t)>& done = {});
 
     /// The tree of a compact text. A line with fewer than six fields, a parent that is no integer or not
     /// below the line's own index, or a parent line that was itself left out, is left out with everything

@@ -1,8 +1,9 @@
 // FTDNATree::compactTSV: the public haplotree JSON document reduced to the compact text. The document (the
 // Y tree is some 130 MB) is walked token by token; each node is reduced to its finished line, apart from the
 // parent's line index, as soon as it has been read, so memory grows with the compact text, not with the
-// document.
+// document, and the reading stops as soon as that text passes the bound it is given.
 
+#include "engine/coordinates/ReferenceDownload.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/FTDNATree.h"
 #include "engine/haplogroups/FTDNATreeText.h"
@@ -133,11 +134,17 @@ private:
     std::vector<std::string> m_blocks;
 };
 
+// How far the reading moves on between two reports of the bytes done with.
+constexpr std::size_t doneStep = std::size_t(16) << 20;
+
 class CompactReader {
 public:
-    CompactReader(std::string_view json, FTDNATree::Kind kind)
+    CompactReader(std::string_view json, FTDNATree::Kind kind, std::int64_t largestBytes,
+                  const std::function<void(std::size_t)>& done)
         : m_scanner(json)
         , m_kind(kind)
+        , m_largestBytes(largestBytes)
+        , m_done(done)
     {
     }
 
@@ -158,9 +165,14 @@ public:
             // A repeated key counts once, with its last value.
             m_nodes.clear();
             m_arena.clear();
+            m_lineBytes = 0;
             sawNodes = true;
-            for (Token key = m_scanner.next(); key != Token::endObject; key = m_scanner.next())
+            for (Token key = m_scanner.next(); key != Token::endObject; key = m_scanner.next()) {
                 readNode();
+                // A node read is in the arena whole: nothing before it is looked at again.
+                if (m_done && m_scanner.offset() - m_doneUpTo >= doneStep)
+                    m_done(m_doneUpTo = m_scanner.offset());
+            }
         }
         m_scanner.next(); // checks that nothing but white space follows
         if (!sawNodes)
@@ -275,6 +287,10 @@ private:
         m_countries.write(m_line);
         m_line.push_back('\t');
         m_surnames.write(m_line);
+
+        // Each line gains its parent's index (at least one digit), a tab and a line feed when written.
+        m_lineBytes += std::int64_t(m_line.size()) + 3;
+        ReferenceDownload::requireReadable(m_lineBytes - 1, m_largestBytes);
 
         NodeRecord record;
         record.id = *id;
@@ -392,6 +408,7 @@ private:
             out.append('\t');
             out.append(number.data(), qsizetype(number.size()));
             out.append(tail.data(), qsizetype(tail.size()));
+            ReferenceDownload::requireReadable(std::int64_t(out.size()), m_largestBytes);
             // Children go on the stack largest id first, so that the smallest is written next.
             const Child key{record.id, 0, 0};
             auto first = std::lower_bound(children.begin(), children.end(), key,
@@ -411,6 +428,10 @@ private:
 
     JsonScanner m_scanner;
     FTDNATree::Kind m_kind;
+    std::int64_t m_largestBytes;
+    const std::function<void(std::size_t)>& m_done;
+    std::size_t m_doneUpTo = 0;
+    std::int64_t m_lineBytes = 0; ///< what the nodes read so far would write at the least
     std::vector<NodeRecord> m_nodes;
     Arena m_arena;
     // Buffers reused from node to node.
@@ -428,9 +449,10 @@ private:
 
 } // namespace
 
-QByteArray FTDNATree::compactTSV(std::string_view json, Kind kind)
+QByteArray FTDNATree::compactTSV(std::string_view json, Kind kind, std::int64_t largestBytes,
+                                 const std::function<void(std::size_t)>& done)
 {
-    return CompactReader(json, kind).run();
+    return CompactReader(json, kind, largestBytes, done).run();
 }
 
 } // namespace sorvid

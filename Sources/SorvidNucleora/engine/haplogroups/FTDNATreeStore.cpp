@@ -3,9 +3,11 @@
 #include "engine/coordinates/ReferenceDownload.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/MappedFile.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/http/ReferenceHosts.h"
 #include "platform/tasks/Cancellation.h"
+#include "platform/tasks/Error.h"
 
 #include <system_error>
 
@@ -84,25 +86,28 @@ void FTDNATreeStore::importFile(const std::filesystem::path& file, FTDNATree::Ki
 
 void FTDNATreeStore::importLocked(const std::filesystem::path& file, FTDNATree::Kind kind, std::int64_t largestFile)
 {
-    auto bytes = readWholeFile(file, maximumDocumentBytes);
-    if (!bytes)
+    // The document is read in place from a mapping rather than copied whole into memory, and the pages
+    // read are given back as the reading moves on: the compact text is the only thing that grows.
+    const auto mapped = MappedFile::open(file);
+    if (!mapped)
         throw FileStreamingError::fileNotFound();
-    installLocked(std::move(*bytes), kind, largestFile);
+    if (mapped->bytes().size() > std::size_t(maximumDocumentBytes))
+        throw Error(QStringLiteral("Cannot read %1: the file is too large").arg(toQString(file.filename())));
+    installLocked(mapped->bytes(), kind, largestFile, [&mapped](std::size_t done) { mapped->release(done); });
 }
 
 void FTDNATreeStore::install(const QByteArray& json, FTDNATree::Kind kind, std::int64_t largestFile)
 {
     std::lock_guard lock(m_mutex);
-    installLocked(json, kind, largestFile);
+    installLocked(std::string_view(json.constData(), std::size_t(json.size())), kind, largestFile);
 }
 
-void FTDNATreeStore::installLocked(QByteArray json, FTDNATree::Kind kind, std::int64_t largestFile)
+void FTDNATreeStore::installLocked(std::string_view json, FTDNATree::Kind kind, std::int64_t largestFile,
+                                   const std::function<void(std::size_t)>& done)
 {
-    QByteArray text = FTDNATree::compactTSV(std::string_view(json.constData(), std::size_t(json.size())), kind);
-    // The document is done with; the tree read next should not have to share the memory with it.
-    json = QByteArray();
-    // tree() reads at most largestFile bytes: a larger file would install and then never load.
-    ReferenceDownload::requireReadable(std::int64_t(text.size()), largestFile);
+    // tree() reads at most largestFile bytes: a larger file would install and then never load. The
+    // compaction stops as soon as its text passes that, before the rest of the document is read.
+    QByteArray text = FTDNATree::compactTSV(json, kind, largestFile, done);
     // Read back before anything on disk changes, so that the file written is known to read.
     auto tree = std::make_shared<const FTDNATree>(
         FTDNATree::parse(std::string_view(text.constData(), std::size_t(text.size())), kind));

@@ -63,7 +63,8 @@ public:
 
 private:
     FTDNATreeStore() = default;
-    void installLocked(QByteArray json, FTDNATree::Kind kind, std::int64_t largestFile);
+    void installLocked(std::string_view json, FTDNATree::Kind kind, std::int64_t largestFile,
+                       const std::function<void(std::size_t)>& done = {});
     void importLocked(const std::filesystem::path& file, FTDNATree::Kind kind, std::int64_t largestFile);
 
     std::mutex m_mutex;

@@ -43,6 +43,8 @@ public:
     /// The last number (out-of-range numbers read as infinity) or boolean.
     double number() const { return m_number; }
     bool boolean() const { return m_number != 0; }
+    /// How many bytes of the document are read; the tokens before them are not looked at again.
+    std::size_t offset() const { return m_at; }
 
     /// Reads past the value whose first token was first: nothing more for a scalar, up to and including
     /// the matching end for an object or array.

@@ -233,7 +233,8 @@ void ClinVarStore::forget(GenomeBuild build)
     ++cached.generation;
 }
 
-void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress)
+void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress,
+                           std::int64_t largestMainTable)
 {
     if (!ReferenceDownload::isInstalled(file))
         throw FileStreamingError::fileNotFound();
@@ -278,7 +279,7 @@ void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, c
     otherBytes += QByteArray::fromStdString(std::string(otherStampLead) + stamp);
     // entries() reads at most maximumMainTableBytes of the main table: a larger one would install and
     // then never load.
-    ReferenceDownload::requireReadable(std::int64_t(mainBytes.size()), maximumMainTableBytes);
+    ReferenceDownload::requireReadable(std::int64_t(mainBytes.size()), largestMainTable);
     std::lock_guard installing(m_installLock);
     const fs::path main = fileURL(build);
     const fs::path other = otherURL(build);
@@ -310,10 +311,11 @@ void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, c
         progress(1.0);
 }
 
-void ClinVarStore::importFile(const fs::path& file, GenomeBuild build, const ProgressFn& progress)
+void ClinVarStore::importFile(const fs::path& file, GenomeBuild build, const ProgressFn& progress,
+                              std::int64_t largestMainTable)
 {
     const std::string extension = lowerAscii(file.extension().string());
-    install(file, extension == ".gz", build, progress);
+    install(file, extension == ".gz", build, progress, largestMainTable);
 }
 
 void ClinVarStore::download(GenomeBuild build, const ProgressFn& progress)

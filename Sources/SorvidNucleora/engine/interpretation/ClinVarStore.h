@@ -77,8 +77,10 @@ public:
     /// chunks with progress over its bytes. Throws "Datei nicht gefunden" for a missing file, the read
     /// or decompression error, "No valid ClinVar VCF." for fewestMainRecords main-table records or fewer,
     /// the collector's error for a file of another build, the write error, or TaskCancelled; nothing
-    /// changes on any failure.
-    void importFile(const std::filesystem::path& file, GenomeBuild build, const ProgressFn& progress = {});
+    /// changes on any failure. A main table larger than largestMainTable (what entries() reads) is
+    /// refused with ReferenceDownload::requireReadable's error.
+    void importFile(const std::filesystem::path& file, GenomeBuild build, const ProgressFn& progress = {},
+                    std::int64_t largestMainTable = maximumMainTableBytes);
 
     /// Deletes the build's files, the earlier format's included (failures are ignored), and forgets its
     /// cached tables. The other build is untouched.
@@ -91,7 +93,8 @@ private:
         std::shared_ptr<const ClinVarOtherTable> other;
         std::uint64_t generation = 0; // raised by every install and removal of the build
     };
-    void install(const std::filesystem::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress);
+    void install(const std::filesystem::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress,
+                 std::int64_t largestMainTable = maximumMainTableBytes);
     void forget(GenomeBuild build);
     /// Finishes an install that was killed between its renames; throws for a pair of two installs.
     void checkPair(GenomeBuild build);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -53,6 +54,15 @@ std::shared_ptr<const MappedFile> MappedFile::open(const fs::path& path)
     // The mapping outlives the descriptor.
     ::close(fd);
     return std::shared_ptr<const MappedFile>(new MappedFile(address, size));
+}
+
+void MappedFile::release(std::size_t bytes) const
+{
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t whole = std::min(bytes, m_size) / page * page;
+    // Only a hint: a failure leaves the pages where they are.
+    if (m_address && whole > 0)
+        (void)::madvise(const_cast<void*>(m_address), whole, MADV_DONTNEED);
 }
 
 MappedFile::~MappedFile()

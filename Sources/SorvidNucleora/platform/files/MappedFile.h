@@ -21,6 +21,11 @@ public:
 
     std::string_view bytes() const { return {static_cast<const char*>(m_address), m_size}; }
 
+    /// Tells the system that the first bytes are read and done with, so that it may drop their pages from
+    /// memory now rather than under pressure; read again, they come back from the file. For a reader that
+    /// goes through a large file once.
+    void release(std::size_t bytes) const;
+
 private:
     MappedFile(const void* address, std::size_t size)
         : m_address(address)
