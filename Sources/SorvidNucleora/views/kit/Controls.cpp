@@ -170,8 +170,11 @@ int AdaptiveGrid::heightForWidth(int width) const
 {
     if (m_widgets.empty())
         return 0;
-    const int spacing = m_grid->horizontalSpacing();
     const int columns = columnsFor(width);
+    // With the columns it has, the grid's own layout knows; with others, the rows are added up.
+    if (columns == m_columns)
+        return m_grid->totalHeightForWidth(width);
+    const int spacing = m_grid->horizontalSpacing();
     const int columnWidth = std::max(1, (width - (columns - 1) * spacing) / columns);
     int height = 0;
     for (std::size_t first = 0; first < m_widgets.size(); first += std::size_t(columns)) {
