@@ -1,5 +1,6 @@
 #include "SorvidNucleoraUpdater/Updater.h"
 
+#include "SorvidSupport/AppLocations.h"
 #include "SorvidSupport/BundleInfo.h"
 #include "SorvidSupport/CodeSignature.h"
 #include "SorvidSupport/Crypto.h"
@@ -453,6 +454,37 @@ void waitForExit(int pid)
     }
 }
 
+void checkPlaces(const Arguments& arguments, const InstallPlan& plan)
+{
+    // Every link on the way is resolved, so that a link planted in a folder cannot lead a write elsewhere.
+    const auto resolved = [](const fs::path& path) {
+        std::error_code error;
+        const fs::path result = fs::weakly_canonical(path, error);
+        return error || !path.is_absolute() ? fs::path() : result;
+    };
+    const auto refuse = [](const fs::path& path) {
+        return std::runtime_error(
+            ("The install plan names a place outside the application's update folders: " + path.string() + ".")
+                .c_str());
+    };
+    const fs::path planFolder = resolved(arguments.plan).parent_path();
+    if (planFolder.empty() || planFolder.parent_path() != resolved(AppLocations::cachesUpdates()))
+        throw refuse(arguments.plan);
+    const fs::path status = plan.statusPath.toStdString();
+    const fs::path statusResolved = resolved(status);
+    if (statusResolved.empty() || statusResolved.parent_path() != resolved(AppLocations::supportUpdates())
+        || statusResolved.filename() != statusFileName)
+        throw refuse(status);
+    if (arguments.readyFile) {
+        const fs::path ready = resolved(*arguments.readyFile);
+        if (ready.empty() || ready.parent_path() != planFolder || !ready.filename().string().starts_with("ready-"))
+            throw refuse(*arguments.readyFile);
+    }
+    const fs::path image = plan.dmgPath.toStdString();
+    if (resolved(image).parent_path() != planFolder)
+        throw refuse(image);
+}
+
 int run(const QStringList& argv)
 {
     Arguments arguments;
@@ -465,6 +497,7 @@ int run(const QStringList& argv)
                                       + " could not be read: " + file.errorString().toStdString())
                                          .c_str());
         plan = InstallPlan::decode(file.readAll());
+        checkPlaces(arguments, plan);
     } catch (const std::exception& error) {
         reportLine(describe(error));
         return 1;

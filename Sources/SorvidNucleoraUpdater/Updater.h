@@ -83,6 +83,15 @@ struct Arguments {
 /// The three options, found anywhere in argv; throws invalidArguments.
 Arguments parseArguments(const QStringList& argv);
 
+/// The name of the install status in the support folder's "Updates".
+inline constexpr const char* statusFileName = "last-install.json";
+
+/// Checked before anything is written: the plan lies in an attempt folder of the caches folder's
+/// "Updates", the disk image and the ready file ("ready-...") beside it, and the status at statusFileName
+/// in the support folder's "Updates" (links resolved). Throws std::runtime_error naming the first place
+/// outside them.
+void checkPlaces(const Arguments& arguments, const InstallPlan& plan);
+
 /// Installs the plan's bundle and returns where the previous bundle is kept.
 std::filesystem::path install(const InstallPlan& plan);
 

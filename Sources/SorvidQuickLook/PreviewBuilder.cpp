@@ -379,7 +379,8 @@ TextSample textSample(const std::filesystem::path& file, std::size_t bytes)
     out.truncated = read.bytes.size() > bytes;
     std::string_view kept(read.bytes.data(), std::min(bytes, read.bytes.size()));
     if (out.truncated) {
-        const auto lastFeed = kept.rfind('\n');
+        // The sample ends at its last line break, an LF or a CR alone (old Mac line ends).
+        const auto lastFeed = kept.find_last_of("\n\r");
         kept = lastFeed == std::string_view::npos ? std::string_view() : kept.substr(0, lastFeed + 1);
     }
     out.text = decode(kept);

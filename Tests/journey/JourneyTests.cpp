@@ -10,6 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <map>
 
 using namespace sorvid;
 namespace fs = std::filesystem;
@@ -495,39 +499,38 @@ QStringList internetCalls(const fs::path& trace)
     return calls;
 }
 
-} // namespace
-
-TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAlone)
+/// The first program that a journey needs and this machine lacks; none when all are there.
+const char* missingTool()
 {
-    for (const char* tool : {"Xvfb", "strace"}) {
-        if (test::haveTool(QString::fromLatin1(tool)))
-            continue;
+    for (const char* tool : {"Xvfb", "strace"})
+        if (!test::haveTool(QString::fromLatin1(tool)))
+            return tool;
+    return nullptr;
+}
+
+/// Starts the X server and writes the sample family to family; skips the test where the machine lacks a
+/// program the journey needs (a fatal failure in CI), and fails fatally when either step cannot be done.
+void prepare(XServer& x, const fs::path& family)
+{
+    if (const char* tool = missingTool()) {
         if (test::inContinuousIntegration())
             FAIL() << tool << " is missing; ./check installs it.";
         GTEST_SKIP() << tool << " is not installed; the journey through the real program needs it.";
     }
-    XServer x;
     ASSERT_TRUE(x.start()) << "No X server could be started.";
-
-    test::TempDir home;
-    const fs::path family = home / "family";
     const test::ToolResult sample =
         test::runTool(toQString(test::toolsDir() / "sorvid-sample"),
                       {QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("--out"), toQString(family)});
     ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
-    const auto before = test::checksums(family);
+}
 
-    // The report is revealed in the file manager through xdg-open; a stand-in records what it was given.
-    const fs::path bin = home / "bin";
-    const fs::path revealed = home / "revealed.txt";
-    test::writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + revealed.string() + "'\n");
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-
+/// How a journey starts the program: with its folders in a private home below home, on display, with the
+/// programs of bin first on the path, its pictures of failures going to output, and no way out to the network.
+Launch launchIn(const fs::path& home, const QString& display, const fs::path& bin, const fs::path& output)
+{
     Launch launch;
     launch.isolated = canIsolateNetwork();
-    launch.output = fs::path(SORVID_JOURNEY_OUTPUT);
-    std::error_code ec;
-    fs::remove_all(launch.output, ec);
+    launch.output = output;
     QProcessEnvironment& environment = launch.environment;
     environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DBUS_SESSION_BUS_ADDRESS", "SORVID_DATA_DIRECTORY", "XDG_CURRENT_DESKTOP",
@@ -542,8 +545,8 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), toQString(home / "runtime"));
-    environment.insert(QStringLiteral("TMPDIR"), toQString(home.path()));
-    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    environment.insert(QStringLiteral("TMPDIR"), toQString(home));
+    environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
@@ -556,7 +559,30 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     environment.remove(QStringLiteral("NO_PROXY"));
     launch.socket = toQString(home / "runtime" / "automation");
     environment.insert(QStringLiteral("SORVID_AUTOMATION_SOCKET"), launch.socket);
+    return launch;
+}
 
+} // namespace
+
+TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAlone)
+{
+    XServer x;
+    test::TempDir home;
+    const fs::path family = home / "family";
+    prepare(x, family);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const auto before = test::checksums(family);
+
+    // The report is revealed in the file manager through xdg-open; a stand-in records what it was given.
+    const fs::path bin = home / "bin";
+    const fs::path revealed = home / "revealed.txt";
+    test::writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + revealed.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+
+    Launch launch = launchIn(home.path(), x.display(), bin, fs::path(SORVID_JOURNEY_OUTPUT));
+    std::error_code ec;
+    fs::remove_all(launch.output, ec);
     const fs::path report = home / "Jonas-family-report.pdf";
     Kept kept;
     {
@@ -580,4 +606,133 @@ TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAl
     EXPECT_EQ(test::checksums(family), before) << "The data folder changed.";
     std::printf("The journey ran %s.\n", launch.isolated ? "in a network namespace of its own (unshare -rn)"
                                                          : "with every proxy on a closed local port");
+}
+
+namespace {
+
+/// The ancestors of the painter documents that a run left below home, by file name.
+std::map<std::string, QStringList> storedAncestors(const fs::path& home)
+{
+    std::map<std::string, QStringList> found;
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+        if (entry.path().parent_path().filename() != "chromosome-maps" || entry.path().extension() != ".json")
+            continue;
+        const QJsonObject document = QJsonDocument::fromJson(test::readFile(entry.path())).object();
+        QStringList names;
+        for (const QJsonValue& ancestor : document.value(QStringLiteral("ancestors")).toArray())
+            names << ancestor.toObject().value(QStringLiteral("name")).toString();
+        found[entry.path().filename().string()] = names;
+    }
+    return found;
+}
+
+void painterRun(Application& app, Journey& journey, const fs::path& segments)
+{
+    journey.at("the painter opens on a person");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.onboarding/tourNext")), "no tour window");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("close window.onboarding")) == QLatin1String("ok"), "");
+    // The painter takes the people of the folder as it is listed when it opens.
+    const QStringList files = app.waitRows(QStringLiteral("fileTable"), 1, child);
+    JOURNEY_CHECK(journey, files.join(QLatin1Char('\n')).contains(child), "the files: " + shown(files));
+    JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("window.main/painter")), "no painter button");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("click window.main/painter")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.painter/personPicker")), "no painter window");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("pick window.painter/personPicker ") + child) == QLatin1String("ok"),
+                  "the painter does not offer " + child.toStdString());
+
+    journey.at("a segment list is imported");
+    JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("window.painter/painterImport")), "the map is not read");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("click window.painter/painterImport")) == QLatin1String("ok"), "");
+    const QString chosen = app.choose(segments);
+    JOURNEY_CHECK(journey, chosen.startsWith(QLatin1String("ok")), "the open panel: " + chosen.toStdString());
+    QStringList rows = app.waitRows(QStringLiteral("window.painter/segmentTable"), 3);
+    JOURNEY_CHECK(journey, rows.size() == 3, "the table: " + shown(rows));
+
+    journey.at("two ancestors are named");
+    for (const char* name : {"Oma", "Opa"}) {
+        JOURNEY_CHECK(journey,
+                      app.ask(QStringLiteral("type window.painter/ancestorName ") + QString::fromLatin1(name))
+                          == QLatin1String("ok"),
+                      "");
+        JOURNEY_CHECK(journey, app.ask(QStringLiteral("button window.painter/Add")) == QLatin1String("ok"), "");
+        JOURNEY_CHECK(journey,
+                      app.waitFor(QStringLiteral("text window.painter/ancestorName"),
+                                  [](const QString& reply) { return reply == QLatin1String("ok"); })
+                          == QLatin1String("ok"),
+                      std::string("the name field still holds ") + name);
+    }
+    JOURNEY_CHECK(journey,
+                  app.waitText(QStringLiteral("window.painter/ancestorRow"), QStringLiteral("Oma"))
+                      == QLatin1String("Oma"),
+                  "the ancestors: " + app.ask(QStringLiteral("text window.painter/ancestorRow")).toStdString());
+
+    journey.at("two segments are assigned to the first");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("row window.painter/segmentTable 0")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("row window.painter/segmentTable 1 ctrl")) == QLatin1String("ok"),
+                  "");
+    JOURNEY_CHECK(journey, app.waitEnabled(QStringLiteral("window.painter/assign")), "nothing to assign");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("click window.painter/assign")) == QLatin1String("ok"), "");
+    const auto assignedTo = [](const QString& name) {
+        return [name](const QString& reply) { return reply.count(name) == 2; };
+    };
+    QString table = app.waitFor(QStringLiteral("rows window.painter/segmentTable"), assignedTo(QStringLiteral("Oma")));
+    JOURNEY_CHECK(journey, assignedTo(QStringLiteral("Oma"))(table), "the table: " + table.toStdString());
+
+    journey.at("the first ancestor is removed");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("button window.painter/Remove Oma")) == QLatin1String("ok"), "");
+    table = app.waitFor(QStringLiteral("rows window.painter/segmentTable"),
+                        [](const QString& reply) { return !reply.contains(QLatin1String("Oma")); });
+    JOURNEY_CHECK(journey, !table.contains(QLatin1String("Oma")), "the table: " + table.toStdString());
+    JOURNEY_CHECK(journey,
+                  app.waitText(QStringLiteral("window.painter/ancestorRow"), QStringLiteral("Opa"))
+                      == QLatin1String("Opa"),
+                  "the ancestors: " + app.ask(QStringLiteral("text window.painter/ancestorRow")).toStdString());
+
+    journey.at("a chromosome is zoomed with the buttons");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("click window.painter/painterMap")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("spotZoom")), "no spot panel");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("click spotZoom")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, app.waitVisible(QStringLiteral("window.painter/zoomIn")), "no zoom view");
+    for (const auto& [button, factor] : {std::pair{"zoomIn", "2×"}, {"zoomIn", "3×"}, {"zoomOut", "2×"}}) {
+        JOURNEY_CHECK(
+            journey,
+            app.ask(QStringLiteral("click window.painter/") + QString::fromLatin1(button)) == QLatin1String("ok"), "");
+        const QString wanted = QString::fromUtf8(factor);
+        JOURNEY_CHECK(journey, app.waitText(QStringLiteral("window.painter/zoomFactor"), wanted) == wanted,
+                      "the factor reads " + app.ask(QStringLiteral("text window.painter/zoomFactor")).toStdString());
+    }
+
+    journey.at("quit");
+    JOURNEY_CHECK(journey, app.ask(QStringLiteral("click menu.quit")) == QLatin1String("ok"), "");
+    JOURNEY_CHECK(journey, app.finish() == 0, "the program did not end well after quit");
+}
+
+} // namespace
+
+TEST(Journey, ThePainterKeepsTwoAncestorsAnAssignmentARemovalAndZoomsWithItsButtons)
+{
+    XServer x;
+    test::TempDir home;
+    const fs::path family = home / "family";
+    prepare(x, family);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const fs::path segments = home / "matches.csv";
+    test::writeFile(segments, "Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
+                              "Jane Doe,1,1000000,9000000,12.5,2100\n"
+                              "Jane Doe,2,5000000,25000000,20,3100\n"
+                              "Hans Müller,X,1000000,3000000,7,900\n");
+
+    Launch launch = launchIn(home.path(), x.display(), home / "bin", fs::path(SORVID_JOURNEY_OUTPUT));
+    launch.environment.insert(QStringLiteral("SORVID_DATA_DIRECTORY"), toQString(family));
+    {
+        Application app(launch, home / "painter.trace");
+        ASSERT_TRUE(app.connect()) << "The application did not open its automation channel.";
+        Journey journey(app, launch.output, "painter");
+        painterRun(app, journey, segments);
+    }
+    // Every edit was saved before the program ended, the last one too.
+    const auto stored = storedAncestors(home.path());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.begin()->second, QStringList{QStringLiteral("Opa")});
 }

@@ -132,6 +132,10 @@ TEST(Preview, TextSampleKeepsOnlyCompleteLinesPastTheBudget)
     EXPECT_EQ(longer.text, "ab\n");
     EXPECT_TRUE(longer.truncated);
 
+    // A CR alone is a line break too.
+    writeFile(dir / "carriage", "ab\rcde");
+    EXPECT_EQ(PreviewBuilder::textSample(dir / "carriage", 5).text, "ab\r");
+
     writeFile(dir / "oneline", "abcdefgh");
     const auto oneLine = PreviewBuilder::textSample(dir / "oneline", 5);
     EXPECT_EQ(oneLine.text, "");

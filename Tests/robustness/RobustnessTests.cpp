@@ -2,8 +2,10 @@
 // once broke a reader, and saves killed at random moments.
 
 #include "Loop.h"
+#include "ReferencePackages.h"
 #include "SaveLoop.h"
 #include "engine/coordinates/LiftOverStore.h"
+#include "engine/interpretation/ClinVarStore.h"
 #include "engine/painter/PainterDocument.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -68,14 +71,23 @@ TEST(Robustness, EveryTargetHasAValidSeedAndAUniqueName)
     EXPECT_GT(names.size(), 40u);
 }
 
-// Damaged inputs that once hung or broke a reader, each run through the target that found it. The time
-// limit is far above what the mended reader needs on a loaded machine and far below the old cost: in the
-// optimised build 0.3 s against 5.7 s; the unoptimised sanitizer build is several times slower in both.
+// Damaged inputs that once hung or broke a reader, each run through the target that found it. The limit
+// is on the processor time the process spends, not the wall clock, so that a machine busy with other work
+// cannot fail it: far above what the mended reader needs and far below the old cost, in the optimised
+// build 0.3 s against 5.7 s; the unoptimised sanitizer build is several times slower in both.
 #ifdef NDEBUG
-constexpr std::chrono::seconds regressionLimit{3};
+constexpr double regressionLimitSeconds = 3;
 #else
-constexpr std::chrono::seconds regressionLimit{20};
+constexpr double regressionLimitSeconds = 20;
 #endif
+
+/// Processor seconds used by this process so far, all its threads together.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 struct Regression {
     std::string target;
@@ -104,9 +116,9 @@ TEST(Robustness, InputsThatOnceBrokeAReaderEndInTime)
         const auto target =
             std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.name == regression.target; });
         ASSERT_NE(target, targets.end());
-        const auto started = std::chrono::steady_clock::now();
+        const double started = processorSeconds();
         const CaseOutcome outcome = runCase(*target, regression.input(), folder.path(), false);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, regressionLimit);
+        EXPECT_LT(processorSeconds() - started, regressionLimitSeconds);
         EXPECT_EQ(outcome.failure, "");
     }
 }
@@ -203,6 +215,47 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
         std::error_code ec;
         fs::remove(target, ec);
     }
+}
+
+// The two tables of a ClinVar install are one: a kill just before each rename of an install, and none,
+// leave the pair of the old install or of the new one, read back whole through the store.
+TEST(Robustness, AnInstallKilledAtEachRenameLeavesTheOldOrTheNewPair)
+{
+    const test::TempDir folder;
+    const fs::path older = folder / "older.vcf";
+    const fs::path newer = folder / "newer.vcf";
+    writeFileAtomically(older, QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(1001, 3))));
+    writeFileAtomically(newer, QByteArray::fromStdString(sample::clinVarVcf(sample::clinVarRecords(1100, 7))));
+    ClinVarStore& store = ClinVarStore::shared();
+    const auto pair = [&] {
+        const auto main = store.entries(GenomeBuild::grch37);
+        const auto other = store.other(GenomeBuild::grch37);
+        return std::pair(main ? main->size() : 0, other ? other->count() : 0);
+    };
+    const std::pair<std::size_t, std::size_t> old{1001, 3}, fresh{1100, 7};
+    // Two files written beside the tables, then the two renames into place.
+    constexpr int renames = 4;
+    std::set<std::pair<std::size_t, std::size_t>> seen;
+    for (int kill = 1; kill <= renames + 1; ++kill) {
+        SCOPED_TRACE("killed before rename " + std::to_string(kill));
+        store.importFile(older, GenomeBuild::grch37);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
+                    {QStringLiteral("--install-killed"), QString::number(kill), toQString(newer)});
+        ASSERT_TRUE(child.waitForFinished(60'000));
+        EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, kill <= renames);
+        const auto now = pair();
+        EXPECT_TRUE(now == old || now == fresh) << now.first << " main records beside " << now.second;
+        seen.insert(now);
+    }
+    EXPECT_EQ(seen, (std::set{old, fresh})); // otherwise the kills missed the renames
+    store.remove(GenomeBuild::grch37);
+    // The part files of the killed writes go with the next install; none follows here.
+    const fs::path support = ClinVarStore::fileURL(GenomeBuild::grch37).parent_path();
+    for (const std::string& name : temporariesIn(support))
+        if (name.starts_with(".clinvar-"))
+            fs::remove(support / name);
 }
 
 } // namespace

@@ -7,16 +7,26 @@
 //       case failed, 3 on a hang. With --dump the cases' inputs are written to FOLDER instead of being run.
 //   sorvid-robustness --save-loop KIND FOLDER
 //       saves a large file through KIND (atomic, painter, install, download) until killed.
+//   sorvid-robustness --install-killed N VCF
+//       installs the ClinVar VCF for GRCh37 and kills itself just before the Nth rename of a file; exit
+//       status 0 when the install ended before that.
+//   sorvid-robustness --hostile NAME
+//       runs the hostile case NAME under the address-space cap and prints how it ended, its time and
+//       its peak memory; exit status 1 when it did not end as it must.
 //
 // The application's folders go to a private home that is removed at the end, unless the caller set them.
 
+#include "HostileInputs.h"
 #include "Loop.h"
 #include "SaveLoop.h"
+#include "engine/interpretation/ClinVarStore.h"
 
 #include <QCoreApplication>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -26,11 +36,31 @@ using namespace sorvid::robustness;
 
 namespace {
 
+// The renames left before this program kills itself; 0 for never.
+int renamesBeforeKill = 0;
+
+} // namespace
+
+// Every rename of the program passes here (the application's code calls the C library's), so that a
+// kill can fall exactly between two renames of one install.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    if (renamesBeforeKill > 0 && --renamesBeforeKill == 0)
+        std::raise(SIGKILL);
+    return real(from, to);
+}
+
+namespace {
+
 int usage()
 {
     std::cerr << "usage: sorvid-robustness [--rounds N] [--seed S] [--only NAME] [--case N] [--from N] "
                  "[--hang SECONDS] [--dump FOLDER]\n"
-                 "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n";
+                 "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n"
+                 "       sorvid-robustness --install-killed N VCF\n"
+                 "       sorvid-robustness --hostile NAME\n";
     return 2;
 }
 
@@ -57,21 +87,42 @@ int saveLoop(int argc, char** argv)
     return usage();
 }
 
+int installKilled(int argc, char** argv)
+{
+    const auto rename = argc == 4 ? number(argv[2]) : std::nullopt;
+    if (!rename || *rename == 0 || *rename > 100)
+        return usage();
+    QCoreApplication app(argc, argv);
+    renamesBeforeKill = int(*rename);
+    try {
+        sorvid::ClinVarStore::shared().importFile(fs::path(argv[3]), sorvid::GenomeBuild::grch37);
+    } catch (const std::exception& error) {
+        std::cerr << "sorvid-robustness: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--save-loop")
         return saveLoop(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--install-killed")
+        return installKilled(argc, argv);
 
     RoundOptions options;
+    std::string hostile;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc)
             return usage();
         const char* value = argv[++i];
         const auto parsed = number(value);
-        if (flag == "--only")
+        if (flag == "--hostile")
+            hostile = value;
+        else if (flag == "--only")
             options.only = value;
         else if (flag == "--dump")
             options.dumpTo = fs::absolute(value);
@@ -100,6 +151,13 @@ int main(int argc, char** argv)
     ::setenv("TMPDIR", home.c_str(), 1);
     ::setenv("LC_NUMERIC", "de_DE.UTF-8", 0);
     QCoreApplication app(argc, argv);
+
+    if (!hostile.empty()) {
+        const int status = runHostileCase(hostile, home / "case", std::cout);
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        return status;
+    }
 
     options.log = &std::cerr;
     const RoundResult result = runRound(options);

@@ -1,3 +1,4 @@
+#include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/AncientFixtures.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +13,7 @@ using namespace sorvid;
 // The probe installs a table through the store and matches through the matcher, as the cards do.
 TEST(ProbeAncient, ImportsAnAnnotationTableAndListsTheMatchesOfAHaplogroup)
 {
+    AncientDNAStore::shared().remove(); // the probe runs in the home of this program
     test::TempDir dir;
     const QString probe = QString::fromStdString((test::toolsDir() / "sorvid-probe").string());
     const auto run = [&](const QStringList& arguments) { return test::runTool(probe, arguments); };

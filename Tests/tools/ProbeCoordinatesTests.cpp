@@ -20,6 +20,7 @@ test::ToolResult probe(const QStringList& arguments)
 
 TEST(ProbeCoordinates, InstallsThePublishedChainsAndLiftsThroughThem)
 {
+    const test::NoCoordinateReferences fresh; // the probe runs in the home of this program
     const auto data = test::publishedData();
     if (!data || !std::filesystem::exists(*data / "hg19ToHg38.over.chain.gz"))
         GTEST_SKIP() << "the published chains are not at hand";
@@ -56,6 +57,7 @@ TEST(ProbeCoordinates, InstallsThePublishedChainsAndLiftsThroughThem)
 
 TEST(ProbeCoordinates, InstallsMapsAndBandsAndRefusesUnknownPackages)
 {
+    const test::NoCoordinateReferences fresh; // the probe runs in the home of this program
     test::TempDir dir;
     test::writeBytes(dir / "maps.zip", test::makeZip(test::autosomalMapEntries()));
     QByteArray bands;

@@ -3,6 +3,7 @@
 
 #include "engine/content/Localization.h"
 #include "engine/intake/FileScanner.h"
+#include "platform/settings/Settings.h"
 #include "platform/text/Format.h"
 #include "support/TestSupport.h"
 
@@ -85,4 +86,58 @@ TEST(ProbeReport, TheFamilyReportHasEverySectionOnA4AndPrintsNamesLiterally)
     EXPECT_TRUE(text.contains(copied.left(1).toUpper() + copied.mid(1))) << copied.toStdString();
     EXPECT_TRUE(text.contains(plain("rel.same")));
     EXPECT_TRUE(text.contains(plain("report.privacy").left(30)));
+}
+
+TEST(ProbeReport, TheReportTakesTheStoredLanguageForItsTextsFiguresAndDate)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    const test::TempDir dir;
+    const fs::path family = dir.path() / "family";
+    const test::ToolResult written = test::writeSampleFamily(family, 1, "small");
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    const auto files = FileScanner::scan(family);
+    ASSERT_TRUE(files);
+    QString owner;
+    for (const DNAFileSummary& file : *files)
+        if (file.kind == DNAFileKind::autosomal && !file.owner.isEmpty())
+            owner = file.owner;
+    ASSERT_FALSE(owner.isEmpty());
+
+    // The English names that the language does not share ("April" and "August" are German too).
+    const QString days = QStringLiteral("Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday");
+    const QString months = QStringLiteral("January|February|March|May|June|July|October|December");
+    const QString sharedWithGerman = QStringLiteral("April|August|September|November");
+    struct Case {
+        AppLanguage language;
+        QRegularExpression english;
+        // A point between digits that is no thousands separator of the language.
+        QRegularExpression decimalPoint;
+    };
+    const Case cases[] = {
+        {AppLanguage::de, QRegularExpression(QStringLiteral("\\b(%1|%2)\\b").arg(days, months)),
+         QRegularExpression(QStringLiteral("\\d\\.(\\d{1,2}|\\d{4,})(?!\\d)"))},
+        {AppLanguage::fr, QRegularExpression(QStringLiteral("\\b(%1|%2|%3)\\b").arg(days, months, sharedWithGerman)),
+         QRegularExpression(QStringLiteral("\\d\\.\\d"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        // Stored as the settings window stores it; the probe reads it at start, as the application does.
+        Settings::shared().setValue(QStringLiteral("sorvid_language"), rawValue(c.language));
+        const fs::path pdf = dir.path() / ("report-" + rawValue(c.language).toStdString() + ".pdf");
+        const test::ToolResult report =
+            test::runTool(tool("sorvid-probe"), {QStringLiteral("report"), str(family), owner, str(pdf)});
+        ASSERT_EQ(report.exitCode, 0) << report.err.constData();
+        const QString text = plainText(pdf);
+        EXPECT_TRUE(text.contains(Localization::t("report.created", c.language).simplified()))
+            << text.left(300).toStdString();
+        const QRegularExpressionMatch english = c.english.match(text);
+        EXPECT_FALSE(english.hasMatch())
+            << english.captured(0).toStdString() << " in "
+            << text.mid(std::max<qsizetype>(0, english.capturedStart() - 60), 120).toStdString();
+        const QRegularExpressionMatch point = c.decimalPoint.match(text);
+        EXPECT_FALSE(point.hasMatch())
+            << point.captured(0).toStdString() << " in "
+            << text.mid(std::max<qsizetype>(0, point.capturedStart() - 60), 120).toStdString();
+    }
+    Settings::shared().setValue(QStringLiteral("sorvid_language"), QStringLiteral("en"));
 }

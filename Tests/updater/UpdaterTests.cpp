@@ -2,6 +2,7 @@
 // throw-away keys. Every refusal must leave the installed bundle exactly as it was.
 
 #include "SorvidNucleoraUpdater/Updater.h"
+#include "SorvidSupport/AppLocations.h"
 #include "SorvidSupport/CodeSignature.h"
 #include "SorvidSupport/Crypto.h"
 #include "SorvidSupport/DiskImage.h"
@@ -85,14 +86,22 @@ public:
     fs::path marker = dir / "launched.txt";
     fs::path source = dir / "image";
     fs::path release = source / "Sorvid Nucleora.app";
-    fs::path attempt = dir / "attempt";
+    // The updater writes only into the application's own update folders.
+    fs::path attempt = AppLocations::cachesUpdates() / dir.path().filename();
     fs::path image = attempt / "update.iso";
     fs::path planFile = attempt / "install-plan.json";
     fs::path readyFile = attempt / "ready-1";
-    fs::path statusFile = dir / "support/Updates/last-install.json";
+    fs::path statusFile = AppLocations::supportUpdates() / "last-install.json";
+
+    void TearDown() override
+    {
+        fs::remove_all(attempt);
+        fs::remove(statusFile);
+    }
 
     void SetUp() override
     {
+        TearDown();
         makeBundle(installed, QStringLiteral("1.0.0"), QStringLiteral("100"), marker, signer.root.publicKey);
         CodeSignature::sign(installed, identifier, signer.key.privateKey, signer.certificate);
         makeBundle(release, QStringLiteral("1.1.0"), QStringLiteral("110"), marker, signer.root.publicKey);
@@ -304,12 +313,14 @@ TEST_F(Updater, NoSecondInstanceBesideARunningApplication)
     sealRelease(signer);
     writeImage();
     test::writeBytes(planFile, plan().encode());
-    // The ready file cannot be written, so the application (this test) keeps running.
+    // The ready file cannot be written (a folder is in its place), so the application (this test) keeps
+    // running.
+    fs::create_directories(attempt / "ready-taken");
     const auto result =
         test::runTool(QStringLiteral(SORVID_UPDATER_PROGRAM),
                       {QStringLiteral("--plan"), QString::fromStdString(planFile.string()),
                        QStringLiteral("--parent-pid"), QString::number(getpid()), QStringLiteral("--ready-file"),
-                       QString::fromStdString((dir / "missing/ready").string())});
+                       QString::fromStdString((attempt / "ready-taken").string())});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.startsWith("SorvidNucleoraUpdater: The ready file ")) << result.err.toStdString();
     ASSERT_TRUE(status());
@@ -336,6 +347,95 @@ TEST_F(Updater, BadCommandLinesAndPlansStopBeforeAnything)
                                     QStringLiteral("--parent-pid"), QStringLiteral("1")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "SorvidNucleoraUpdater: The updater received invalid arguments.\n");
+}
+
+// A plan that names a status, ready file, image or plan outside the update folders is refused before
+// anything is written: no status, no ready file, no folder on the way, no start of any bundle.
+TEST_F(Updater, HostilePlansLeaveEveryFileOutsideItsFolderUnchanged)
+{
+    sealRelease(signer);
+    writeImage();
+    const fs::path user = dir / "Documents";
+    const fs::path letter = user / "letter.txt";
+    test::writeBytes(letter, "Dear family");
+    fs::create_directories(AppLocations::supportUpdates());
+    const fs::path outsideAttempt = dir / "attempt";
+    struct Case {
+        const char* name;
+        std::function<void(InstallPlan&, fs::path& plan, fs::path& ready)> spoil;
+        fs::path named;
+    };
+    const std::vector<Case> cases = {
+        {"status at a user's file",
+         [&](InstallPlan& p, fs::path&, fs::path&) { p.statusPath = QString::fromStdString(letter.string()); }, letter},
+        {"status in a new folder",
+         [&](InstallPlan& p, fs::path&, fs::path&) {
+             p.statusPath = QString::fromStdString((user / "new/last-install.json").string());
+         },
+         user / "new/last-install.json"},
+        {"status climbing out",
+         [&](InstallPlan& p, fs::path&, fs::path&) {
+             p.statusPath =
+                 QString::fromStdString((AppLocations::supportUpdates() / "../../x/last-install.json").string());
+         },
+         AppLocations::supportUpdates() / "../../x/last-install.json"},
+        {"status through a link",
+         [&](InstallPlan& p, fs::path&, fs::path&) {
+             fs::create_symlink(letter, AppLocations::supportUpdates() / "last-install.json");
+             p.statusPath = QString::fromStdString(statusFile.string());
+         },
+         statusFile},
+        {"relative status",
+         [&](InstallPlan& p, fs::path&, fs::path&) { p.statusPath = QStringLiteral("last-install.json"); },
+         "last-install.json"},
+        {"ready file at a user's file", [&](InstallPlan&, fs::path&, fs::path& ready) { ready = letter; }, letter},
+        {"ready file of another name",
+         [&](InstallPlan&, fs::path&, fs::path& ready) { ready = attempt / "install-plan.json"; },
+         attempt / "install-plan.json"},
+        {"plan outside the caches",
+         [&](InstallPlan&, fs::path& planAt, fs::path& ready) {
+             planAt = outsideAttempt / "install-plan.json";
+             ready = outsideAttempt / "ready-1";
+         },
+         outsideAttempt / "install-plan.json"},
+        {"image outside the attempt",
+         [&](InstallPlan& p, fs::path&, fs::path&) {
+             fs::copy_file(image, user / "update.iso");
+             p.dmgPath = QString::fromStdString((user / "update.iso").string());
+         },
+         user / "update.iso"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(statusFile);
+        InstallPlan hostile = plan();
+        hostile.targetAppPath = QString::fromStdString((dir / "nowhere.app").string()); // a bad target too
+        fs::path planAt = planFile;
+        fs::path ready = readyFile;
+        c.spoil(hostile, planAt, ready);
+        test::writeBytes(planAt, hostile.encode());
+        const auto userBefore = test::checksums(user);
+        const auto applicationsBefore = test::checksums(applications);
+        const auto result = test::runTool(QStringLiteral(SORVID_UPDATER_PROGRAM),
+                                          {QStringLiteral("--plan"), QString::fromStdString(planAt.string()),
+                                           QStringLiteral("--parent-pid"), QString::number(endedProcess()),
+                                           QStringLiteral("--ready-file"), QString::fromStdString(ready.string())});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "SorvidNucleoraUpdater: The install plan names a place outside the application's "
+                              "update folders: "
+                                  + QByteArray(c.named.c_str()) + ".\n");
+        EXPECT_TRUE(test::checksums(user) == userBefore);
+        EXPECT_EQ(test::readFile(letter), "Dear family");
+        EXPECT_TRUE(test::checksums(applications) == applicationsBefore);
+        EXPECT_FALSE(fs::exists(user / "new"));
+        if (ready == readyFile)
+            EXPECT_FALSE(fs::exists(ready));
+        EXPECT_EQ(test::readFile(planAt), hostile.encode());
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(statusFile)));
+        EXPECT_TRUE(launched().isEmpty());
+        fs::remove(AppLocations::supportUpdates() / "last-install.json");
+        fs::remove(user / "update.iso");
+    }
 }
 
 TEST(UpdaterArguments, OptionsAnywhereAndStrictProcessIds)

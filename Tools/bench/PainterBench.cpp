@@ -1,8 +1,10 @@
 // sorvid-bench-painter measures how the chromosome painter answers with a map of many segments, in its
 // own window drawn offscreen: opening the person (the time until the map is shown, and the longest gap
 // between the 2 ms ticks of the main thread meanwhile), repainting the map, scrolling it, zooming a chromosome
-// from 1× to 12× and scrolling the zoomed drawing, typing a search, and selecting a segment. Each later step
-// is timed from the call to the end of a synchronous repaint of the whole window.
+// from 1× to 12× and scrolling the zoomed drawing, typing a search, and selecting a segment. Each of these
+// steps is timed from the call to the end of a synchronous repaint of the whole window. Last, five edits
+// (100 segments assigned each): the longest gap of the main thread from the click until the edit is shown
+// and saved ("assign"), and the time until then ("assignShown").
 //
 //   sorvid-bench-painter [SEGMENTS]      (default 100,000)
 //
@@ -130,7 +132,7 @@ int main(int argc, char** argv)
     settle();
 
     Worst open{"open"}, openGap{"openGap"}, paint{"paint"}, scroll{"scroll"}, zoomIn{"zoom"}, zoomScroll{"zoomScroll"},
-        filter{"filter"}, select{"select"}, assign{"assign"};
+        filter{"filter"}, select{"select"}, assign{"assign"}, assignShown{"assignShown"};
     {
         bench::GapMeter gaps;
         QElapsedTimer clock;
@@ -176,23 +178,43 @@ int main(int argc, char** argv)
         record(filter, timed(&view, [&] { view.setSearch(typed.left(i)); }));
     for (int i = typed.size() - 1; i >= 0; --i)
         record(filter, timed(&view, [&] { view.setSearch(typed.left(i)); }));
-    const auto& segments = view.model().doc().segments;
+    const auto& segments = view.model().doc().segments; // the document before the edits below
     for (int i = 0; i < 10; ++i)
         record(select, timed(&view, [&] { view.toggleSelection(segments[std::size_t(i) * 997].id); }));
-    // An edit changes the document and saves the whole map before the window shows it.
-    const auto& ancestors = view.model().doc().ancestors;
+    // An edit saves the whole map and lays out the table and the map again, both in the background: the
+    // longest gap of the main thread from the click until the window shows the edit and the file is written,
+    // and the time that took.
+    const std::vector<PaintedAncestor> ancestors = view.model().doc().ancestors;
     for (int i = 0; i < 5; ++i) {
         QSet<QUuid> chosen;
+        const auto document = view.model().document(); // the segments of the document as it is now
         for (int k = 0; k < 100; ++k)
-            chosen.insert(segments[std::size_t(i * 100 + k) * 97].id);
+            chosen.insert(document->segments[std::size_t(i * 100 + k) * 97].id);
         view.setSelection(chosen);
         settle();
-        record(assign, timed(&view, [&] { view.assignSelection(ancestors[std::size_t(i) % ancestors.size()].id); }));
+        bench::GapMeter gaps;
+        QElapsedTimer clock;
+        gaps.start();
+        clock.start();
+        view.assignSelection(ancestors[std::size_t(i) % ancestors.size()].id);
+        while (view.shownDocument() != view.model().document() || view.model().isSaving()) {
+            if (clock.elapsed() > openTimeoutMs) {
+                std::fputs("sorvid-bench-painter: the edit was not shown\n", stderr);
+                return 1;
+            }
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        }
+        QApplication::processEvents();
+        view.repaint();
+        record(assignShown, double(clock.nsecsElapsed()) / 1e9);
+        runFor(settleMs);
+        record(assign, gaps.stop());
     }
 
     std::printf("%d segments\n", count);
     std::string json = "{";
-    for (const Worst* worst : {&open, &openGap, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select, &assign}) {
+    for (const Worst* worst :
+         {&open, &openGap, &paint, &scroll, &zoomIn, &zoomScroll, &filter, &select, &assign, &assignShown}) {
         std::printf("%-11s worst %7.1f ms over %d steps\n", worst->name, worst->seconds * 1000, worst->steps);
         if (json.size() > 1)
             json += ", ";

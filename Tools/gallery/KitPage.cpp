@@ -1,6 +1,7 @@
 // The widget kit on one sheet: every card, tile, chip and hint as the views use them.
 
 #include "Gallery.h"
+#include "platform/text/Format.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
@@ -14,11 +15,11 @@ static QWidget* kitSheet(const Context&)
 {
     using namespace kit;
     auto* tiles = new AdaptiveGrid(140, 10);
-    tiles->setWidgets({new StatTile(QStringLiteral("Shared DNA"), QStringLiteral("3,412.6 cM"),
+    tiles->setWidgets({new StatTile(QStringLiteral("Shared DNA"), decimalNumber(3412.6, 1) + QStringLiteral(" cM"),
                                     QStringLiteral("Sum of all shared segments")),
-                       new StatTile(QStringLiteral("Longest segment"), QStringLiteral("281.3 cM")),
+                       new StatTile(QStringLiteral("Longest segment"), decimalNumber(281.3, 1) + QStringLiteral(" cM")),
                        new StatTile(QStringLiteral("Segments"), QStringLiteral("23")),
-                       new StatTile(QStringLiteral("Markers compared"), QStringLiteral("612,004"))});
+                       new StatTile(QStringLiteral("Markers compared"), groupedNumber(612004))});
     auto* chips = new QWidget;
     auto* flow = new FlowLayout(6, 6, chips);
     int i = 0;

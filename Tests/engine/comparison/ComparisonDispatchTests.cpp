@@ -3,6 +3,7 @@
 // comparer's error passes unchanged.
 
 #include "engine/comparison/ComparisonEngine.h"
+#include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/haplogroups/MtFixtures.h"
 #include "support/FileSummaries.h"
 #include "support/TestSupport.h"
@@ -45,6 +46,8 @@ std::string mtSequence(bool mutated)
 TEST(ComparisonDispatch, EveryCategoryReachesItsComparer)
 {
     SORVID_REQUIRE_MT_DATA();
+    // The autosomal case measures with the built-in map: a map another test installed would change it.
+    const test::NoCoordinateReferences fresh;
     test::TempDir dir;
     struct Case {
         const char* name;

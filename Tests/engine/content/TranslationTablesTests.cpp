@@ -46,15 +46,15 @@ struct Expectation {
 
 // A table file that repeats a key loses the repeat when parsed, so the count also catches repeats.
 const Expectation expectations[] = {
-    {"base", 117, 117, {}},
+    {"base", 118, 118, {}},
     {"additional", 122, 122, {}},
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 311, 311, {}},
+    {"round4", 314, 314, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 232, 232, {}},
+    {"failures", 237, 237, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1017);
+    EXPECT_EQ(keysOfTheSixTables, 1021);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)
@@ -448,4 +448,22 @@ TEST(TranslationTables, TextsUseTypographicPunctuation)
             }
         }
     }
+}
+
+TEST(TranslationTables, DutchAddressesTheReaderAsU)
+{
+    // The Dutch texts speak to the reader formally ("Oud DNA op uw lijn"), never with je, jij or jullie.
+    static const QRegularExpression informal(QStringLiteral("\\b(je|jij|jou|jouw|jullie|jezelf)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const char* name : tableNames) {
+        const std::optional<QJsonObject> table = loadTable(name);
+        ASSERT_TRUE(table) << name;
+        for (auto it = table->begin(); it != table->end(); ++it) {
+            const QString value = it.value().toObject().value(QStringLiteral("nl")).toString();
+            EXPECT_FALSE(informal.match(value).hasMatch()) << utf8(it.key()) << ": " << utf8(value);
+        }
+    }
+    EXPECT_EQ(Localization::t("aadr.title", AppLanguage::nl), QStringLiteral("Oud DNA op uw lijn"));
+    EXPECT_EQ(Localization::t("aadr.none", AppLanguage::nl),
+              QStringLiteral("Geen gepubliceerd oud monster deelt een herkenbare tak met u."));
 }

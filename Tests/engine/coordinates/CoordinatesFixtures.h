@@ -2,6 +2,9 @@
 // Small reference files for the coordinate stores: chains, PLINK maps in a ZIP archive, cytoband tables,
 // and gzip of any bytes.
 
+#include "engine/coordinates/CytobandStore.h"
+#include "engine/coordinates/GeneticMapStore.h"
+#include "engine/coordinates/LiftOverStore.h"
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
@@ -13,6 +16,38 @@
 #include <vector>
 
 namespace sorvid::test {
+
+/// The chains, genetic maps and cytoband tables of the support folder removed, and their stores'
+/// copies forgotten, while it lives: the stores are shared by every test of the program, in any order.
+class NoCoordinateReferences {
+public:
+    NoCoordinateReferences() { clear(); }
+    ~NoCoordinateReferences() { clear(); }
+    NoCoordinateReferences(const NoCoordinateReferences&) = delete;
+    NoCoordinateReferences& operator=(const NoCoordinateReferences&) = delete;
+
+private:
+    static void clear()
+    {
+        for (GenomeBuild build : allGenomeBuilds) {
+            LiftOverStore::shared().remove(build);
+            CytobandStore::shared().remove(build);
+        }
+        GeneticMapStore::shared().remove();
+        GeneticMapStore::grch38().remove();
+    }
+};
+
+/// The names in folder that start with "." (temporary and part files of installs and downloads).
+inline std::vector<std::string> hiddenFilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().starts_with('.'))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
 
 /// A chain whose source chromosome 1 has the given length: positions 1001 to 1010 go to 5001 to 5010.
 inline QByteArray chainText(std::int64_t sourceChr1Length, std::int64_t offset = 4000)

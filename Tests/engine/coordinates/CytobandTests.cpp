@@ -43,6 +43,7 @@ TEST(CytobandMap, NamesBandsAndFindsCentromeres)
 
 TEST(CytobandStore, InstallsGzipOrPlainAndRefusesTablesThatDoNotFit)
 {
+    const test::NoCoordinateReferences fresh;
     test::TempDir dir;
     CytobandStore& store = CytobandStore::shared();
     EXPECT_FALSE(store.map(GenomeBuild::grch37));
@@ -75,6 +76,7 @@ TEST(CytobandStore, InstallsGzipOrPlainAndRefusesTablesThatDoNotFit)
 
 TEST(CytobandStore, DownloadsTheTableOfItsBuild)
 {
+    const test::NoCoordinateReferences fresh;
     test::TestHttpServer server;
     test::ReferenceHostsOverride hosts(server);
     CytobandStore& store = CytobandStore::shared();

@@ -12,6 +12,7 @@ using test::failureOf;
 
 TEST(GeneticMapStore, InstallsAnArchiveInProcessAndServesTheMap)
 {
+    const test::NoCoordinateReferences fresh;
     test::TempDir dir;
     GeneticMapStore& store = GeneticMapStore::shared();
     EXPECT_FALSE(store.isInstalled());
@@ -45,6 +46,7 @@ TEST(GeneticMapStore, InstallsAnArchiveInProcessAndServesTheMap)
 
 TEST(GeneticMapStore, FailedInstallsLeaveTheOldMap)
 {
+    const test::NoCoordinateReferences fresh;
     test::TempDir dir;
     GeneticMapStore& store = GeneticMapStore::shared();
     test::writeBytes(dir / "maps.zip", test::makeZip(test::geneticMapEntries()));
@@ -77,6 +79,7 @@ TEST(GeneticMapStore, FailedInstallsLeaveTheOldMap)
 
 TEST(GeneticMapStore, ADamagedCacheFileGivesNoMap)
 {
+    const test::NoCoordinateReferences fresh;
     GeneticMapStore& store = GeneticMapStore::grch38();
     test::writeBytes(store.fileURL(), "SNMAP1\x05\x00");
     EXPECT_FALSE(store.map());
@@ -93,6 +96,7 @@ TEST(GeneticMapStore, ADamagedCacheFileGivesNoMap)
 
 TEST(GeneticMapStore, DownloadsTheArchiveOfItsBuild)
 {
+    const test::NoCoordinateReferences fresh;
     test::TestHttpServer server;
     test::ReferenceHostsOverride hosts(server);
     GeneticMapStore& store = GeneticMapStore::grch38();

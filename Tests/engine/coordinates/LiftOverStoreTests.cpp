@@ -23,6 +23,7 @@ using test::failureOf;
 
 TEST(LiftOverStore, InstallsGzipAndPlainChainsAndReadsTheNewFile)
 {
+    const test::NoCoordinateReferences fresh;
     test::TempDir dir;
     LiftOverStore& store = LiftOverStore::shared();
     EXPECT_FALSE(store.chain(GenomeBuild::grch37));
@@ -52,6 +53,7 @@ TEST(LiftOverStore, InstallsGzipAndPlainChainsAndReadsTheNewFile)
 
 TEST(LiftOverStore, RefusesFilesWithoutAChainAndChainsOfTheOtherBuild)
 {
+    const test::NoCoordinateReferences fresh;
     test::TempDir dir;
     LiftOverStore& store = LiftOverStore::shared();
     const QByteArray good = test::chainText(chr1Of38);
@@ -73,6 +75,7 @@ TEST(LiftOverStore, RefusesFilesWithoutAChainAndChainsOfTheOtherBuild)
 
 TEST(LiftOverStore, DownloadsTheChainAndKeepsTheOldFileOnEveryFailure)
 {
+    const test::NoCoordinateReferences fresh;
     test::TestHttpServer server;
     test::ReferenceHostsOverride hosts(server);
     LiftOverStore& store = LiftOverStore::shared();
@@ -113,15 +116,12 @@ TEST(LiftOverStore, DownloadsTheChainAndKeepsTheOldFileOnEveryFailure)
     EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch37)), newer);
     EXPECT_EQ(store.lift(QStringLiteral("1"), 1001, GenomeBuild::grch37)->position, 10001);
     // No temporary file is left beside the chain.
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(LiftOverStore::fileURL(GenomeBuild::grch37).parent_path()))
-        ++files;
-    EXPECT_EQ(files, 1u);
+    EXPECT_TRUE(test::hiddenFilesIn(LiftOverStore::fileURL(GenomeBuild::grch37).parent_path()).empty());
 }
 
 TEST(LiftOverStore, ACancelledDownloadLeavesTheInstalledChain)
 {
+    const test::NoCoordinateReferences fresh;
     test::TestHttpServer server;
     test::ReferenceHostsOverride hosts(server);
     test::TempDir dir;
@@ -148,9 +148,5 @@ TEST(LiftOverStore, ACancelledDownloadLeavesTheInstalledChain)
     ASSERT_TRUE(test::waitUntil([&] { return done.load(); }, std::chrono::seconds(5)));
     EXPECT_EQ(failure, TaskCancelled().description());
     EXPECT_EQ(test::readFile(LiftOverStore::fileURL(GenomeBuild::grch38)), installed);
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(LiftOverStore::fileURL(GenomeBuild::grch38).parent_path()))
-        ++files;
-    EXPECT_EQ(files, 1u);
+    EXPECT_TRUE(test::hiddenFilesIn(LiftOverStore::fileURL(GenomeBuild::grch38).parent_path()).empty());
 }

@@ -67,6 +67,16 @@ fs::perms permissionsOf(const fs::path& path)
     return fs::status(path).permissions() & fs::perms::all;
 }
 
+/// After a refusal the archive's folder holds the note of it alone: nothing unpacked stays.
+bool holdsOnlyItsNote(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    return names == std::vector<std::string>{AE::failedMarker};
+}
+
 template <typename Body>
 AE::Failure::Kind failureKind(Body body, QString* description = nullptr)
 {
@@ -206,7 +216,7 @@ TEST_F(ArchiveExtractorTest, UnsafeEntriesRefuseTheWholeArchive)
         QString description;
         EXPECT_EQ(failureKind([&] { AE::extract(zip); }, &description), AE::Failure::Kind::unreadable) << c.what;
         EXPECT_TRUE(description.startsWith(QStringLiteral("The archive holds"))) << description.toStdString();
-        EXPECT_FALSE(fs::exists(AE::cacheFolder(zip))) << c.what;
+        EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(zip))) << c.what;
         EXPECT_TRUE(fs::is_empty(outside)) << c.what;
         EXPECT_FALSE(fs::exists(AE::cacheRoot() / "evil.txt")) << c.what;
         EXPECT_FALSE(fs::exists(dir / "evil.txt")) << c.what;
@@ -223,16 +233,16 @@ TEST_F(ArchiveExtractorTest, DamagedOrOversizedZipEntriesFail)
     QString description;
     EXPECT_EQ(failureKind([&] { AE::extract(zip); }, &description), AE::Failure::Kind::unreadable);
     EXPECT_TRUE(description.startsWith(QStringLiteral("bad.txt: "))) << description.toStdString();
-    EXPECT_FALSE(fs::exists(AE::cacheFolder(zip)));
+    EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(zip)));
 
     // A bomb: the header claims 100 bytes, the data inflates to 8 MiB. The bytes really written count.
     const auto bomb = dir / "bomb.zip";
     test::writeBytes(bomb, test::makeZip({{"big.txt", QByteArray(8 << 20, '0'), true, 0100644, 100, {}}}));
     EXPECT_EQ(failureKind([&] { AE::extract(bomb); }), AE::Failure::Kind::unreadable); // wrong size at the end
-    EXPECT_FALSE(fs::exists(AE::cacheFolder(bomb)));
+    EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(bomb)));
     const fs::path into = dir / "into";
     fs::create_directories(into);
-    EXPECT_EQ(failureKind([&] { AE::unzip(bomb, into, 1 << 20); }), AE::Failure::Kind::tooLarge);
+    EXPECT_EQ(failureKind([&] { AE::unzip(bomb, into, {.largestUnpacked = 1 << 20}); }), AE::Failure::Kind::tooLarge);
     EXPECT_LE(fs::file_size(into / "big.txt"), std::uintmax_t(1 << 20));
 
     // The announced total is checked before anything is written: exactly the limit passes.
@@ -240,17 +250,17 @@ TEST_F(ArchiveExtractorTest, DamagedOrOversizedZipEntriesFail)
     test::writeBytes(claims, test::makeZip({{"a.txt", "12345"}, {"b.txt", "123"}}));
     const fs::path exact = dir / "exact";
     fs::create_directories(exact);
-    AE::unzip(claims, exact, 8);
+    AE::unzip(claims, exact, {.largestUnpacked = 8});
     EXPECT_EQ(test::readFile(exact / "b.txt"), QByteArray("123"));
     const fs::path over = dir / "over";
     fs::create_directories(over);
-    EXPECT_EQ(failureKind([&] { AE::unzip(claims, over, 7); }), AE::Failure::Kind::tooLarge);
+    EXPECT_EQ(failureKind([&] { AE::unzip(claims, over, {.largestUnpacked = 7}); }), AE::Failure::Kind::tooLarge);
     EXPECT_TRUE(fs::is_empty(over));
 
     const auto notZip = dir / "not.zip";
     test::writeFile(notZip, "no archive at all");
     EXPECT_EQ(failureKind([&] { AE::extract(notZip); }), AE::Failure::Kind::unreadable);
-    EXPECT_FALSE(fs::exists(AE::cacheFolder(notZip)));
+    EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(notZip)));
 }
 
 TEST_F(ArchiveExtractorTest, GzipMembersAreJoinedIntoOneFile)
@@ -276,7 +286,8 @@ TEST_F(ArchiveExtractorTest, GzipMembersAreJoinedIntoOneFile)
     EXPECT_EQ(fs::file_size(dir / "zeros.txt"), std::uintmax_t(4 << 20));
 
     // The limit counts the bytes produced; the call that passes it writes nothing.
-    EXPECT_EQ(failureKind([&] { AE::gunzip(gz, dir / "limited.vcf", 1 << 20); }), AE::Failure::Kind::tooLarge);
+    EXPECT_EQ(failureKind([&] { AE::gunzip(gz, dir / "limited.vcf", {.largestUnpacked = 1 << 20}); }),
+              AE::Failure::Kind::tooLarge);
     EXPECT_LE(fs::file_size(dir / "limited.vcf"), std::uintmax_t(1 << 20));
 }
 
@@ -298,7 +309,7 @@ TEST_F(ArchiveExtractorTest, BrokenGzipFilesFailWithTheirReason)
         QString description;
         EXPECT_EQ(failureKind([&] { AE::extract(gz); }, &description), AE::Failure::Kind::unreadable);
         EXPECT_EQ(description, message);
-        EXPECT_FALSE(fs::exists(AE::cacheFolder(gz)));
+        EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(gz)));
     }
 }
 
@@ -403,4 +414,99 @@ TEST(ArchiveExtractorKey, KeyFollowsPathSizeAndTime)
         EXPECT_EQ(AE::cacheKey(zip), expectedKey(zip.lexically_normal().string() + "|5|" + seconds)) << seconds;
     }
     EXPECT_EQ(AE::cacheKey(dir / "missing.zip"), expectedKey((dir / "missing.zip").string() + "|0|0.0"));
+}
+
+TEST(ArchiveExtractorNames, PackingThatIsNotUnpackedHasAReason)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"kit.bam.gz", true},     {"KIT.BAI.GZ", true},  {"kit.zip.gz", true},
+        {"kit.txt.gz.gz", true},  {"kit.txt.gz", false}, {"kit.zip", false},
+        {"photos.tar.gz", false}, {"data.gz", false},    {"kit.bam", false},
+    };
+    for (const auto& [name, hasReason] : cases)
+        EXPECT_EQ(AE::unreadablePacking(name).has_value(), hasReason) << name;
+}
+
+TEST_F(ArchiveExtractorTest, RefusalsAreRememberedUntilTheArchiveChanges)
+{
+    // 8 MiB of zeros from a few KB: past the ratio once the first MiB is out.
+    const auto gz = dir / "kit.txt.gz";
+    test::writeBytes(gz, gzipped(QByteArray(8 << 20, '0')));
+    const AE::Limits strict{.ratioFree = 1 << 20};
+    QString description;
+    EXPECT_EQ(failureKind([&] { AE::extract(gz, strict, nullptr); }, &description), AE::Failure::Kind::tooLarge);
+    EXPECT_EQ(description,
+              QStringLiteral("The archive unpacks to more than 100 times its own size; it is not unpacked."));
+    EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(gz)));
+
+    // The same version is not read again: the default limits would take it, yet the refusal stands.
+    EXPECT_EQ(failureKind([&] { AE::extract(gz); }, &description), AE::Failure::Kind::unreadable);
+    EXPECT_EQ(description,
+              QStringLiteral("The archive unpacks to more than 100 times its own size; it is not unpacked."));
+    // A new version is.
+    fs::last_write_time(gz, fs::last_write_time(gz) + std::chrono::seconds(5));
+    EXPECT_EQ(AE::extract(gz).size(), 1u);
+
+    // Entries are counted before anything is written.
+    const auto zip = dir / "many.zip";
+    test::writeBytes(zip, test::makeZip({{"a.txt", "a"}, {"b.txt", "b"}, {"c/", {}, false, 040755, {}, {}}}));
+    EXPECT_EQ(failureKind([&] { AE::extract(zip, {.largestEntries = 2}, nullptr); }, &description),
+              AE::Failure::Kind::tooLarge);
+    EXPECT_EQ(description, QStringLiteral("The archive holds more than 2 entries; it is not unpacked."));
+    EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(zip)));
+
+    // A ZIP that announces more than the ratio allows writes nothing.
+    const auto claims = dir / "claims.zip";
+    test::writeBytes(claims, test::makeZip({{"a.txt", QByteArray(4 << 20, 'a')}}));
+    EXPECT_EQ(failureKind([&] { AE::extract(claims, strict, nullptr); }), AE::Failure::Kind::tooLarge);
+    EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(claims)));
+}
+
+TEST_F(ArchiveExtractorTest, TheScanBudgetIsSharedAndASpentOneIsNotRemembered)
+{
+    const QByteArray text = chipLines(40000, 4); // about 1 MiB, which compresses some fourfold
+    const auto first = dir / "a.txt.gz";
+    const auto second = dir / "b.txt.gz";
+    const auto zip = dir / "c.zip";
+    test::writeBytes(first, gzipped(text));
+    test::writeBytes(second, gzipped(text));
+    test::writeBytes(zip, test::makeZip({{"c.txt", text}}));
+
+    AE::UnpackBudget budget(text.size() + 10);
+    EXPECT_EQ(AE::extract(first, &budget).size(), 1u);
+    EXPECT_EQ(budget.left(), 10);
+    QString description;
+    EXPECT_EQ(failureKind([&] { AE::extract(second, &budget); }, &description), AE::Failure::Kind::overBudget);
+    EXPECT_TRUE(description.contains(QStringLiteral("left packed for now"))) << description.toStdString();
+    // The ZIP's announced size is weighed before anything is written.
+    EXPECT_EQ(failureKind([&] { AE::extract(zip, &budget); }), AE::Failure::Kind::overBudget);
+    EXPECT_FALSE(fs::exists(AE::cacheFolder(second)));
+    EXPECT_FALSE(fs::exists(AE::cacheFolder(zip)));
+
+    // The next scan's budget: what is unpacked costs nothing, the others fit now.
+    AE::UnpackBudget next(text.size() * 2 + 10);
+    EXPECT_EQ(AE::extract(first, &next).size(), 1u);
+    EXPECT_EQ(AE::extract(second, &next).size(), 1u);
+    EXPECT_EQ(AE::extract(zip, &next).size(), 1u);
+    EXPECT_EQ(next.left(), 10);
+}
+
+TEST_F(ArchiveExtractorTest, AnArchiveWithNothingReadableSaysWhy)
+{
+    const auto nested = dir / "nested.zip";
+    test::writeBytes(nested, test::makeZip({{"inner.zip", test::makeZip({{"a.txt", "a"}})},
+                                            {"k.vcf.GZ", gzipped("##fileformat=VCFv4.2\n")},
+                                            {"__MACOSX/x.zip", "x"}}));
+    EXPECT_TRUE(AE::extract(nested).empty());
+    EXPECT_EQ(AE::nothingReadable(nested),
+              QStringLiteral("Nothing readable inside: it holds 2 archives, which are not unpacked in turn; unpack "
+                             "them first."));
+    const auto notes = dir / "notes.zip";
+    test::writeBytes(notes, test::makeZip({{"README.md", "hello"}}));
+    EXPECT_TRUE(AE::extract(notes).empty());
+    EXPECT_EQ(AE::nothingReadable(notes), QStringLiteral("Nothing readable inside."));
+    const auto kit = dir / "kit.zip";
+    test::writeBytes(kit, test::makeZip({{"kit.txt", "rs1\t1\t1\tAA\n"}}));
+    AE::extract(kit);
+    EXPECT_EQ(AE::nothingReadable(kit), std::nullopt);
 }

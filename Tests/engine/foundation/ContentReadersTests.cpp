@@ -87,3 +87,85 @@ TEST(ContentReaders, ReadingReportsProgressHonoursCancelAndChangesNoByte)
         EXPECT_EQ(std::filesystem::file_size(path), text.size()) << name;
     }
 }
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> header;
+    std::vector<std::string> records;
+};
+
+// Chip files in the layouts of the vendors, a VCF and a BED: a header, then whole records.
+const std::vector<LayoutCase>& layoutCases()
+{
+    static const std::vector<LayoutCase> cases = {
+        {"23andme.txt",
+         {"# rsid\tchromosome\tposition\tgenotype"},
+         {"rs1\t1\t100\tAG", "rs2\t2\t200\tCC", "rs3\t3\t300\tTT"}},
+        {"ancestry.txt",
+         {"rsid\tchromosome\tposition\tallele1\tallele2"},
+         {"rs1\t1\t100\tA\tG", "rs2\t2\t200\tC\tC", "rs3\t3\t300\tT\tT"}},
+        {"myheritage.csv",
+         {"RSID,CHROMOSOME,POSITION,RESULT"},
+         {"\"rs1\",\"1\",\"100\",\"AG\"", "\"rs2\",\"2\",\"200\",\"CC\"", "\"rs3\",\"3\",\"300\",\"TT\""}},
+        {"ftdna.csv",
+         {"\"RSID\",\"CHROMOSOME\",\"POSITION\",\"RESULT\""},
+         {"\"rs1\",\"1\",\"100\",\"AG\"", "\"rs2\",\"2\",\"200\",\"CC\"", "\"rs3\",\"3\",\"300\",\"TT\""}},
+        {"calls.vcf",
+         {"##fileformat=VCFv4.2", "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ts"},
+         {"1\t100\trs1\tA\tG\t50\tPASS\t.\tGT\t0/1", "2\t200\trs2\tC\tT\t50\tPASS\t.\tGT\t1/1",
+          "3\t300\trs3\tG\tA\t50\tPASS\t.\tGT\t0/0"}},
+        {"regions.bed", {"track name=callable"}, {"chr1\t100\t200", "chr2\t300\t400", "chr3\t500\t600"}},
+    };
+    return cases;
+}
+
+bool warnsCutOff(const DatasetSummary& summary)
+{
+    return std::find(summary.warnings.begin(), summary.warnings.end(), fileCutOffWarning()) != summary.warnings.end();
+}
+
+} // namespace
+
+// Cut short in the middle of its last record, a text file loses that record with a warning, rather than
+// gaining a record of chromosome "Unknown" or losing it without a word; a file whose last record is whole
+// reads whole, with or without a final line break, and with any kind of line end.
+TEST(ContentReaders, AFileCutInMidRecordWarnsAndDropsTheCutRecord)
+{
+    test::TempDir dir;
+    for (const LayoutCase& layout : layoutCases()) {
+        for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::string(layout.name) + " with line end of " + std::to_string(lineEnd.size()) + " bytes");
+            std::string whole;
+            for (const std::string& line : layout.header)
+                whole += line + lineEnd;
+            for (const std::string& record : layout.records)
+                whole += record + lineEnd;
+            const auto file = dir / layout.name;
+            struct Shape {
+                std::string bytes;
+                std::int64_t records;
+                bool cutOff;
+            };
+            const std::string lastRecord = layout.records.back();
+            const Shape shapes[] = {
+                {whole, 3, false},
+                {whole.substr(0, whole.size() - lineEnd.size()), 3, false},
+                {whole.substr(0,
+                              whole.size() - lineEnd.size() - lastRecord.size() + lastRecord.find_first_of("\t,") + 2),
+                 2, true},
+            };
+            for (const Shape& shape : shapes) {
+                test::writeFile(file, shape.bytes);
+                const LoadedContent content = contentReaderFor(file).read(file, noProgress, [] { return false; });
+                const DatasetSummary& summary = content.summary();
+                EXPECT_EQ(summary.totalRecords, shape.records);
+                EXPECT_EQ(warnsCutOff(summary), shape.cutOff);
+                EXPECT_EQ(seemsCutOff(file), shape.cutOff);
+                for (const auto& [chrom, count] : summary.chromosomeCounts)
+                    EXPECT_NE(chrom, QStringLiteral("Unknown"));
+            }
+        }
+    }
+}

@@ -43,10 +43,13 @@ TEST(LineReader, LineBreaksAndLocations)
     const Case cases[] = {
         {"a\r\n\r\nb", {{"a", {0, 1}}, {"", {3, 0}}, {"b", {5, 1}}}},
         {"x\r", {{"x", {0, 1}}}},
-        {"a\rb\n", {{"a\rb", {0, 3}}}},
+        // A CR alone ends a line (old Mac line ends), as it does before an LF.
+        {"a\rb\n", {{"a", {0, 1}}, {"b", {2, 1}}}},
+        {"a\rb\rc", {{"a", {0, 1}}, {"b", {2, 1}}, {"c", {4, 1}}}},
+        {"a\r\rb\r\n", {{"a", {0, 1}}, {"", {2, 0}}, {"b", {3, 1}}}},
         {"one\ntwo\n", {{"one", {0, 3}}, {"two", {4, 3}}}},
         // A byte-order mark belongs to no line; locations stay true.
-        {"\xEF\xBB\xBFrsid\tchr\n1", {{"rsid\tchr", {3, 8}}, {"1", {12, 1}}}},
+        {"\xEF\xBB\xBFrsid\tchr\n1\t2", {{"rsid\tchr", {3, 8}}, {"1\t2", {12, 3}}}},
         {"\xEF\xBB\xBF", {}},
         // Bad UTF-8 stays in the bytes and the location; decoding replaces it.
         {"a\xFF"
@@ -85,6 +88,95 @@ TEST(LineReader, LinesAcrossChunksKeepTheirOffsets)
     EXPECT_EQ(scan(file, 4096, &progress), expected);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);
+}
+
+// A CR LF pair split between two reads is one break, and a CR that ends a read ends its line once the next
+// read shows no LF after it; so every line ending reads the same at any chunk size.
+TEST(LineReader, LineEndsAcrossReadsAreTheSameForEveryKind)
+{
+    test::TempDir dir;
+    for (const std::string breakText : {"\n", "\r\n", "\r"}) {
+        std::string bytes;
+        std::vector<Line> expected;
+        for (int i = 0; i < 2000; ++i) {
+            std::string line = "rs" + std::to_string(i) + std::string(std::size_t(i * 7 % 53), 'x');
+            expected.push_back({line, {std::int64_t(bytes.size()), std::int32_t(line.size())}});
+            bytes += line + breakText;
+        }
+        const auto file = dir / "lines.txt";
+        test::writeFile(file, bytes);
+        for (const std::int64_t chunk : {4096, 4097, 4099})
+            EXPECT_EQ(scan(file, chunk), expected) << breakText.size() << ' ' << chunk;
+    }
+}
+
+// A line past the caller's bound is refused when the unfinished line passes it, before the buffer grows
+// with the rest of the file.
+TEST(LineReader, ALineLongerThanTheBoundIsAnInvalidFormat)
+{
+    test::TempDir dir;
+    const auto file = dir / "long.txt";
+    test::writeFile(file, "short\n" + std::string(3 << 20, 'A') + "\nafter\n");
+    std::vector<std::string> seen;
+    try {
+        FileStreamingReader::scanLines(
+            file, 1 << 16, noProgress, [] { return false; },
+            [&](std::string_view line, LineLocation) { seen.emplace_back(line.substr(0, 8)); },
+            {.maximumLineLength = std::int64_t(1) << 20});
+        FAIL() << "a line of 3 MiB passes a bound of 1 MiB";
+    } catch (const FileStreamingError& e) {
+        EXPECT_EQ(e.kind(), FileStreamingError::Kind::invalidFormat);
+        EXPECT_EQ(e.description(), QStringLiteral("Ungültiges Dateiformat: Zeile länger als 1 MiB"));
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"short"});
+    // Under the default bound the same line is read.
+    EXPECT_EQ(scan(file).size(), 3u);
+}
+
+// The last line of a file without a final line break is a record cut short when it has fewer fields than
+// the line before it; the scan leaves it out and says so, and lastLineCutOff tells the same from the file's
+// end alone.
+TEST(LineReader, ARecordCutShortAtTheEndIsLeftOut)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        {"tabs", "rs1\t1\t100\tAG\nrs2\t1\t2", true},
+        {"quoted commas", "\"rs1\",\"1\",\"100\",\"AG\"\r\n\"rs2", true},
+        {"blank runs", "chr1 100 200\nchr1  300", true},
+        {"CR-only lines", "rs1;1;100;AG\rrs2;1", true},
+        {"whole last record", "rs1\t1\t100\tAG\nrs2\t1\t200\tCT", false},
+        {"final line break", "rs1\t1\t100\tAG\nrs2\t1\n", false},
+        {"final CR", "rs1\t1\t100\tAG\rrs2\t1\r", false},
+        {"no separator before", ">chrM mt\nGATC\nGA", false},
+        {"one line", "rs2\t1", false},
+        {"comment before data", "#CHROM\tPOS\tID\tREF\n1", false},
+        {"empty lines between", "a,b,c\n\n\nd", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir / "cut.txt";
+        test::writeFile(file, c.bytes);
+        std::vector<std::string> lines;
+        const auto end = FileStreamingReader::scanLines(
+            file, 4096, noProgress, [] { return false; },
+            [&](std::string_view line, LineLocation) { lines.emplace_back(line); });
+        EXPECT_EQ(end.cutOff, c.cutOff);
+        EXPECT_EQ(FileStreamingReader::lastLineCutOff(file), c.cutOff);
+        if (c.cutOff) {
+            EXPECT_NE(lines.back(), c.bytes.substr(c.bytes.find_last_of("\r\n") + 1));
+        }
+        // Without the judgement the cut line is handed over like any other.
+        std::vector<std::string> all;
+        FileStreamingReader::scanLines(
+            file, 4096, noProgress, [] { return false; },
+            [&](std::string_view line, LineLocation) { all.emplace_back(line); }, {.leaveOutCutOffLine = false});
+        EXPECT_EQ(all.size(), lines.size() + (c.cutOff ? 1 : 0));
+    }
 }
 
 TEST(LineReader, Failures)

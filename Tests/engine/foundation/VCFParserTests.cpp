@@ -299,3 +299,51 @@ TEST(VCFParser, AllelesLongerThanAShortLengthKeepTheirText)
     EXPECT_EQ(last.quality, 9.0);
     EXPECT_EQ(last.filter, std::nullopt);
 }
+
+// A call that would spell REF once per piece of a made-up GT (4.9 GB from 150 KB) or look up each of
+// 100,000 pieces among 100,001 ALT alleles (68 s) is a damaged line: bounded by the pieces of the call,
+// the length of an allele and the spelled text against the line's own length, before anything is written.
+TEST(VCFParser, CallsPastTheBoundsAreDamagedLines)
+{
+    const auto repeated = [](const std::string& piece, std::size_t count, char separator) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? std::string(1, separator) : std::string()) + piece;
+        return text;
+    };
+    const std::string tetraploid = repeated("0", 4, '/');
+    const std::string longRef(100'000, 'A');
+    test::TempDir dir;
+    const auto file = dir / "hostile.vcf";
+    test::writeFile(file, "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ts\n"
+                          "1\t1\tbigRef\t"
+                              + longRef + "\tG\t.\tPASS\t.\tGT\t" + repeated("0", 25'000, '/')
+                              + "\n"
+                                "1\t2\tmanyAlt\tA\t"
+                              + repeated("G", 100'001, ',') + "\t.\tPASS\t.\tGT\t" + repeated("1", 100'000, '/')
+                              + "\n"
+                                "1\t3\tploidy65\tA\tG\t.\tPASS\t.\tGT\t"
+                              + repeated("1", 65, '/') + "\n" + "1\t4\thugeAllele\t" + std::string((1 << 20) + 1, 'C')
+                              + "\tG\t.\tPASS\t.\n"
+                                "1\t5\tploidy64\tA\tG\t.\tPASS\t.\tGT\t"
+                              + repeated("1", 64, '|')
+                              + "\n"
+                                "1\t6\tlongTetraploid\t"
+                              + longRef + "\tG\t.\tPASS\t.\tGT\t" + tetraploid + "\n");
+    const LoadedContent content = readVcf(file);
+    const VariantList& list = records(content);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.name(0), "ploidy64");
+    EXPECT_EQ(list.genotype(0), repeated("1", 64, '|') + " (" + repeated("G", 64, '|') + " [phased])");
+    EXPECT_EQ(list.name(1), "longTetraploid");
+    EXPECT_EQ(list.genotype(1), tetraploid + " (" + repeated(longRef, 4, '/') + ")");
+    EXPECT_EQ(content.summary().headerAttributes.back(),
+              (std::pair{QStringLiteral("Skipped malformed lines"), QStringLiteral("4")}));
+
+    // The spelling alone: its length is added up first, and a limit it passes writes nothing.
+    std::string out = "old";
+    EXPECT_FALSE(VCFParser::decodeGenotype("0/0/0", longRef, "G", out, 3 * longRef.size()));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(VCFParser::decodeGenotype("0/0/0", longRef, "G", out, 3 * longRef.size() + 2));
+    EXPECT_EQ(out.size(), 3 * longRef.size() + 2);
+}

@@ -198,13 +198,19 @@ TEST(FamilyReportHTML, PersonWithoutFilesGetsEveryMissingSentence)
     EXPECT_FALSE(ystr.contains(tx("report.noY")));
 }
 
-TEST(FamilyReportHTML, DatesAreWrittenAsTheSystemWritesThemInEveryLanguage)
+TEST(FamilyReportHTML, DatesAreWrittenInTheLanguageOfTheReport)
 {
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
     for (const AppLanguage language : {AppLanguage::de, AppLanguage::fr}) {
+        // "Dienstag, 29. Dezember 2026", "mardi 29 décembre 2026": never the system's English names.
+        const QString date = QLocale(rawValue(language)).toString(QDate::currentDate(), QLocale::LongFormat);
         EXPECT_TRUE(FamilyReport::html(QStringLiteral("m"), {QStringLiteral("M")}, {}, {}, {}, language)
                         .contains(PDFReports::escaped(date) + QStringLiteral(" \u00b7 Sorvid Nucleora</p>")));
         EXPECT_TRUE(PDFReports::header(QStringLiteral("T"), language).contains(date + u' '));
+        const QLocale english(QLocale::English);
+        EXPECT_FALSE(date.contains(english.dayName(QDate::currentDate().dayOfWeek()))) << date.toStdString();
+        const int month = QDate::currentDate().month();
+        if (QLocale(rawValue(language)).monthName(month) != english.monthName(month)) // German "August"
+            EXPECT_FALSE(date.contains(english.monthName(month))) << date.toStdString();
     }
 }
 
@@ -230,7 +236,7 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
         FamilyReport::html(QStringLiteral("anna"), {QStringLiteral("Anna")}, files, content, people, en);
 
     EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"muted\">R \u2192 R-M269</p>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>Bert B.</td><td>1234 cM</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Bert B.</td><td>1,234 cM</td>")));
     EXPECT_TRUE(html.contains(tx("rel.secondCousin")));
     // What is not known shows as a dash: no provider, no date, and here neither product nor extension.
     EXPECT_TRUE(html.contains(QStringLiteral("<span class=\"muted\">FASTA</span></td><td>\u2014</td><td>\u2014</td>")));
@@ -265,7 +271,7 @@ TEST(FamilyReportGathering, PaternalSourcePrefersNamedVariantsAndSkipsOtherYFile
     EXPECT_EQ(FamilyReport::paternalSource(QStringLiteral("carl"), files)->name, QStringLiteral("matches.csv"));
 }
 
-TEST(FamilyReportGathering, ComparesOthersInCodePointOrderAndKeepsFailures)
+TEST(FamilyReportGathering, ComparesOthersInTheOrderOfNamesAndKeepsFailures)
 {
     test::TempDir dir;
     // A few markers are enough to be compared; the relationship then says there were too few.
@@ -293,9 +299,10 @@ TEST(FamilyReportGathering, ComparesOthersInCodePointOrderAndKeepsFailures)
 
     const FamilyReport::Content content = FamilyReport::gather(QStringLiteral("me"), files);
     ASSERT_EQ(content.relationships.size(), 3u);
-    EXPECT_EQ(content.relationships[0].other, QStringLiteral("Bert"));
-    EXPECT_EQ(content.relationships[1].other, QStringLiteral("Carl"));
-    EXPECT_EQ(content.relationships[2].other, QStringLiteral("anna"));
+    // Letter case does not order names: anna comes first, as every list shows her.
+    EXPECT_EQ(content.relationships[0].other, QStringLiteral("anna"));
+    EXPECT_EQ(content.relationships[1].other, QStringLiteral("Bert"));
+    EXPECT_EQ(content.relationships[2].other, QStringLiteral("Carl"));
     EXPECT_FALSE(content.mtHaplogroup);
     ASSERT_EQ(content.failures.size(), 2u);
     EXPECT_EQ(content.failures[0].part, FamilyReport::Failure::Part::maternal);
@@ -304,4 +311,25 @@ TEST(FamilyReportGathering, ComparesOthersInCodePointOrderAndKeepsFailures)
 
     // A person without an autosomal file is compared with nobody.
     EXPECT_TRUE(FamilyReport::gather(QStringLiteral("dora2"), files).relationships.empty());
+}
+
+// A file that ends in a record cut short is named with the summary's warning in the comparison report and
+// in the family report of its owner; a whole file is not.
+TEST(Reports, NameAFileThatSeemsCutOff)
+{
+    DNAFileSummary cut = file(QStringLiteral("anna"), QStringLiteral("anna <cut>.csv"), DNAFileKind::autosomal);
+    cut.seemsCutOff = true;
+    const DNAFileSummary whole = file(QStringLiteral("bert"), QStringLiteral("b.csv"), DNAFileKind::autosomal);
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de}) {
+        const QString note =
+            PDFReports::escaped(QStringLiteral("anna <cut>.csv: ") + Localization::t("warning.fileCutOff", language));
+        EXPECT_TRUE(PDFReports::comparisonHTML(AutosomalComparison{}, whole, cut, language).contains(note));
+        EXPECT_FALSE(PDFReports::comparisonHTML(AutosomalComparison{}, whole, whole, language)
+                         .contains(PDFReports::escaped(Localization::t("warning.fileCutOff", language))));
+        EXPECT_TRUE(FamilyReport::html(QStringLiteral("anna"), {QStringLiteral("Anna")}, {cut, whole}, {}, {}, language)
+                        .contains(note));
+        EXPECT_FALSE(
+            FamilyReport::html(QStringLiteral("bert"), {QStringLiteral("Bert")}, {cut, whole}, {}, {}, language)
+                .contains(PDFReports::escaped(Localization::t("warning.fileCutOff", language))));
+    }
 }

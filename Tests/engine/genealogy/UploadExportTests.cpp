@@ -2,6 +2,7 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/genealogy/UploadExport.h"
+#include "platform/files/ChosenTarget.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,21 @@ TEST(UploadExport, NeverWritesOverTheSourceWhateverThePathSays)
     }
     EXPECT_EQ(readFile(dir / "kits" / "source.txt"), QByteArray(sourceText));
     EXPECT_FALSE(UploadExport::isSameFile(dir / "kits" / "source.txt", dir / "kits" / "source-ftdna.csv"));
+}
+
+TEST(UploadExport, NeverWritesIntoTheDataFolder)
+{
+    TempDir dir;
+    writeFile(dir / "data" / "anna" / "source.txt", sourceText);
+    writeFile(dir / "data" / "ben" / "ben.txt", "ben's kit");
+    ChosenTarget::setDataFolder(dir / "data");
+    const DNAFileSummary file = chipFile(dir / "data" / "anna" / "source.txt");
+    EXPECT_EQ(failureOf([&] { UploadExport::write(file, UploadFormat::ftdna, dir / "data" / "ben" / "ben.txt"); }),
+              ChosenTarget::insideDataFolderMessage());
+    EXPECT_EQ(readFile(dir / "data" / "ben" / "ben.txt"), "ben's kit");
+    UploadExport::write(file, UploadFormat::ftdna, dir / "ben.csv");
+    EXPECT_TRUE(std::filesystem::exists(dir / "ben.csv"));
+    ChosenTarget::setDataFolder(std::nullopt);
 }
 
 TEST(UploadExport, AFileWithoutMarkersWritesNothing)

@@ -63,12 +63,13 @@ TEST(FileScanner, ScansAFamilyFolder)
     for (const DNAFileSummary& file : *files)
         order.push_back(file.owner + QLatin1Char('|') + file.name);
     // Owners first (none, then natural order: "Person 2" before "Person 10"), then names naturally.
-    EXPECT_EQ(order,
-              (std::vector<QString>{QStringLiteral("|broken.zip"), QStringLiteral("|loose.vcf"),
-                                    QStringLiteral("Anna|Genome.txt"), QStringLiteral("Anna|kit 9.csv"),
-                                    QStringLiteral("Anna|kit 10.csv"), QStringLiteral("Person 2|genome.txt"),
-                                    QStringLiteral("Person 2|Kit.CSV"), QStringLiteral("Person 2|regions.bed"),
-                                    QStringLiteral("Person 2|words.csv"), QStringLiteral("Person 10|genome.TXT")}));
+    // A compressed BAM is listed with the reason it is not read; a tar archive is no DNA file at all.
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("|broken.zip"), QStringLiteral("|c.bam.gz"),
+                                           QStringLiteral("|loose.vcf"), QStringLiteral("Anna|Genome.txt"),
+                                           QStringLiteral("Anna|kit 9.csv"), QStringLiteral("Anna|kit 10.csv"),
+                                           QStringLiteral("Person 2|genome.txt"), QStringLiteral("Person 2|Kit.CSV"),
+                                           QStringLiteral("Person 2|regions.bed"), QStringLiteral("Person 2|words.csv"),
+                                           QStringLiteral("Person 10|genome.TXT")}));
 
     const DNAFileSummary* kit = named(*files, QStringLiteral("kit 9.csv"));
     ASSERT_TRUE(kit);
@@ -108,6 +109,10 @@ TEST(FileScanner, ScansAFamilyFolder)
     EXPECT_EQ(zip->explanationKey, QStringLiteral("archive.failed"));
     EXPECT_EQ(zip->warningKey, std::nullopt);
     EXPECT_EQ(zip->size, 24);
+    const DNAFileSummary* bam = named(*files, QStringLiteral("c.bam.gz"));
+    EXPECT_EQ(bam->kind, DNAFileKind::unknown);
+    EXPECT_EQ(bam->explanationKey, QStringLiteral("archive.nothingReadable"));
+    EXPECT_EQ(bam->detail, QStringLiteral("ZIP/GZ \u00B7 A compressed BAM or BAI file is not read; unpack it first."));
     EXPECT_TRUE(zip->detail.startsWith(QStringLiteral("ZIP/GZ \u00B7 "))) << zip->detail.toStdString();
     EXPECT_EQ(zip->archiveURL, data / "broken.zip");
 

@@ -203,6 +203,41 @@ TEST_F(ClinVarStoreTest, OneFileOfThePairIsNoInstallationAndDamageIsReported)
     EXPECT_NE(failureOf([] { store().other(GenomeBuild::grch37); }), QStringLiteral("(nothing)"));
 }
 
+// The two files of one install carry one stamp: a main table beside the compact table of another
+// install is damage, reported and never read as a pair; a pair of earlier versions, stamped in neither,
+// still reads.
+TEST_F(ClinVarStoreTest, TablesOfTwoInstallsAreReportedAndAnUnstampedPairStillReads)
+{
+    const std::filesystem::path main = ClinVarStore::fileURL(GenomeBuild::grch37);
+    const std::filesystem::path other = ClinVarStore::otherURL(GenomeBuild::grch37);
+    importVcf("a.vcf", test::clinVarVcf(test::clinVarRecords(1001, 3)));
+    const QByteArray firstMain = test::readFile(main);
+    const QByteArray firstOther = test::readFile(other);
+    importVcf("b.vcf", test::clinVarVcf(test::clinVarRecords(1100, 7)));
+    const QByteArray secondMain = test::readFile(main);
+
+    const QString mixed = QStringLiteral(
+        "Ungültiges Dateiformat: ClinVar table: the two files come from different installs. Please install ClinVar "
+        "again.");
+    test::writeBytes(other, firstOther);
+    EXPECT_EQ(failureOf([] { store().entries(GenomeBuild::grch37); }), mixed);
+    EXPECT_EQ(failureOf([] { store().other(GenomeBuild::grch37); }), mixed);
+    EXPECT_EQ(test::readFile(main), secondMain); // reported, not repaired by guessing
+    EXPECT_EQ(test::readFile(other), firstOther);
+
+    // Without the stamps (as earlier versions wrote them) the pair reads as before.
+    store().remove(GenomeBuild::grch37);
+    test::writeBytes(main, firstMain.mid(firstMain.indexOf('\n') + 1));
+    test::writeBytes(other, firstOther.left(firstOther.size() - 40));
+    EXPECT_EQ(store().entries(GenomeBuild::grch37)->size(), 1001u);
+    EXPECT_EQ(store().other(GenomeBuild::grch37)->count(), 3u);
+    // One file stamped and the other not is a mix as well.
+    store().remove(GenomeBuild::grch37);
+    test::writeBytes(main, firstMain);
+    test::writeBytes(other, firstOther.left(firstOther.size() - 40));
+    EXPECT_EQ(failureOf([] { store().entries(GenomeBuild::grch37); }), mixed);
+}
+
 TEST_F(ClinVarStoreTest, BuildsAreKeptApartAndAWrongBuildChangesNothing)
 {
     importVcf("37.vcf", test::clinVarVcf(test::clinVarRecords(1001, 2)));

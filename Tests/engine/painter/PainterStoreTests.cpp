@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace sorvid;
 using namespace sorvid::test;
 
@@ -52,19 +54,79 @@ ChromosomeMapDocument sampleDocument()
 
 } // namespace
 
-TEST(PainterStore, FileNamesFollowTheOwnerName)
+// Names that differ only in case, punctuation or length keep their own files; each file name starts with
+// a readable part and stays short, and none leaves the folder.
+TEST(PainterStore, EveryOwnerHasAFileOfItsOwn)
 {
     const PainterFolder folder;
-    const std::pair<const char*, const char*> cases[] = {
-        {"Jane Doe", "jane_doe.json"}, {"O'Brien-Smith", "o_brien_smith.json"},
-        {"Müller", "müller.json"},     {"", ".json"},
-        {"Anna B.", "anna_b_.json"},   {"anna b_", "anna_b_.json"},
-        {"../etc/x", "___etc_x.json"}, {"Ana 👍🏽", "ana__.json"},
+    const QString owners[] = {
+        QStringLiteral("Jan-Peter"), QStringLiteral("Jan Peter"), QStringLiteral("Jan.Peter"),
+        QStringLiteral("Jan_Peter"), QStringLiteral("Anna"),      QStringLiteral("anna"),
+        QStringLiteral("Anna B."),   QStringLiteral("anna b_"),   QStringLiteral("../etc/x"),
+        QStringLiteral(""),          QString(300, u'x'),          QString(300, u'x') + u'y',
     };
-    for (const auto& [owner, file] : cases)
-        EXPECT_EQ(ChromosomePainter::url(QString::fromUtf8(owner)), folder.path() / std::filesystem::u8path(file))
-            << owner;
+    std::set<std::filesystem::path> files;
+    for (const QString& owner : owners) {
+        const std::filesystem::path file = ChromosomePainter::url(owner);
+        EXPECT_EQ(file.parent_path(), folder.path()) << owner.toStdString();
+        EXPECT_LT(file.filename().string().size(), 100u) << owner.toStdString();
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), std::size(owners));
+    EXPECT_TRUE(ChromosomePainter::url(QStringLiteral("Jan-Peter")).filename().string().starts_with("jan_peter-"));
+    EXPECT_TRUE(ChromosomePainter::url(QString::fromUtf8("Müller")).filename().u8string().starts_with(u8"müller-"));
+    // The composed and decomposed forms of one name are one person, as in the data folder.
+    EXPECT_EQ(ChromosomePainter::url(QString::fromUtf8("Mu\u0308ller")),
+              ChromosomePainter::url(QString::fromUtf8("Müller")));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path())); // created by the first call
+
+    ChromosomeMapDocument anna;
+    anna.ancestors.push_back({QUuid::createUuid(), QStringLiteral("Opa"), ParentalSide::paternal, 1});
+    ChromosomePainter::save(anna, QStringLiteral("Anna"));
+    ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("anna"));
+    ChromosomePainter::save(sampleDocument(), QStringLiteral("Jan Peter"));
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Anna")), anna);
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("anna")), ChromosomeMapDocument{});
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jan-Peter")), std::nullopt);
+}
+
+// A map of an earlier version (named without the hash) moves to its owner's file on first use, when no other
+// owner of the data folder could have painted it; a file that two owners share is reported, never read
+// into either map and never saved over.
+TEST(PainterStore, MapsOfEarlierVersionsMoveToTheirOwnerAndASharedOneIsReported)
+{
+    const PainterFolder folder;
+    const ChromosomeMapDocument document = sampleDocument();
+    const QByteArray bytes = ChromosomePainter::encode(document);
+    writeFile(folder.path() / "jane_doe.json", bytes.toStdString());
+    writeFile(folder.path() / "anna.json", bytes.toStdString());
+    ChromosomePainter::setKnownOwners({QStringLiteral("Jane Doe"), QStringLiteral("Anna"), QStringLiteral("anna")});
+
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane Doe")), document);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "jane_doe.json"));
+    EXPECT_EQ(readFile(ChromosomePainter::url(QStringLiteral("Jane Doe"))), bytes);
+
+    for (const char* owner : {"Anna", "anna"}) {
+        const QString name = QString::fromLatin1(owner);
+        try {
+            (void)ChromosomePainter::load(name);
+            ADD_FAILURE() << owner << " read a map that may be another's";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.description().contains(QStringLiteral("anna.json")));
+            EXPECT_TRUE(error.description().contains(QStringLiteral("Anna, anna")));
+        }
+        EXPECT_THROW(ChromosomePainter::save(ChromosomeMapDocument{}, name), Error);
+        // A reader in the background refuses it too.
+        EXPECT_THROW((void)ChromosomePainter::loadFile(ChromosomePainter::url(name)), Error);
+        EXPECT_FALSE(std::filesystem::exists(ChromosomePainter::url(name)));
+    }
+    EXPECT_EQ(readFile(folder.path() / "anna.json"), bytes);
+
+    // Once the person moved the file away, both start afresh.
+    std::filesystem::remove(folder.path() / "anna.json");
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("anna")), std::nullopt);
+    EXPECT_EQ(ChromosomePainter::loadFile(ChromosomePainter::url(QStringLiteral("Anna"))), std::nullopt);
+    ChromosomePainter::setKnownOwners({});
 }
 
 TEST(PainterStore, SavesSortedKeysAndReadsBackAnEqualDocument)
@@ -72,7 +134,7 @@ TEST(PainterStore, SavesSortedKeysAndReadsBackAnEqualDocument)
     const PainterFolder folder;
     const ChromosomeMapDocument document = sampleDocument();
     ChromosomePainter::save(document, QStringLiteral("Jane"));
-    const QByteArray bytes = readFile(folder.path() / "jane.json");
+    const QByteArray bytes = readFile(ChromosomePainter::url(QStringLiteral("Jane")));
     EXPECT_LT(bytes.indexOf("\"ancestors\""), bytes.indexOf("\"segments\""));
     EXPECT_LT(bytes.indexOf("\"ancestorID\""), bytes.indexOf("\"centiMorgans\""));
     EXPECT_LT(bytes.indexOf("\"source\""), bytes.indexOf("\"start\""));
@@ -168,13 +230,13 @@ TEST(PainterStore, AFailedSaveLeavesTheFileAndAnnouncesNothing)
 {
     const PainterFolder folder;
     ChromosomePainter::save(sampleDocument(), QStringLiteral("Jane"));
-    const QByteArray before = readFile(folder.path() / "jane.json");
+    const QByteArray before = readFile(ChromosomePainter::url(QStringLiteral("Jane")));
     int announcements = 0;
     QObject::connect(&PainterStoreEvents::shared(), &PainterStoreEvents::documentSaved, [&] { ++announcements; });
     ChromosomeMapDocument broken = sampleDocument();
     broken.segments[0].centiMorgans = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(ChromosomePainter::save(broken, QStringLiteral("Jane")), Error);
-    EXPECT_EQ(readFile(folder.path() / "jane.json"), before);
+    EXPECT_EQ(readFile(ChromosomePainter::url(QStringLiteral("Jane"))), before);
     EXPECT_EQ(announcements, 0);
     ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Jane"));
     EXPECT_EQ(announcements, 1);

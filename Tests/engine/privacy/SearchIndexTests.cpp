@@ -201,6 +201,45 @@ TEST_F(SearchIndexTest, ADamagedIndexIsStartedAnewAndFilledAgain)
     EXPECT_EQ(owners(find("rs4477212")).size(), 2);
 }
 
+// Opening looks over every page only after a write that was cut off, which takes seconds for a family's
+// kits: a finished write leaves no mark, and damage that a cut-off write may have left is found at the
+// next open even where no query would reach it.
+TEST_F(SearchIndexTest, OnlyAWriteCutOffIsCheckedAtTheNextOpen)
+{
+    const std::filesystem::path file = dir / "other/search-index.sqlite";
+    std::filesystem::path mark = file;
+    mark += "-writing";
+    {
+        SearchIndexStore writer(file);
+        updateSearchIndex(writer, files());
+        EXPECT_FALSE(std::filesystem::exists(mark));
+    } // closing the last connection folds the log into the file
+
+    // The last page's header overwritten, as a write cut off by a power failure may leave it.
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 4u * 16384u);
+    {
+        std::FILE* raw = std::fopen(file.c_str(), "r+b");
+        ASSERT_NE(raw, nullptr);
+        std::fseek(raw, long(size - 16384), SEEK_SET);
+        const std::string garbage(16, '\x7f');
+        std::fwrite(garbage.data(), 1, garbage.size(), raw);
+        std::fclose(raw);
+    }
+    // Without the mark, opening reads no page that the question does not need: the count of files is
+    // answered as written, the damage unseen. With it, every page is looked at and the index started anew.
+    {
+        SearchIndexStore reader(file);
+        EXPECT_EQ(reader.stats(), (SearchIndexStats{3, 3 + 3 + 5}));
+        EXPECT_FALSE(reader.takeRebuilt());
+    }
+    test::writeFile(mark, "");
+    SearchIndexStore reader(file);
+    EXPECT_EQ(reader.stats(), (SearchIndexStats{0, 0}));
+    EXPECT_TRUE(reader.takeRebuilt());
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
 TEST_F(SearchIndexTest, RemoveDeletesTheIndexWithItsLogAndReportsWhatStays)
 {
     update(files());

@@ -284,3 +284,24 @@ TEST_F(UpdateServiceTest, TheInstallStatusIsReadInAnyOrderAndDeletedAlsoWhenDama
         EXPECT_FALSE(fs::exists(status)) << damaged;
     }
 }
+
+// An updater that refused its image leaves the attempt behind when it restarts the application: the next
+// launch, which reads the status, removes every such folder (the one prepared now stays).
+TEST_F(UpdateServiceTest, TheAttemptsOfRefusedInstallsAreRemovedAtTheNextLaunch)
+{
+    for (const char* attempt : {"1B1E1A52-0000-4000-8000-000000000001", "1B1E1A52-0000-4000-8000-000000000002",
+                                "1B1E1A52-0000-4000-8000-000000000003"}) {
+        test::writeBytes(home / "caches" / "Updates" / attempt / "update.iso", QByteArray(4096, 'i'));
+        test::writeBytes(home / "caches" / "Updates" / attempt / "install-plan.json", "{}");
+    }
+    test::writeBytes(service->statusURL(), R"({"version":"2.0.0","message":"m","succeeded":false})");
+    ASSERT_TRUE(service->consumeStatus());
+    EXPECT_TRUE(noAttemptLeft());
+
+    service->prepare(release(QByteArray(100, 'i')), [](UpdateStage) {});
+    test::writeBytes(home / "caches" / "Updates" / "left-over" / "update.iso", "i");
+    EXPECT_FALSE(service->consumeStatus());
+    ASSERT_TRUE(service->scheduledAttempt());
+    EXPECT_TRUE(fs::exists(*service->scheduledAttempt() / "install-plan.json"));
+    EXPECT_FALSE(fs::exists(home / "caches" / "Updates" / "left-over"));
+}

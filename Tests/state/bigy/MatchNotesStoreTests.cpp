@@ -1,4 +1,5 @@
 #include "state/bigy/MatchNotesStore.h"
+#include "state/bigy/MatchRows.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +69,28 @@ TEST(MatchNotesStore, AFailedSaveIsReported)
     store.setNote(QStringLiteral("text"), QStringLiteral("k|A"));
     EXPECT_TRUE(store.error());
     EXPECT_EQ(store.note(QStringLiteral("k|A")), QStringLiteral("text"));
+}
+
+// Notes on the same match in the lists of two people whose names differ only in case or punctuation stay
+// apart, also after a reload.
+TEST(MatchNotesStore, TheNotesOfNamesThatDifferOnlyInCaseOrPunctuationStayApart)
+{
+    const TempDir dir;
+    const auto rows = MatchRows::rows({QStringLiteral("Full_Name")}, {{QStringLiteral("Smith")}});
+    const char* owners[] = {"Jan-Peter", "Jan Peter", "Jan.Peter", "Anna", "anna"};
+    {
+        MatchNotesStore store(dir / "match-notes.json");
+        for (const char* owner : owners) {
+            DNAFileSummary file;
+            file.owner = QString::fromLatin1(owner);
+            store.setNote(QStringLiteral("note of ") + file.owner, MatchRows::noteKey(file, rows[0]));
+        }
+    }
+    const MatchNotesStore reloaded(dir / "match-notes.json");
+    EXPECT_EQ(reloaded.notes().size(), std::size(owners));
+    for (const char* owner : owners) {
+        DNAFileSummary file;
+        file.owner = QString::fromLatin1(owner);
+        EXPECT_EQ(reloaded.note(MatchRows::noteKey(file, rows[0])), QStringLiteral("note of ") + file.owner) << owner;
+    }
 }

@@ -173,25 +173,24 @@ TEST(LiftOver, LineOnlyWhenTheLiftIsSound)
         asked.push_back(source);
         return std::optional<LiftedPosition>(LiftedPosition{chromosome, position + 1000});
     };
-    const auto grouped = [](std::int64_t value) { return QString::number(value) + QStringLiteral("g"); };
     const auto label = std::optional<QString>(QStringLiteral("hg19"));
 
-    EXPECT_EQ(liftedPositionText(QStringLiteral("chr1"), 234, label, lifter, grouped),
-              QStringLiteral("Position in GRCh38 (hg38): chr1:1234g"));
-    EXPECT_EQ(liftedPositionText(QStringLiteral("7"), 5, QStringLiteral("GRCh38"), lifter, grouped),
-              QStringLiteral("Position in GRCh37 (hg19): 7:1005g"));
+    EXPECT_EQ(liftedPositionText(QStringLiteral("chr1"), 234, label, lifter),
+              QStringLiteral("Position in GRCh38 (hg38): chr1:1,234"));
+    EXPECT_EQ(liftedPositionText(QStringLiteral("7"), 5, QStringLiteral("GRCh38"), lifter),
+              QStringLiteral("Position in GRCh37 (hg19): 7:1,005"));
     EXPECT_EQ(asked, (std::vector<GenomeBuild>{GenomeBuild::grch37, GenomeBuild::grch38}));
 
     asked.clear();
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 0, label, lifter, grouped)); // position below 1
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, std::nullopt, lifter, grouped)); // no label
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("MT"), 73, label, lifter, grouped)); // rCRS in both builds
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("chrM"), 73, label, lifter, grouped));
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, QStringLiteral("NCBI36"), lifter, grouped));
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, label, Lifter{}, grouped)); // no lift-over at hand
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 0, label, lifter)); // position below 1
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, std::nullopt, lifter)); // no label
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("MT"), 73, label, lifter)); // rCRS in both builds
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("chrM"), 73, label, lifter));
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, QStringLiteral("NCBI36"), lifter));
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, label, Lifter{})); // no lift-over at hand
     EXPECT_TRUE(asked.empty());
     const Lifter uncovered = [](const QString&, std::int64_t, GenomeBuild) { return std::optional<LiftedPosition>(); };
-    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, label, uncovered, grouped));
+    EXPECT_FALSE(liftedPositionText(QStringLiteral("1"), 5, label, uncovered));
 }
 
 TEST(DetailFigures, PercentNoCallsAndSizes)

@@ -40,6 +40,26 @@ TEST(PersonProfileStore, StoresProfilesAndGivesTheFolderNameByDefault)
     EXPECT_EQ(PersonProfileStore(path).profiles().size(), 0u);
 }
 
+// Owners whose names differ only in case or punctuation are different people, also after a reload.
+TEST(PersonProfileStore, NamesThatDifferOnlyInCaseOrPunctuationKeepTheirOwnProfiles)
+{
+    const TempDir dir;
+    const QString owners[] = {QStringLiteral("Jan-Peter"), QStringLiteral("Jan Peter"), QStringLiteral("Jan.Peter"),
+                              QStringLiteral("Jan_Peter"), QStringLiteral("Anna"),      QStringLiteral("anna")};
+    {
+        PersonProfileStore store(dir / "people.json");
+        for (const QString& owner : owners) {
+            PersonProfile profile;
+            profile.relation = QStringLiteral("relation of ") + owner;
+            store.setProfile(owner, profile);
+        }
+    }
+    const PersonProfileStore reloaded(dir / "people.json");
+    EXPECT_EQ(reloaded.profiles().size(), std::size(owners));
+    for (const QString& owner : owners)
+        EXPECT_EQ(reloaded.stored(owner).relation, QStringLiteral("relation of ") + owner) << owner.toStdString();
+}
+
 TEST(PersonProfileStore, ADamagedFileIsReportedAndNeverSavedOver)
 {
     for (const char* damaged : {"{not json", "[1]", R"({"anna": {"sex": 1}})"}) {

@@ -35,6 +35,12 @@ bool loaded(const ChromosomeMapModel& model)
     return waitUntil([&] { return !model.isLoading(); });
 }
 
+/// Waits for the outcome of every save the model has started.
+bool saved(const ChromosomeMapModel& model)
+{
+    return waitUntil([&] { return !model.isSaving(); });
+}
+
 /// Chooses owner and waits for its document.
 void open(ChromosomeMapModel& model, const char* owner)
 {
@@ -56,7 +62,7 @@ TEST(ChromosomeMapModel, LoadsOnlyWhenTheOwnerChanges)
     open(model, "Jane");
     EXPECT_EQ(model.doc(), jane);
     // Written behind the model's back without an announcement: setting the same owner does not reload.
-    writeFile(folder.path() / "jane.json", R"({"ancestors": [], "segments": []})");
+    writeFile(ChromosomePainter::url(QStringLiteral("Jane")), R"({"ancestors": [], "segments": []})");
     model.setOwner(QStringLiteral("Jane"));
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(model.doc(), jane);
@@ -125,20 +131,56 @@ TEST(ChromosomeMapModel, AFailedSaveStaysReportedUntilASaveSucceeds)
     ChromosomeMapModel model;
     open(model, "Jane");
     ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("First")); }));
+    ASSERT_TRUE(saved(model));
 
     // A folder where the file should be: no rename can replace it, whoever runs the test.
     const auto file = ChromosomePainter::url(QStringLiteral("Jane"));
     std::filesystem::remove(file);
     writeFile(file / "blocker", "x");
-    EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Second")); }));
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Second")); }));
+    EXPECT_TRUE(model.isSaving());
+    ASSERT_TRUE(saved(model));
     ASSERT_TRUE(model.error());
     // A later edit that also fails keeps the error; no edit clears it by itself.
-    EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Third")); }));
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Third")); }));
+    EXPECT_TRUE(model.error());
+    ASSERT_TRUE(saved(model));
     EXPECT_TRUE(model.hasUnsavedChanges());
     std::filesystem::remove_all(file);
-    EXPECT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Fourth")); }));
+    ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("Fourth")); }));
+    ASSERT_TRUE(saved(model));
     EXPECT_FALSE(model.error());
     EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Jane"))->ancestors.size(), 4u); // nothing was lost
+}
+
+TEST(ChromosomeMapModel, EditsInARowAreSavedInTheirOrderAndAWriterAfterThemIsNotUndone)
+{
+    const PainterFolder folder;
+    ChromosomeMapModel model;
+    open(model, "Jane");
+    // Each edit's save is asked for before the one before has ended; the file ends as the last edit left it.
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("A")); }));
+    // A synchronous writer (the phasing transfer) reads after those saves, and they never come after it.
+    auto stored = *ChromosomePainter::load(QStringLiteral("Jane"));
+    EXPECT_EQ(stored.ancestors.size(), 20u);
+    stored.segments.push_back(PaintedSegment{.id = QUuid::createUuid(), .chromosome = 2, .start = 1, .end = 9});
+    ChromosomePainter::save(stored, QStringLiteral("Jane"));
+    ASSERT_TRUE(saved(model));
+    ASSERT_TRUE(loaded(model));
+    EXPECT_EQ(model.doc(), stored);
+    EXPECT_EQ(*ChromosomePainter::load(QStringLiteral("Jane")), stored);
+    EXPECT_FALSE(model.error());
+
+    // A save whose outcome arrives after the model has gone reaches nobody.
+    auto gone = std::make_unique<ChromosomeMapModel>();
+    gone->setOwner(QStringLiteral("Peter"));
+    ASSERT_TRUE(loaded(*gone));
+    ASSERT_TRUE(gone->edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("B")); }));
+    gone.reset();
+    ChromosomePainter::waitForBackgroundSaves();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Peter"))->ancestors.size(), 1u);
 }
 
 TEST(ChromosomeMapModel, FollowsTransfersAndRemovalsOfTheShownDocument)

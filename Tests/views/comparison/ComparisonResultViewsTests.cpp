@@ -202,7 +202,7 @@ TEST(MtComparisonView, DistanceNoteAndChipsForEveryDifference)
     EXPECT_TRUE(shows(&view, QStringLiteral("Only in file 2")));
 }
 
-TEST(RegionComparisonView, FiguresUseAPointInEveryLanguage)
+TEST(RegionComparisonView, FiguresUseTheDecimalSeparatorOfTheLanguage)
 {
     struct Case {
         RegionComparison r;
@@ -217,8 +217,14 @@ TEST(RegionComparisonView, FiguresUseAPointInEveryLanguage)
             RegionComparisonView view(c.r);
             const auto tiles = view.findChildren<kit::StatTile*>();
             ASSERT_EQ(tiles.size(), 4);
-            EXPECT_EQ(tiles[2]->value(), QString::fromUtf8(c.both));
-            EXPECT_EQ(tiles[3]->value(), QString::fromUtf8(c.overlap));
+            QString both = QString::fromUtf8(c.both);
+            QString overlap = QString::fromUtf8(c.overlap);
+            if (language == AppLanguage::de) { // "3,00 Mb", "37,5 %"
+                both.replace(u'.', u',');
+                overlap.replace(u'.', u',');
+            }
+            EXPECT_EQ(tiles[2]->value(), both);
+            EXPECT_EQ(tiles[3]->value(), overlap);
         }
     Localization::shared().setLanguage(AppLanguage::en);
     EXPECT_EQ(RegionComparisonView::megabases(12'345'678), QStringLiteral("12.35 Mb"));
@@ -247,7 +253,7 @@ TEST(MatchComparisonView, ShowsThreeCardsEvenWhenEmpty)
     EXPECT_EQ(table->model()->index(0, 3).data().toString(), QStringLiteral("Johann Berger, b. 1712 Tirol"));
 }
 
-TEST(AutosomalComparisonView, FiguresAlwaysUseAPointAndGuardEmptyTotals)
+TEST(AutosomalComparisonView, FiguresFollowTheLanguageAndGuardEmptyTotals)
 {
     AutosomalComparison r;
     r.halfIdentical = {segment(1, 1'000, 2'000, 12.25), segment(2, 1'000, 9'000, 30.5)};
@@ -258,7 +264,7 @@ TEST(AutosomalComparisonView, FiguresAlwaysUseAPointAndGuardEmptyTotals)
     r.ibs0 = 1'234;
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(AutosomalComparisonView::figures(r),
-              stringList({"43 cM", "1.3 %", "2", "30.5 cM", "5 cM", "12.345", "48.60 %", "1.234"}));
+              stringList({"43 cM", "1,3 %", "2", "30,5 cM", "5 cM", "12.345", "48,60 %", "1.234"}));
     // Nothing comparable: shares of 0, never a division by zero.
     Localization::shared().setLanguage(AppLanguage::en);
     EXPECT_EQ(AutosomalComparisonView::figures({}),
@@ -351,6 +357,6 @@ TEST(ChromosomeBrowser, LanesFollowTheBuildAndBarsKeepAVisibleWidth)
 
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(ChromosomeBrowser::barTip(segment(1, 1'234, 5'678'901, 12.34)),
-              QStringLiteral("12.3 cM · 1.234–5.678.901"));
+              QStringLiteral("12,3 cM · 1.234–5.678.901"));
     Localization::shared().setLanguage(AppLanguage::en);
 }

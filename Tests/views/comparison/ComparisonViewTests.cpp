@@ -4,9 +4,11 @@
 // and its alert on a failed write, which never outlives its pair.
 
 #include "engine/comparison/ComparisonEngine.h"
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/MtFixtures.h"
+#include "platform/files/ChosenTarget.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
@@ -185,6 +187,31 @@ TEST_F(ComparisonPaneTest, ComparesTwoChipFilesAndExportsThemWithDecimalPoints)
     ASSERT_TRUE(menu->alert());
     EXPECT_FALSE(menu->alert()->text().isEmpty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A chip file cut in mid-record is compared without its cut record, and its card says so in the window's
+// language; the other card says nothing.
+TEST_F(ComparisonPaneTest, AFileCutShortIsMarkedInItsCard)
+{
+    std::string cut = chip(6000);
+    cut.resize(cut.size() - 8); // "rs6999,1,12008000,AG" becomes "rs6999,1,120"
+    test::writeFile(dir / "data/ben/ben_cut.csv", cut);
+    analyzer->load(dir / "data");
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !analyzer->isLoading() && analyzer->overview().files.size() == fileCount + 1; }));
+    EXPECT_TRUE(file("ben_cut.csv").seemsCutOff);
+    EXPECT_FALSE(file("ben_chip.csv").seemsCutOff);
+    compare("anna_chip.csv", "ben_cut.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    auto* card1 = pane()->findChild<QWidget*>(QStringLiteral("fileCard1"));
+    auto* card2 = pane()->findChild<QWidget*>(QStringLiteral("fileCard2"));
+    ASSERT_TRUE(card1 && card2);
+    EXPECT_FALSE(card1->findChild<QWidget*>(QStringLiteral("fileCutOff")));
+    ASSERT_TRUE(card2->findChild<QWidget*>(QStringLiteral("fileCutOff")));
+    Localization::shared().setLanguage(AppLanguage::fr);
+    card2 = pane()->findChild<QWidget*>(QStringLiteral("fileCard2"));
+    EXPECT_EQ(card2->findChild<QWidget*>(QStringLiteral("fileCutOff"))->findChild<kit::Label*>()->text(),
+              Localization::t("warning.fileCutOff", AppLanguage::fr));
 }
 
 TEST_F(ComparisonPaneTest, TheResultFitsTheWindowAtItsSmallestInEveryLanguage)
@@ -399,6 +426,21 @@ TEST_F(ComparisonPaneTest, AnExportAlertAndChooserCloseWhenThePairChanges)
     ASSERT_TRUE(pane()->exportMenu());
     EXPECT_FALSE(pane()->exportMenu()->alert());
     EXPECT_FALSE(window->findChild<QMessageBox*>(QStringLiteral("exportAlert")));
+}
+
+// An export never lands in the data folder: the alert says why, and the kit it was aimed at stays.
+TEST_F(ComparisonPaneTest, AnExportIntoTheDataFolderIsRefused)
+{
+    compare("anna.bed", "ben.bed");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    const QByteArray kit = test::readFile(dir / "data/ben/ben.bed");
+    ExportMenu* menu = pane()->exportMenu();
+    menu->write(0, DelimitedTable::Format::tsv, dir / "data/ben/ben.bed");
+    ASSERT_TRUE(menu->alert());
+    EXPECT_EQ(menu->alert()->text(), localizedFailure(ChosenTarget::insideDataFolderMessage()));
+    EXPECT_EQ(test::readFile(dir / "data/ben/ben.bed"), kit);
+    menu->write(0, DelimitedTable::Format::tsv, dir / "summary.tsv");
+    EXPECT_TRUE(fs::exists(dir / "summary.tsv"));
 }
 
 TEST(ComparisonPaneTexts, DetailLine)

@@ -2,7 +2,9 @@
 // chooser clears the request, and a confirmed one writes the report and names every failed analysis in
 // the report alert.
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
+#include "platform/files/ChosenTarget.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/genealogy/GedcomModel.h"
@@ -111,6 +113,28 @@ TEST_F(FamilyReportTest, AWrittenReportIsShownAndAFailedComparisonIsNamed)
     EXPECT_TRUE(runner().alert()->text().contains(QStringLiteral("The PDF could not be saved.")));
     EXPECT_TRUE(revealed.empty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Asked to save onto a kit of the data folder, the report refuses and says why; the kit stays as it was.
+TEST_F(FamilyReportTest, AReportIsNeverWrittenIntoTheDataFolder)
+{
+    const QByteArray kit = test::readFile(dir / "data/ben/ben_chip.csv");
+    for (const fs::path& target : {dir / "data/ben/ben_chip.csv", dir / "data/ben/DNA-ben.pdf"}) {
+        SCOPED_TRACE(target);
+        analyzer->setReportOwner(QStringLiteral("ben"));
+        ASSERT_TRUE(runner().chooser());
+        runner().chooser()->reject();
+        runner().write(QStringLiteral("ben"), target);
+        ASSERT_TRUE(test::waitUntil([&] { return !runner().isRunning(); }));
+        ASSERT_TRUE(runner().alert());
+        EXPECT_TRUE(runner().alert()->text().contains(localizedFailure(ChosenTarget::insideDataFolderMessage())))
+            << runner().alert()->text().toStdString();
+        runner().alert()->close();
+        ASSERT_TRUE(test::waitUntil([&] { return !runner().chooser(); }));
+    }
+    EXPECT_EQ(test::readFile(dir / "data/ben/ben_chip.csv"), kit);
+    EXPECT_FALSE(fs::exists(dir / "data/ben/DNA-ben.pdf"));
+    EXPECT_TRUE(revealed.empty());
 }
 
 TEST_F(FamilyReportTest, TheButtonsOfThePersonsWindowAndTheNextStepsAskForTheSameReport)

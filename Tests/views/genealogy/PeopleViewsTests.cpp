@@ -1,4 +1,5 @@
 #include "engine/content/Localization.h"
+#include "engine/genealogy/GedcomStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/TaskPool.h"
 #include "platform/text/Format.h"
@@ -62,8 +63,17 @@ std::string chip(int markers)
 
 class PeopleViewsTest : public ::testing::Test {
 protected:
-    PeopleViewsTest() { Localization::shared().setLanguage(AppLanguage::en); }
-    ~PeopleViewsTest() override { waitForBackgroundJobs(); }
+    // Every model here starts from the stored tree, which is the program's one file: none at the start.
+    PeopleViewsTest()
+    {
+        Localization::shared().setLanguage(AppLanguage::en);
+        GedcomStore::remove();
+    }
+    ~PeopleViewsTest() override
+    {
+        waitForBackgroundJobs();
+        GedcomStore::remove();
+    }
 
     /// Imports text as the model's tree and waits for it.
     void importTree(GedcomModel& model, const std::string& text, const char* name = "tree.ged")

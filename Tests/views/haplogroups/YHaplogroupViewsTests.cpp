@@ -131,18 +131,6 @@ TEST(YHaplogroupResultView, TheYFullTreeShowsAgesAndConfirmedBranchesTheBackbone
     Localization::shared().setLanguage(AppLanguage::en);
 }
 
-TEST(YTreeControls, TheInstalledDateIsWrittenInDigitsInEveryLocale)
-{
-    const QDate date(2026, 12, 29);
-    // The C locale's short date names the month; the label then carries the ISO date.
-    EXPECT_EQ(kit::numericDate(date, QLocale::c()), QStringLiteral("2026-12-29"));
-    // The locale's order and separators, with the year written whole.
-    EXPECT_EQ(kit::numericDate(date, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("29.12.2026"));
-    EXPECT_EQ(kit::numericDate(date, QLocale(QLocale::Dutch, QLocale::Netherlands)), QStringLiteral("29-12-2026"));
-    EXPECT_TRUE(kit::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'2'));
-    EXPECT_FALSE(kit::numericDate(date, QLocale(QLocale::English, QLocale::UnitedStates)).contains(u'D'));
-}
-
 TEST_F(YTreeTest, ControlsFollowTheStatusThroughImportFailureUpdateAndRemoval)
 {
     QWidget window;

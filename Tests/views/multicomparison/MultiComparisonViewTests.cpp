@@ -4,16 +4,20 @@
 // transfer to a chromosome map.
 
 #include "engine/content/Localization.h"
+#include "engine/painter/PainterStore.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
 #include "state/multicomparison/ChromosomeMapTransfer.h"
+#include "state/painter/ChromosomeMapSink.h"
 #include "support/TestSupport.h"
 #include "views/comparison/ExportMenu.h"
+#include "views/kit/Text.h"
 #include "views/multicomparison/MultiComparisonView.h"
 #include "views/multicomparison/MultiResultsPane.h"
 #include "views/multicomparison/PhasingResultsPane.h"
 #include "views/multicomparison/PhasingView.h"
 #include "views/multicomparison/SideBrowser.h"
+#include "views/painter/ChromosomePainterView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,6 +135,21 @@ TEST_F(MultiWindow, TickingKeepsOneFilePerPersonAndTheStartWaitsForEveryBuild)
     view.chooseBuild(files[5].id, GenomeBuild::grch37);
     view.chooseBuild(files[5].id, std::nullopt);
     EXPECT_EQ(view.buildPicker(files[5].id)->currentText(), QStringLiteral("GRCh38 (hg38)"));
+}
+
+// A file that ends in a record cut short says so in its row, in the window's language; the others do not.
+TEST_F(MultiWindow, AFileCutShortSaysSoInItsRow)
+{
+    std::vector<DNAFileSummary> files = {file("Anna", "anna.csv"), file("Bert", "bert.csv")};
+    files[1].seemsCutOff = true;
+    MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+    view.show();
+    const QList<QWidget*> warnings = view.findChildren<QWidget*>(QStringLiteral("fileCutOff"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front()->isVisible());
+    Localization::shared().setLanguage(AppLanguage::nl);
+    EXPECT_EQ(warnings.front()->findChild<kit::Label*>()->text(),
+              Localization::t("warning.fileCutOff", AppLanguage::nl));
 }
 
 TEST_F(MultiWindow, TwelveTickedFilesDisableTheOtherBoxes)
@@ -321,6 +340,42 @@ TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
     EXPECT_TRUE(pane->browser()->isVisibleTo(pane));
     EXPECT_EQ(pane->matchTable()->selectionModel()->currentIndex().row(), 1);
     EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("000 %")));
+}
+
+TEST_F(MultiWindow, ThePainterOpensOnThePersonJustSentToIt)
+{
+    test::TempDir maps;
+    ChromosomePainter::setFolderOverride(maps.path());
+    const std::vector<DNAFileSummary> files = {file("Kid", "kid.csv"), file("Dad", "dad.csv"), file("Aunt", "a.csv")};
+    PhasingView phasing(files, [](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, 0, 1);
+    });
+    phasing.show();
+    phasing.setChild(files[0].id);
+    phasing.setParent(files[1].id);
+    phasing.setMatch(files[2].id, true);
+    QTest::mouseClick(phasing.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return phasing.model().result().has_value(); }));
+    ChromosomeMapSink sink;
+    PhasedSegmentSink::install(&sink);
+    // A painter already open on another person turns to the one sent, and so does one opened afterwards.
+    ChromosomePainterView open({QStringLiteral("Aunt"), QStringLiteral("Dad"), QStringLiteral("Kid")});
+    open.show();
+    ASSERT_TRUE(test::waitUntil([&] { return !open.model().isLoading(); }));
+    EXPECT_EQ(open.personPicker()->currentText(), QStringLiteral("Aunt"));
+    QTest::mouseClick(phasing.results()->transferButton(), Qt::LeftButton);
+    PhasedSegmentSink::install(nullptr);
+    EXPECT_EQ(open.personPicker()->currentText(), QStringLiteral("Kid"));
+    ASSERT_TRUE(test::waitUntil([&] { return !open.model().isLoading(); }));
+    EXPECT_EQ(open.model().doc().segments.size(), 2u);
+
+    ChromosomePainterView later({QStringLiteral("Aunt"), QStringLiteral("Dad"), QStringLiteral("Kid")});
+    later.show();
+    EXPECT_EQ(later.personPicker()->currentText(), QStringLiteral("Kid"));
+    EXPECT_EQ(later.model().owner(), QStringLiteral("Kid"));
+    ASSERT_TRUE(test::waitUntil([&] { return !later.model().isLoading(); }));
+    EXPECT_EQ(later.table()->model()->rowCount(), 2);
+    ChromosomePainter::setFolderOverride(std::nullopt);
 }
 
 TEST_F(MultiWindow, TheTransferNamesTheChildsPersonAndANewRunClearsItsLine)

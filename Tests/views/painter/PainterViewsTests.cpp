@@ -11,6 +11,7 @@
 #include "views/kit/Browsing.h"
 #include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
+#include "views/kit/Theme.h"
 #include "views/painter/ChromosomeMapCanvas.h"
 #include "views/painter/ChromosomeMapPainting.h"
 #include "views/painter/ChromosomePainterView.h"
@@ -18,15 +19,21 @@
 #include "views/painter/ChromosomeZoomView.h"
 #include "views/shell/ShellWindows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 using namespace sorvid;
 using namespace sorvid::test;
@@ -64,6 +71,12 @@ bool loaded(ChromosomePainterView& view)
     return waitUntil([&] { return !view.model().isLoading(); });
 }
 
+/// Waits for the outcome of every save the window has started.
+bool saved(ChromosomePainterView& view)
+{
+    return waitUntil([&] { return !view.model().isSaving(); });
+}
+
 /// The window shown, before the first person's document has arrived.
 std::unique_ptr<ChromosomePainterView> openingView(QStringList owners)
 {
@@ -81,7 +94,243 @@ std::unique_ptr<ChromosomePainterView> shownView(QStringList owners)
     return view;
 }
 
+/// The names of the ancestor rows that a person sees whole in the list, top to bottom.
+QStringList ancestorsInSight(const ChromosomePainterView& view)
+{
+    QApplication::processEvents(); // what the window does before anyone can look
+    QWidget* ancestors = view.ancestorList();
+    QWidget* viewport = ancestors->parentWidget();
+    std::vector<std::pair<int, QString>> lines;
+    for (QWidget* line : ancestors->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect onViewport(line->mapTo(viewport, QPoint()), line->size());
+        if (line->isVisible() && viewport->isVisible() && viewport->rect().contains(onViewport))
+            lines.emplace_back(onViewport.top(), line->accessibleName());
+    }
+    std::sort(lines.begin(), lines.end());
+    QStringList names;
+    for (const auto& [top, name] : lines)
+        names << name;
+    return names;
+}
+
+/// The button of the ancestor row named name.
+template <class Button>
+Button* ancestorButton(const ChromosomePainterView& view, const QString& name, const char* objectName)
+{
+    for (QWidget* line : view.ancestorList()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (line->accessibleName() == name)
+            return line->findChild<Button*>(QString::fromLatin1(objectName));
+    return nullptr;
+}
+
+void clickRow(QTableView* table, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
+                      table->visualRect(table->model()->index(row, 0)).center());
+}
+
+/// The assignment column of the table's rows, as shown.
+QStringList assignments(const ChromosomePainterView& view)
+{
+    QStringList shown;
+    const auto* model = view.table()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, int(SegmentColumn::assignment)).data().toString();
+    return shown;
+}
+
 } // namespace
+
+TEST(PainterWindow, AfterEveryEditTheAncestorsAndTheTableShowTheDocumentAsItIs)
+{
+    const PainterFolder folder;
+    Localization::shared().setLanguage(AppLanguage::de);
+    writeFile(folder.file("segments.csv"), list);
+    auto view = shownView({QStringLiteral("Anna")});
+    view->importFiles({folder.file("segments.csv")});
+
+    QTest::keyClicks(view->ancestorField(), QStringLiteral("Oma Doe"));
+    QTest::keyClick(view->ancestorField(), Qt::Key_Return);
+    EXPECT_EQ(ancestorsInSight(*view), QStringList{QStringLiteral("Oma Doe")});
+
+    // Filter, select both of Jane's segments and assign them to Oma.
+    QTest::keyClicks(view->searchBox()->field(), QStringLiteral("jane"));
+    ASSERT_EQ(view->table()->model()->rowCount(), 2);
+    clickRow(view->table(), 0);
+    clickRow(view->table(), 1, Qt::ControlModifier);
+    ASSERT_EQ(view->selection().size(), 2);
+    auto* assign = ancestorButton<QPushButton>(*view, QStringLiteral("Oma Doe"), "assign");
+    ASSERT_TRUE(assign);
+    QTest::mouseClick(assign, Qt::LeftButton);
+    EXPECT_EQ(ancestorsInSight(*view), QStringList{QStringLiteral("Oma Doe")});
+    EXPECT_EQ(assignments(*view), QStringList(2, QStringLiteral("Oma Doe")));
+
+    // The next ancestor shows at once, and is there once.
+    QTest::keyClicks(view->ancestorField(), QStringLiteral("Opa Doe"));
+    QTest::keyClick(view->ancestorField(), Qt::Key_Return);
+    EXPECT_EQ(ancestorsInSight(*view), (QStringList{QStringLiteral("Oma Doe"), QStringLiteral("Opa Doe")}));
+    EXPECT_EQ(view->model().doc().ancestors.size(), 2u);
+
+    auto* remove = ancestorButton<QToolButton>(*view, QStringLiteral("Oma Doe"), "removeAncestor");
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(ancestorsInSight(*view), QStringList{QStringLiteral("Opa Doe")});
+    EXPECT_FALSE(assignments(*view).contains(QStringLiteral("Oma Doe")));
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST(PainterWindow, TheKeyboardLeavesTheTableWithTabAndStaysOnTheButtonItPressed)
+{
+    const PainterFolder folder;
+    writeFile(folder.file("segments.csv"), list);
+    auto view = shownView({QStringLiteral("Anna")});
+    QApplication::setActiveWindow(view.get());
+    view->importFiles({folder.file("segments.csv")});
+    view->ancestorField()->setFocus();
+    for (const char* name : {"Oma", "Opa"}) {
+        QTest::keyClicks(view->ancestorField(), QString::fromLatin1(name));
+        QTest::keyClick(view->ancestorField(), Qt::Key_Return);
+    }
+    // Down the table with the arrows, selecting two rows; Tab then goes on to the map.
+    view->table()->setFocus();
+    QTest::keyClick(view->table(), Qt::Key_Down);
+    QTest::keyClick(view->table(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(view->selection().size(), 2);
+    QTest::keyClick(view->table(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), view->table());
+
+    // Back from the name field: Opa's remove button, then his assign button, pressed with the space bar.
+    view->ancestorField()->setFocus();
+    QTest::keyClick(view->ancestorField(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    auto* assign = ancestorButton<QPushButton>(*view, QStringLiteral("Opa"), "assign");
+    ASSERT_EQ(QApplication::focusWidget(), assign);
+    QTest::keyClick(assign, Qt::Key_Space);
+    EXPECT_EQ(assignments(*view).count(QStringLiteral("Opa")), 2);
+    EXPECT_EQ(QApplication::focusWidget(), ancestorButton<QPushButton>(*view, QStringLiteral("Opa"), "assign"));
+    // Removing him leaves the keyboard in the field that adds an ancestor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* remove = ancestorButton<QToolButton>(*view, QStringLiteral("Opa"), "removeAncestor");
+    ASSERT_EQ(QApplication::focusWidget(), remove);
+    QTest::keyClick(remove, Qt::Key_Space);
+    EXPECT_EQ(ancestorsInSight(*view), QStringList{QStringLiteral("Oma")});
+    EXPECT_EQ(QApplication::focusWidget(), view->ancestorField());
+}
+
+TEST(PainterWindow, ALargeMapShowsAnEditWholeOnceItIsLaidOut)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument stored;
+    stored.ancestors.push_back({QUuid::createUuid(), QStringLiteral("Oma"), ParentalSide::maternal, 0});
+    for (int i = 0; i < 6000; ++i)
+        stored.segments.push_back(segment(1 + i % 22, 1'000'000 + i * 100, 2'000'000 + i * 100));
+    ChromosomePainter::save(stored, QStringLiteral("Anna"));
+    auto view = shownView({QStringLiteral("Anna")});
+    ASSERT_EQ(view->table()->model()->rowCount(), 6000);
+    clickRow(view->table(), 0);
+    clickRow(view->table(), 1, Qt::ControlModifier);
+    const QSet<QUuid> chosen = view->selection();
+    ASSERT_EQ(chosen.size(), 2);
+
+    QTest::mouseClick(ancestorButton<QPushButton>(*view, QStringLiteral("Oma"), "assign"), Qt::LeftButton);
+    // Until the new rows arrive, the table and the map show the document before the edit, whole.
+    const auto before = view->shownDocument();
+    EXPECT_NE(before, view->model().document());
+    EXPECT_EQ(assignments(*view).count(QStringLiteral("Oma")), 0);
+    ASSERT_TRUE(waitUntil([&] { return view->shownDocument() == view->model().document(); }));
+    EXPECT_EQ(assignments(*view).count(QStringLiteral("Oma")), 2);
+    EXPECT_EQ(view->selection(), chosen);
+
+    QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(view->model().doc().segments.size(), 5998u);
+    EXPECT_EQ(view->table()->model()->rowCount(), 6000); // the rows before, consistent with the map
+    view->setSearch(QStringLiteral("m")); // highlights the shown rows on the shown map
+    ASSERT_TRUE(waitUntil([&] { return view->shownDocument() == view->model().document(); }));
+    EXPECT_EQ(view->table()->model()->rowCount(), 5998);
+    EXPECT_EQ(view->countText(), QStringLiteral("Segments (5998 of 5998)"));
+    EXPECT_EQ(ChromosomePainter::load(QStringLiteral("Anna"))->segments.size(), 5998u);
+}
+
+namespace {
+
+/// CIE lightness (0 to 100) of an sRGB colour: equal steps look equally different.
+double lightness(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double y = 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+} // namespace
+
+TEST(PainterMap, EmptyLanesStandOutFromTheWindowInBothThemes)
+{
+    // The lightness step between an empty lane and the window below which a person hardly sees the lane.
+    constexpr double visibleStep = 6;
+    const PainterFolder folder;
+    std::map<kit::Theme::Mode, std::array<double, 3>> steps;
+    const kit::Theme::Mode before = kit::Theme::current().mode();
+    for (const kit::Theme::Mode mode : {kit::Theme::Mode::light, kit::Theme::Mode::dark}) {
+        kit::Theme::current().apply(mode);
+        auto view = shownView({QStringLiteral("Anna")});
+        ChromosomeMapCanvas* canvas = view->painting()->canvas();
+        const QImage picture = canvas->grab().toImage();
+        const QRectF lanes = canvas->lanesRect(1);
+        const double window = lightness(picture.pixel(2, int(lanes.top()) + 2)); // left of the number
+        for (int lane = 0; lane < 3; ++lane) {
+            const QPoint middle(int(lanes.center().x()),
+                                int(lanes.top())
+                                    + lane * (ChromosomeMapCanvas::laneHeight + ChromosomeMapCanvas::laneGap)
+                                    + ChromosomeMapCanvas::laneHeight / 2);
+            steps[mode][std::size_t(lane)] = std::abs(lightness(picture.pixel(middle)) - window);
+            EXPECT_GE(steps[mode][std::size_t(lane)], visibleStep)
+                << (mode == kit::Theme::Mode::dark ? "dark" : "light") << " lane " << lane;
+        }
+    }
+    kit::Theme::current().apply(before);
+    for (std::size_t lane = 0; lane < 3; ++lane)
+        EXPECT_GE(steps[kit::Theme::Mode::dark][lane], steps[kit::Theme::Mode::light][lane]) << "lane " << lane;
+}
+
+TEST(PainterZoom, TheMinusAndPlusButtonsStepTheFactor)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument stored;
+    stored.segments.push_back(segment(2, 1'000'000, 30'000'000));
+    ChromosomePainter::save(stored, QStringLiteral("Anna"));
+    auto view = shownView({QStringLiteral("Anna")});
+    auto* canvas = view->painting()->canvas();
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Return);
+    ASSERT_EQ(view->zoomed(), 2);
+    ChromosomeZoomView* zoom = view->zoomView();
+    ASSERT_TRUE(zoom->isVisible());
+    const double atOne = zoom->tracks()->drawingWidth();
+    EXPECT_FALSE(zoom->zoomOutButton()->isEnabled());
+
+    QTest::mouseClick(zoom->zoomInButton(), Qt::LeftButton);
+    EXPECT_EQ(zoom->factorText(), QStringLiteral("2×"));
+    EXPECT_GT(zoom->tracks()->drawingWidth(), atOne * 1.9);
+    QTest::mouseClick(zoom->zoomOutButton(), Qt::LeftButton);
+    EXPECT_EQ(zoom->factorText(), QStringLiteral("1×"));
+    EXPECT_DOUBLE_EQ(zoom->tracks()->drawingWidth(), atOne);
+
+    // From a factor the slider left between two, a step lands on the next whole one.
+    zoom->slider()->setFocus();
+    QTest::keyClick(zoom->slider(), Qt::Key_Right);
+    ASSERT_GT(zoom->zoom(), 1);
+    QTest::mouseClick(zoom->zoomInButton(), Qt::LeftButton);
+    EXPECT_EQ(zoom->zoom(), 2);
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(zoom->zoomInButton(), Qt::LeftButton);
+    EXPECT_EQ(zoom->factorText(), QStringLiteral("12×"));
+    EXPECT_FALSE(zoom->zoomInButton()->isEnabled());
+    EXPECT_TRUE(zoom->zoomOutButton()->isEnabled());
+}
 
 TEST(PainterWindow, OpensOnTheFirstPersonAndWithoutPeopleOffersNoImport)
 {
@@ -277,15 +526,18 @@ TEST(PainterWindow, AFailedSaveStaysInTheStatusLineUntilASaveWorks)
 
     view->ancestorField()->setText(QStringLiteral("Second"));
     view->addAncestor();
+    ASSERT_TRUE(saved(*view));
     EXPECT_TRUE(view->statusIsError());
     writeFile(folder.file("segments.csv"), list);
     view->importFiles({folder.file("segments.csv")}); // the import reads fine, but cannot be saved either
+    ASSERT_TRUE(saved(*view));
     EXPECT_TRUE(view->statusIsError());
     EXPECT_TRUE(view->statusText().contains(QStringLiteral("could not be saved")));
 
     std::filesystem::remove_all(file);
     view->ancestorField()->setText(QStringLiteral("Third"));
     view->addAncestor();
+    ASSERT_TRUE(saved(*view));
     EXPECT_EQ(view->statusText(), QStringLiteral("3 segments added, 0 were already there."));
     const auto stored = *ChromosomePainter::load(QStringLiteral("Anna"));
     EXPECT_EQ(stored.ancestors.size(), 3u);
@@ -377,6 +629,27 @@ TEST(PainterMap, TheSpotPanelDescribesEachSegment)
     EXPECT_TRUE(empty.zoomButton()->isEnabled());
 }
 
+TEST(PainterZoom, TheHeaderShowsItsTextsWholeInTheNarrowestWindow)
+{
+    const PainterFolder folder;
+    for (const AppLanguage language : {AppLanguage::de, AppLanguage::fr, AppLanguage::nl, AppLanguage::en}) {
+        Localization::shared().setLanguage(language);
+        auto view = shownView({QStringLiteral("Anna")});
+        view->resize(view->minimumSize());
+        view->zoom(1);
+        QApplication::processEvents();
+        ChromosomeZoomView* zoom = view->zoomView();
+        QWidget* title = zoom->titleLabel();
+        for (QWidget* text : {static_cast<QWidget*>(zoom->backButton()), static_cast<QWidget*>(title)})
+            EXPECT_GE(text->width(), text->sizeHint().width()) << text->metaObject()->className() << int(language);
+        const QWidget* row[] = {zoom->backButton(), title, zoom->zoomOutButton(), zoom->slider(), zoom->zoomInButton()};
+        for (std::size_t i = 1; i < std::size(row); ++i)
+            EXPECT_LE(row[i - 1]->geometry().right(), row[i]->geometry().left()) << i;
+        EXPECT_LE(zoom->zoomInButton()->geometry().right(), zoom->width());
+    }
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
 TEST(PainterZoom, ABarShortensItsLabelInsteadOfCuttingIt)
 {
     const QFontMetricsF metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
@@ -434,15 +707,16 @@ TEST(PainterZoom, RulerStepsAndWidthsFollowTheScale)
     EXPECT_EQ(view.factorText(), QStringLiteral("12×"));
 }
 
-TEST(PainterWindow, ListsEveryPersonOnceInCodePointOrderAndHasItsOwnHelp)
+TEST(PainterWindow, ListsEveryPersonOnceInTheOrderOfNamesAndHasItsOwnHelp)
 {
     std::vector<DNAFileSummary> files(5);
     const char* const owners[] = {"anna", "Zoë", "", "Zoë", "Ärzte"};
     for (std::size_t i = 0; i < files.size(); ++i)
         files[i].owner = QString::fromUtf8(owners[i]);
     files[3].owner = QStringLiteral("Zo\u0065\u0308"); // the same name, decomposed
+    // "Ärzte" beside "anna", not after "Zoë" as code points would put it.
     EXPECT_EQ(ShellWindows::painterOwners(files),
-              (QStringList{QStringLiteral("Zoë"), QStringLiteral("anna"), QStringLiteral("Ärzte")}));
+              (QStringList{QStringLiteral("anna"), QStringLiteral("Ärzte"), QStringLiteral("Zoë")}));
     EXPECT_TRUE(ShellWindows::painterOwners({}).isEmpty());
 
     Localization::shared().setLanguage(AppLanguage::en);

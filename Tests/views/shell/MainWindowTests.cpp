@@ -27,6 +27,7 @@
 #include "views/shell/FileTableModel.h"
 #include "views/shell/ImportDialog.h"
 #include "views/shell/ImportSorting.h"
+#include "views/shell/LanguageSelector.h"
 #include "views/shell/MainWindow.h"
 #include "views/shell/SorvidApplication.h"
 
@@ -101,6 +102,15 @@ public:
         return contentReaderFor(file).read(file, progress, isCancelled);
     }
     mutable std::atomic<bool> released{false};
+};
+
+/// A reader that finds the file damaged, as the engine words it.
+class DamagedReader : public DNAContentReader {
+public:
+    LoadedContent read(const std::filesystem::path&, const ProgressFn&, const CancelCheck&) const override
+    {
+        throw FileStreamingError::invalidFormat(QStringLiteral("Zeile 3"));
+    }
 };
 
 class MainWindowTest : public test::MainWindowFixture<RecordingWindows> {
@@ -318,6 +328,43 @@ TEST_F(MainWindowTest, EveryToolbarButtonAndMenuItemOpensItsOwnWindow)
         EXPECT_TRUE(walked.contains(name)) << name.toStdString();
     Settings::shared().setValue(MedicalAccess::enabledKey, false);
     Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, false);
+}
+
+TEST_F(MainWindowTest, AFailureOnScreenFollowsAChangeOfLanguage)
+{
+    static const DamagedReader reader;
+    analyzer->setReaderChoice([](const std::filesystem::path&) -> const DNAContentReader& { return reader; });
+    clickRow(1);
+    QTest::mouseClick(button("loadFile"), Qt::LeftButton);
+    GenomicDetailView* detail = window->detailPane()->detailView();
+    ASSERT_TRUE(test::waitUntil([&] { return detail->loadSlot() == GenomicDetailView::LoadSlot::error; }));
+    auto* error = window->detailPane()->findChild<kit::Label*>(QStringLiteral("loadError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), QStringLiteral("Invalid file format: Zeile 3"));
+
+    // The flags of the toolbar change the language while the failure stays on screen.
+    auto* selector = window->findChild<LanguageSelector*>();
+    ASSERT_NE(selector, nullptr);
+    QTest::mouseClick(selector->tile(AppLanguage::fr), Qt::LeftButton);
+    EXPECT_EQ(error->text(), QStringLiteral("Format de fichier non valide\u00a0: Zeile 3"));
+    QTest::mouseClick(selector->tile(AppLanguage::de), Qt::LeftButton);
+    EXPECT_EQ(error->text(), QStringLiteral("Ungültiges Dateiformat: Zeile 3"));
+    analyzer->setReaderChoice(
+        [](const std::filesystem::path& p) -> const DNAContentReader& { return contentReaderFor(p); });
+}
+
+TEST_F(MainWindowTest, PersonsSortByTheLanguageWithNumbersByValue)
+{
+    for (const char* person : {"ärmel", "Émile", "Öhlers", "kit 10", "kit 9"})
+        test::writeFile(data() / person / "genome.csv", chip(5));
+    window.reset();
+    open(9);
+    QStringList persons = column(FileTable::person);
+    persons.removeDuplicates();
+    // Code-point order gave anna, kit 10, kit 9, Zoe, ärmel, Émile, Öhlers.
+    EXPECT_EQ(persons, (QStringList{QStringLiteral("anna"), QStringLiteral("ärmel"), QStringLiteral("Émile"),
+                                    QStringLiteral("kit 9"), QStringLiteral("kit 10"), QStringLiteral("Öhlers"),
+                                    QStringLiteral("Zoe")}));
 }
 
 TEST_F(MainWindowTest, ChangingTheLanguageRelabelsTheWindowAndRetitlesSecondaryWindows)
@@ -681,8 +728,7 @@ TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWit
             QStringLiteral("1"), 1005, QStringLiteral("37"),
             [position](const QString& chromosome, std::int64_t, GenomeBuild) {
                 return std::optional<DetailRules::LiftedPosition>({chromosome, position});
-            },
-            [](std::int64_t value) { return QLocale::system().toString(qlonglong(value)); });
+            });
     };
 
     LiftOverStore::shared().remove(GenomeBuild::grch37);
@@ -697,6 +743,7 @@ TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWit
     Localization::shared().setLanguage(AppLanguage::fr);
     EXPECT_EQ(line->text(), lifted(5005));
     EXPECT_TRUE(line->text().startsWith(QStringLiteral("Position dans GRCh38")));
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("1:5\u202F005"))) << line->text().toStdString();
     Localization::shared().setLanguage(AppLanguage::en);
     // A position that no block covers has no line either.
     EXPECT_EQ(liftedLine(1), nullptr);

@@ -2,8 +2,12 @@
 
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/tasks/Error.h"
+#include "platform/tasks/TaskPool.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <thread>
 
 namespace sorvid::AutosomalComparer {
 
@@ -22,17 +26,36 @@ constexpr double fullyIdenticalMinimumCM = 5.0;
 constexpr double loadShare = 0.4;
 constexpr double sortedProgress = 0.9;
 
-ProgressFn scaled(const ProgressFn& progress, double offset, double share)
-{
-    if (!progress)
-        return {};
-    return [progress, offset, share](double fraction) { progress(offset + share * fraction); };
-}
-
 void report(const ProgressFn& progress, double fraction)
 {
     if (progress)
         progress(fraction);
+}
+
+/// Both files loaded side by side, each on its own thread: reading is most of a comparison's time. The
+/// two reads share the first 2 × loadShare of the progress; it is reported from the calling thread alone,
+/// so a caller's callback is never entered from two threads.
+std::pair<Genotypes, Genotypes> loadBoth(const std::filesystem::path& fileA, const std::filesystem::path& fileB,
+                                         bool keepNames, const ProgressFn& progress)
+{
+    std::array<Genotypes, 2> loaded;
+    std::array<std::atomic<double>, 2> fractions{};
+    const std::thread::id caller = std::this_thread::get_id();
+    const std::array<const std::filesystem::path*, 2> files{&fileA, &fileB};
+    forEachInParallel(
+        2,
+        [&](std::size_t index) {
+            ProgressFn own;
+            if (progress)
+                own = [&, index](double fraction) {
+                    fractions[index] = fraction;
+                    if (std::this_thread::get_id() == caller)
+                        progress(loadShare * (fractions[0].load() + fractions[1].load()));
+                };
+            loaded[index] = load(*files[index], keepNames, own);
+        },
+        {}, 2);
+    return {std::move(loaded[0]), std::move(loaded[1])};
 }
 
 /// The states of paired markers by chromosome, and the identity-by-state counts of the autosomes.
@@ -235,8 +258,7 @@ AutosomalComparison compare(const std::filesystem::path& fileA, const std::files
                             const LiftFunction& liftB, bool matchByName, const GeneticMap* geneticMap,
                             const RareAlleleCounter& rareAlleles, const ProgressFn& progress)
 {
-    Genotypes a = load(fileA, false, scaled(progress, 0, loadShare));
-    Genotypes b = load(fileB, false, scaled(progress, loadShare, loadShare));
+    auto [a, b] = loadBoth(fileA, fileB, false, progress);
     const bool bothVCF = a.isVariantOnly && b.isVariantOnly;
 
     std::vector<MarkerPair> pairs;
@@ -279,8 +301,7 @@ AutosomalComparison compare(const std::filesystem::path& fileA, const std::files
         a = {};
         b = {};
         pairs = {};
-        const Genotypes namedA = load(fileA, true, {});
-        const Genotypes namedB = load(fileB, true, {});
+        const auto [namedA, namedB] = loadBoth(fileA, fileB, true, {});
         pairs = pairByName(namedA.byName, namedB.byName);
         countA = namedA.count;
         countB = namedB.count;

@@ -121,7 +121,9 @@ Localization::Localization(Settings& settings)
     std::optional<QString> stored;
     if (settings.contains(QStringLiteral("sorvid_language")))
         stored = settings.text(QStringLiteral("sorvid_language"));
-    m_language.store(int(startLanguage(stored, QLocale::system().uiLanguages())), std::memory_order_release);
+    const AppLanguage start = startLanguage(stored, QLocale::system().uiLanguages());
+    m_language.store(int(start), std::memory_order_release);
+    setReadingLanguage(rawValue(start));
 }
 
 AppLanguage Localization::startLanguage(const std::optional<QString>& stored, const QStringList& preferred)
@@ -136,6 +138,7 @@ AppLanguage Localization::startLanguage(const std::optional<QString>& stored, co
 void Localization::setLanguage(AppLanguage language)
 {
     m_language.store(int(language), std::memory_order_release);
+    setReadingLanguage(rawValue(language));
     m_settings.setValue(QStringLiteral("sorvid_language"), rawValue(language));
     Q_EMIT languageChanged();
 }

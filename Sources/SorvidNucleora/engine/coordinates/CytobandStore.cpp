@@ -77,6 +77,8 @@ std::pair<QByteArray, CytobandMap> CytobandStore::check(const QByteArray& bytes,
     }
     // Stored as UTF-8 text with invalid sequences replaced, as the table is read back.
     const QByteArray text = decodeUtf8(std::string_view(raw.constData(), std::size_t(raw.size()))).toUtf8();
+    // Repaired bytes take three bytes each: the text may be longer than what map() reads.
+    ReferenceDownload::requireReadable(std::int64_t(text.size()), maximumBytes);
     CytobandMap parsed = CytobandMap::parse(std::string_view(text.constData(), std::size_t(text.size())));
     for (int c = 1; c <= 22; ++c)
         if (!parsed.centromere(c))

@@ -81,6 +81,14 @@ QByteArray GeneticMap::encoded() const
     return out;
 }
 
+std::int64_t GeneticMap::encodedSize() const
+{
+    std::int64_t size = std::int64_t(magic.size());
+    for (int c = 0; c < chromosomeCount; ++c)
+        size += 4 + 8 * std::int64_t(positions[std::size_t(c)].size());
+    return size;
+}
+
 GeneticMap GeneticMap::decode(std::string_view bytes)
 {
     if (bytes.size() < magic.size() || bytes.substr(0, magic.size()) != magic)

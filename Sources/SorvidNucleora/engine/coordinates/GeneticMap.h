@@ -38,6 +38,8 @@ public:
 
     /// The bytes of the cache file.
     QByteArray encoded() const;
+    /// The size of encoded(), without making it.
+    std::int64_t encodedSize() const;
     /// Throws FileStreamingError::invalidFormat: "Genetic map: wrong format." for another head,
     /// "Genetic map: truncated." for a short file, "Genetic map: damaged." for a value that is not a
     /// finite number. Bytes after the 23rd record are ignored.

@@ -87,7 +87,7 @@ bool GeneticMapStore::isInstalled() const
     return ReferenceDownload::isInstalled(fileURL());
 }
 
-GeneticMap GeneticMapStore::readArchive(const fs::path& zip)
+GeneticMap GeneticMapStore::readArchive(const fs::path& zip, std::int64_t largestCache)
 {
     std::optional<ZipReader> reader;
     try {
@@ -131,14 +131,16 @@ GeneticMap GeneticMapStore::readArchive(const fs::path& zip)
                                                         .arg(QString::fromStdString(entry->name)));
         }
         map.add(text);
+        // Checked after every entry, so that a hostile archive stops before the next one is read.
+        ReferenceDownload::requireReadable(map.encodedSize(), largestCache);
     }
     map.requireAutosomes();
     return map;
 }
 
-void GeneticMapStore::install(const fs::path& zip)
+void GeneticMapStore::install(const fs::path& zip, std::int64_t largestCache)
 {
-    auto built = std::make_shared<const GeneticMap>(readArchive(zip));
+    auto built = std::make_shared<const GeneticMap>(readArchive(zip, largestCache));
     writeFileAtomically(fileURL(), built->encoded());
     std::lock_guard lock(m_lock);
     m_cached = std::move(built);

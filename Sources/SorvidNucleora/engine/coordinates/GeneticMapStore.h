@@ -23,8 +23,8 @@ public:
     /// Largest cache file read, map entry inflated, map text inflated from one archive in all, and
     /// archive downloaded, in bytes. The PLINK maps of a build are about 100 MB of text, the cache file
     /// some 30 MB; the limits stop a damaged or hostile archive from exhausting memory.
-    static constexpr std::int64_t maximumCacheBytes = std::int64_t(512) << 20;
-    static constexpr std::int64_t maximumEntryBytes = std::int64_t(256) << 20;
+    static constexpr std::int64_t maximumCacheBytes = std::int64_t(256) << 20;
+    static constexpr std::int64_t maximumEntryBytes = std::int64_t(128) << 20;
     static constexpr std::int64_t maximumArchiveTextBytes = std::int64_t(2) << 30;
     static constexpr std::int64_t maximumArchiveBytes = std::int64_t(1) << 30;
     /// Idle time-out of the archive download.
@@ -46,9 +46,10 @@ public:
 
     /// Reads the ZIP archive in-process: every entry whose name ends with ".map" and holds no "par",
     /// in directory order. Throws invalidFormat "No valid ZIP file." for another file and for a damaged
-    /// kept entry, the incomplete-map error of GeneticMap::build, and write errors; the cache file and
-    /// the map in memory are then untouched.
-    void install(const std::filesystem::path& zip);
+    /// kept entry, the incomplete-map error of GeneticMap::build, the error of a cache file that map()
+    /// would not read (above largestCache), and write errors; the cache file and the map in memory are
+    /// then untouched.
+    void install(const std::filesystem::path& zip, std::int64_t largestCache = maximumCacheBytes);
 
     /// Downloads the archive and installs it; "Download fehlgeschlagen." for an HTTP error, a short body
     /// or a web page; transport errors and cancellation pass through.
@@ -57,8 +58,9 @@ public:
     /// Deletes the cache file and forgets the map; never fails.
     void remove();
 
-    /// The map an archive gives, without installing it (the install's check).
-    static GeneticMap readArchive(const std::filesystem::path& zip);
+    /// The map an archive gives, without installing it (the install's check). Throws the error of
+    /// ReferenceDownload::requireReadable as soon as its cache file would pass largestCache bytes.
+    static GeneticMap readArchive(const std::filesystem::path& zip, std::int64_t largestCache = maximumCacheBytes);
 
 private:
     explicit GeneticMapStore(GenomeBuild build)

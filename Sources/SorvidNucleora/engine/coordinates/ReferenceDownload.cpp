@@ -56,6 +56,15 @@ std::filesystem::path supportFile(const std::string& name)
     return folder / name;
 }
 
+void requireReadable(std::int64_t bytes, std::int64_t largestRead)
+{
+    if (bytes > largestRead)
+        throw FileStreamingError::invalidFormat(
+            QStringLiteral("The file would install %1 MB, more than the %2 MB that are read back; it is not installed.")
+                .arg((bytes + (1 << 20) - 1) >> 20)
+                .arg(largestRead >> 20));
+}
+
 bool isInstalled(const std::filesystem::path& file)
 {
     std::error_code ignored;

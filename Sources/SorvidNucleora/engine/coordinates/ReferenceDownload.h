@@ -42,6 +42,11 @@ void install(const Source& source, const ProgressFn& progress, const std::filesy
 /// reports it.
 std::filesystem::path supportFile(const std::string& name);
 
+/// Refuses what an install is about to write when its store would not read it back: more than
+/// largestRead bytes, the very limit the store's reader takes. Throws FileStreamingError::invalidFormat,
+/// so that the install stops before anything on disk changes.
+void requireReadable(std::int64_t bytes, std::int64_t largestRead);
+
 /// Whether the file exists; an error asking counts as no.
 bool isInstalled(const std::filesystem::path& file);
 

@@ -63,13 +63,49 @@ void removeQuietly(const fs::path& path)
     fs::remove_all(path, ec);
 }
 
-/// An empty file; whether it could be made is not looked at, as a missing marker only means that the
-/// next run unpacks again.
-void writeMarker(const fs::path& path)
+/// A marker file holding text; whether it could be made is not looked at, as a missing marker only means
+/// that the next run unpacks again.
+void writeMarker(const fs::path& path, const QByteArray& text = {})
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0)
-        ::close(fd);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    if (::write(fd, text.constData(), std::size_t(text.size())) != text.size())
+        (void)::ftruncate(fd, 0);
+    ::close(fd);
+}
+
+/// The longest reason kept in a failure note, in bytes; a longer note is no note of ours.
+constexpr qint64 longestReasonBytes = 4096;
+
+/// The reason a remembered refusal names; nullopt when there is no readable note.
+std::optional<QString> rememberedFailure(const fs::path& note)
+{
+    const int fd = ::open(note.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char buffer[longestReasonBytes + 1];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (got <= 0 || got > longestReasonBytes)
+        return std::nullopt;
+    return QString::fromUtf8(buffer, qsizetype(got));
+}
+
+bool ensurePrivateFolderQuietly(const fs::path& folder)
+{
+    try {
+        ensurePrivateFolder(folder);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+bool isPacked(const fs::path& file)
+{
+    const std::string extension = lowerExtension(file);
+    return extension == "zip" || extension == "gz";
 }
 
 } // namespace
@@ -85,6 +121,37 @@ Failure Failure::tooLarge()
     return Failure(Kind::tooLarge, QStringLiteral("Archive is too large to unpack automatically."));
 }
 
+Failure Failure::tooManyEntries(std::int64_t largest)
+{
+    return Failure(Kind::tooLarge,
+                   QStringLiteral("The archive holds more than %1 entries; it is not unpacked.").arg(largest));
+}
+
+Failure Failure::inflatesTooFar(std::int64_t ratio)
+{
+    return Failure(
+        Kind::tooLarge,
+        QStringLiteral("The archive unpacks to more than %1 times its own size; it is not unpacked.").arg(ratio));
+}
+
+Failure Failure::overBudget()
+{
+    return Failure(Kind::overBudget, QStringLiteral("The archives of this folder together unpack to more than one "
+                                                    "scan may write; this one is left packed for now."));
+}
+
+UnpackBudget::UnpackBudget(std::int64_t bytes)
+    : m_left(bytes)
+{
+}
+
+void UnpackBudget::spend(std::int64_t bytes)
+{
+    if (bytes > m_left)
+        throw Failure::overBudget();
+    m_left -= bytes;
+}
+
 bool isArchive(const fs::path& file)
 {
     const std::string extension = lowerExtension(file);
@@ -94,6 +161,18 @@ bool isArchive(const fs::path& file)
         return false;
     const std::string inner = lowerExtension(file.stem());
     return FileScanner::isSupportedExtension(inner) && !isNeverUnpackedFromGzip(inner);
+}
+
+std::optional<QString> unreadablePacking(const fs::path& file)
+{
+    if (lowerExtension(file) != "gz")
+        return std::nullopt;
+    const std::string inner = lowerExtension(file.stem());
+    if (isNeverUnpackedFromGzip(inner))
+        return QStringLiteral("A compressed BAM or BAI file is not read; unpack it first.");
+    if (inner == "zip" || inner == "gz")
+        return QStringLiteral("An archive packed once more is not unpacked; unpack it first.");
+    return std::nullopt;
 }
 
 QString cacheKey(const fs::path& archive)
@@ -127,7 +206,12 @@ fs::path cacheFolder(const fs::path& archive)
     return root.empty() ? fs::path() : root / cacheKey(archive).toStdString();
 }
 
-std::vector<fs::path> extract(const fs::path& archive)
+std::vector<fs::path> extract(const fs::path& archive, UnpackBudget* budget)
+{
+    return extract(archive, Limits{}, budget);
+}
+
+std::vector<fs::path> extract(const fs::path& archive, const Limits& limits, UnpackBudget* budget)
 {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(archive, ec);
@@ -138,15 +222,23 @@ std::vector<fs::path> extract(const fs::path& archive)
     const fs::path folder = root / cacheKey(archive).toStdString();
     const fs::path marker = folder / completeMarker;
     if (!fs::exists(fs::symlink_status(marker, ec))) {
+        if (const std::optional<QString> reason = rememberedFailure(folder / failedMarker))
+            throw Failure::unreadable(*reason);
         // Whatever stands there is the rest of an interrupted or failed run and is never reused.
         removeQuietly(folder);
         ensurePrivateFolder(root);
         ensurePrivateFolder(folder);
         try {
             if (lowerExtension(archive) == "zip")
-                unzip(archive, folder);
+                unzip(archive, folder, limits, budget);
             else
-                gunzip(archive, folder / archive.stem());
+                gunzip(archive, folder / archive.stem(), limits, budget);
+        } catch (const Failure& failure) {
+            removeQuietly(folder);
+            // A refusal of the archive itself holds until it changes; a spent budget only for this scan.
+            if (failure.kind() != Failure::Kind::overBudget && ensurePrivateFolderQuietly(folder))
+                writeMarker(folder / failedMarker, failure.description().toUtf8().left(longestReasonBytes));
+            throw;
         } catch (...) {
             removeQuietly(folder);
             throw;
@@ -154,6 +246,27 @@ std::vector<fs::path> extract(const fs::path& archive)
         writeMarker(marker);
     }
     return supportedFiles(folder);
+}
+
+std::optional<QString> nothingReadable(const fs::path& archive)
+{
+    const fs::path folder = cacheFolder(archive);
+    if (folder.empty() || !supportedFiles(folder).empty())
+        return std::nullopt;
+    std::int64_t packed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (fs::is_regular_file(it->symlink_status(typeError)) && !typeError && isPacked(it->path())
+            && it->path().string().find("/__MACOSX/") == std::string::npos)
+            ++packed;
+    }
+    if (packed == 0)
+        return QStringLiteral("Nothing readable inside.");
+    return QStringLiteral("Nothing readable inside: it holds %1 archives, which are not unpacked in turn; "
+                          "unpack them first.")
+        .arg(packed);
 }
 
 std::vector<fs::path> supportedFiles(const fs::path& folder)

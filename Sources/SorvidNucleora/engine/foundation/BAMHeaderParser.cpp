@@ -204,7 +204,7 @@ LoadedContent BAMHeaderParser::read(const std::filesystem::path& file, const Pro
         attributes.emplace_back(QStringLiteral("Unmapped Reads (BAI)"), grouped(unmappedTotal));
         if (totalMapped > 0)
             attributes.emplace_back(QStringLiteral("chrY share"),
-                                    formatFixedQ(100.0 * double(yReads) / double(totalMapped), 1)
+                                    decimalNumber(100.0 * double(yReads) / double(totalMapped), 1)
                                         + QStringLiteral(" %"));
     }
     if (!metadata.readGroups.empty()) {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::int64_t noDigitsKey = 999;
 
+/// The longest BED line: six fields of a few dozen bytes, or twelve with the blocks of a long gene.
+constexpr std::int64_t maximumBEDLineLength = std::int64_t(4) << 20;
+
 /// The number made of every character of the name that is a number. A numeral other than 0 to 9 ("²",
 /// "Ⅻ", a full-width digit) does not read as a decimal integer, so such a name has no key either.
 std::int64_t numericKey(const QString& name)
@@ -61,7 +64,7 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
     std::int64_t totalSpan = 0;
     std::int64_t candidate = 0;
 
-    FileStreamingReader::scanLines(
+    const FileStreamingReader::ScanEnd scanEnd = FileStreamingReader::scanLines(
         file, FileStreamingReader::defaultChunkSize, progress, isCancelled,
         [&](std::string_view line, LineLocation location) {
             std::string_view trimmed = line;
@@ -107,7 +110,8 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
                 record.strand = decodeUtf8(fields[5]);
             record.location = location;
             regions.push_back(std::move(record));
-        });
+        },
+        {.maximumLineLength = maximumBEDLineLength});
 
     std::vector<std::pair<QString, std::int64_t>> chromosomeCounts;
     chromosomeCounts.reserve(chromosomeOrder.size());
@@ -130,6 +134,8 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
         {QStringLiteral("Coordinate System"), QStringLiteral("0-based, half-open [start, end)")},
     };
     summary.warnings = {QStringLiteral("warning.bedCoordinatesExplanation")};
+    if (scanEnd.cutOff)
+        summary.warnings.push_back(fileCutOffWarning());
     return LoadedContent{BedContent{std::move(regions), std::move(summary)}};
 }
 

@@ -65,12 +65,17 @@ bool takeLine(std::string_view& text, std::string_view& line)
 {
     if (text.empty())
         return false;
-    const void* nl = std::memchr(text.data(), '\n', text.size());
-    const std::size_t length = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
+    // The first LF or CR ends the line; a CR LF pair is one break.
+    // (One walk to the first of either: a memchr for LF alone would search a CR-only text to its end for
+    // every line.)
+    std::size_t length = 0;
+    while (length < text.size() && text[length] != '\n' && text[length] != '\r')
+        ++length;
     line = text.substr(0, length);
-    text.remove_prefix(nl ? length + 1 : length);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
+    std::size_t rest = length;
+    if (rest < text.size())
+        rest += text[rest] == '\r' && rest + 1 < text.size() && text[rest + 1] == '\n' ? 2 : 1;
+    text.remove_prefix(rest);
     return true;
 }
 

@@ -45,8 +45,8 @@ std::optional<std::size_t> indexOfNonEmpty(std::string_view text, char separator
 /// how many. Whatever stands after the last field that fits is not looked at.
 std::size_t splitAtBlankRuns(std::string_view line, std::span<std::string_view> fields);
 
-/// Takes the next line off the front of text (up to LF, or the rest) into line, without its LF and a CR
-/// before it. Returns false, leaving line untouched, once text is empty.
+/// Takes the next line off the front of text (up to LF, CR LF or a CR alone, or the rest) into line, without
+/// its line break. Returns false, leaving line untouched, once text is empty.
 bool takeLine(std::string_view& text, std::string_view& line);
 
 /// The length of the well-formed UTF-8 sequence that starts at text[at] (at < text.size()): 1 to 4, or 0

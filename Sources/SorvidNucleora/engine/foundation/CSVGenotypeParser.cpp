@@ -28,6 +28,9 @@ constexpr std::size_t shownComments = 3;
 
 constexpr int absent = -1;
 
+/// The longest line of a delimited table: a chip line is some thirty bytes, a wide table a few thousand.
+constexpr std::int64_t maximumTableLineLength = std::int64_t(4) << 20;
+
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Accepted header names of each known column, in priority order.
@@ -274,7 +277,7 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
     std::vector<std::string_view> fields;
     std::string quoted, chromBuffer, nameBuffer, genotypeBuffer;
 
-    FileStreamingReader::scanLines(
+    const FileStreamingReader::ScanEnd scanEnd = FileStreamingReader::scanLines(
         file, FileStreamingReader::defaultChunkSize, progress, isCancelled,
         [&](std::string_view line, LineLocation location) {
             const std::string_view trimmed = trimWhite(line);
@@ -400,7 +403,8 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
                                  records->textBytes() / records->size() * std::size_t(reserveRows));
             tally.add(record.chromosome);
             noCalls += record.isNoCall;
-        });
+        },
+        {.maximumLineLength = maximumTableLineLength});
 
     std::int64_t autosomal = 0;
     for (const auto& [chrom, count] : tally.entries()) {
@@ -435,6 +439,8 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
     }
     if (summary.kind == DNAFileKind::autosomal && tally.count("0") >= 1)
         summary.warnings.push_back(QStringLiteral("warning.chromosomeZero"));
+    if (scanEnd.cutOff)
+        summary.warnings.push_back(fileCutOffWarning());
 
     QStringList headerList(headers.begin(), headers.end());
     summary.headerAttributes.emplace_back(

@@ -6,6 +6,7 @@
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/FASTAParser.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/LineReader.h"
 #include "engine/foundation/VCFParser.h"
 
 namespace sorvid {
@@ -25,6 +26,11 @@ public:
     }
 };
 
+bool isFASTAExtension(const std::string& ext)
+{
+    return ext == "fasta" || ext == "fa" || ext == "fas" || ext == "fna";
+}
+
 } // namespace
 
 const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
@@ -38,7 +44,7 @@ const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
     const std::string ext = lowerExtension(file);
     if (ext == "vcf")
         return vcf;
-    if (ext == "fasta" || ext == "fa" || ext == "fas" || ext == "fna")
+    if (isFASTAExtension(ext))
         return fasta;
     if (ext == "bed")
         return bed;
@@ -47,6 +53,14 @@ const DNAContentReader& contentReaderFor(const std::filesystem::path& file)
     if (ext == "bai")
         return bai;
     return chip;
+}
+
+bool seemsCutOff(const std::filesystem::path& file)
+{
+    const std::string ext = lowerExtension(file);
+    if (isFASTAExtension(ext) || ext == "bam" || ext == "bai")
+        return false;
+    return FileStreamingReader::lastLineCutOff(file);
 }
 
 } // namespace sorvid

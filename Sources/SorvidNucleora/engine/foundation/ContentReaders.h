@@ -12,4 +12,9 @@ namespace sorvid {
 /// A reader that lives for the whole process; readers keep no state.
 const DNAContentReader& contentReaderFor(const std::filesystem::path& file);
 
+/// Whether the file ends in a record cut short that its reader leaves out (FileStreamingReader::
+/// lastLineCutOff): the chip, VCF and BED readers judge their last line; a FASTA, BAM or BAI file never.
+/// Reads only the end of the file.
+bool seemsCutOff(const std::filesystem::path& file);
+
 } // namespace sorvid

@@ -168,7 +168,7 @@ std::size_t std::hash<sorvid::DNAFileSummary>::operator()(const sorvid::DNAFileS
     seed = qHashMulti(seed, s.detail, s.explanationKey);
     seed = hashOptional(seed, s.warningKey);
     seed = qHashMulti(seed, s.isLoaded, s.owner, s.relativeFolder, std::hash<sorvid::FileProvenance>()(s.provenance),
-                      s.isPossibleDuplicate, s.archiveURL.has_value());
+                      s.isPossibleDuplicate, s.archiveURL.has_value(), s.seemsCutOff);
     if (s.archiveURL)
         seed = hashPath(seed, *s.archiveURL);
     return seed;

@@ -89,6 +89,9 @@ struct DNAFileSummary {
     FileProvenance provenance;
     bool isPossibleDuplicate = false;
     std::optional<std::filesystem::path> archiveURL;
+    /// The file ends in a record cut short, which its reader leaves out (seemsCutOff at the scan, the
+    /// summary's warning after a load).
+    bool seemsCutOff = false;
 
     bool operator==(const DNAFileSummary&) const = default;
 

@@ -1,6 +1,7 @@
 #include "engine/foundation/FASTAParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -119,7 +120,8 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
                                            if (takingCharacter)
                                                s.preview.push_back(c);
                                        }
-                                   });
+                                   },
+                                   {.leaveOutCutOffLine = false});
     if (current)
         finish();
 
@@ -153,7 +155,7 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
     summary.headerAttributes = {
         {QStringLiteral("Sequences"), QString::number(records.size())},
         {QStringLiteral("Total Length"), QString::number(totalLength) + QStringLiteral(" bp")},
-        {QStringLiteral("GC Content"), formatFixedQ(gcPercent, 2) + QStringLiteral(" %")},
+        {QStringLiteral("GC Content"), decimalNumber(gcPercent, 2) + QStringLiteral(" %")},
         {QStringLiteral("Ambiguous Bases (N)"), QString::number(totalAmbiguous)},
     };
     if (!records.empty())

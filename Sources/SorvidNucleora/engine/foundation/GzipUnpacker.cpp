@@ -63,7 +63,8 @@ Failure damaged(int code)
 
 } // namespace
 
-void gunzip(const std::filesystem::path& archive, const std::filesystem::path& output, std::int64_t largestUnpacked)
+void gunzip(const std::filesystem::path& archive, const std::filesystem::path& output, const Limits& limits,
+            UnpackBudget* budget)
 {
     InputFile input(archive);
     UnpackedFile out(output, UnpackedFile::Mode::replace);
@@ -73,6 +74,7 @@ void gunzip(const std::filesystem::path& archive, const std::filesystem::path& o
     const auto in = std::make_unique<unsigned char[]>(unpackChunkBytes);
     const auto buffer = std::make_unique<unsigned char[]>(unpackChunkBytes);
     std::int64_t total = 0;
+    std::int64_t read = 0;
     int finishedMembers = 0;
     bool pendingMember = false;
 
@@ -81,6 +83,7 @@ void gunzip(const std::filesystem::path& archive, const std::filesystem::path& o
         const std::size_t got = input.read(in.get(), unpackChunkBytes);
         if (got == 0)
             break;
+        read += std::int64_t(got);
         stream->next_in = in.get();
         stream->avail_in = uInt(got);
         for (;;) {
@@ -93,8 +96,12 @@ void gunzip(const std::filesystem::path& archive, const std::filesystem::path& o
             const std::size_t produced = unpackChunkBytes - stream->avail_out;
             if (produced > 0) {
                 total += std::int64_t(produced); // at most 1 MiB past a limit far below 2^63
-                if (total > largestUnpacked)
+                if (total > limits.largestUnpacked)
                     throw Failure::tooLarge();
+                if (limits.inflatesTooFar(total, read - std::int64_t(stream->avail_in)))
+                    throw Failure::inflatesTooFar(limits.largestRatio);
+                if (budget)
+                    budget->spend(std::int64_t(produced));
                 out.write(reinterpret_cast<const char*>(buffer.get()), produced);
                 // Also polled per output buffer: one highly compressed chunk can give gigabytes.
                 throwIfCancelled();

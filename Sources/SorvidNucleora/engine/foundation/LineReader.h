@@ -3,10 +3,10 @@
 // never held whole; each line reaches the handler as raw bytes together with its LineLocation, the byte
 // position of the line in the file, so that a record can later show its raw line again.
 //
-// Lines end at LF; a CR directly before it (or as the very last byte) is not part of the line. A UTF-8
-// byte-order mark at offset 0 is not part of the first line: that line starts at offset 3, so locations
-// stay true and re-reading gives the text without the mark. The bytes are handed over as they stand;
-// decode with decodeUtf8() what people will read.
+// Lines end at LF, at CR LF and at a CR alone (files written with old Mac line ends); the line break is not
+// part of the line. A UTF-8 byte-order mark at offset 0 is not part of the first line: that line starts at offset 3, so
+// locations stay true and re-reading gives the text without the mark. The bytes are handed over as they stand; decode
+// with decodeUtf8() what people will read.
 
 #include "platform/tasks/Cancellation.h"
 
@@ -34,18 +34,44 @@ namespace FileStreamingReader {
 
 constexpr std::int64_t defaultChunkSize = 1 << 20;
 
-/// The longest line a scan accepts; a longer one is an invalid format rather than unbounded memory.
-constexpr std::int64_t maximumLineLength = std::int64_t(1) << 30;
+/// The longest line a scan accepts unless its caller asks for less: room for a VCF line of many samples.
+/// A longer line is an invalid format, refused before the buffer grows past it.
+constexpr std::int64_t defaultMaximumLineLength = std::int64_t(64) << 20;
+
+/// How much of a file's end is looked at to tell whether its last line was cut short.
+constexpr std::int64_t cutOffTailBytes = 64 << 10;
 
 using LineHandler = std::function<void(std::string_view line, LineLocation location)>;
 
+/// How a scan ended.
+struct ScanEnd {
+    /// The file ends in a record cut short (see lastLineCutOff); that line was not handed over.
+    bool cutOff = false;
+};
+
+/// What a caller asks of a scan beyond the defaults.
+struct ScanOptions {
+    std::int64_t maximumLineLength = defaultMaximumLineLength;
+    /// Leave out a last line that is a record cut short. Off for text whose lines are no records of fields
+    /// (FASTA sequence lines).
+    bool leaveOutCutOffLine = true;
+};
+
 /// Calls handler for every line of the file, in order. progress receives non-decreasing fractions of bytes
 /// read, in steps of at least 0.02 and a final 1.0. isCancelled is polled before the first read and after
-/// every read; the job's own cancellation is checked before every read.
+/// every read; the job's own cancellation is checked before every read. A last line that is a record cut
+/// short is left out and reported in the result.
 /// Throws FileStreamingError::cannotOpenFile, ::cancelled, ::invalidFormat (a read error, a line longer than
-/// maximumLineLength) or the handler's own error unchanged. An empty file yields no line.
-void scanLines(const std::filesystem::path& file, std::int64_t chunkSize, const ProgressFn& progress,
-               const CancelCheck& isCancelled, const LineHandler& handler);
+/// options.maximumLineLength bytes) or the handler's own error unchanged. An empty file yields no line.
+ScanEnd scanLines(const std::filesystem::path& file, std::int64_t chunkSize, const ProgressFn& progress,
+                  const CancelCheck& isCancelled, const LineHandler& handler, const ScanOptions& options = {});
+
+/// Whether the file seems cut off in mid-record: it does not end with a line break, and its last line has
+/// fewer fields than the line before it (fields split at the separator that line uses most: tab, comma or
+/// semicolon, else runs of blanks), both being data lines or both comment lines ("#"). A file that ends in a whole
+/// record without a final break, a line with no separator before it (FASTA), a single line, or a last line longer than
+/// cutOffTailBytes is not cut off. Reads only the end of the file; false when it cannot be read.
+bool lastLineCutOff(const std::filesystem::path& file);
 
 /// The bytes that location covers, decoded; nullopt on any failure. Never looks for a line end.
 std::optional<QString> readLine(const std::filesystem::path& file, LineLocation location);

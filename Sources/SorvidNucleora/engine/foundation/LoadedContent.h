@@ -24,6 +24,12 @@
 
 namespace sorvid {
 
+/// The warning of a summary whose file ends in a record cut short (the line reader left that line out).
+inline QString fileCutOffWarning()
+{
+    return QStringLiteral("warning.fileCutOff");
+}
+
 struct DatasetSummary {
     DNAFileKind kind = DNAFileKind::unknown;
     QString formatName;

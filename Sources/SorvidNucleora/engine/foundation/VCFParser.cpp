@@ -27,6 +27,17 @@ constexpr std::int64_t lineageShareDenominator = 5;
 /// Columns read from a data line; later sample columns are never split.
 constexpr std::size_t readColumns = 10;
 
+constexpr std::string_view phasedMark = " [phased]";
+
+/// What one data line may cost. No organism's call has more sets of chromosomes, and an allele this long is
+/// written as a symbolic one (<DEL>) by every caller of variants; the spelled call of a record may be a few
+/// times its line (REF spelled twice for 0/0), never thousands of times (REF spelled for every piece of a
+/// made-up call). A line past one of them is a damaged line, counted like any other.
+constexpr std::size_t maximumPloidy = 64;
+constexpr std::size_t maximumAlleleLength = std::size_t(1) << 20;
+constexpr std::size_t genotypeTextPerLineByte = 4;
+constexpr std::size_t genotypeTextSlack = 4096;
+
 bool isYChromosome(std::string_view name)
 {
     return name == "chrY" || name == "Y" || name.starts_with("chrY_");
@@ -46,46 +57,65 @@ void appendDecimal(std::string& out, std::int64_t value)
 
 } // namespace
 
-void VCFParser::decodeGenotype(std::string_view gt, std::string_view ref, std::string_view alt, std::string& out)
+bool VCFParser::decodeGenotype(std::string_view gt, std::string_view ref, std::string_view alt, std::string& out,
+                               std::size_t limit)
 {
     out.clear();
+    // The alternate alleles are split once, so that a call of many alleles costs one lookup each.
+    thread_local std::vector<std::string_view> alternates;
+    alternates.clear();
+    bytetext::forEachNonEmpty(alt, ',', [&](std::string_view entry) { alternates.push_back(entry); });
+
     const bool phased = gt.find('|') != std::string_view::npos;
-    std::size_t start = 0;
-    bool firstPiece = true;
-    for (;;) {
-        std::size_t end = gt.find_first_of("/|", start);
-        const std::string_view piece = gt.substr(start, end == std::string_view::npos ? end : end - start);
-        if (!firstPiece)
-            out.push_back(phased ? '|' : '/');
-        firstPiece = false;
+    // Spells one piece of the call; every piece is looked at twice, first only to add up the length.
+    const auto spell = [&](std::string_view piece, auto&& write) {
         if (piece == ".") {
-            out.push_back('?');
+            write(std::string_view("?"));
         } else if (const auto number = parseInt64(piece)) {
-            std::optional<std::string_view> allele;
             if (*number == 0) {
-                allele = ref;
-            } else if (*number > 0) {
-                std::int64_t n = 0;
-                bytetext::forEachNonEmpty(alt, ',', [&](std::string_view entry) {
-                    if (++n == *number)
-                        allele = entry;
-                });
-            }
-            if (allele) {
-                out.append(*allele);
+                write(ref);
+            } else if (*number > 0 && std::uint64_t(*number) <= alternates.size()) {
+                write(alternates[std::size_t(*number - 1)]);
             } else {
-                out.append("ALT#");
-                appendDecimal(out, *number);
+                char digits[28] = "ALT#";
+                const auto result = std::to_chars(digits + 4, digits + sizeof digits, *number);
+                write(std::string_view(digits, std::size_t(result.ptr - digits)));
             }
         } else {
-            out.append(piece);
+            write(piece);
         }
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
+    };
+    const auto forEachPiece = [&](auto&& visit) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = gt.find_first_of("/|", start);
+            visit(gt.substr(start, end == std::string_view::npos ? end : end - start), start == 0);
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+    };
+
+    std::size_t length = phased ? phasedMark.size() : 0;
+    std::size_t pieces = 0;
+    bool fits = true;
+    forEachPiece([&](std::string_view piece, bool firstPiece) {
+        fits = fits && ++pieces <= maximumPloidy;
+        if (fits)
+            spell(piece, [&](std::string_view text) { length += text.size() + (firstPiece ? 0 : 1); });
+        fits = fits && length <= limit;
+    });
+    if (!fits)
+        return false;
+    out.reserve(length);
+    forEachPiece([&](std::string_view piece, bool firstPiece) {
+        if (!firstPiece)
+            out.push_back(phased ? '|' : '/');
+        spell(piece, [&](std::string_view text) { out.append(text); });
+    });
     if (phased)
-        out.append(" [phased]");
+        out.append(phasedMark);
+    return true;
 }
 
 LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressFn& progress,
@@ -106,7 +136,7 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
     std::vector<std::string_view> columns;
     std::string nameBuffer, genotypeBuffer, decoded;
 
-    FileStreamingReader::scanLines(
+    const FileStreamingReader::ScanEnd scanEnd = FileStreamingReader::scanLines(
         file, FileStreamingReader::defaultChunkSize, progress, isCancelled,
         [&](std::string_view line, LineLocation location) {
             const std::string_view trimmed = trimWhite(line);
@@ -147,6 +177,14 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
             }
             const std::string_view ref = columns[3];
             const std::string_view alt = columns[4];
+            bool allelesFit = ref.size() <= maximumAlleleLength;
+            bytetext::forEachNonEmpty(alt, ',', [&](std::string_view entry) {
+                allelesFit = allelesFit && entry.size() <= maximumAlleleLength;
+            });
+            if (!allelesFit) {
+                ++malformed;
+                return;
+            }
 
             VariantList::Fields record;
             record.chromosome = chrom;
@@ -175,7 +213,11 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
                     gt = bytetext::pieceAt(columns[9], ':', *index);
             }
             if (gt) {
-                decodeGenotype(*gt, ref, alt, decoded);
+                const std::size_t limit = genotypeTextPerLineByte * line.size() + genotypeTextSlack;
+                if (!decodeGenotype(*gt, ref, alt, decoded, limit)) {
+                    ++malformed;
+                    return;
+                }
                 genotypeBuffer.assign(*gt);
                 genotypeBuffer.append(" (");
                 genotypeBuffer.append(decoded);
@@ -250,6 +292,8 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
         summary.warnings.push_back(QStringLiteral("warning.emptyData"));
     else if (noCalls * highNoCallDenominator > highNoCallNumerator * total)
         summary.warnings.push_back(QStringLiteral("warning.highNoCallRate"));
+    if (scanEnd.cutOff)
+        summary.warnings.push_back(fileCutOffWarning());
 
     return LoadedContent{VariantsContent{std::move(records), std::move(summary)}};
 }

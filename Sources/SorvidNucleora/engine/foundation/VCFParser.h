@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +29,11 @@ public:
     static Details details(const QString& line);
 
     /// The GT value spelled in alleles: 0 is REF, n the n-th ALT allele (1-based), "." "?", an index
-    /// beyond ALT "ALT#n"; a phased call joins with "|" and ends in " [phased]". Writes into out.
-    static void decodeGenotype(std::string_view gt, std::string_view ref, std::string_view alt, std::string& out);
+    /// beyond ALT "ALT#n"; a phased call joins with "|" and ends in " [phased]". Writes into out, in time
+    /// linear in the texts. False, with out empty, when the call has more than 64 pieces or its spelling
+    /// would be longer than limit bytes; the length is added up before anything is written.
+    static bool decodeGenotype(std::string_view gt, std::string_view ref, std::string_view alt, std::string& out,
+                               std::size_t limit = SIZE_MAX);
 };
 
 } // namespace sorvid

@@ -72,10 +72,14 @@ bool VCFSite::isSNV() const
 
 std::set<std::string> VCFSite::derivedBases() const
 {
-    std::set<std::string> out;
+    // Each allele is copied once, however often the call names it.
+    std::set<std::int64_t> indices;
     for (std::int64_t n : calledAlleles())
         if (n >= 1 && n <= std::int64_t(alt.size()))
-            out.insert(upperAscii(alt[std::size_t(n - 1)]));
+            indices.insert(n);
+    std::set<std::string> out;
+    for (std::int64_t n : indices)
+        out.insert(upperAscii(alt[std::size_t(n - 1)]));
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/UnpackedFile.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Cancellation.h"
@@ -12,7 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -21,6 +24,10 @@ namespace sorvid::ArchiveExtractor {
 namespace fs = std::filesystem;
 
 namespace {
+
+/// The most directory bytes one entry may take: its 46 fixed bytes, a name and extra fields of 1 KiB
+/// together, and its comment.
+constexpr std::uint64_t largestDirectoryEntryBytes = 46 + 1024 + 256;
 
 Failure unsafeEntry(const ZipEntry& entry)
 {
@@ -73,24 +80,79 @@ void makeFolders(const fs::path& folder, const fs::path& target)
     }
 }
 
-/// The directory pass: every entry safe, and the announced total within the limit.
-void checkDirectory(const fs::path& archive, const fs::path& folder, std::int64_t largestUnpacked)
+/// The end record of the archive's directory: the entries and the directory's size it announces (its
+/// ZIP64 form where the plain one says so); nullopt where it cannot be found, which the ZIP reader then
+/// reports.
+struct DirectoryEnd {
+    std::uint64_t entries = 0;
+    std::uint64_t bytes = 0;
+};
+
+std::optional<DirectoryEnd> directoryEnd(const fs::path& archive, std::int64_t archiveBytes)
+{
+    // The end record (22 bytes and a comment of up to 65,535), and the ZIP64 locator of 20 bytes before it.
+    constexpr std::int64_t tailBytes = 22 + 65535 + 20;
+    const std::int64_t length = std::min(archiveBytes, tailBytes);
+    std::vector<unsigned char> tail(std::size_t(std::max<std::int64_t>(length, 0)));
+    {
+        std::ifstream in(archive, std::ios::binary);
+        in.seekg(archiveBytes - length);
+        if (!in.read(reinterpret_cast<char*>(tail.data()), std::streamsize(tail.size())))
+            return std::nullopt;
+    }
+    for (std::size_t at = tail.size() >= 22 ? tail.size() - 22 : 0; at + 22 <= tail.size(); --at) {
+        if (le::u32(&tail[at]) == 0x06054b50) {
+            DirectoryEnd end{le::u16(&tail[at + 10]), le::u32(&tail[at + 12])};
+            if ((end.entries == 0xffff || end.bytes == 0xffffffff) && at >= 20
+                && le::u32(&tail[at - 20]) == 0x07064b50) {
+                // The ZIP64 end record lies where its locator says; read its counts there.
+                const std::uint64_t offset = le::u64(&tail[at - 20 + 8]);
+                unsigned char record[56];
+                std::ifstream in(archive, std::ios::binary);
+                in.seekg(std::streamoff(offset));
+                if (!in.read(reinterpret_cast<char*>(record), sizeof record) || le::u32(record) != 0x06064b50)
+                    return std::nullopt;
+                end = {le::u64(record + 32), le::u64(record + 40)};
+            }
+            return end;
+        }
+        if (at == 0)
+            break;
+    }
+    return std::nullopt;
+}
+
+/// The directory pass: not too many entries, every one safe, and the announced total within the limits.
+void checkDirectory(const fs::path& archive, const fs::path& folder, const Limits& limits, std::int64_t archiveBytes,
+                    const UnpackBudget* budget)
 {
     std::int64_t announced = 0;
+    std::int64_t entries = 0;
+    // The ZIP reader holds the whole directory once it is open: its announced size is weighed first.
+    if (const std::optional<DirectoryEnd> end = directoryEnd(archive, archiveBytes))
+        if (end->entries > std::uint64_t(limits.largestEntries)
+            || end->bytes > std::uint64_t(limits.largestEntries) * largestDirectoryEntryBytes)
+            throw Failure::tooManyEntries(limits.largestEntries);
     try {
         ZipReader reader(archive);
         while (const std::optional<ZipEntry> entry = reader.nextEntry()) {
             throwIfCancelled();
+            if (++entries > limits.largestEntries)
+                throw Failure::tooManyEntries(limits.largestEntries);
             placeOf(*entry, folder);
             if (entry->type != ZipEntry::Type::file || !entry->announcedSize)
                 continue;
             // A negative size is a 64-bit figure beyond 2^63: as good as endless.
             const std::optional<std::int64_t> sum =
                 *entry->announcedSize < 0 ? std::nullopt : checkedAdd(announced, *entry->announcedSize);
-            if (!sum || *sum > largestUnpacked)
+            if (!sum || *sum > limits.largestUnpacked)
                 throw Failure::tooLarge();
+            if (limits.inflatesTooFar(*sum, archiveBytes))
+                throw Failure::inflatesTooFar(limits.largestRatio);
             announced = *sum;
         }
+        if (budget && announced > budget->left())
+            throw Failure::overBudget();
     } catch (const Failure&) {
         throw;
     } catch (const TaskCancelled&) {
@@ -122,9 +184,12 @@ std::optional<fs::path> safeRelativePath(std::string_view name)
     return relative;
 }
 
-void unzip(const fs::path& archive, const fs::path& folder, std::int64_t largestUnpacked)
+void unzip(const fs::path& archive, const fs::path& folder, const Limits& limits, UnpackBudget* budget)
 {
-    checkDirectory(archive, folder, largestUnpacked);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(archive, ec);
+    const std::int64_t archiveBytes = ec ? 0 : std::int64_t(size);
+    checkDirectory(archive, folder, limits, archiveBytes, budget);
 
     std::optional<ZipReader> reader;
     try {
@@ -165,8 +230,12 @@ void unzip(const fs::path& archive, const fs::path& folder, std::int64_t largest
             if (got == 0)
                 break;
             written += std::int64_t(got); // at most 1 MiB past a limit far below 2^63
-            if (written > largestUnpacked)
+            if (written > limits.largestUnpacked)
                 throw Failure::tooLarge();
+            if (limits.inflatesTooFar(written, archiveBytes))
+                throw Failure::inflatesTooFar(limits.largestRatio);
+            if (budget)
+                budget->spend(std::int64_t(got));
             out.write(buffer.get(), got);
         }
         if (entry->modifiedAt)

@@ -1,6 +1,7 @@
 #include "engine/genealogy/FamilyReport.h"
 
 #include "engine/comparison/ComparisonEngine.h"
+#include "engine/genealogy/PDFReports.h"
 #include "engine/genealogy/TreeCheck.h"
 #include "engine/haplogroups/MtAligner.h"
 #include "engine/haplogroups/YTreeStore.h"
@@ -11,7 +12,6 @@
 #include "platform/text/TextUtil.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include <algorithm>
 #include <map>
@@ -43,10 +43,10 @@ auto attempt(Work&& work, std::vector<Failure>& failures, Failure::Part part, co
     return std::nullopt;
 }
 
-/// Code-point order of the canonical (NFC) forms: case-sensitive and independent of the locale.
+/// Names in the order of the window's language, as every list shows them.
 bool codePointLess(const QString& a, const QString& b)
 {
-    return a.normalized(QString::NormalizationForm_C).toUcs4() < b.normalized(QString::NormalizationForm_C).toUcs4();
+    return naturalLess(a, b);
 }
 
 std::vector<const DNAFileSummary*> ownFiles(const QString& owner, const std::vector<DNAFileSummary>& files)
@@ -334,8 +334,7 @@ QString html(const QString& owner, const Person& person, const std::vector<DNAFi
     out += QStringLiteral("<h1>")
          + htmlEscape(formatText(Localization::t("report.heading", language), {person.displayName}))
          + QStringLiteral("</h1>");
-    // The date as the reader's system writes dates, whatever the language of the report.
-    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    const QString today = longDate(QDate::currentDate(), rawValue(language));
     out += paragraph(
         tr("report.created", language) + u' ' + htmlEscape(today) + QStringLiteral(" \u00b7 Sorvid Nucleora"), "muted");
     QStringList profileLine;
@@ -347,6 +346,7 @@ QString html(const QString& owner, const Person& person, const std::vector<DNAFi
         out += paragraph(htmlEscape(profileLine.join(middleDot)));
     out += paragraph(tr("report.intro", language));
     out += testsTable(own, language);
+    out += PDFReports::cutOffWarnings(own, language);
     out += maternal(content, language);
     out += paternal(content, person.sex, paternalSource(owner, files).has_value(), hasYSTR(own), language);
     out += relatives(content, people, language);

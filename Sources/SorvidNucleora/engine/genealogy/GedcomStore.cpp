@@ -6,13 +6,6 @@
 
 namespace sorvid::GedcomStore {
 
-namespace {
-
-// A tree file larger than this is no family tree.
-constexpr std::int64_t maximumFileSize = std::int64_t(1) << 30;
-
-} // namespace
-
 std::filesystem::path fileURL()
 {
     return supportFolder() / "family-tree.ged";
@@ -20,11 +13,14 @@ std::filesystem::path fileURL()
 
 GedcomTree importFile(const std::filesystem::path& file)
 {
-    const auto bytes = readWholeFile(file, maximumFileSize);
+    // The limits the stored copy is read with at the next start: a tree refused there is refused here,
+    // before it replaces the one that reads.
+    const TreeLimits limits;
+    const auto bytes = readWholeFile(file, limits.largestFileBytes);
     if (!bytes) {
         throw FileStreamingError::fileNotFound();
     }
-    GedcomTree tree = GedcomTree::fromBytes(*bytes);
+    GedcomTree tree = GedcomTree::fromBytes(*bytes, limits);
     if (tree.individuals.isEmpty()) {
         throw FileStreamingError::invalidFormat(QStringLiteral("No individuals found in this GEDCOM or Gramps file."));
     }

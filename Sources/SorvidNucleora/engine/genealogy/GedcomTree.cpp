@@ -82,6 +82,13 @@ std::optional<int> level(QStringView field)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+Error fileTooLarge(const TreeLimits& limits)
+{
+    return FileStreamingError::invalidFormat(
+        QStringLiteral("The family tree file is larger than %1 MB; it is not read.")
+            .arg(limits.largestFileBytes >> 20));
+}
+
 QString cleanName(QStringView value)
 {
     QString withoutSlashes = value.toString();
@@ -145,9 +152,22 @@ std::optional<int> GedcomTree::year(const QString& dateValue)
     return last;
 }
 
-GedcomTree GedcomTree::parse(const QString& text)
+Error GedcomTree::tooManyEntries(const TreeLimits& limits)
+{
+    return FileStreamingError::invalidFormat(
+        QStringLiteral("The family tree holds more than %1 people, families, events and links; it is not read.")
+            .arg(limits.largestEntries));
+}
+
+GedcomTree GedcomTree::parse(const QString& text, const TreeLimits& limits)
 {
     GedcomTree tree;
+    std::int64_t entries = 0;
+    // Counted before each person, family or link is kept, so that a hostile file stops at the bound.
+    const auto take = [&] {
+        if (++entries > limits.largestEntries)
+            throw tooManyEntries(limits);
+    };
     std::optional<Individual> person;
     std::optional<std::pair<QString, Family>> family;
     std::optional<QString> lastTopTag;
@@ -187,8 +207,10 @@ GedcomTree GedcomTree::parse(const QString& text)
             close();
             if (fields->third && fields->second.startsWith(QLatin1Char('@'))) {
                 if (*fields->third == QLatin1String("INDI")) {
+                    take();
                     person = Individual{fields->second.toString(), {}, PersonSex::unknown, {}, {}, {}, {}};
                 } else if (*fields->third == QLatin1String("FAM")) {
+                    take();
                     family = std::pair<QString, Family>(fields->second.toString(), Family{});
                 }
             }
@@ -209,8 +231,10 @@ GedcomTree GedcomTree::parse(const QString& text)
                             : value.startsWith(QLatin1Char('F')) ? PersonSex::female
                                                                  : PersonSex::unknown;
             } else if (*lineLevel == 1 && tag == QLatin1String("FAMC")) {
+                take();
                 person->childOf.append(value.toString());
             } else if (*lineLevel == 1 && tag == QLatin1String("FAMS")) {
+                take();
                 person->spouseIn.append(value.toString());
             } else if (*lineLevel == 2 && tag == QLatin1String("DATE") && lastTopTag) {
                 if (*lastTopTag == QLatin1String("BIRT")) {
@@ -225,6 +249,7 @@ GedcomTree GedcomTree::parse(const QString& text)
             } else if (tag == QLatin1String("WIFE")) {
                 family->second.wife = value.toString();
             } else if (tag == QLatin1String("CHIL")) {
+                take();
                 family->second.children.append(value.toString());
             }
         }
@@ -233,22 +258,25 @@ GedcomTree GedcomTree::parse(const QString& text)
     return tree;
 }
 
-GedcomTree GedcomTree::fromBytes(const QByteArray& bytes)
+GedcomTree GedcomTree::fromBytes(const QByteArray& bytes, const TreeLimits& limits)
 {
+    if (std::int64_t(bytes.size()) > limits.largestFileBytes) {
+        throw fileTooLarge(limits);
+    }
     if (GrampsXMLReader::isGramps(bytes)) {
-        return GrampsXMLReader::parse(bytes);
+        return GrampsXMLReader::parse(bytes, limits);
     }
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
-    return parse(bytetext::isUtf8(view) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+    return parse(bytetext::isUtf8(view) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes), limits);
 }
 
-GedcomTree GedcomTree::load(const std::filesystem::path& file)
+GedcomTree GedcomTree::load(const std::filesystem::path& file, const TreeLimits& limits)
 {
-    const auto bytes = readWholeFile(file, std::int64_t(1) << 30);
+    const auto bytes = readWholeFile(file, limits.largestFileBytes);
     if (!bytes) {
         throw FileStreamingError::fileNotFound();
     }
-    return fromBytes(*bytes);
+    return fromBytes(*bytes, limits);
 }
 
 QStringList GedcomTree::parents(const QString& id) const

@@ -1,9 +1,11 @@
 #pragma once
 // GedcomTree: the imported family tree, held as individuals and families keyed by their record
-// identifiers. The GEDCOM reader fills it tolerantly: what it does not understand is skipped, so it never
-// fails on content. Only names, sex, birth and death years and the child and partner links are kept.
+// identifiers. The GEDCOM reader fills it tolerantly: what it does not understand is skipped, so it only
+// fails on a tree beyond TreeLimits. Only names, sex, birth and death years and the child and partner links are kept.
 // Links are plain identifiers; a link to a record that does not exist reads as absent everywhere.
 // An immutable value once built: every query is a pure function and may run on any thread.
+
+#include "platform/tasks/Error.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -20,6 +22,22 @@ namespace sorvid {
 enum class PersonSex { unknown, male, female };
 QString rawText(PersonSex sex);
 PersonSex personSexFromRaw(const QString& raw);
+
+/// The bounds of reading one family tree, checked before what they bound is allocated. The readers, the
+/// stored tree's load and the import all take these, so that a tree that imports also loads again.
+struct TreeLimits {
+    /// Largest tree file read, compressed or not. A GEDCOM file of 300,000 people is some 100 MB.
+    std::int64_t largestFileBytes = std::int64_t(128) << 20;
+    /// Largest Gramps XML after inflating; it is read as it inflates, never held whole.
+    std::int64_t largestInflatedBytes = std::int64_t(512) << 20;
+    /// Most people, families, events and links between them kept, together: some 100,000 people with
+    /// their events and families, and at most some 350 MB in memory.
+    std::int64_t largestEntries = 1'000'000;
+    /// Deepest nesting of Gramps XML elements; the format's own go less than ten deep.
+    int largestDepth = 64;
+    /// Most Gramps XML elements read.
+    std::int64_t largestElements = 10'000'000;
+};
 
 class GedcomTree {
 public:
@@ -58,15 +76,19 @@ public:
     QHash<QString, Individual> individuals;
     QHash<QString, Family> families;
 
-    /// The GEDCOM reader. Never fails.
-    static GedcomTree parse(const QString& text);
+    /// The GEDCOM reader. Throws FileStreamingError::invalidFormat only for a tree of more entries than
+    /// the limits allow.
+    static GedcomTree parse(const QString& text, const TreeLimits& limits = {});
     /// The year of a GEDCOM date value: the last run of exactly four digits. "BET 1840 AND 1850" gives 1850.
     static std::optional<int> year(const QString& dateValue);
     /// Reads the file and chooses the reader: Gramps XML (plain or gzip) when it is one, else GEDCOM as
-    /// UTF-8, or Latin-1 when it is no valid UTF-8. Throws the read error or the Gramps reader's error.
-    static GedcomTree load(const std::filesystem::path& file);
+    /// UTF-8, or Latin-1 when it is no valid UTF-8. Throws the read error (a file above the limits is
+    /// FileStreamingError::invalidFormat) or the readers' error.
+    static GedcomTree load(const std::filesystem::path& file, const TreeLimits& limits = {});
     /// The same for bytes already read.
-    static GedcomTree fromBytes(const QByteArray& bytes);
+    static GedcomTree fromBytes(const QByteArray& bytes, const TreeLimits& limits = {});
+    /// The error of a tree with more entries than limits allow.
+    static Error tooManyEntries(const TreeLimits& limits);
 
     /// Fathers and mothers of every family the person is a child in, in order; duplicates kept.
     QStringList parents(const QString& id) const;

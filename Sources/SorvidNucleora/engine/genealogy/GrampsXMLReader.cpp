@@ -1,10 +1,15 @@
 #include "engine/genealogy/GrampsXMLReader.h"
 
 #include "engine/foundation/FileStreamingError.h"
-#include "engine/foundation/ZlibInflate.h"
+#include "engine/foundation/InflateStream.h"
 
+#include <QByteArrayView>
 #include <QUuid>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace sorvid::GrampsXMLReader {
 
@@ -13,6 +18,11 @@ namespace {
 // The namespace of every version of the format, without scheme and version.
 constexpr QLatin1String namespaceHostAndPath("gramps-project.org/xml");
 constexpr qsizetype recognitionPrefix = 4096;
+/// Inflated bytes handed to the XML reader at a time.
+constexpr std::size_t inflateChunkBytes = std::size_t(1) << 20;
+/// The longest text of an element kept: names, sexes and event types are short, and what is longer is
+/// not looked at.
+constexpr qsizetype longestText = 64 * 1024;
 
 bool isGzip(const QByteArray& bytes)
 {
@@ -20,12 +30,40 @@ bool isGzip(const QByteArray& bytes)
         && static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
 
-std::optional<QByteArray> inflated(const QByteArray& bytes)
+FileStreamingError cannotInflate()
 {
-    try {
-        return ZlibInflate::inflate(bytes, true, maximumInflated);
-    } catch (const Error&) {
-        return std::nullopt;
+    return FileStreamingError::invalidFormat(QStringLiteral("The .gramps file cannot be decompressed."));
+}
+
+/// Inflates the gzip members of bytes piece by piece into sink, which returns false to stop early. Throws
+/// cannotInflate() for damaged or cut data and a stream that passes largest bytes.
+template <typename Sink>
+void inflatePieces(const QByteArray& bytes, std::int64_t largest, Sink&& sink)
+{
+    InflateStream stream(gzipWindowBits, cannotInflate);
+    const auto buffer = std::make_unique<char[]>(inflateChunkBytes);
+    stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream->avail_in = uInt(bytes.size()); // the file is far below 4 GiB (TreeLimits::largestFileBytes)
+    std::int64_t total = 0;
+    for (;;) {
+        stream->next_out = reinterpret_cast<Bytef*>(buffer.get());
+        stream->avail_out = uInt(inflateChunkBytes);
+        const int result = inflate(stream.get(), Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            throw cannotInflate();
+        const std::size_t produced = inflateChunkBytes - stream->avail_out;
+        total += std::int64_t(produced);
+        if (total > largest)
+            throw FileStreamingError::invalidFormat(
+                QStringLiteral("The .gramps file unpacks to more than %1 MB; it is not read.").arg(largest >> 20));
+        if (produced > 0 && !sink(QByteArrayView(buffer.get(), qsizetype(produced))))
+            return;
+        if (result == Z_STREAM_END) {
+            if (stream->avail_in == 0)
+                return;
+            if (inflateReset(stream.get()) != Z_OK)
+                throw cannotInflate();
+        }
     }
 }
 
@@ -45,30 +83,76 @@ std::optional<QString> attribute(const QXmlStreamAttributes& attributes, QLatin1
 // The reader's state while the document streams past.
 class Reader {
 public:
-    GedcomTree read(const QByteArray& document)
+    explicit Reader(const TreeLimits& limits)
+        : m_limits(limits)
     {
-        QXmlStreamReader xml(document);
-        while (!xml.atEnd()) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement: start(xml.name(), xml.attributes()); break;
-            case QXmlStreamReader::EndElement: end(xml.name()); break;
-            case QXmlStreamReader::Characters: m_text += xml.text(); break;
-            default: break;
-            }
-        }
-        if (xml.hasError()) {
-            const QString reason = xml.errorString();
-            throw FileStreamingError::invalidFormat(reason.isEmpty() ? QStringLiteral("Invalid Gramps XML.") : reason);
-        }
-        return finish();
+    }
+
+    /// Reads the next piece of the document.
+    void feed(const QByteArray& piece)
+    {
+        m_xml.addData(piece);
+        drain();
+    }
+
+    GedcomTree finish()
+    {
+        if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            fail(m_xml);
+        return resolve();
     }
 
 private:
+    void drain()
+    {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++m_depth > m_limits.largestDepth)
+                    throw FileStreamingError::invalidFormat(
+                        QStringLiteral("The .gramps file nests its elements more than %1 deep; it is not read.")
+                            .arg(m_limits.largestDepth));
+                if (++m_elements > m_limits.largestElements)
+                    throw FileStreamingError::invalidFormat(
+                        QStringLiteral("The .gramps file holds more than %1 elements; it is not read.")
+                            .arg(m_limits.largestElements));
+                start(m_xml.name(), m_xml.attributes());
+                break;
+            case QXmlStreamReader::EndElement:
+                --m_depth;
+                end(m_xml.name());
+                break;
+            case QXmlStreamReader::Characters:
+                if (m_text.size() < longestText)
+                    m_text += m_xml.text().left(longestText - m_text.size());
+                break;
+            default: break;
+            }
+        }
+        // The end of what was fed so far: more may follow.
+        if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            fail(m_xml);
+    }
+
+    [[noreturn]] static void fail(const QXmlStreamReader& xml)
+    {
+        const QString reason = xml.errorString();
+        throw FileStreamingError::invalidFormat(reason.isEmpty() ? QStringLiteral("Invalid Gramps XML.") : reason);
+    }
+
+    /// Counts one more person, family, event or link before it is kept.
+    void take()
+    {
+        if (++m_entries > m_limits.largestEntries)
+            throw GedcomTree::tooManyEntries(m_limits);
+    }
+
     void start(QStringView name, const QXmlStreamAttributes& attributes)
     {
         m_text.clear();
         const auto hlink = attribute(attributes, QLatin1String("hlink"));
         if (name == QLatin1String("person")) {
+            take();
             m_person = GedcomTree::Individual{attribute(attributes, QLatin1String("handle")).value_or(newIdentifier()),
                                               {},
                                               PersonSex::unknown,
@@ -85,19 +169,23 @@ private:
             }
         } else if (name == QLatin1String("childof")) {
             if (hlink && m_person) {
+                take();
                 m_person->childOf.append(*hlink);
             }
         } else if (name == QLatin1String("parentin")) {
             if (hlink && m_person) {
+                take();
                 m_person->spouseIn.append(*hlink);
             }
         } else if (name == QLatin1String("eventref")) {
             if (m_person && hlink
                 && attribute(attributes, QLatin1String("role")).value_or(QStringLiteral("Primary"))
                        == QLatin1String("Primary")) {
+                take();
                 m_personEvents[m_person->id].append(*hlink);
             }
         } else if (name == QLatin1String("family")) {
+            take();
             m_family = std::pair<QString, GedcomTree::Family>(
                 attribute(attributes, QLatin1String("handle")).value_or(newIdentifier()), GedcomTree::Family{});
         } else if (name == QLatin1String("father")) {
@@ -110,9 +198,11 @@ private:
             }
         } else if (name == QLatin1String("childref")) {
             if (hlink && m_family) {
+                take();
                 m_family->second.children.append(*hlink);
             }
         } else if (name == QLatin1String("event")) {
+            take();
             m_event = Event{attribute(attributes, QLatin1String("handle")).value_or(QString()), {}, {}};
         } else if (name == QLatin1String("dateval") || name == QLatin1String("datestr")) {
             if (m_event && !m_event->year) {
@@ -180,7 +270,7 @@ private:
         }
     }
 
-    GedcomTree finish()
+    GedcomTree resolve()
     {
         for (auto it = m_personEvents.cbegin(); it != m_personEvents.cend(); ++it) {
             const auto person = m_tree.individuals.find(it.key());
@@ -208,6 +298,11 @@ private:
         std::optional<int> year;
     };
 
+    const TreeLimits m_limits;
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+    std::int64_t m_elements = 0;
+    std::int64_t m_entries = 0;
     GedcomTree m_tree;
     QHash<QString, Event> m_events;
     QHash<QString, QStringList> m_personEvents;
@@ -225,28 +320,35 @@ private:
 
 bool isGramps(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    if (isGzip(bytes)) {
-        auto out = inflated(bytes);
-        if (!out) {
-            return false;
-        }
-        data = std::move(*out);
+    if (!isGzip(bytes)) {
+        return QString::fromUtf8(bytes.left(recognitionPrefix)).contains(namespaceHostAndPath);
     }
-    return QString::fromUtf8(data.left(recognitionPrefix)).contains(namespaceHostAndPath);
+    QByteArray prefix;
+    try {
+        inflatePieces(bytes, std::numeric_limits<std::int64_t>::max(), [&prefix](QByteArrayView piece) {
+            prefix += piece.first(std::min(piece.size(), recognitionPrefix - prefix.size()));
+            return prefix.size() < recognitionPrefix;
+        });
+    } catch (const Error&) {
+        // A gzip file that breaks after its first 4,096 bytes is still recognised, and refused by parse.
+    }
+    return QString::fromUtf8(prefix).contains(namespaceHostAndPath);
 }
 
-GedcomTree parse(const QByteArray& bytes)
+GedcomTree parse(const QByteArray& bytes, const TreeLimits& limits)
 {
-    QByteArray data = bytes;
-    if (isGzip(bytes)) {
-        auto out = inflated(bytes);
-        if (!out) {
-            throw FileStreamingError::invalidFormat(QStringLiteral("The .gramps file cannot be decompressed."));
-        }
-        data = std::move(*out);
+    Reader reader(limits);
+    if (!isGzip(bytes)) {
+        if (std::int64_t(bytes.size()) > limits.largestInflatedBytes)
+            throw FileStreamingError::invalidFormat(QStringLiteral("The .gramps file is too large; it is not read."));
+        reader.feed(bytes);
+        return reader.finish();
     }
-    return Reader().read(data);
+    inflatePieces(bytes, limits.largestInflatedBytes, [&reader](QByteArrayView piece) {
+        reader.feed(piece.toByteArray());
+        return true;
+    });
+    return reader.finish();
 }
 
 std::optional<int> year(const std::optional<QString>& value)

@@ -7,7 +7,6 @@
 #include "platform/text/TextUtil.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <algorithm>
 #include <type_traits>
@@ -255,11 +254,8 @@ QString head()
 
 QString header(const QString& title, AppLanguage language)
 {
-    // The date and time as the reader's system writes them, whatever the language of the report.
-    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    const QString date =
-        locale.toString(now.date(), QLocale::LongFormat) + u' ' + locale.toString(now.time(), QLocale::ShortFormat);
+    const QString date = longDate(now.date(), rawValue(language)) + u' ' + shortTime(now.time(), rawValue(language));
     return element("h1", title) + QStringLiteral("<p class=\"muted\">") + escaped(tr("report.created", language)) + u' '
          + date + QStringLiteral(" \u00b7 Sorvid Nucleora</p>");
 }
@@ -291,10 +287,20 @@ QString files(const DNAFileSummary& a, const DNAFileSummary& b, AppLanguage lang
                  {row(a), row(b)});
 }
 
+QString cutOffWarnings(const std::vector<const DNAFileSummary*>& files, AppLanguage language)
+{
+    QString out;
+    for (const DNAFileSummary* file : files)
+        if (file->seemsCutOff)
+            out += element("p", file->name + QStringLiteral(": ") + tr("warning.fileCutOff", language));
+    return out;
+}
+
 QString comparisonHTML(const FileComparisonResult& result, const DNAFileSummary& a, const DNAFileSummary& b,
                        AppLanguage language)
 {
-    QString out = head() + header(tr("pdf.comparison.title", language), language) + files(a, b, language);
+    QString out = head() + header(tr("pdf.comparison.title", language), language) + files(a, b, language)
+                + cutOffWarnings({&a, &b}, language);
     out += element("h2", tr("compare.result", language));
     out += block(result, language);
     return out + closing(tr("report.privacy", language));

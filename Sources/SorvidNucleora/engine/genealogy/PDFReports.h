@@ -36,6 +36,10 @@ QString table(const QStringList& headers, const std::vector<QStringList>& rows);
 /// The two files: name, owner, kit number and reference build ("–" where absent).
 QString files(const DNAFileSummary& a, const DNAFileSummary& b, AppLanguage language);
 
+/// One paragraph for every file of files that ends in a record cut short: its name and the warning that its
+/// summary shows, in language; empty when none does.
+QString cutOffWarnings(const std::vector<const DNAFileSummary*>& files, AppLanguage language);
+
 /// The comparison report of result for files a and b.
 QString comparisonHTML(const FileComparisonResult& result, const DNAFileSummary& a, const DNAFileSummary& b,
                        AppLanguage language);

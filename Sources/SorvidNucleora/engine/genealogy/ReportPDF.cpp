@@ -2,6 +2,7 @@
 
 #include "engine/foundation/FileStreamingError.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/ChosenTarget.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -162,6 +163,7 @@ QByteArray render(const QString& html)
 
 void write(const QString& html, const std::filesystem::path& path)
 {
+    ChosenTarget::check(path);
     const QByteArray bytes = render(html);
     try {
         writeFileAtomically(path, bytes);

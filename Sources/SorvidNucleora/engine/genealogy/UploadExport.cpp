@@ -3,7 +3,7 @@
 #include "engine/content/Localization.h"
 #include "engine/coordinates/GenomeBuild.h"
 #include "engine/foundation/CSVGenotypeParser.h"
-#include "platform/files/AtomicFile.h"
+#include "platform/files/ChosenTarget.h"
 #include "platform/tasks/Error.h"
 
 #include <system_error>
@@ -206,10 +206,11 @@ Result write(const DNAFileSummary& file, UploadFormat format, const std::filesys
         throw Error(wrongBuildMessage());
     if (target.empty() || isSameFile(file.url, target) || (file.archiveURL && isSameFile(*file.archiveURL, target)))
         throw Error(sameFileMessage());
+    ChosenTarget::check(target);
     Result result;
     const QByteArray bytes = encode(file.url, format, &result, progress);
     throwIfCancelled();
-    writeFileAtomically(target, bytes);
+    ChosenTarget::write(target, bytes);
     return result;
 }
 

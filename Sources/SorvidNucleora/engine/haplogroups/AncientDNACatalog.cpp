@@ -64,15 +64,15 @@ void splitTabs(QStringView line, std::vector<QStringView>& cells)
     }
 }
 
-/// Calls each non-empty row of text (split at LF) in order.
+/// Calls each non-empty row of text (split at LF, CR LF or a CR alone) in order.
 template <class Fn>
 void forEachRow(QStringView text, Fn&& fn)
 {
     qsizetype start = 0;
     while (start <= text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
         if (end > start)
             fn(text.mid(start, end - start));
         start = end + 1;

@@ -110,7 +110,10 @@ void AncientDNAStore::install(const QByteArray& annotation)
         AncientDNACatalog::parse(decodeUtf8(std::string_view(annotation.constData(), std::size_t(annotation.size()))));
     if (parsed.size() <= minimumSamples)
         throw FileStreamingError::invalidFormat(QStringLiteral("No valid AADR annotation file (.anno)."));
-    writeFileAtomically(fileURL(), AncientDNACatalog::encode(parsed).toUtf8());
+    const QByteArray compact = AncientDNACatalog::encode(parsed).toUtf8();
+    // samples() reads at most maximumCompactBytes of it.
+    ReferenceDownload::requireReadable(std::int64_t(compact.size()), maximumCompactBytes);
+    writeFileAtomically(fileURL(), compact);
     auto samples = std::make_shared<const std::vector<AncientSample>>(std::move(parsed));
     std::lock_guard lock(m_lock);
     m_cached = std::move(samples);

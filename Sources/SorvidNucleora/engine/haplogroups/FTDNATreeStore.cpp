@@ -72,35 +72,37 @@ void FTDNATreeStore::download(FTDNATree::Kind kind)
                                fileURL(kind), QStringLiteral("Download failed."),
                                [this, kind](const std::filesystem::path& downloaded) {
                                    std::lock_guard lock(m_mutex);
-                                   importLocked(downloaded, kind);
+                                   importLocked(downloaded, kind, maximumFileBytes);
                                });
 }
 
-void FTDNATreeStore::importFile(const std::filesystem::path& file, FTDNATree::Kind kind)
+void FTDNATreeStore::importFile(const std::filesystem::path& file, FTDNATree::Kind kind, std::int64_t largestFile)
 {
     std::lock_guard lock(m_mutex);
-    importLocked(file, kind);
+    importLocked(file, kind, largestFile);
 }
 
-void FTDNATreeStore::importLocked(const std::filesystem::path& file, FTDNATree::Kind kind)
+void FTDNATreeStore::importLocked(const std::filesystem::path& file, FTDNATree::Kind kind, std::int64_t largestFile)
 {
     auto bytes = readWholeFile(file, maximumDocumentBytes);
     if (!bytes)
         throw FileStreamingError::fileNotFound();
-    installLocked(std::move(*bytes), kind);
+    installLocked(std::move(*bytes), kind, largestFile);
 }
 
-void FTDNATreeStore::install(const QByteArray& json, FTDNATree::Kind kind)
+void FTDNATreeStore::install(const QByteArray& json, FTDNATree::Kind kind, std::int64_t largestFile)
 {
     std::lock_guard lock(m_mutex);
-    installLocked(json, kind);
+    installLocked(json, kind, largestFile);
 }
 
-void FTDNATreeStore::installLocked(QByteArray json, FTDNATree::Kind kind)
+void FTDNATreeStore::installLocked(QByteArray json, FTDNATree::Kind kind, std::int64_t largestFile)
 {
     QByteArray text = FTDNATree::compactTSV(std::string_view(json.constData(), std::size_t(json.size())), kind);
     // The document is done with; the tree read next should not have to share the memory with it.
     json = QByteArray();
+    // tree() reads at most largestFile bytes: a larger file would install and then never load.
+    ReferenceDownload::requireReadable(std::int64_t(text.size()), largestFile);
     // Read back before anything on disk changes, so that the file written is known to read.
     auto tree = std::make_shared<const FTDNATree>(
         FTDNATree::parse(std::string_view(text.constData(), std::size_t(text.size())), kind));

@@ -50,19 +50,21 @@ public:
 
     /// Installs a JSON document the user chose; the file itself is left as it is. Throws its read error
     /// or install's error, and then nothing changes.
-    void importFile(const std::filesystem::path& file, FTDNATree::Kind kind);
+    void importFile(const std::filesystem::path& file, FTDNATree::Kind kind,
+                    std::int64_t largestFile = maximumFileBytes);
 
-    /// Installs the bytes of a public haplotree document: compactTSV, parse of that text, atomic write,
-    /// cache. Throws the first failure; the installed file and cached tree are then as they were.
-    void install(const QByteArray& json, FTDNATree::Kind kind);
+    /// Installs the bytes of a public haplotree document: compactTSV, its size against what tree() reads
+    /// (largestFile), parse of that text, atomic write, cache. Throws the first failure; the installed
+    /// file and cached tree are then as they were.
+    void install(const QByteArray& json, FTDNATree::Kind kind, std::int64_t largestFile = maximumFileBytes);
 
     /// Deletes the compact file of kind (a failure is ignored) and forgets its cached tree.
     void remove(FTDNATree::Kind kind);
 
 private:
     FTDNATreeStore() = default;
-    void installLocked(QByteArray json, FTDNATree::Kind kind);
-    void importLocked(const std::filesystem::path& file, FTDNATree::Kind kind);
+    void installLocked(QByteArray json, FTDNATree::Kind kind, std::int64_t largestFile);
+    void importLocked(const std::filesystem::path& file, FTDNATree::Kind kind, std::int64_t largestFile);
 
     std::mutex m_mutex;
     std::map<FTDNATree::Kind, std::shared_ptr<const FTDNATree>> m_cached;

@@ -177,10 +177,12 @@ YTree YTree::fromBranchList(const QString& list, const QString& sourceName)
 {
     YTreeBuilder builder;
     QHash<QString, std::ptrdiff_t> indexByName;
-    for (QStringView line : QStringView(list).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty() || line.front() == QLatin1Char('#'))
+    // Lines end at LF, CR LF or a CR alone.
+    QString lines = list;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QStringView line : QStringView(lines).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.front() == QLatin1Char('#'))
             continue;
         const auto fields = line.split(QLatin1Char('\t'));
         const QString parentName = fields.size() > 1 ? fields[1].toString() : QString();

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/YSTRHeader.h"
 #include "engine/intake/ProvenanceDetector.h"
 #include "platform/folders/AppFolders.h"
@@ -256,6 +257,7 @@ std::optional<DNAFileSummary> summary(const fs::path& file, const std::optional<
     const TextKeys keys = textKeys(s.kind);
     s.explanationKey = keys.explanation;
     s.warningKey = keys.warning;
+    s.seemsCutOff = seemsCutOff(file);
     QString extension = toQString(file.extension());
     if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);
@@ -268,23 +270,21 @@ std::optional<DNAFileSummary> summary(const fs::path& file, const std::optional<
     return s;
 }
 
-std::vector<DNAFileSummary> archiveSummaries(const fs::path& archive, const std::optional<fs::path>& root)
+bool listsAsArchive(const fs::path& file)
+{
+    return ArchiveExtractor::isArchive(file) || ArchiveExtractor::unreadablePacking(file).has_value();
+}
+
+std::vector<DNAFileSummary> archiveSummaries(const fs::path& archive, const std::optional<fs::path>& root,
+                                             ArchiveExtractor::UnpackBudget* budget)
 {
     const QStringList folders = relativeFolders(archive, root);
     const QString owner = folders.isEmpty() ? QString() : folders.front();
     const QString relativeFolder = folders.join(QLatin1Char('/'));
     const QString archiveName = fileName(archive);
 
-    std::vector<fs::path> unpacked;
-    std::optional<QString> failure;
-    try {
-        unpacked = ArchiveExtractor::extract(archive);
-    } catch (const Error& e) {
-        failure = e.description();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (failure) {
+    // The archive itself as one entry, with why nothing of it is listed.
+    const auto reasonEntry = [&](const QString& reason, const QString& explanationKey) {
         DNAFileSummary s;
         s.id = archive;
         s.url = archive;
@@ -292,13 +292,28 @@ std::vector<DNAFileSummary> archiveSummaries(const fs::path& archive, const std:
         s.kind = DNAFileKind::unknown;
         s.size = regularFileSize(archive).value_or(0);
         s.modifiedAt = modificationDate(archive);
-        s.detail = QStringLiteral("ZIP/GZ \u00B7 ") + *failure;
-        s.explanationKey = QStringLiteral("archive.failed");
+        s.detail = QStringLiteral("ZIP/GZ \u00B7 ") + reason;
+        s.explanationKey = explanationKey;
         s.owner = owner;
         s.relativeFolder = relativeFolder;
         s.archiveURL = archive;
-        return {std::move(s)};
+        return std::vector<DNAFileSummary>{std::move(s)};
+    };
+
+    if (const std::optional<QString> reason = ArchiveExtractor::unreadablePacking(archive))
+        return reasonEntry(*reason, QStringLiteral("archive.nothingReadable"));
+
+    std::vector<fs::path> unpacked;
+    std::optional<QString> failure;
+    try {
+        unpacked = ArchiveExtractor::extract(archive, budget);
+    } catch (const Error& e) {
+        failure = e.description();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     }
+    if (failure)
+        return reasonEntry(*failure, QStringLiteral("archive.failed"));
 
     QStringList siblings;
     for (const fs::path& file : unpacked)
@@ -314,10 +329,13 @@ std::vector<DNAFileSummary> archiveSummaries(const fs::path& archive, const std:
         s->relativeFolder = relativeFolder;
         result.push_back(std::move(*s));
     }
+    if (result.empty())
+        if (const std::optional<QString> reason = ArchiveExtractor::nothingReadable(archive))
+            return reasonEntry(*reason, QStringLiteral("archive.nothingReadable"));
     return result;
 }
 
-std::optional<std::vector<DNAFileSummary>> scan(const fs::path& directory)
+std::optional<std::vector<DNAFileSummary>> scan(const fs::path& directory, std::int64_t largestUnpacked)
 {
     std::error_code ec;
     fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec);
@@ -351,7 +369,7 @@ std::optional<std::vector<DNAFileSummary>> scan(const fs::path& directory)
     for (const fs::path& file : regularFiles) {
         if (isSupportedExtension(lowerExtension(file)))
             supported.push_back(file);
-        else if (ArchiveExtractor::isArchive(file))
+        else if (listsAsArchive(file))
             archives.push_back(file);
     }
 
@@ -365,8 +383,9 @@ std::optional<std::vector<DNAFileSummary>> scan(const fs::path& directory)
             files.push_back(std::move(*s));
 
     std::set<fs::path> keep;
+    ArchiveExtractor::UnpackBudget budget(largestUnpacked);
     for (const fs::path& archive : archives) {
-        for (DNAFileSummary& s : archiveSummaries(archive, directory))
+        for (DNAFileSummary& s : archiveSummaries(archive, directory, &budget))
             files.push_back(std::move(s));
         keep.insert(ArchiveExtractor::cacheFolder(archive));
     }

@@ -8,6 +8,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/text/TextUtil.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <map>
@@ -298,7 +299,13 @@ QStringList detail::dataLines(const QString& text)
 
 QRegularExpression detail::caseInsensitive(const QString& pattern)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+    // Compiled once per thread: a scan asks the same few dozen patterns of every file, and compiling
+    // them again for each one cost more than reading the files.
+    thread_local QHash<QString, QRegularExpression> compiled;
+    const auto found = compiled.constFind(pattern);
+    if (found != compiled.cend())
+        return *found;
+    return *compiled.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
 }
 
 std::optional<QStringList> detail::captures(const QRegularExpression& expression, const QString& text)

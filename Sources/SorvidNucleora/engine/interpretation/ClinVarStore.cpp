@@ -11,6 +11,8 @@
 #include "platform/http/ReferenceHosts.h"
 #include "platform/text/Numbers.h"
 
+#include <QUuid>
+
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -33,6 +35,15 @@ const char* buildName(GenomeBuild build)
     return build == GenomeBuild::grch37 ? "GRCh37" : "GRCh38";
 }
 
+// The stamp that ties the two files of one install together: the main table's first line is
+// mainStampLead and 32 hex digits, the compact table ends in otherStampLead and the same digits (the
+// table ignores bytes after its records). Files of earlier versions carry no stamp in either.
+constexpr std::string_view mainStampLead = "#sorvid-install ";
+constexpr std::string_view otherStampLead = "SNSTAMP1";
+constexpr std::size_t stampDigits = 32;
+/// The ending of a file written whole beside its table, before the renames that put the pair in place.
+constexpr const char* nextEnding = ".next";
+
 /// "clinvar-", the build's name and the ending, in the support folder.
 fs::path clinVarFile(GenomeBuild build, std::string_view ending)
 {
@@ -40,6 +51,54 @@ fs::path clinVarFile(GenomeBuild build, std::string_view ending)
     name += buildName(build);
     name += ending;
     return ReferenceDownload::supportFile(name);
+}
+
+fs::path nextURL(const fs::path& table)
+{
+    fs::path next = table;
+    next += nextEnding;
+    return next;
+}
+
+/// The stamp of a main table's file: empty when it has none; none when the file is missing or unreadable.
+std::optional<std::string> mainStamp(const fs::path& file)
+{
+    ReadOnlyFile input(file);
+    if (!input.isOpen())
+        return std::nullopt;
+    std::string head(mainStampLead.size() + stampDigits + 1, '\0');
+    head.resize(input.readAt(0, head.data(), head.size()));
+    if (head.size() == mainStampLead.size() + stampDigits + 1 && head.starts_with(mainStampLead) && head.back() == '\n')
+        return head.substr(mainStampLead.size(), stampDigits);
+    return std::string();
+}
+
+/// The stamp of a compact table's file, as mainStamp.
+std::optional<std::string> otherStamp(const fs::path& file)
+{
+    ReadOnlyFile input(file);
+    const auto size = input.isOpen() ? input.size() : std::nullopt;
+    if (!size)
+        return std::nullopt;
+    const std::size_t tail = otherStampLead.size() + stampDigits;
+    if (*size < tail)
+        return std::string();
+    std::string end(tail, '\0');
+    end.resize(input.readAt(*size - tail, end.data(), tail));
+    if (end.size() == tail && end.starts_with(otherStampLead))
+        return end.substr(otherStampLead.size());
+    return std::string();
+}
+
+std::string newStamp()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).toStdString();
+}
+
+FileStreamingError mixedPair()
+{
+    return FileStreamingError::invalidFormat(
+        QStringLiteral("ClinVar table: the two files come from different installs. Please install ClinVar again."));
 }
 
 } // namespace
@@ -107,14 +166,46 @@ std::shared_ptr<const Table> ClinVarStore::cachedOrRead(GenomeBuild build, std::
     return table;
 }
 
+void ClinVarStore::checkPair(GenomeBuild build)
+{
+    std::lock_guard installing(m_installLock);
+    if (!isInstalled(build))
+        return; // the read that follows says what is missing
+    const fs::path main = fileURL(build);
+    const fs::path other = otherURL(build);
+    auto mainStamped = mainStamp(main);
+    auto otherStamped = otherStamp(other);
+    if (!mainStamped || !otherStamped)
+        return; // not installed: the read that follows says so
+    // An install killed between its two renames left the second file complete beside its place: the
+    // install is finished now. Any other mix is damage.
+    if (*mainStamped != *otherStamped) {
+        if (otherStamp(nextURL(other)) == mainStamped)
+            replaceFile(nextURL(other), other);
+        else if (mainStamp(nextURL(main)) == otherStamped)
+            replaceFile(nextURL(main), main);
+        else
+            throw mixedPair();
+        forget(build);
+        return;
+    }
+    // What an install killed before its renames left behind is of no use.
+    std::error_code ignored;
+    fs::remove(nextURL(main), ignored);
+    fs::remove(nextURL(other), ignored);
+}
+
 std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
 {
     return cachedOrRead(build, &Cached::main, [&]() -> std::shared_ptr<const ClinVarMainTable> {
         if (!isInstalled(build))
             return nullptr;
+        checkPair(build);
         auto text = readWholeFile(fileURL(build), maximumMainTableBytes);
         if (!text)
             return nullptr;
+        if (text->startsWith(QByteArray::fromRawData(mainStampLead.data(), qsizetype(mainStampLead.size()))))
+            text->remove(0, text->indexOf('\n') + 1);
         auto table = std::make_shared<const ClinVarMainTable>(std::move(*text));
         if (table->size() == 0)
             throw FileStreamingError::invalidFormat(QStringLiteral("ClinVar table: wrong format."));
@@ -125,6 +216,7 @@ std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
 std::shared_ptr<const ClinVarOtherTable> ClinVarStore::other(GenomeBuild build)
 {
     return cachedOrRead(build, &Cached::other, [&]() -> std::shared_ptr<const ClinVarOtherTable> {
+        checkPair(build);
         const auto mapped = MappedFile::open(otherURL(build));
         if (!mapped)
             return nullptr;
@@ -177,18 +269,37 @@ void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, c
         throw FileStreamingError::invalidFormat(QStringLiteral("No valid ClinVar VCF."));
     throwIfCancelled();
 
-    // Both files are complete on disk before either takes its place.
+    // Both files are complete on disk, stamped alike, before either takes its place; a reader that finds
+    // the first renamed and not the second finishes the install (checkPair).
+    const std::string stamp = newStamp();
+    QByteArray mainBytes = QByteArray::fromStdString(std::string(mainStampLead) + stamp + '\n');
+    mainBytes += collector.mainTable();
+    QByteArray otherBytes = collector.otherTable();
+    otherBytes += QByteArray::fromStdString(std::string(otherStampLead) + stamp);
+    // entries() reads at most maximumMainTableBytes of the main table: a larger one would install and
+    // then never load.
+    ReferenceDownload::requireReadable(std::int64_t(mainBytes.size()), maximumMainTableBytes);
     std::lock_guard installing(m_installLock);
-    StagedFile other(otherURL(build), collector.otherTable());
-    StagedFile main(fileURL(build), collector.mainTable());
-    other.commit();
+    const fs::path main = fileURL(build);
+    const fs::path other = otherURL(build);
     try {
-        main.commit();
+        writeFileAtomically(nextURL(other), otherBytes);
+        writeFileAtomically(nextURL(main), mainBytes);
+        replaceFile(nextURL(other), other);
+    } catch (const Error&) {
+        std::error_code ignored;
+        fs::remove(nextURL(other), ignored);
+        fs::remove(nextURL(main), ignored);
+        throw;
+    }
+    try {
+        replaceFile(nextURL(main), main);
     } catch (const Error&) {
         // The new compact table must not stay beside the old main table: without it the build reads as
         // not installed, and the user installs again.
         std::error_code ignored;
-        fs::remove(otherURL(build), ignored);
+        fs::remove(other, ignored);
+        fs::remove(nextURL(main), ignored);
         forget(build);
         throw;
     }
@@ -227,6 +338,8 @@ void ClinVarStore::remove(GenomeBuild build)
     std::error_code ignored;
     fs::remove(fileURL(build), ignored);
     fs::remove(otherURL(build), ignored);
+    fs::remove(nextURL(fileURL(build)), ignored);
+    fs::remove(nextURL(otherURL(build)), ignored);
     fs::remove(legacyURL(build), ignored);
     forget(build);
 }

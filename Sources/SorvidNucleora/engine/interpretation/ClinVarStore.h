@@ -5,9 +5,12 @@
 // imported, and hands them out parsed, each cached once and shared read-only.
 //
 // An install reads the whole VCF before anything on disk changes, writes both new files beside the old
-// ones and only then renames them into place, so a failed or refused install leaves the installed pair
-// as it was, and a build is never left with two tables of different installs. A table that is there but
-// cannot be read is an error, never an empty table. One shared instance; every operation may be called
+// ones (the names with ".next") and only then renames them into place, compact table first, so a failed
+// or refused install leaves the installed pair as it was. Both files carry the same stamp of their
+// install (the main table's first line, the compact table's last bytes; files of earlier versions carry
+// none in either): a pair whose stamps differ is finished from the ".next" file an install killed between
+// its renames left, and is otherwise damaged, reported as such and never read as a pair. A table that is
+// there but cannot be read is an error, never an empty table. One shared instance; every operation may be called
 // from any thread. Reads, downloads and imports block and belong off the main thread.
 
 #include "engine/coordinates/GenomeBuild.h"
@@ -55,11 +58,13 @@ public:
     bool needsUpdate(GenomeBuild build) const;
 
     /// The main table, read on first use and cached; nullptr when the build is not installed. Throws the
-    /// read error for a file that is there but cannot be read, and FileStreamingError::invalidFormat
-    /// "ClinVar table: wrong format." when not one line of it reads; nothing is cached then.
+    /// read error for a file that is there but cannot be read, FileStreamingError::invalidFormat
+    /// "ClinVar table: wrong format." when not one line of it reads, and "ClinVar table: the two files
+    /// come from different installs." for a mixed pair; nothing is cached then.
     std::shared_ptr<const ClinVarMainTable> entries(GenomeBuild build);
     /// The compact table, mapped on first use and cached; nullptr when its file is missing. Throws the
-    /// mapping error or the table's own ("ClinVar table: wrong format.", "ClinVar table: truncated.").
+    /// mapping error, the mixed pair's (as entries) or the table's own ("ClinVar table: wrong format.",
+    /// "ClinVar table: truncated.").
     std::shared_ptr<const ClinVarOtherTable> other(GenomeBuild build);
 
     /// Downloads the build's VCF beside the tables and installs it as importFile does. Throws
@@ -88,6 +93,8 @@ private:
     };
     void install(const std::filesystem::path& file, bool gzip, GenomeBuild build, const ProgressFn& progress);
     void forget(GenomeBuild build);
+    /// Finishes an install that was killed between its renames; throws for a pair of two installs.
+    void checkPair(GenomeBuild build);
     /// The table in slot, or what load gives (cached unless an install or removal came meanwhile).
     template <typename Table, typename Load>
     std::shared_ptr<const Table> cachedOrRead(GenomeBuild build, std::shared_ptr<const Table> Cached::*slot, Load load);

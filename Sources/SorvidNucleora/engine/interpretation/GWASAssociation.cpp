@@ -1,6 +1,7 @@
 #include "engine/interpretation/GWASAssociation.h"
 
 #include "platform/http/ReferenceHosts.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 
 #include <array>
@@ -198,8 +199,8 @@ QString GWASAssociation::effectLabel() const
     const QString interval = effectCI.toLower();
     const auto has = [&interval](const char* word) { return interval.contains(QLatin1String(word)); };
     if (!has("increase") && !has("decrease") && !has("unit") && !has("cm") && !has("kg"))
-        return QStringLiteral("OR ") + effect;
-    QString label = QStringLiteral("\u03b2 ") + effect;
+        return QStringLiteral("OR ") + decimalText(effect);
+    QString label = QStringLiteral("\u03b2 ") + decimalText(effect);
     if (has("decrease"))
         label += QStringLiteral(" \u2193");
     else if (has("increase"))

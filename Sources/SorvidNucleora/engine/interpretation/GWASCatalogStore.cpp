@@ -59,8 +59,16 @@ void GWASCatalogStore::Collector::add(std::string_view line)
         columns = GWASAssociation::Columns::fromHeader(m_cells);
         return;
     }
-    if (const auto association = GWASAssociation::parse(m_cells, *columns))
-        kept.push_back(association->tsv());
+    if (const auto association = GWASAssociation::parse(m_cells, *columns)) {
+        const std::string line = association->tsv();
+        const qsizetype separator = keptLines > 0 ? 1 : 0;
+        ReferenceDownload::requireReadable(std::int64_t(kept.size() + separator) + std::int64_t(line.size()),
+                                           largestExtract);
+        if (separator)
+            kept.append('\n');
+        kept.append(line.data(), qsizetype(line.size()));
+        ++keptLines;
+    }
 }
 
 GWASCatalogStore& GWASCatalogStore::shared()
@@ -92,7 +100,7 @@ void GWASCatalogStore::download(const ProgressFn& progress)
                                [this](const fs::path& downloaded) { installZip(downloaded); });
 }
 
-void GWASCatalogStore::installZip(const fs::path& zip)
+void GWASCatalogStore::installZip(const fs::path& zip, std::int64_t largestExtract)
 {
     std::optional<ZipReader> reader;
     try {
@@ -104,6 +112,7 @@ void GWASCatalogStore::installZip(const fs::path& zip)
         return FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog archive is damaged."));
     };
     Collector collector;
+    collector.largestExtract = largestExtract;
     std::vector<char> buffer(chunkBytes);
     std::int64_t total = 0;
     for (;;) {
@@ -141,16 +150,17 @@ void GWASCatalogStore::installZip(const fs::path& zip)
     install(collector);
 }
 
-void GWASCatalogStore::importFile(const fs::path& file)
+void GWASCatalogStore::importFile(const fs::path& file, std::int64_t largestExtract)
 {
     if (lowerAscii(file.extension().string()) == ".zip") {
-        installZip(file);
+        installZip(file, largestExtract);
         return;
     }
     ReadOnlyFile input(file);
     if (!input.isOpen())
         throw FileStreamingError::cannotOpenFile();
     Collector collector;
+    collector.largestExtract = largestExtract;
     GzipLineSplitter splitter(false, [&collector](std::string_view line) {
         if (!bytetext::isUtf8(line))
             throw FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog table is not UTF-8 text."));
@@ -171,20 +181,11 @@ void GWASCatalogStore::importFile(const fs::path& file)
 
 void GWASCatalogStore::install(const Collector& collector)
 {
-    if (!collector.columns || collector.kept.size() <= minimumAssociations)
+    if (!collector.columns || collector.keptLines <= minimumAssociations)
         throw noTable();
-    std::size_t size = collector.kept.size();
-    for (const std::string& line : collector.kept)
-        size += line.size();
-    QByteArray text;
-    text.reserve(qsizetype(size));
-    for (std::size_t i = 0; i < collector.kept.size(); ++i) {
-        if (i > 0)
-            text.append('\n');
-        text.append(collector.kept[i].data(), qsizetype(collector.kept[i].size()));
-    }
+    ReferenceDownload::requireReadable(std::int64_t(collector.kept.size()), collector.largestExtract);
     std::lock_guard installing(m_installing);
-    writeFileAtomically(fileURL(), text);
+    writeFileAtomically(fileURL(), collector.kept);
 }
 
 void GWASCatalogStore::remove()

@@ -13,6 +13,7 @@
 #include "engine/interpretation/GWASAssociation.h"
 #include "platform/tasks/Cancellation.h"
 
+#include <QByteArray>
 #include <QUrl>
 #include <QUuid>
 
@@ -66,19 +67,25 @@ public:
     static constexpr std::size_t minimumAssociations = 1000;
     /// Idle time-out of the ZIP download.
     static constexpr std::chrono::seconds downloadTimeout{600};
-    /// Largest ZIP downloaded, table text read from one archive, and extract read, in bytes. The published
-    /// archive is some 60 MB, its table a few hundred.
+    /// Largest ZIP downloaded, table text read from one archive, and extract read (and so written), in
+    /// bytes. The published archive is some 60 MB, its table a few hundred, the extract about 100.
     static constexpr std::int64_t maximumArchiveBytes = std::int64_t(2) << 30;
     static constexpr std::int64_t maximumTableBytes = std::int64_t(16) << 30;
-    static constexpr std::int64_t maximumExtractBytes = std::int64_t(1) << 30;
+    static constexpr std::int64_t maximumExtractBytes = std::int64_t(512) << 20;
 
     /// Gathers the kept lines of one table, fed line by line: rows before the header (a preamble) are
     /// skipped, the first complete header fixes the columns, and every later row that parses as an
     /// association is kept as its stored line.
     struct Collector {
+        /// The most bytes the kept lines may take as an extract: what findings() reads.
+        std::int64_t largestExtract = maximumExtractBytes;
         std::optional<GWASAssociation::Columns> columns;
-        std::vector<std::string> kept;
+        /// The extract: the kept lines, each ended by a line feed but the last; held in one piece, as a
+        /// line apiece would cost more than the lines themselves.
+        QByteArray kept;
+        std::size_t keptLines = 0;
 
+        /// Throws the error of ReferenceDownload::requireReadable once the kept lines pass largestExtract.
         void add(std::string_view line);
 
     private:
@@ -102,15 +109,16 @@ public:
 
     /// Installs a chosen file: a ZIP (by the extension "zip", any case) through installZip(), anything
     /// else as the unpacked table, which must be UTF-8 text. The file itself is left as it is.
-    void importFile(const std::filesystem::path& file);
+    void importFile(const std::filesystem::path& file, std::int64_t largestExtract = maximumExtractBytes);
 
     /// Reads every file entry of the archive as table text, in directory order, and installs the kept
     /// lines. Throws invalidFormat "No valid ZIP file." for a file that is no ZIP archive and "The GWAS
     /// Catalog archive is damaged." for a damaged or encrypted entry; install's errors.
-    void installZip(const std::filesystem::path& zip);
+    void installZip(const std::filesystem::path& zip, std::int64_t largestExtract = maximumExtractBytes);
 
     /// Writes the collector's lines as the extract. Throws invalidFormat "No valid GWAS Catalog
-    /// associations file." without a header or with at most minimumAssociations lines, or the write error.
+    /// associations file." without a header or with at most minimumAssociations lines, the error of an
+    /// extract above the collector's largestExtract, or the write error.
     void install(const Collector& collector);
 
     /// Deletes the extract; a missing file or a failure is ignored.

@@ -18,7 +18,8 @@ namespace {
 Group supportGroup(const std::string& name)
 {
     const std::string index = SearchIndexStore::fileName;
-    if (name == index || name == index + "-wal" || name == index + "-shm" || name == index + "-journal")
+    if (name == index || name == index + "-wal" || name == index + "-shm" || name == index + "-journal"
+        || name == index + "-writing")
         return Group::searchIndex;
     if (name == "people.json")
         return Group::profiles;

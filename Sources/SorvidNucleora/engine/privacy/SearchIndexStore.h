@@ -11,7 +11,8 @@
 // One connection, guarded by a mutex: every member may be called from any thread, and each blocks while
 // another runs (a file's markers are written in one transaction). Call it from background work.
 // An index that SQLite finds damaged (or of another layout) is deleted and started anew; takeRebuilt()
-// tells that it happened. Every text reaches SQLite as a bound parameter.
+// tells that it happened. Opening checks every page only after a write that was cut off, which a mark
+// beside the file ("search-index.sqlite-writing") tells. Every text reaches SQLite as a bound parameter.
 
 #include "engine/privacy/SearchEntries.h"
 #include "engine/privacy/SearchQuery.h"
@@ -95,6 +96,7 @@ public:
 
 private:
     struct Sites;
+    class WriteMark;
 
     void open();
     void close();
@@ -103,6 +105,7 @@ private:
     template <class F>
     auto guarded(F&& work);
     void loadSites();
+    std::filesystem::path writingMark() const;
 
     std::filesystem::path m_file;
     std::mutex m_mutex;

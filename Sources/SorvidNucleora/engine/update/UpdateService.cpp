@@ -358,6 +358,15 @@ void UpdateService::cleanUp()
 
 std::optional<InstallStatus> UpdateService::consumeStatus()
 {
+    // At launch no updater needs an attempt any more: one that installed has removed its image, and one
+    // that refused or failed has left its download here, which nobody will use again.
+    {
+        std::lock_guard lock(m_scheduleMutex);
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(m_setup.cachesFolder / "Updates", error))
+            if (!m_scheduled || entry.path() != *m_scheduled)
+                removeTree(entry.path());
+    }
     const fs::path file = statusURL();
     std::optional<QByteArray> bytes;
     try {

@@ -67,6 +67,8 @@ public:
     void prepare(const UpdateInfo& update, const std::function<void(UpdateStage)>& stage) override;
     void startScheduledInstaller() override;
     void cleanUp() override;
+    /// Also removes every attempt folder but the scheduled one: called at launch, when the attempts of an
+    /// updater that refused or failed are left over.
     std::optional<InstallStatus> consumeStatus() override;
 
     /// support/Updates/last-install.json

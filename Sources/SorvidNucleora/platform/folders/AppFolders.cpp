@@ -1,5 +1,6 @@
 #include "platform/folders/AppFolders.h"
 
+#include "SorvidSupport/AppLocations.h"
 #include "platform/tasks/Error.h"
 
 #include <cstdlib>
@@ -11,18 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path xdgBase(const char* variable, const char* fallbackBelowHome)
+fs::path created(fs::path folder)
 {
-    const char* value = std::getenv(variable);
-    if (value && *value == '/')
-        return fs::path(value);
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / fallbackBelowHome;
-}
-
-fs::path appFolder(const char* variable, const char* fallbackBelowHome)
-{
-    fs::path folder = xdgBase(variable, fallbackBelowHome) / SORVID_BUNDLE_ID;
     ensurePrivateFolder(folder);
     return folder;
 }
@@ -31,27 +22,27 @@ fs::path appFolder(const char* variable, const char* fallbackBelowHome)
 
 fs::path supportFolderLocation()
 {
-    return xdgBase("XDG_DATA_HOME", ".local/share") / SORVID_BUNDLE_ID;
+    return AppLocations::support();
 }
 
 fs::path supportFolder()
 {
-    return appFolder("XDG_DATA_HOME", ".local/share");
+    return created(AppLocations::support());
 }
 
 fs::path cachesFolderLocation()
 {
-    return xdgBase("XDG_CACHE_HOME", ".cache") / SORVID_BUNDLE_ID;
+    return AppLocations::caches();
 }
 
 fs::path cachesFolder()
 {
-    return appFolder("XDG_CACHE_HOME", ".cache");
+    return created(AppLocations::caches());
 }
 
 fs::path configFolder()
 {
-    return appFolder("XDG_CONFIG_HOME", ".config");
+    return created(AppLocations::config());
 }
 
 void ensurePrivateFolder(const fs::path& folder)

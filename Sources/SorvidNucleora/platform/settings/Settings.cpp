@@ -1,8 +1,68 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/folders/AppFolders.h"
+#include "platform/tasks/Error.h"
+
+#include <QStringDecoder>
 
 namespace sorvid {
+
+namespace {
+
+/// Copies kept of damaged settings files at most; past them a damaged file is still reported.
+constexpr int mostDamagedCopies = 20;
+/// A settings file is a few kilobytes; a larger one is read only as far as this.
+constexpr std::int64_t largestChecked = 16 << 20;
+
+bool readsAsSettings(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError() || text.contains(QChar(0)))
+        return false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'='))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+/// Keeps a copy of a damaged settings file beside it, before the store can write over it; the
+/// description for the person, or none when the file is sound or its copy is there already.
+std::optional<QString> keepDamagedCopy(const std::filesystem::path& file)
+{
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readWholeFile(file, largestChecked);
+    } catch (const Error& error) {
+        return QStringLiteral("The settings file %1 cannot be read: %2").arg(toQString(file), error.description());
+    }
+    if (!bytes || readsAsSettings(*bytes))
+        return std::nullopt;
+    for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
+        std::filesystem::path kept = file;
+        kept += copy == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(copy);
+        try {
+            const std::optional<QByteArray> earlier = readWholeFile(kept, largestChecked);
+            if (earlier == bytes)
+                return std::nullopt; // reported when this copy was made
+            if (earlier)
+                continue;
+            writeFileAtomically(kept, *bytes);
+            return QStringLiteral("The settings file was damaged; a copy is kept in %1.").arg(toQString(kept));
+        } catch (const Error&) {
+            break;
+        }
+    }
+    return QStringLiteral("The settings file %1 was damaged, and no copy of it could be kept.").arg(toQString(file));
+}
+
+} // namespace
 
 Settings& Settings::shared()
 {
@@ -12,6 +72,7 @@ Settings& Settings::shared()
 
 Settings::Settings(const std::filesystem::path& file, QObject* parent)
     : QObject(parent)
+    , m_damage(keepDamagedCopy(file))
     , m_store(std::make_unique<QSettings>(toQString(file), QSettings::IniFormat))
 {
 }

@@ -2,6 +2,11 @@
 // The user defaults: one observable store of small settings ("sorvid_language", window frames and the
 // like), kept as an INI file in the config folder. Use it on the main thread; changed() fires after
 // the new value is stored. Background work that needs a setting is handed its value when it starts.
+//
+// The INI reader drops what it cannot read and the next write would lose it for good: a file that is not
+// UTF-8, or holds a line that is neither a section, a "key=value" pair, a comment nor empty, is copied
+// beside itself ("settings.ini.damaged", then ".damaged-2" and on) before anything is written, and
+// damage() says so. A file whose copy is already there is not reported again.
 
 #include <QObject>
 #include <QSettings>
@@ -10,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace sorvid {
 
@@ -40,10 +46,15 @@ public:
 
     std::filesystem::path file() const;
 
+    /// The description of the damaged file found when the store was made, naming its copy; none when the
+    /// file was sound, missing, or reported before.
+    const std::optional<QString>& damage() const { return m_damage; }
+
 Q_SIGNALS:
     void changed(const QString& key);
 
 private:
+    std::optional<QString> m_damage;
     std::unique_ptr<QSettings> m_store;
 };
 

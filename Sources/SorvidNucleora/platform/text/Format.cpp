@@ -3,21 +3,96 @@
 #include "platform/text/Numbers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace sorvid {
 
-QString FormatArg::asText() const
+namespace {
+
+/// The separators of one language. The minus stays ASCII in all four.
+struct NumberConventions {
+    QString group;
+    QChar decimal;
+};
+
+NumberConventions conventionsOf(const QString& languageCode)
+{
+    if (languageCode == QLatin1String("de") || languageCode == QLatin1String("nl"))
+        return {QStringLiteral("."), u','};
+    if (languageCode == QLatin1String("fr"))
+        return {QString(QChar(0x202F)), u','}; // narrow no-break space
+    return {QStringLiteral(","), u'.'};
+}
+
+constexpr std::array<const char*, 4> readingCodes{"de", "en", "fr", "nl"};
+std::atomic<int> readingIndex{1};
+
+/// digits (ASCII, no sign) with separator every three places from the right.
+QString groupDigits(const QString& digits, const QString& separator)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    out.reserve(n + n / 3);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out.append(separator);
+        out.append(digits[i]);
+    }
+    return out;
+}
+
+/// text, a number written with a point and no grouping ("-1234.5"), in the conventions of languageCode.
+QString localised(const QString& text, const QString& languageCode)
+{
+    const NumberConventions conventions = conventionsOf(languageCode);
+    const bool negative = text.startsWith(u'-');
+    const QString body = negative ? text.mid(1) : text;
+    qsizetype wholeEnd = 0;
+    while (wholeEnd < body.size() && body[wholeEnd].isDigit())
+        ++wholeEnd;
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += groupDigits(body.left(wholeEnd), conventions.group);
+    QString rest = body.mid(wholeEnd);
+    if (rest.startsWith(u'.'))
+        rest[0] = conventions.decimal;
+    return out + rest;
+}
+
+} // namespace
+
+void setReadingLanguage(const QString& languageCode)
+{
+    int index = 1;
+    for (std::size_t i = 0; i < readingCodes.size(); ++i)
+        if (languageCode == QLatin1String(readingCodes[i]))
+            index = int(i);
+    readingIndex.store(index, std::memory_order_release);
+}
+
+QString readingLanguage()
+{
+    return QLatin1String(readingCodes[std::size_t(readingIndex.load(std::memory_order_acquire))]);
+}
+
+QString FormatArg::asText(const QString& languageCode) const
 {
     if (auto* text = std::get_if<QString>(&m_value))
         return *text;
     if (auto* integer = std::get_if<std::int64_t>(&m_value))
         return QString::number(*integer);
-    return QString::fromStdString(formatShortest(std::get<double>(m_value)));
+    const double real = std::get<double>(m_value);
+    QString text = QString::fromStdString(formatShortest(real));
+    // An exponent ("1e-07") is left as written; everything else reads as a decimal of the language.
+    if (text.contains(u'e') || text.contains(u'n') || text.contains(u'i'))
+        return text;
+    return localised(text, languageCode);
 }
 
 QString FormatArg::asInteger() const
@@ -29,12 +104,12 @@ QString FormatArg::asInteger() const
     return std::get<QString>(m_value);
 }
 
-QString FormatArg::asDecimal(int decimals) const
+QString FormatArg::asDecimal(int decimals, const QString& languageCode) const
 {
     if (auto* real = std::get_if<double>(&m_value))
-        return formatFixedQ(*real, decimals);
+        return decimalNumber(*real, decimals, languageCode);
     if (auto* integer = std::get_if<std::int64_t>(&m_value))
-        return formatFixedQ(double(*integer), decimals);
+        return decimalNumber(double(*integer), decimals, languageCode);
     return std::get<QString>(m_value);
 }
 
@@ -93,6 +168,11 @@ bool readPlaceholder(const QString& pattern, qsizetype at, Placeholder& out)
 
 QString formatText(const QString& pattern, std::initializer_list<FormatArg> args)
 {
+    return formatText(pattern, args, readingLanguage());
+}
+
+QString formatText(const QString& pattern, std::initializer_list<FormatArg> args, const QString& languageCode)
+{
     const std::vector<FormatArg> list(args);
     QString out;
     out.reserve(pattern.size() + 16);
@@ -118,11 +198,11 @@ QString formatText(const QString& pattern, std::initializer_list<FormatArg> args
         if (index < 0 || index >= int(list.size())) {
             out.append(pattern.mid(i, p.length));
         } else if (p.conversion == QLatin1Char('@')) {
-            out.append(list[std::size_t(index)].asText());
+            out.append(list[std::size_t(index)].asText(languageCode));
         } else if (p.conversion == QLatin1Char('d')) {
             out.append(list[std::size_t(index)].asInteger());
         } else {
-            out.append(list[std::size_t(index)].asDecimal(p.decimals));
+            out.append(list[std::size_t(index)].asDecimal(p.decimals, languageCode));
         }
         i += p.length - 1;
     }
@@ -131,22 +211,63 @@ QString formatText(const QString& pattern, std::initializer_list<FormatArg> args
 
 QString groupedNumber(std::int64_t value, const QString& languageCode)
 {
-    QString separator = QStringLiteral(",");
-    if (languageCode == QLatin1String("de") || languageCode == QLatin1String("nl"))
-        separator = QStringLiteral(".");
-    else if (languageCode == QLatin1String("fr"))
-        separator = QString(QChar(0x202F)); // narrow no-break space
     const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
-    QString digits = QString::number(magnitude);
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out.append(separator);
-        out.append(digits[i]);
-    }
-    return negative ? QStringLiteral("-") + out : out;
+    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
+    const QString digits = groupDigits(QString::number(magnitude), conventionsOf(languageCode).group);
+    return negative ? QStringLiteral("-") + digits : digits;
+}
+
+QString groupedNumber(std::int64_t value)
+{
+    return groupedNumber(value, readingLanguage());
+}
+
+QString decimalNumber(double value, int decimals, const QString& languageCode)
+{
+    const QString text = formatFixedQ(value, decimals);
+    if (!std::isfinite(value) || text.isEmpty())
+        return text;
+    return localised(text, languageCode);
+}
+
+QString decimalNumber(double value, int decimals)
+{
+    return decimalNumber(value, decimals, readingLanguage());
+}
+
+QString decimalText(const QString& written)
+{
+    static const QRegularExpression plainDecimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    return plainDecimal.match(written).hasMatch() ? localised(written, readingLanguage()) : written;
+}
+
+QString longDate(const QDate& date, const QString& languageCode)
+{
+    return QLocale(languageCode).toString(date, QLocale::LongFormat);
+}
+
+QString numericDate(const QDate& date, const QString& languageCode)
+{
+    const QLocale locale(languageCode);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // "MMM" and "ddd" are month and day names; "MM" and "dd" are their numbers.
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
+        return date.toString(Qt::ISODate);
+    // A two-digit year ("29.12.26") reads like a day or a month; the year is written whole.
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return locale.toString(date, format);
+}
+
+QString shortTime(const QTime& time, const QString& languageCode)
+{
+    const QLocale locale(languageCode);
+    return locale.toString(time, locale.timeFormat(QLocale::ShortFormat));
+}
+
+QString numericDateTime(const QDateTime& when, const QString& languageCode)
+{
+    return numericDate(when.date(), languageCode) + u' ' + shortTime(when.time(), languageCode);
 }
 
 QStringList placeholdersOf(const QString& pattern)
@@ -192,7 +313,7 @@ QString byteSizeText(std::int64_t bytes, QChar decimalPoint)
 
 QString byteSizeText(std::int64_t bytes)
 {
-    return byteSizeText(bytes, QLocale::system().decimalPoint().front());
+    return byteSizeText(bytes, conventionsOf(readingLanguage()).decimal);
 }
 
 } // namespace sorvid

@@ -1,6 +1,12 @@
 #include "platform/text/TextUtil.h"
 
+#include "platform/text/Format.h"
+
+#include <QCollator>
+#include <QLocale>
 #include <QTextBoundaryFinder>
+
+#include <optional>
 
 namespace sorvid {
 
@@ -74,7 +80,10 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-int naturalCompare(const QString& a, const QString& b)
+namespace {
+
+/// Case-folded code points with runs of digits by value; the tie-break of the collation below.
+int codePointCompare(const QString& a, const QString& b)
 {
     qsizetype i = 0;
     qsizetype j = 0;
@@ -114,6 +123,43 @@ int naturalCompare(const QString& a, const QString& b)
     if (j < b.size())
         return -1;
     return QString::compare(a, b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+/// One collator a thread, for the language it last served: QCollator is not safe to share between threads,
+/// and building one for every comparison would make a sort slow.
+const QCollator& collatorFor(const QString& languageCode)
+{
+    struct Cached {
+        QString code;
+        std::optional<QCollator> collator;
+    };
+    thread_local Cached cached;
+    if (!cached.collator || cached.code != languageCode) {
+        // The language's own locale, never the C locale: there QCollator ignores the numeric mode.
+        QLocale locale(languageCode);
+        if (locale.language() == QLocale::C)
+            locale = QLocale(QLocale::English);
+        cached.collator.emplace(locale);
+        cached.collator->setCaseSensitivity(Qt::CaseInsensitive);
+        cached.collator->setNumericMode(true);
+        cached.code = languageCode;
+    }
+    return *cached.collator;
+}
+
+} // namespace
+
+int naturalCompare(const QString& a, const QString& b, const QString& languageCode)
+{
+    const int order = collatorFor(languageCode).compare(a, b);
+    if (order != 0)
+        return order < 0 ? -1 : 1;
+    return codePointCompare(a, b);
+}
+
+int naturalCompare(const QString& a, const QString& b)
+{
+    return naturalCompare(a, b, readingLanguage());
 }
 
 QString htmlEscape(const QString& text)

@@ -20,8 +20,11 @@ void appendValidUtf8(std::string& out, std::string_view bytes);
 /// line breaks and every other kind of space too).
 QString trimBlanks(const QString& text);
 
-/// Natural order for names: case-insensitive, runs of digits compared by value ("kit2" < "kit10"),
-/// ties broken by the exact text so that the order never depends on anything else.
+/// The order of names for people: the collation of the language ("ärmel" beside "Anna", "Öhlers" before
+/// "Zander"), case-insensitive, runs of digits compared by value ("kit 9" before "kit 10"); ties broken by
+/// the exact text so that the order never depends on anything else.
+int naturalCompare(const QString& a, const QString& b, const QString& languageCode);
+/// The same in the reading language (Format.h).
 int naturalCompare(const QString& a, const QString& b);
 inline bool naturalLess(const QString& a, const QString& b)
 {

@@ -6,6 +6,7 @@
 #include "engine/foundation/ContentReaders.h"
 #include "engine/intake/CompareCategory.h"
 #include "engine/intake/FileScanner.h"
+#include "platform/files/ChosenTarget.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Numbers.h"
@@ -168,6 +169,7 @@ void DNAFileAnalyzer::finishScan(const Path& folder, const Outcome<ScanResult>& 
     if (outcome.ok() && outcome.value().files) {
         const std::vector<DNAFileSummary>& files = *outcome.value().files;
         m_dataDirectory = folder;
+        ChosenTarget::setDataFolder(folder);
         m_changes |= dataDirectoryField;
         DataFolderMemory::remember(m_settings, folder);
         m_overview = makeOverview(files);
@@ -212,7 +214,7 @@ void DNAFileAnalyzer::startNextAdditions()
                 throwIfCancelled();
                 if (listed.count(url))
                     continue;
-                if (ArchiveExtractor::isArchive(url)) {
+                if (FileScanner::listsAsArchive(url)) {
                     for (DNAFileSummary& entry : FileScanner::archiveSummaries(url, root)) {
                         if (!listed.insert(entry.url).second)
                             continue;
@@ -448,6 +450,8 @@ void DNAFileAnalyzer::updateOverviewForLoaded(const DNAFileSummary& loaded, cons
     updated.explanationKey = keys.explanation;
     updated.warningKey = summary.warnings.empty() ? keys.warning : std::optional<QString>(summary.warnings.front());
     updated.isLoaded = true;
+    updated.seemsCutOff =
+        std::find(summary.warnings.begin(), summary.warnings.end(), fileCutOffWarning()) != summary.warnings.end();
     *it = updated;
     m_overview = makeOverview(std::move(files));
     m_changes |= overviewField;

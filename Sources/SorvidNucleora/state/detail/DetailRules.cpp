@@ -330,8 +330,7 @@ bool isMitochondrial(std::string_view chromosome)
 }
 
 std::optional<LiftedLine> liftedLine(const QString& chromosome, std::int64_t position,
-                                     const std::optional<QString>& label, const Lifter& lifter,
-                                     const std::function<QString(std::int64_t)>& groupedPosition)
+                                     const std::optional<QString>& label, const Lifter& lifter)
 {
     if (position < 1 || !label || !lifter)
         return std::nullopt;
@@ -346,19 +345,19 @@ std::optional<LiftedLine> liftedLine(const QString& chromosome, std::int64_t pos
         return std::nullopt;
     const QString target =
         *source == GenomeBuild::grch37 ? ProvenanceDetector::grch38Label : ProvenanceDetector::grch37Label;
-    return LiftedLine{target, lifted->chromosome + QLatin1Char(':') + groupedPosition(lifted->position)};
+    return LiftedLine{target, lifted->chromosome, lifted->position};
 }
 
 QString liftedLineText(const LiftedLine& line)
 {
-    return formatText(t("liftover.position"), {line.targetBuild, line.coordinate});
+    return formatText(t("liftover.position"),
+                      {line.targetBuild, line.chromosome + QLatin1Char(':') + groupedNumber(line.position)});
 }
 
 std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
-                                          const std::optional<QString>& label, const Lifter& lifter,
-                                          const std::function<QString(std::int64_t)>& groupedPosition)
+                                          const std::optional<QString>& label, const Lifter& lifter)
 {
-    const auto line = liftedLine(chromosome, position, label, lifter, groupedPosition);
+    const auto line = liftedLine(chromosome, position, label, lifter);
     return line ? std::optional<QString>(liftedLineText(*line)) : std::nullopt;
 }
 
@@ -370,7 +369,7 @@ QString percentText(double progress)
 
 QString noCallText(std::int64_t count, double rate)
 {
-    return QString::number(count) + QStringLiteral(" (") + formatFixedQ(rate * 100.0, 1) + QStringLiteral(" %)");
+    return QString::number(count) + QStringLiteral(" (") + decimalNumber(rate * 100.0, 1) + QStringLiteral(" %)");
 }
 
 QString fileSizeText(std::int64_t bytes, const QString& languageCode)

@@ -103,26 +103,25 @@ using Lifter =
 
 /// A record's position in the other build, ready to be put into the translated line: the label of the
 /// target build and "<chr>:<position>".
+/// A lifted position; written for people only when it is shown, so that it follows the language.
 struct LiftedLine {
     QString targetBuild;
-    QString coordinate;
+    QString chromosome;
+    std::int64_t position = 0; // 1-based
     bool operator==(const LiftedLine&) const = default;
 };
 
 /// The lifted position of a record, or nullopt: no label, a position below 1, a mitochondrial record, a
-/// label of another assembly, no lifter or no lift. groupedPosition writes the lifted position for
-/// people. Safe off the main thread (it may read a chain file).
+/// label of another assembly, no lifter or no lift. Safe off the main thread (it may read a chain file).
 std::optional<LiftedLine> liftedLine(const QString& chromosome, std::int64_t position,
-                                     const std::optional<QString>& label, const Lifter& lifter,
-                                     const std::function<QString(std::int64_t)>& groupedPosition);
+                                     const std::optional<QString>& label, const Lifter& lifter);
 
-/// "Position in <build>: <chr>:<position>" in the current language.
+/// "Position in <build>: <chr>:<position>" in the current language, the position grouped as it groups digits.
 QString liftedLineText(const LiftedLine& line);
 
 /// liftedLine, written as liftedLineText writes it.
 std::optional<QString> liftedPositionText(const QString& chromosome, std::int64_t position,
-                                          const std::optional<QString>& label, const Lifter& lifter,
-                                          const std::function<QString(std::int64_t)>& groupedPosition);
+                                          const std::optional<QString>& label, const Lifter& lifter);
 
 /// Loading progress as a whole percent, truncated: 0.999 gives "99 %".
 QString percentText(double progress);

@@ -1,5 +1,6 @@
 #include "state/interpretation/FindingLists.h"
 
+#include "platform/text/Format.h"
 #include "platform/text/TextUtil.h"
 
 #include <QStringMatcher>
@@ -190,7 +191,8 @@ QString gwasGenotypeText(const GWASFinding& finding)
 
 QString gwasFrequencyText(const GWASAssociation& association)
 {
-    return association.riskAlleleFrequency.isEmpty() ? QStringLiteral("\u2014") : association.riskAlleleFrequency;
+    return association.riskAlleleFrequency.isEmpty() ? QStringLiteral("\u2014")
+                                                     : decimalText(association.riskAlleleFrequency);
 }
 
 } // namespace sorvid

@@ -1,6 +1,7 @@
 #include "state/multicomparison/SelectionRules.h"
 
 #include "engine/intake/CompareCategory.h"
+#include "platform/text/TextUtil.h"
 
 #include <algorithm>
 
@@ -17,9 +18,7 @@ QString ownerKey(const DNAFileSummary& file)
 
 bool plainLess(const QString& a, const QString& b)
 {
-    const QList<uint> x = a.normalized(QString::NormalizationForm_C).toUcs4();
-    const QList<uint> y = b.normalized(QString::NormalizationForm_C).toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    return naturalLess(a, b);
 }
 
 std::vector<DNAFileSummary> candidates(const std::vector<DNAFileSummary>& files)

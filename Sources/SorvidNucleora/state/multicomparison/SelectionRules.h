@@ -15,10 +15,10 @@ namespace sorvid::SelectionRules {
 using FileSet = std::set<std::filesystem::path>;
 using BuildChoices = std::map<std::filesystem::path, GenomeBuild>;
 
-/// Plain text order: Unicode code points of the composed (NFC) forms, case-sensitive.
+/// The order of names in the window's language (naturalCompare).
 bool plainLess(const QString& a, const QString& b);
 
-/// The autosomal files, sorted stably by owner, then name, in plain text order.
+/// The autosomal files, sorted stably by owner, then name, in that order.
 std::vector<DNAFileSummary> candidates(const std::vector<DNAFileSummary>& files);
 
 /// The build a file is read in: the user's choice, else its provenance's; none when neither says.

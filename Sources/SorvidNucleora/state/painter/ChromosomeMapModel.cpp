@@ -8,7 +8,17 @@
 
 namespace sorvid {
 
+namespace {
+
+std::shared_ptr<const ChromosomeMapDocument> emptyDocument()
+{
+    return std::make_shared<const ChromosomeMapDocument>();
+}
+
+} // namespace
+
 ChromosomeMapModel::ChromosomeMapModel()
+    : m_doc(emptyDocument())
 {
     connect(&PainterStoreEvents::shared(), &PainterStoreEvents::documentSaved, this,
             &ChromosomeMapModel::documentSaved);
@@ -16,6 +26,11 @@ ChromosomeMapModel::ChromosomeMapModel()
         if (!m_owner.isEmpty())
             load(false);
     });
+}
+
+ChromosomeMapModel::~ChromosomeMapModel()
+{
+    m_saves.close(); // the saves themselves go on; only their outcomes have nobody to go to
 }
 
 void ChromosomeMapModel::setOwner(const QString& owner)
@@ -33,7 +48,7 @@ void ChromosomeMapModel::load(bool keepSaveError)
     m_loadError.reset();
     if (!keepSaveError)
         m_saveError.reset();
-    m_doc = {};
+    m_doc = emptyDocument();
     m_prepared.reset();
     m_loading = !m_owner.isEmpty();
     if (!m_loading) {
@@ -63,7 +78,7 @@ void ChromosomeMapModel::loaded(const Outcome<Loaded>& outcome)
     else {
         // The result is this model's alone: it is moved, not copied, on the main thread.
         if (outcome.value()->document)
-            m_doc = std::move(*outcome.value()->document);
+            m_doc = std::make_shared<const ChromosomeMapDocument>(std::move(*outcome.value()->document));
         m_prepared = std::move(outcome.value()->prepared);
     }
     Q_EMIT changed();
@@ -73,32 +88,42 @@ bool ChromosomeMapModel::edit(const std::function<void(ChromosomeMapDocument&)>&
 {
     if (!canEdit())
         return false;
-    change(m_doc);
+    auto next = std::make_shared<ChromosomeMapDocument>(*m_doc);
+    change(*next);
+    m_doc = std::move(next);
     m_prepared.reset();
-    const bool saved = save();
+    save();
     Q_EMIT changed();
-    return saved;
+    return true;
 }
 
-bool ChromosomeMapModel::save()
+void ChromosomeMapModel::save()
 {
-    m_saving = true;
-    try {
-        ChromosomePainter::save(m_doc, m_owner);
-        m_saving = false;
+    ++m_savesRunning;
+    const std::filesystem::path path = ChromosomePainter::url(m_owner);
+    ChromosomePainter::saveInBackground(
+        m_doc, path, m_saves,
+        [this, owner = m_owner, path](const std::optional<QString>& failure) { saved(owner, path, failure); });
+}
+
+void ChromosomeMapModel::saved(const QString& owner, const std::filesystem::path& path,
+                               const std::optional<QString>& failure)
+{
+    --m_savesRunning;
+    if (failure) {
+        m_saveError = formatText(Localization::t("painter.error.save"), {owner, localizedFailure(*failure)});
+    } else {
         m_saveError.reset();
-        return true;
-    } catch (const Error& error) {
-        m_saving = false;
-        m_saveError =
-            formatText(Localization::t("painter.error.save"), {m_owner, localizedFailure(error.description())});
-        return false;
+        m_announcing = true; // this model's own write: nothing to read again
+        ChromosomePainter::announceSaved(path);
+        m_announcing = false;
     }
+    Q_EMIT changed();
 }
 
 void ChromosomeMapModel::documentSaved(const std::filesystem::path& path)
 {
-    if (m_saving || m_owner.isEmpty() || path != ChromosomePainter::url(m_owner))
+    if (m_announcing || m_owner.isEmpty() || path != ChromosomePainter::url(m_owner))
         return;
     load(false); // the stored file now holds the other writer's change, and memory equals it again
 }

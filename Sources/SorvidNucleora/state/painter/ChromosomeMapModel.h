@@ -7,9 +7,11 @@
 //   document not yet read. Choosing another person meanwhile drops the earlier load. A missing file is an
 //   empty map. A file that exists but cannot be read is reported (error()) and never saved over: edits
 //   are refused while it is shown.
-// - Every edit changes the document in memory and saves it whole at once. A failed save is reported and
-//   the error stays until a later save succeeds; the change stays in memory, and every later edit (and a
-//   change of person) saves the whole document again, so nothing is lost while the program runs.
+// - Every edit makes a new document (the one before stays as it was for whoever still holds it) and saves
+//   it whole in the background, in the order of the edits (ChromosomePainter::saveInBackground), so that
+//   an edit of a large map never holds the window. The save's outcome arrives later: a failed save is
+//   reported and the error stays until a later save succeeds; the change stays in memory, and every later
+//   edit (and a change of person) saves the whole document again, so nothing is lost while the program runs.
 // - When the store announces that the shown document was written by someone else (the phasing transfer)
 //   or that all documents were removed (the privacy centre), the model reloads in the same way, so that its
 //   next save does not undo that change.
@@ -34,13 +36,16 @@ class ChromosomeMapModel : public QObject {
     Q_OBJECT
 public:
     ChromosomeMapModel();
+    ~ChromosomeMapModel() override;
 
     const QString& owner() const { return m_owner; }
     /// Starts loading the document of owner when it differs from the current one; does nothing otherwise.
     void setOwner(const QString& owner);
 
     /// The document shown; empty while it is being loaded.
-    const ChromosomeMapDocument& doc() const { return m_doc; }
+    const ChromosomeMapDocument& doc() const { return *m_doc; }
+    /// The same, to keep: an edit replaces it by a new one and leaves this one as it is.
+    std::shared_ptr<const ChromosomeMapDocument> document() const { return m_doc; }
 
     /// Work for every document read from now on, run in the background on the document just read; it must
     /// hold only copies and touch nothing of the main thread.
@@ -56,9 +61,11 @@ public:
     /// An owner is chosen and its stored document has been read.
     bool canEdit() const { return !m_owner.isEmpty() && !m_loading && !m_loadError; }
 
-    /// Applies change to the document and saves it. Does nothing and returns false when !canEdit().
-    /// Returns whether the save succeeded.
+    /// Applies change to a copy of the document, which becomes the document, and starts saving it.
+    /// Does nothing and returns false when !canEdit().
     bool edit(const std::function<void(ChromosomeMapDocument&)>& change);
+    /// A save has been started whose outcome has not arrived yet.
+    bool isSaving() const { return m_savesRunning > 0; }
 
     /// The text to show for the current trouble: the unreadable document, else the failed save; none when
     /// all is well.
@@ -81,17 +88,20 @@ private:
     };
     using Loaded = std::shared_ptr<Read>;
     void loaded(const Outcome<Loaded>& outcome);
-    bool save();
+    void save();
+    void saved(const QString& owner, const std::filesystem::path& path, const std::optional<QString>& failure);
     void documentSaved(const std::filesystem::path& path);
 
     QString m_owner;
-    ChromosomeMapDocument m_doc;
+    std::shared_ptr<const ChromosomeMapDocument> m_doc;
     std::optional<ChromosomePainter::PainterLayout> m_prepared;
     Preparation m_preparation;
     std::optional<QString> m_loadError;
     std::optional<QString> m_saveError;
     bool m_loading = false;
-    bool m_saving = false;
+    bool m_announcing = false;
+    int m_savesRunning = 0;
+    MainThreadPost m_saves; ///< where the outcomes of the saves arrive; closed with the model
     LatestTask<Loaded> m_load;
 };
 

@@ -17,6 +17,7 @@ void ChromosomeMapSink::append(const QString& owner, const PhasingResult& result
     for (PaintedSegment& segment : ChromosomePainter::segmentsFromPhasing(matches, side))
         document.segments.push_back(std::move(segment));
     ChromosomePainter::save(document, owner);
+    PainterStoreEvents::shared().transferred(owner);
 }
 
 } // namespace sorvid

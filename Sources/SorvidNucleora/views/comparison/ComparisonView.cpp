@@ -267,6 +267,11 @@ QWidget* ComparisonView::fileCard(int number, const std::optional<DNAFileSummary
         setPlainToolTip(name, file->name);
         auto* detail = (new Label(detailLine(*file), TextStyle::caption))->secondary()->wrap()->selectable();
         addItems(layout, {name, detail});
+        if (file->seemsCutOff) {
+            auto* cutOff = warningRow(t("warning.fileCutOff"), TextStyle::caption);
+            cutOff->setObjectName(QStringLiteral("fileCutOff"));
+            layout->addWidget(cutOff);
+        }
     }
     layout->addStretch(1);
     card->setLayout(layout);

@@ -2,7 +2,7 @@
 
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
-#include "platform/files/AtomicFile.h"
+#include "platform/files/ChosenTarget.h"
 #include "platform/tasks/Error.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/FileChooser.h"
@@ -70,7 +70,7 @@ void ExportMenu::write(std::size_t index, DelimitedTable::Format format, const s
     if (index >= m_tables.size())
         return;
     try {
-        writeFileAtomically(path, m_tables[index].table.data(format));
+        ChosenTarget::write(path, m_tables[index].table.data(format));
     } catch (const Error& error) {
         delete m_alert;
         auto* alert = new QMessageBox(QMessageBox::Warning, t("export.title"), localizedFailure(error.description()),

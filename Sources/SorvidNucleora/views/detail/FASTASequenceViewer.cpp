@@ -167,7 +167,7 @@ void FASTASequenceViewer::refresh()
     m_length->setLabel(t("sequenceLength"));
     m_length->setValue(QString::number(sequence->length) + QStringLiteral(" bp"));
     m_gc->setLabel(t("gcContent"));
-    m_gc->setValue(formatFixedQ(sequence->gcRatio * 100.0, 2) + QStringLiteral(" %"));
+    m_gc->setValue(decimalNumber(sequence->gcRatio * 100.0, 2) + QStringLiteral(" %"));
     m_unknown->setLabel(t("unknownBases"));
     m_unknown->setValue(QString::number(sequence->unknownCount));
     m_message->setVisible(m_messageKey.has_value());

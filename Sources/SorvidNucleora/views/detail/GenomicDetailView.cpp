@@ -277,7 +277,7 @@ void GenomicDetailView::refreshLoadSection()
     }
     case LoadSlot::error:
         m_shownError = m_analyzer.errorMessage();
-        m_loadWidget = new LoadErrorBox(localizedFailure(*m_shownError), [this, file] { m_analyzer.loadFile(file); });
+        m_loadWidget = new LoadErrorBox(*m_shownError, [this, file] { m_analyzer.loadFile(file); });
         break;
     case LoadSlot::content:
         m_shownContent = m_analyzer.loadedContent();

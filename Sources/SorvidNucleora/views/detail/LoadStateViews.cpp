@@ -1,5 +1,6 @@
 #include "views/detail/LoadStateViews.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/intake/CompareCategory.h"
 #include "state/detail/DetailRules.h"
@@ -110,7 +111,8 @@ LoadErrorBox::LoadErrorBox(const QString& message, std::function<void()> retry, 
 {
     m_text->setObjectName(QStringLiteral("loadError"));
     m_retry->setObjectName(QStringLiteral("retryLoad"));
-    onLanguageChanged(m_text, [this, message] { m_text->setText(t(message)); });
+    // Translated whenever it is shown, so that a failure on screen follows a change of language.
+    onLanguageChanged(m_text, [this, message] { m_text->setText(localizedFailure(t(message))); });
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
     auto* symbol =
         detail::symbolImage(QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, TextStyle::headline);

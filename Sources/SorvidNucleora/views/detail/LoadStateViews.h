@@ -49,7 +49,7 @@ private:
 class LoadErrorBox : public QWidget {
     Q_OBJECT
 public:
-    /// message: a localisation key or a finished text; shown through t().
+    /// message: a localisation key or a failure description; shown through t() and localizedFailure().
     LoadErrorBox(const QString& message, std::function<void()> retry, QWidget* parent = nullptr);
     QString shownText() const;
     QPushButton* retryButton() const { return m_retry; }

@@ -100,7 +100,7 @@ PileupSheet::PileupSheet(const PileupRequest& request, QWidget* parent)
                      if (outcome.ok())
                          showResult(outcome.value());
                      else
-                         showError(localizedFailure(outcome.failure().message));
+                         showError(outcome.failure().message);
                  });
 }
 
@@ -137,8 +137,9 @@ void PileupSheet::refresh()
     if (m_error) {
         QLabel* icon = symbolLabel(
             QStringLiteral("exclamationmark.triangle.fill"), [] { return Theme::current().tint(Tint::orange); }, 16);
-        m_state->addWidget(
-            row({aligned(icon, Qt::AlignTop), grow((new Label(*m_error))->wrap()->tinted(Tint::orange))}, 6));
+        m_state->addWidget(row(
+            {aligned(icon, Qt::AlignTop), grow((new Label(localizedFailure(*m_error)))->wrap()->tinted(Tint::orange))},
+            6));
         m_state->addStretch();
     } else if (m_result) {
         m_state->addWidget(resultItems(*m_result), 1);

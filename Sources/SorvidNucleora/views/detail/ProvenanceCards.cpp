@@ -1,6 +1,7 @@
 #include "views/detail/ProvenanceCards.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
@@ -12,7 +13,6 @@
 #include "views/kit/Layout.h"
 #include "views/kit/Reveal.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -158,9 +158,7 @@ QWidget* ProvenanceCard::relatedFiles(const DNAFileSummary& file, DNAFileAnalyze
 
 QString FileLocationCard::modifiedText(const QDateTime& moment, const QString& languageCode)
 {
-    const QDateTime when = moment.toLocalTime();
-    const QLocale locale(languageCode);
-    return numericDate(when.date(), locale) + QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
+    return numericDateTime(moment.toLocalTime(), languageCode);
 }
 
 FileLocationCard::FileLocationCard(const DNAFileSummary& file, QWidget* checksum, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/LineReader.h"
 #include "engine/foundation/VCFParser.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "views/detail/DetailPieces.h"
 #include "views/detail/VariantTableModel.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -143,9 +143,7 @@ VariantInspector::VariantInspector(const GenomicVariantRecord& record, const DNA
         [url, location, chromosome, position, buildLabel, lifter](const Progress&) {
             ReadResult result;
             result.line = FileStreamingReader::readLine(url, location);
-            result.lifted = DetailRules::liftedLine(chromosome, position, buildLabel, lifter, [](std::int64_t value) {
-                return QLocale::system().toString(qlonglong(value));
-            });
+            result.lifted = DetailRules::liftedLine(chromosome, position, buildLabel, lifter);
             return result;
         },
         [this](const Outcome<ReadResult>& outcome) { show(outcome.ok() ? outcome.value() : ReadResult{}); });
@@ -159,7 +157,7 @@ QWidget* VariantInspector::fieldGrid() const
     if (!m_record.alternative.empty())
         tiles.push_back(detail::keyedFieldTile("alternative", text(m_record.alternative)));
     if (m_record.quality)
-        tiles.push_back(detail::keyedFieldTile("quality", formatFixedQ(*m_record.quality, 2)));
+        tiles.push_back(detail::keyedFieldTile("quality", decimalNumber(*m_record.quality, 2)));
     if (m_record.filter)
         tiles.push_back(detail::keyedFieldTile("filter", text(*m_record.filter)));
     // std::map orders its keys by plain byte comparison.

@@ -1,6 +1,7 @@
 #include "views/detail/VariantTableModel.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
@@ -93,7 +94,7 @@ QVariant VariantTableModel::data(const QModelIndex& index, int role) const
         case genotype: return text(list.genotype(i));
         case quality: {
             const auto record = list[i];
-            return record.quality ? formatFixedQ(*record.quality, 1) : absent;
+            return record.quality ? decimalNumber(*record.quality, 1) : absent;
         }
         case filter: {
             const auto record = list[i];

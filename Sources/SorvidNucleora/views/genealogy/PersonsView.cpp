@@ -3,6 +3,7 @@
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/genealogy/PersonCoverage.h"
+#include "platform/text/TextUtil.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/genealogy/GedcomModel.h"
 #include "state/genealogy/PersonProfileStore.h"
@@ -215,8 +216,7 @@ QStringList PersonsView::ownersOf(const DNAFileAnalyzer& analyzer)
             seen.insert(file.owner);
             owners << file.owner;
         }
-    std::stable_sort(owners.begin(), owners.end(),
-                     [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    std::stable_sort(owners.begin(), owners.end(), naturalLess);
     return owners;
 }
 

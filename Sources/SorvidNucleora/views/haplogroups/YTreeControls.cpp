@@ -15,7 +15,6 @@
 
 #include <QDate>
 #include <QFileDialog>
-#include <QLocale>
 #include <QPushButton>
 
 namespace sorvid {
@@ -78,7 +77,7 @@ QString YTreeControls::dateText(const YTreeStatus& status)
     const auto& date = status.installedDate();
     if (!date)
         return QStringLiteral("\u2014");
-    return kit::numericDate(date->toLocalTime().date(), QLocale::system());
+    return numericDate(date->toLocalTime().date(), readingLanguage());
 }
 
 QFileDialog* YTreeControls::importer() const

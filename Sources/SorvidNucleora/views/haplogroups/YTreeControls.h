@@ -10,7 +10,6 @@
 
 class QDate;
 class QFileDialog;
-class QLocale;
 class QPushButton;
 
 namespace sorvid {

@@ -2,6 +2,7 @@
 
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "state/reference/ReferenceItem.h"
 #include "views/kit/Buttons.h"
@@ -106,7 +107,7 @@ ReferenceItemRow::State ReferenceItemRow::stateOf(const ReferenceItem& item)
 
 QString ReferenceItemRow::percentText(double fraction)
 {
-    return formatFixedQ(fraction * 100, 0) + QStringLiteral(" %");
+    return decimalNumber(fraction * 100, 0) + QStringLiteral(" %");
 }
 
 void ReferenceItemRow::retranslate()

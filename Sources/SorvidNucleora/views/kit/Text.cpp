@@ -186,16 +186,4 @@ bool answerToolTip(QWidget* widget, QEvent* event, const std::function<QString(Q
     return true;
 }
 
-QString numericDate(const QDate& date, const QLocale& locale)
-{
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    // "MMM" and "ddd" are month and day names; "MM" and "dd" are their numbers.
-    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
-        return date.toString(Qt::ISODate);
-    // A two-digit year ("29.12.26") reads like a day or a month; the year is written whole.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return locale.toString(date, format);
-}
-
 } // namespace sorvid::kit

@@ -4,9 +4,7 @@
 
 #include "views/kit/Theme.h"
 
-#include <QDate>
 #include <QLabel>
-#include <QLocale>
 #include <QPoint>
 #include <QString>
 
@@ -67,10 +65,6 @@ QString plainToolTipText(const QString& text);
 bool answerToolTip(QWidget* widget, QEvent* event, const std::function<QString(QPoint)>& tipAt);
 /// Button text that shows text literally (an "&" is no mnemonic).
 QString literalButtonText(const QString& text);
-/// A date in the locale's short numeric form with the whole year ("29.12.2026"); ISO 8601 (2026-12-29) when that form
-/// spells out the month or day, as the C locale's does ("29 Dec 2026"), so that no English month stands among texts of
-/// another language.
-QString numericDate(const QDate& date, const QLocale& locale);
 void setLiteralText(QAbstractButton* button, const QString& text);
 
 } // namespace sorvid::kit

@@ -10,6 +10,7 @@
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
 #include "views/multicomparison/MultiResultsPane.h"
@@ -69,6 +70,7 @@ struct MultiComparisonView::FileRow {
     QCheckBox* box = nullptr;
     QWidget* buildRow = nullptr;
     QComboBox* picker = nullptr;
+    QWidget* cutOff = nullptr; ///< the warning of a file that ends in a record cut short
     bool ticked = false;
 };
 
@@ -176,6 +178,12 @@ QWidget* MultiComparisonView::selectionPane()
         auto* content = vbox({row->box}, 5, margins(rowPadding));
         if (second)
             content->addWidget(second);
+        if (file.seemsCutOff) {
+            row->cutOff = warningRow(t("warning.fileCutOff"), TextStyle::caption);
+            row->cutOff->setObjectName(QStringLiteral("fileCutOff"));
+            row->cutOff->setContentsMargins(24, 0, 0, 0);
+            content->addWidget(row->cutOff);
+        }
         content->addWidget(row->buildRow);
         row->panel->setLayout(content);
         listLayout->addWidget(row->panel);
@@ -295,6 +303,8 @@ void MultiComparisonView::refresh()
         row->buildRow->setVisible(row->ticked);
         row->picker->setEnabled(!running);
         row->picker->setItemText(0, t("multi.chooseBuild"));
+        if (row->cutOff)
+            rowLabel(row->cutOff)->setText(t("warning.fileCutOff"));
         const auto build = SelectionRules::build(row->file, m_builds);
         row->picker->setCurrentIndex(build ? (*build == GenomeBuild::grch37 ? 1 : 2) : 0);
         row->picker->setAccessibleName(t("multi.build"));

@@ -1,8 +1,7 @@
 #pragma once
 // How the multi-comparison and phasing windows write their figures: centiMorgans with a fixed number of
-// decimals, rounded as C rounds, in the separators of the system locale whatever the application
-// language (1234.56 with one decimal gives 1,234.6 in English, 1.234,6 in German); whole numbers grouped
-// the same way.
+// decimals, rounded as C rounds, in the separators of the window's language (1234.56 with one decimal
+// gives 1,234.6 in English, 1.234,6 in German); whole numbers grouped the same way.
 
 #include <QString>
 
@@ -10,9 +9,9 @@
 
 namespace sorvid::MultiFormat {
 
-/// value with decimals fraction digits in the system locale's separators.
+/// value with decimals fraction digits in the separators of the window's language.
 QString localeDecimal(double value, int decimals);
-/// value with the system locale's digit grouping.
+/// value with the digit grouping of the window's language.
 QString localeInteger(std::int64_t value);
 
 } // namespace sorvid::MultiFormat

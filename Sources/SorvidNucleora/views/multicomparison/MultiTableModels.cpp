@@ -33,7 +33,7 @@ const QString dot = QStringLiteral(" \u00B7 ");
 QString sideCell(const std::vector<IBDSegment>& segments)
 {
     return formatText(QStringLiteral("%@ cM \u00B7 %d"),
-                      {formatFixedQ(totalCM(segments), 0), FormatArg(long(segments.size()))});
+                      {decimalNumber(totalCM(segments), 0), FormatArg(long(segments.size()))});
 }
 
 } // namespace
@@ -210,7 +210,7 @@ std::vector<ResultTableModel::Row> sideRows(const PhasingResult& result)
     for (const SideComparison& side : result.sides)
         rows.push_back({matchKey(side.id()),
                         {personName(side.match.file), sideCell(side.testedSide), sideCell(side.otherSide),
-                         formatFixedQ(totalCM(side.unphased.halfIdentical), 0) + QStringLiteral(" cM")},
+                         decimalNumber(totalCM(side.unphased.halfIdentical), 0) + QStringLiteral(" cM")},
                         {}});
     return rows;
 }

@@ -180,14 +180,14 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
     m_parentCheck->setLabel(t("phase.parentCheck"));
     // "%.0f cM" and "%.3f %%": plain digits with a point, as in the C locale, so that no separator can be
     // read as a decimal mark of another language.
-    m_parentCheck->setValue(formatFixedQ(totalCM(result.parentCheck.halfIdentical), 0) + QStringLiteral(" cM"));
+    m_parentCheck->setValue(decimalNumber(totalCM(result.parentCheck.halfIdentical), 0) + QStringLiteral(" cM"));
     m_resolved->setLabel(t("phase.resolved"));
     m_resolved->setValue(MultiFormat::localeInteger(phased.resolved()));
     m_ambiguous->setLabel(t("phase.ambiguous"));
     m_ambiguous->setValue(MultiFormat::localeInteger(phased.ambiguous));
     m_errors->setLabel(t("phase.errors"));
     const double share = phased.shared > 0 ? 100.0 * double(phased.mendelianErrors) / double(phased.shared) : 0.0;
-    m_errors->setValue(formatFixedQ(share, 3) + QStringLiteral(" %"));
+    m_errors->setValue(decimalNumber(share, 3) + QStringLiteral(" %"));
     m_errors->setHelp(t("phase.errors.help"));
 
     const bool hasMatches = !result.sides.empty();

@@ -3,6 +3,7 @@
 #include "engine/comparison/SegmentFinder.h"
 #include "engine/content/Localization.h"
 #include "engine/coordinates/CytobandStore.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
@@ -275,9 +276,7 @@ void ChromosomeMapCanvas::paintEvent(QPaintEvent* event)
             QPainterPath capsule;
             capsule.addRoundedRect(laneRect, laneHeight / 2.0, laneHeight / 2.0);
             painter.setRenderHint(QPainter::Antialiasing, true);
-            QColor background = primary;
-            background.setAlphaF(lane == 2 ? 0.04f : 0.09f);
-            painter.fillPath(capsule, background);
+            painter.fillPath(capsule, PainterColors::emptyTrack(allParentalSides[std::size_t(lane)]));
             const LaneImages& images = m_images[std::size_t((chromosome - 1) * 3 + lane)];
             if (images.middle.isNull())
                 continue;
@@ -396,7 +395,7 @@ QString ChromosomeMapCanvas::toolTipAt(QPoint point) const
             const double barWidth = std::max((bar->end - bar->start) * W, minimumBarWidth);
             if (point.x() >= x && point.x() <= x + barWidth && point.x() <= lanes.right()) {
                 const PaintedSegment& segment = m_document->segments[bar->segment];
-                return segment.matchName + QStringLiteral(" \u00B7 ") + formatFixedQ(segment.centiMorgans, 1)
+                return segment.matchName + QStringLiteral(" \u00B7 ") + decimalNumber(segment.centiMorgans, 1)
                      + QStringLiteral(" cM");
             }
         }

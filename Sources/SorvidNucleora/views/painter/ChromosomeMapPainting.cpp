@@ -23,6 +23,7 @@ ChromosomeMapPainting::ChromosomeMapPainting(QWidget* parent)
     , m_anchor(new QWidget(m_canvas))
 {
     m_paternal->setObjectName(QStringLiteral("paternalFigure"));
+    m_canvas->setObjectName(QStringLiteral("painterMap"));
     m_maternal->setObjectName(QStringLiteral("maternalFigure"));
     m_paternal->setMinimumWidth(150);
     m_maternal->setMinimumWidth(150);
@@ -83,8 +84,8 @@ void ChromosomeMapPainting::refreshFigures()
 
 void ChromosomeMapPainting::showFigures(double paternalCM, double maternalCM)
 {
-    m_paternal->setValue(formatFixedQ(paternalCM, 0) + QStringLiteral(" cM"));
-    m_maternal->setValue(formatFixedQ(maternalCM, 0) + QStringLiteral(" cM"));
+    m_paternal->setValue(decimalNumber(paternalCM, 0) + QStringLiteral(" cM"));
+    m_maternal->setValue(decimalNumber(maternalCM, 0) + QStringLiteral(" cM"));
 }
 
 QString ChromosomeMapPainting::paternalFigure() const

@@ -3,6 +3,7 @@
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/coordinates/GeneticMapStore.h"
+#include "engine/painter/PainterStore.h"
 #include "engine/painter/SegmentImport.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
@@ -26,6 +27,7 @@
 #include "views/painter/ChromosomeZoomView.h"
 #include "views/painter/PainterColors.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -47,6 +49,11 @@ constexpr int outerInset = 20;
 constexpr int regionSpacing = 12;
 constexpr int sidebarSpacing = 10;
 constexpr int ancestorListHeight = 140;
+/// Up to this many segments the rows and bars of an edited document are derived on the main thread, within
+/// a few milliseconds, so that the window shows the edit at once; a larger map is laid out in the background.
+constexpr std::size_t layoutInPlaceLimit = 5'000;
+/// The property of an ancestor row that holds the ancestor's id.
+constexpr const char* ancestorProperty = "ancestor";
 
 // The pages of the main area.
 constexpr int mapPage = 0;
@@ -144,7 +151,8 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     m_loading->setObjectName(QStringLiteral("painterLoading"));
     m_main->addWidget(kit::column(
         {kit::stretch(), kit::row({kit::stretch(), m_loading, kit::stretch()}), kit::stretch()}, 0, kit::margins(12)));
-    m_main->setMinimumWidth(520);
+    // The map needs this much; the zoom page asks for what its header needs in the language shown.
+    paintingScroll->setMinimumWidth(520);
 
     auto* left = sidebar();
     left->setMinimumWidth(400);
@@ -162,6 +170,12 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     setLayout(kit::vbox({header(), explain, kit::grow(split), m_status}, regionSpacing, kit::margins(outerInset)));
 
     connect(&m_model, &ChromosomeMapModel::changed, this, &ChromosomePainterView::documentChanged);
+    // An open window turns to the person whom the phasing window has just sent segments to.
+    connect(&PainterStoreEvents::shared(), &PainterStoreEvents::segmentsTransferred, this,
+            [this](const QString& person) {
+                if (const auto listed = listedOwner(person); listed && m_shown)
+                    setOwner(*listed);
+            });
     connect(m_painting, &ChromosomeMapPainting::zoomRequested, this, [this](int chromosome) { zoom(chromosome); });
     connect(m_painting, &ChromosomeMapPainting::selectRequested, this,
             [this](const QList<QUuid>& ids) { setSelection(QSet<QUuid>(ids.begin(), ids.end())); });
@@ -178,11 +192,11 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
         m_help->setToolTip(kit::plainToolTipText(t("help.title")));
         m_help->setAccessibleName(t("help.title"));
         m_person->setAccessibleName(t("person"));
-        m_painting->setDocument(&m_model.doc());
+        m_painting->setDocument(m_shownDocument.get());
         refreshLoading();
         refreshStatus();
     });
-    m_painting->setDocument(&m_model.doc());
+    m_painting->setDocument(m_shownDocument.get());
     updatePreparation();
     refreshControls();
 }
@@ -203,6 +217,7 @@ QWidget* ChromosomePainterView::header()
         if (index >= 0 && m_shown)
             setOwner(m_person->itemData(index).toString());
     });
+    m_import->setObjectName(QStringLiteral("painterImport"));
     connect(m_import, &QPushButton::clicked, this, &ChromosomePainterView::chooseFiles);
     m_help->setIcon(kit::icon(QStringLiteral("questionmark.circle")));
     m_help->setAutoRaise(true);
@@ -246,6 +261,7 @@ QWidget* ChromosomePainterView::sidebar()
 
     m_tableView->setObjectName(QStringLiteral("segmentTable"));
     kit::tipShortenedTexts(m_tableView);
+    m_tableView->setTabKeyNavigation(false); // Tab goes on to the next control; the arrows move in the table
     m_tableView->setModel(m_table);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -299,8 +315,22 @@ void ChromosomePainterView::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    if (m_model.owner().isEmpty() && !m_owners.isEmpty())
+    if (!m_model.owner().isEmpty())
+        return;
+    // The person the phasing window has just sent segments to, else the first of the list.
+    const auto& sent = PainterStoreEvents::shared().latestTransfer();
+    if (const auto listed = sent ? listedOwner(*sent) : std::nullopt)
+        setOwner(*listed);
+    else if (!m_owners.isEmpty())
         setOwner(m_owners.front());
+}
+
+std::optional<QString> ChromosomePainterView::listedOwner(const QString& person) const
+{
+    const QString composed = person.normalized(QString::NormalizationForm_C); // as the list holds names
+    if (m_owners.contains(composed))
+        return composed;
+    return std::nullopt;
 }
 
 void ChromosomePainterView::setOwner(const QString& owner)
@@ -323,34 +353,71 @@ void ChromosomePainterView::setOwner(const QString& owner)
 
 void ChromosomePainterView::documentChanged()
 {
-    // The document may have been reloaded under us (a transfer, a removal): keep only selected ids that
-    // still exist.
-    QSet<QUuid> present;
-    for (const PaintedSegment& segment : m_model.doc().segments)
-        if (m_selection.contains(segment.id))
-            present.insert(segment.id);
-    m_selection = present;
-    // A document just read comes with its rows and bars, made in the background; after an edit they are
-    // derived here. Rows made for a sort order or language that has changed since are made again.
-    if (auto prepared = m_model.takePrepared()) {
-        if (prepared->order == m_sortOrder && prepared->sideLabels == sideLabels()) {
-            m_table->setAllRows(std::move(prepared->rows));
-            refreshFilter();
-        } else {
-            refreshRows();
-        }
-        m_painting->setDocument(&m_model.doc(), std::move(prepared->lanes), prepared->paternalCM, prepared->maternalCM);
-    } else {
-        refreshRows();
-        m_painting->setDocument(&m_model.doc());
+    // The model also reports the outcome of a save, which leaves the document as it was.
+    if (auto document = m_model.document(); document != m_document) {
+        m_document = std::move(document);
+        // The document may have been reloaded under us (a transfer, a removal): keep only selected ids that
+        // still exist.
+        QSet<QUuid> present;
+        for (const PaintedSegment& segment : m_document->segments)
+            if (m_selection.contains(segment.id))
+                present.insert(segment.id);
+        m_selection = present;
+        // A document just read comes with its rows and bars, made in the background. After an edit they are
+        // derived here for a small map; a large one is laid out in the background, and until it arrives the
+        // table and the map show the document before the edit, whole.
+        if (auto prepared = m_model.takePrepared())
+            showLayout(m_document, std::move(*prepared));
+        else if (m_document->segments.size() <= layoutInPlaceLimit)
+            showInPlace(m_document);
+        else
+            startLayout();
+        refreshAncestors();
+        if (m_zoomed)
+            m_zoomView->refresh(m_document.get());
     }
-    refreshAncestors();
-    if (m_zoomed)
-        m_zoomView->refresh();
     refreshHighlight();
     refreshControls();
     refreshLoading();
     refreshStatus();
+}
+
+void ChromosomePainterView::showInPlace(std::shared_ptr<const ChromosomeMapDocument> document)
+{
+    m_layout.cancel();
+    m_shownDocument = std::move(document);
+    refreshRows();
+    m_painting->setDocument(m_shownDocument.get());
+}
+
+void ChromosomePainterView::showLayout(std::shared_ptr<const ChromosomeMapDocument> document,
+                                       ChromosomePainter::PainterLayout layout)
+{
+    m_layout.cancel();
+    m_shownDocument = std::move(document);
+    // Rows made for a sort order or language that has changed since are made again.
+    if (layout.order == m_sortOrder && layout.sideLabels == sideLabels()) {
+        m_table->setAllRows(std::move(layout.rows));
+        refreshFilter();
+    } else {
+        refreshRows();
+    }
+    m_painting->setDocument(m_shownDocument.get(), std::move(layout.lanes), layout.paternalCM, layout.maternalCM);
+}
+
+void ChromosomePainterView::startLayout()
+{
+    m_layout.start(
+        [document = m_document, prepare = preparation()](const Progress&) {
+            return std::make_shared<ChromosomePainter::PainterLayout>(prepare(*document));
+        },
+        [this, document = m_document](const Outcome<Laid>& outcome) {
+            if (outcome.ok())
+                showLayout(document, std::move(*outcome.value()));
+            else
+                showInPlace(document); // not expected; the window must show the document all the same
+            refreshHighlight();
+        });
 }
 
 void ChromosomePainterView::refreshLoading()
@@ -365,17 +432,24 @@ void ChromosomePainterView::showPage()
     m_main->setCurrentIndex(m_model.isLoading() ? loadingPage : m_zoomed ? zoomPage : mapPage);
 }
 
-void ChromosomePainterView::updatePreparation()
+ChromosomeMapModel::Preparation ChromosomePainterView::preparation() const
 {
-    m_model.setPreparation([order = m_sortOrder, labels = sideLabels()](const ChromosomeMapDocument& document) {
+    return [order = m_sortOrder, labels = sideLabels()](const ChromosomeMapDocument& document) {
         const auto map = GeneticMapStore::shared().map();
         return ChromosomePainter::layout(document, order, labels, map.get());
-    });
+    };
+}
+
+void ChromosomePainterView::updatePreparation()
+{
+    m_model.setPreparation(preparation());
+    if (m_layout.running())
+        startLayout(); // the one running was for the sort order or language before
 }
 
 void ChromosomePainterView::refreshRows()
 {
-    auto rows = ChromosomePainter::rows(m_model.doc(), PainterColors::sideLabel);
+    auto rows = ChromosomePainter::rows(*m_shownDocument, PainterColors::sideLabel);
     ChromosomePainter::sortRows(rows, m_sortOrder);
     m_table->setAllRows(std::move(rows));
     refreshFilter();
@@ -387,10 +461,10 @@ void ChromosomePainterView::refreshFilter()
     m_table->setVisible(ChromosomePainter::filterIndices(m_table->allRows(), m_searchText));
     m_syncingSelection = false;
     selectionToTable();
-    m_count->setText(
-        m_searchText.isEmpty()
-            ? formatText(t("painter.segments"), {int(m_model.doc().segments.size())})
-            : formatText(t("painter.segmentsFiltered"), {m_table->visibleCount(), int(m_model.doc().segments.size())}));
+    m_count->setText(m_searchText.isEmpty()
+                         ? formatText(t("painter.segments"), {int(m_shownDocument->segments.size())})
+                         : formatText(t("painter.segmentsFiltered"),
+                                      {m_table->visibleCount(), int(m_shownDocument->segments.size())}));
 }
 
 void ChromosomePainterView::sortBy(SegmentSortKey key)
@@ -403,8 +477,27 @@ void ChromosomePainterView::sortBy(SegmentSortKey key)
 
 void ChromosomePainterView::refreshAncestors()
 {
-    kit::clearLayout(m_ancestorRows);
+    // A keyboard user who pressed a row's button stays on the same button of the same ancestor.
+    std::optional<std::pair<QUuid, QString>> focused;
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_ancestorList->isAncestorOf(focus))
+        for (QWidget* line = focus; line && line != m_ancestorList; line = line->parentWidget())
+            if (line->parentWidget() == m_ancestorList)
+                focused = {line->property(ancestorProperty).toUuid(), focus->objectName()};
+    // The rows go later, not at once: the click that edits the document comes from a button of one of
+    // them, and that button is still inside its own signal when the document has changed.
+    while (QLayoutItem* item = m_ancestorRows->takeAt(0)) {
+        if (QWidget* line = item->widget()) {
+            line->hide();
+            line->setParent(nullptr);
+            line->deleteLater();
+        }
+        delete item;
+    }
     const QIcon removeIcon = kit::icon(QStringLiteral("minus.circle")); // drawn once: it takes milliseconds
+    // The last control before the name field in the tab order (Qt orders only controls that take focus).
+    QWidget* tabBefore = m_ancestorName->previousInFocusChain();
+    while (tabBefore != m_ancestorName && tabBefore->focusPolicy() == Qt::NoFocus)
+        tabBefore = tabBefore->previousInFocusChain();
     for (const PaintedAncestor& ancestor : m_model.doc().ancestors) {
         auto* name = new kit::Label(ancestor.name);
         name->bold()->elide(Qt::ElideRight);
@@ -430,8 +523,25 @@ void ChromosomePainterView::refreshAncestors()
         auto* line = kit::row(
             {new ColorDot(ancestor.colorIndex, 10), kit::grow(name, 100), side, kit::stretch(), assign, remove}, 8);
         line->setAccessibleName(ancestor.name);
+        line->setObjectName(QStringLiteral("ancestorRow"));
+        line->setProperty(ancestorProperty, id);
         m_ancestorRows->addWidget(line);
+        // A row added to a list on screen would only be shown by a later event, and until then its layout
+        // counts it as empty: the list would be measured, and fixed, without it.
+        line->setVisible(true);
+        // New widgets join the end of the window's tab order; the row's buttons belong before the name field.
+        for (QWidget* button : {static_cast<QWidget*>(assign), static_cast<QWidget*>(remove)}) {
+            QWidget::setTabOrder(tabBefore, button);
+            tabBefore = button;
+        }
+        if (focused && focused->first == id) {
+            auto* button = line->findChild<QAbstractButton*>(focused->second);
+            if (button && button->isEnabled())
+                button->setFocus(Qt::OtherFocusReason);
+        }
     }
+    if (focused && !m_ancestorList->isAncestorOf(QApplication::focusWidget()))
+        m_ancestorName->setFocus(Qt::OtherFocusReason); // the ancestor is gone: the field that adds one
     m_ancestorRows->addStretch();
     m_ancestorScroll->setVisible(!m_model.doc().ancestors.empty());
     m_ancestorScroll->setFixedHeight(std::min(m_ancestorList->sizeHint().height(), ancestorListHeight));
@@ -462,7 +572,7 @@ void ChromosomePainterView::refreshHighlight()
 {
     // The map takes a flag per segment of the document, built straight from the shown rows; only the zoom
     // view, which draws one chromosome, takes the set of ids.
-    const auto& segments = m_model.doc().segments;
+    const auto& segments = m_shownDocument->segments; // the rows' document indices are the shown document's
     std::vector<std::uint8_t> mask;
     bool active = false;
     if (!m_selection.isEmpty()) {
@@ -497,7 +607,7 @@ QString ChromosomePainterView::statusText() const
     if (const auto error = m_model.error())
         return *error;
     if (m_importError)
-        return *m_importError;
+        return labelled(m_importError->first, localizedFailure(m_importError->second));
     return m_importMessage.value_or(QString());
 }
 
@@ -582,7 +692,7 @@ void ChromosomePainterView::zoom(std::optional<int> chromosome)
 {
     m_zoomed = chromosome;
     if (chromosome) {
-        m_zoomView->showChromosome(&m_model.doc(), *chromosome);
+        m_zoomView->showChromosome(m_document.get(), *chromosome);
         m_zoomView->setHighlighted(highlighted());
     }
     showPage();
@@ -613,7 +723,7 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         try {
             segments = ChromosomePainter::importSegments(file);
         } catch (const Error& error) {
-            m_importError = labelled(toQString(file.filename()), localizedFailure(error.description()));
+            m_importError = {toQString(file.filename()), error.description()};
             continue;
         }
         read += int(segments.size());

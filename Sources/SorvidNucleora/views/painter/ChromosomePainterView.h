@@ -9,7 +9,9 @@
 // trouble; the status line shows the model's error in orange until it is resolved, else the last import's
 // failure in orange, else the import's message. The rows of the table are derived once per change of document,
 // search or sort, not per repaint; for a document read in the background they are derived there, with the
-// map's bars, in the table's current order.
+// map's bars, in the table's current order. So are they after an edit of a large map: until they arrive,
+// the table and the map go on showing the document before the edit (shownDocument), while the ancestors
+// and every edit follow the model's document at once.
 
 #include "engine/painter/PainterOperations.h"
 #include "state/painter/ChromosomeMapModel.h"
@@ -21,6 +23,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -65,6 +68,8 @@ public:
 
     const QSet<QUuid>& selection() const { return m_selection; }
     QSet<QUuid> highlighted() const;
+    /// The document the table and the map show: the model's, or the one before it while it is laid out.
+    const std::shared_ptr<const ChromosomeMapDocument>& shownDocument() const { return m_shownDocument; }
     /// The rows the table shows, in its order.
     std::vector<PaintedSegmentRow> rows() const;
     std::optional<int> zoomed() const { return m_zoomed; }
@@ -99,10 +104,16 @@ protected:
 private:
     QWidget* header();
     QWidget* sidebar();
+    /// The entry of the person list that names person; none when the list does not hold them.
+    std::optional<QString> listedOwner(const QString& person) const;
     void chooseFiles();
     void showHelp();
     void documentChanged();
+    ChromosomeMapModel::Preparation preparation() const;
     void updatePreparation();
+    void showInPlace(std::shared_ptr<const ChromosomeMapDocument> document);
+    void showLayout(std::shared_ptr<const ChromosomeMapDocument> document, ChromosomePainter::PainterLayout layout);
+    void startLayout();
     void refreshRows();
     void refreshFilter();
     void refreshAncestors();
@@ -117,12 +128,18 @@ private:
 
     QStringList m_owners;
     ChromosomeMapModel m_model;
+    /// The model's document as this window last took it.
+    std::shared_ptr<const ChromosomeMapDocument> m_document = m_model.document();
+    /// The document of the table's rows and the map's bars.
+    std::shared_ptr<const ChromosomeMapDocument> m_shownDocument = m_document;
+    using Laid = std::shared_ptr<ChromosomePainter::PainterLayout>;
+    LatestTask<Laid> m_layout;
     QSet<QUuid> m_selection;
     std::vector<SegmentSortKey> m_sortOrder{{SegmentColumn::chromosome, Qt::AscendingOrder},
                                             {SegmentColumn::start, Qt::AscendingOrder}};
     QString m_searchText;
     std::optional<QString> m_importMessage;
-    std::optional<QString> m_importError;
+    std::optional<std::pair<QString, QString>> m_importError; // file name and failure, translated when shown
     std::optional<int> m_zoomed;
     bool m_shown = false;
     bool m_syncingSelection = false;

@@ -95,6 +95,7 @@ ChromosomeSpotPanel::ChromosomeSpotPanel(const ChromosomeMapDocument& document, 
 
     m_select->setEnabled(!segments.empty());
     connect(m_select, &QPushButton::clicked, this, &ChromosomeSpotPanel::selectRequested);
+    m_zoom->setObjectName(QStringLiteral("spotZoom"));
     connect(m_zoom, &QPushButton::clicked, this, &ChromosomeSpotPanel::zoomRequested);
 
     QWidget* content = nullptr;

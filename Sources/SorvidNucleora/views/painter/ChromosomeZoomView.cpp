@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,21 @@ constexpr double outlineWidth = 2;
 constexpr double barRadius = 4;
 constexpr double barTextInset = 4; // the text of a bar keeps this far from its ends
 constexpr int sliderSteps = 1100; // the slider's resolution between 1× and 12×
+constexpr double buttonStep = 1; // the − and + buttons move the factor by this much
+constexpr int sliderWidth = 180;
+constexpr int sliderMinimumWidth = 80;
+
+/// A flat button that shows symbol and follows the theme.
+QToolButton* zoomButton(const QString& symbol)
+{
+    auto* button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    button->setIcon(kit::icon(symbol));
+    QObject::connect(&kit::Theme::current(), &kit::Theme::changed, button,
+                     [button, symbol] { button->setIcon(kit::icon(symbol)); });
+    return button;
+}
 
 int rowOf(ParentalSide side)
 {
@@ -221,15 +237,14 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
     for (std::size_t row = 0; row < 3; ++row) {
         label(m_rowTops[row], PainterColors::sideLabel(allParentalSides[row]), false);
         const auto& lanes = m_lanes[row];
-        QColor faint = primary;
         if (lanes.empty()) {
-            faint.setAlphaF(0.05f);
             QPainterPath capsule;
             capsule.addRoundedRect(QRectF(left, m_rowTops[row], m_width, laneHeight), laneHeight / 2.0,
                                    laneHeight / 2.0);
-            painter.fillPath(capsule, faint);
+            painter.fillPath(capsule, PainterColors::emptyTrack(allParentalSides[row]));
             continue;
         }
+        QColor faint = primary;
         faint.setAlphaF(0.04f);
         for (std::size_t lane = 0; lane < lanes.size(); ++lane)
             painter.fillRect(
@@ -257,7 +272,7 @@ void ChromosomeZoomTracks::paintEvent(QPaintEvent* event)
             painter.drawRoundedRect(placed.rect.adjusted(1, 1, -1, -1), barRadius, barRadius);
         }
         const QRectF inner = placed.rect.adjusted(barTextInset, 0, -barTextInset, 0);
-        const QString text = barLabel(segment.matchName, formatFixedQ(segment.centiMorgans, 0) + QStringLiteral(" cM"),
+        const QString text = barLabel(segment.matchName, decimalNumber(segment.centiMorgans, 0) + QStringLiteral(" cM"),
                                       inner.width(), barMetrics);
         if (!text.isEmpty()) {
             painter.setPen(Qt::white);
@@ -317,15 +332,25 @@ ChromosomeZoomView::ChromosomeZoomView(QWidget* parent)
     : QWidget(parent)
     , m_back(kit::translatedButton("painter.zoom.back", QStringLiteral("chevron.left")))
     , m_title(new kit::Label({}, kit::TextStyle::title3))
+    , m_zoomOut(zoomButton(QStringLiteral("minus.magnifyingglass")))
     , m_slider(new QSlider(Qt::Horizontal))
+    , m_zoomIn(zoomButton(QStringLiteral("plus.magnifyingglass")))
     , m_factor(new kit::Label({}, kit::TextStyle::body))
     , m_scroll(new QScrollArea)
     , m_tracks(new ChromosomeZoomTracks)
 {
     m_title->bold();
     m_slider->setRange(0, sliderSteps);
-    m_slider->setFixedWidth(180);
+    // The slider gives up width before any text of the row does, down to what still slides well.
+    m_slider->setMinimumWidth(sliderMinimumWidth);
+    m_slider->setMaximumWidth(sliderWidth);
+    m_slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (QWidget* text : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_title)})
+        text->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_slider->setAccessibleName(t("painter.zoom"));
+    m_zoomOut->setObjectName(QStringLiteral("zoomOut"));
+    m_zoomIn->setObjectName(QStringLiteral("zoomIn"));
+    m_factor->setObjectName(QStringLiteral("zoomFactor"));
     m_factor->monospaced();
     m_factor->setFixedWidth(36);
     m_factor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -341,15 +366,22 @@ ChromosomeZoomView::ChromosomeZoomView(QWidget* parent)
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         m_zoom = minimumZoom + (maximumZoom - minimumZoom) * value / sliderSteps;
         m_factor->setText(factorText());
+        refreshButtons();
         fitWidth();
     });
-    kit::onLanguageChanged(this, [this] { m_title->setText(titleText()); });
-    auto dim = [] { return kit::Theme::current().secondaryText(); };
-    setLayout(kit::vbox(
-        {kit::row({m_back, m_title, kit::stretch(), kit::symbolLabel(QStringLiteral("minus.magnifyingglass"), dim),
-                   m_slider, kit::symbolLabel(QStringLiteral("plus.magnifyingglass"), dim), m_factor}),
-         kit::grow(m_scroll), hint},
-        10));
+    // A step goes to the next whole factor, so that a factor the slider left between two lands on one.
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { setZoom(std::ceil(m_zoom - 0.01) - buttonStep); });
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { setZoom(std::floor(m_zoom + 0.01) + buttonStep); });
+    kit::onLanguageChanged(this, [this] {
+        m_title->setText(titleText());
+        for (auto [button, key] : {std::pair{m_zoomOut, "painter.zoom.out"}, std::pair{m_zoomIn, "painter.zoom"}}) {
+            button->setToolTip(kit::plainToolTipText(t(key)));
+            button->setAccessibleName(t(key));
+        }
+    });
+    setLayout(kit::vbox({kit::row({m_back, m_title, kit::stretch(), m_zoomOut, m_slider, m_zoomIn, m_factor}),
+                         kit::grow(m_scroll), hint},
+                        10));
     m_factor->setText(factorText());
     m_scroll->viewport()->installEventFilter(this);
 }
@@ -376,8 +408,9 @@ void ChromosomeZoomView::showChromosome(const ChromosomeMapDocument* document, i
     fitWidth();
 }
 
-void ChromosomeZoomView::refresh()
+void ChromosomeZoomView::refresh(const ChromosomeMapDocument* document)
 {
+    m_document = document;
     m_tracks->setDocument(m_document, m_chromosome);
 }
 
@@ -392,12 +425,24 @@ void ChromosomeZoomView::setZoom(double zoom)
     m_slider->setValue(int(std::lround((clamped - minimumZoom) / (maximumZoom - minimumZoom) * sliderSteps)));
     m_zoom = clamped;
     m_factor->setText(factorText());
+    refreshButtons();
     fitWidth();
+}
+
+void ChromosomeZoomView::refreshButtons()
+{
+    m_zoomOut->setEnabled(m_zoom > minimumZoom);
+    m_zoomIn->setEnabled(m_zoom < maximumZoom);
 }
 
 QString ChromosomeZoomView::factorText() const
 {
-    return formatFixedQ(m_zoom, 0) + QStringLiteral("×");
+    return decimalNumber(m_zoom, 0) + QStringLiteral("×");
+}
+
+QWidget* ChromosomeZoomView::titleLabel() const
+{
+    return m_title;
 }
 
 QString ChromosomeZoomView::titleText() const

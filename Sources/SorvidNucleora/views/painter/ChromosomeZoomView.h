@@ -1,7 +1,8 @@
 #pragma once
 // One chromosome of a painter document, magnified: a ruler in megabases, the GRCh37 cytobands (when
 // installed) and every segment as a labelled bar, stacked in lanes so that overlapping segments never
-// cover each other, one row per side. The slider magnifies from 1× to 12×; the drawing then scrolls.
+// cover each other, one row per side. The slider magnifies from 1× to 12×, the − and + buttons beside it
+// by one step; the drawing then scrolls.
 // A click on a bar reports the segment (selectRequested); the view never changes the document.
 
 #include "engine/painter/PainterDocument.h"
@@ -15,6 +16,7 @@ class QFontMetricsF;
 class QPushButton;
 class QScrollArea;
 class QSlider;
+class QToolButton;
 
 namespace sorvid {
 
@@ -103,8 +105,8 @@ public:
 
     /// Shows chromosome of document at 1×.
     void showChromosome(const ChromosomeMapDocument* document, int chromosome);
-    /// Call after the document changed.
-    void refresh();
+    /// Shows the same chromosome of document, which replaces the one shown, at the same magnification.
+    void refresh(const ChromosomeMapDocument* document);
     void setHighlighted(const QSet<QUuid>& highlighted);
     int chromosome() const { return m_chromosome; }
 
@@ -116,7 +118,11 @@ public:
 
     ChromosomeZoomTracks* tracks() const { return m_tracks; }
     QPushButton* backButton() const { return m_back; }
+    QToolButton* zoomOutButton() const { return m_zoomOut; }
+    QToolButton* zoomInButton() const { return m_zoomIn; }
+    QSlider* slider() const { return m_slider; }
     QString titleText() const;
+    QWidget* titleLabel() const;
 
 Q_SIGNALS:
     void backRequested();
@@ -127,13 +133,16 @@ protected:
 
 private:
     void fitWidth();
+    void refreshButtons();
 
     const ChromosomeMapDocument* m_document = nullptr;
     int m_chromosome = 1;
     double m_zoom = 1;
     QPushButton* m_back;
     kit::Label* m_title;
+    QToolButton* m_zoomOut;
     QSlider* m_slider;
+    QToolButton* m_zoomIn;
     kit::Label* m_factor;
     QScrollArea* m_scroll;
     ChromosomeZoomTracks* m_tracks;

@@ -24,6 +24,18 @@ QColor unassigned()
     return kit::Theme::current().isDark() ? QColor(0x98, 0x98, 0x9d) : QColor(0x8e, 0x8e, 0x93);
 }
 
+QColor emptyTrack(ParentalSide side)
+{
+    // Opacities of the text colour: a side's lane, then the lane of no known side.
+    constexpr std::pair<float, float> light{0.11f, 0.09f};
+    constexpr std::pair<float, float> dark{0.14f, 0.10f};
+    const auto& theme = kit::Theme::current();
+    const auto [sideStrength, openStrength] = theme.isDark() ? dark : light;
+    QColor track = theme.text();
+    track.setAlphaF(side == ParentalSide::unknown ? openStrength : sideStrength);
+    return track;
+}
+
 QColor of(const PaintedSegment& segment, const AncestorIndex& ancestors)
 {
     const PaintedAncestor* ancestor = ancestors.ancestorOf(segment);

@@ -18,6 +18,11 @@ QColor unassigned();
 QColor of(const PaintedSegment& segment, const AncestorIndex& ancestors);
 QColor of(const PaintedSegment& segment, const ChromosomeMapDocument& document);
 
+/// The faint track of a lane or row without a segment drawn on it: the text colour, thin, over the window.
+/// The lane of no known side is the fainter one; both stand out clearly enough in either theme, which the
+/// dark one needs more strength for.
+QColor emptyTrack(ParentalSide side);
+
 /// "X" for 23, else the decimal number.
 QString chromosomeLabel(std::int64_t chromosome);
 /// The translated label of a side ("painter.side.<raw>").

@@ -67,7 +67,7 @@ QVariant PainterSegmentTableModel::data(const QModelIndex& index, int role) cons
         case SegmentColumn::chromosome: return PainterColors::chromosomeLabel(row.segment.chromosome);
         case SegmentColumn::start: return groupedNumber(row.segment.start, language);
         case SegmentColumn::end: return groupedNumber(row.segment.end, language);
-        case SegmentColumn::centiMorgans: return formatFixedQ(row.segment.centiMorgans, 1);
+        case SegmentColumn::centiMorgans: return decimalNumber(row.segment.centiMorgans, 1);
         case SegmentColumn::assignment: return row.assignment;
         }
     }

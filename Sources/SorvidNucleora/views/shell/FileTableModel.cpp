@@ -9,9 +9,7 @@
 #include "views/kit/Text.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -22,13 +20,6 @@ namespace sorvid {
 namespace {
 const QString emDash = QStringLiteral("\u2014");
 
-/// The system's short time format without seconds: hours and minutes are what a file list shows.
-QString shortTimeFormat()
-{
-    QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
-    return format;
-}
 /// The option of a cell whose background was drawn already.
 QStyleOptionViewItem withoutBackground(QStyleOptionViewItem option)
 {
@@ -299,9 +290,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         case FileTable::type: return FileTable::typeText(f);
         case FileTable::file: return f.name;
         case FileTable::provider: return FileTable::providerText(f);
-        case FileTable::date: return f.modifiedAt ? kit::numericDate(f.modifiedAt->date(), QLocale::system()) : emDash;
-        case FileTable::time:
-            return f.modifiedAt ? QLocale::system().toString(f.modifiedAt->time(), shortTimeFormat()) : emDash;
+        case FileTable::date: return f.modifiedAt ? numericDate(f.modifiedAt->date(), readingLanguage()) : emDash;
+        case FileTable::time: return f.modifiedAt ? shortTime(f.modifiedAt->time(), readingLanguage()) : emDash;
         case FileTable::size: return DetailRules::fileSizeText(f.size);
         case FileTable::columnCount: break;
         }

@@ -1,7 +1,9 @@
 #include "views/shell/ShellWindows.h"
 
 #include "engine/interpretation/MedicalAccess.h"
+#include "engine/painter/PainterStore.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextUtil.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/privacy/SearchIndexKeeper.h"
 #include "state/update/UpdateController.h"
@@ -120,6 +122,8 @@ void ShellWindows::multiComparison(DNAFileAnalyzer& analyzer)
 void ShellWindows::phasing(DNAFileAnalyzer& analyzer)
 {
     kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {}, [&analyzer] {
+        // the phasing transfer writes into the maps of these people
+        ChromosomePainter::setKnownOwners(painterOwners(analyzer.overview().files));
         return framed(new PhasingView(analyzer.overview().files), Smallest::phasing);
     });
 }
@@ -130,20 +134,18 @@ QStringList ShellWindows::painterOwners(const std::vector<DNAFileSummary>& files
     for (const DNAFileSummary& file : files)
         if (!file.owner.isEmpty())
             owners.append(file.owner.normalized(QString::NormalizationForm_C));
-    std::stable_sort(owners.begin(), owners.end(), [](const QString& a, const QString& b) {
-        const QList<uint> left = a.toUcs4();
-        const QList<uint> right = b.toUcs4();
-        return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
-    });
+    std::stable_sort(owners.begin(), owners.end(), naturalLess);
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     return owners;
 }
 
 void ShellWindows::chromosomeMap(DNAFileAnalyzer& analyzer)
 {
-    kit::AppWindows::show(
-        QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
-        [owners = painterOwners(analyzer.overview().files)] { return new ChromosomePainterView(owners); });
+    kit::AppWindows::show(QStringLiteral("painter"), "painter.title", {}, QSize(1500, 1000), {},
+                          [owners = painterOwners(analyzer.overview().files)] {
+                              ChromosomePainter::setKnownOwners(owners);
+                              return new ChromosomePainterView(owners);
+                          });
 }
 
 void ShellWindows::updates()

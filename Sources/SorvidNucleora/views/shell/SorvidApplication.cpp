@@ -1,5 +1,6 @@
 #include "views/shell/SorvidApplication.h"
 
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/coordinates/LiftOverStore.h"
 #include "platform/settings/Settings.h"
@@ -10,6 +11,7 @@
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/kit/AppWindows.h"
+#include "views/kit/Text.h"
 #include "views/kit/Windows.h"
 #include "views/shell/Branding.h"
 #include "views/shell/MainWindow.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 
 namespace sorvid {
@@ -91,6 +94,17 @@ void SorvidNucleoraApp::showMainWindow()
     // update window when it is first shown if the controller asks for it.
     UpdateController::shared().handleLaunch();
     m_main->show();
+    // A damaged settings file was copied aside when it was first read; the person hears of it once.
+    if (const auto& damage = Settings::shared().damage()) {
+        auto* alert = new QMessageBox(QMessageBox::Warning, t("settings.title"), localizedFailure(*damage),
+                                      QMessageBox::NoButton, m_main.get());
+        alert->setTextFormat(Qt::PlainText);
+        alert->setObjectName(QStringLiteral("settingsDamagedAlert"));
+        alert->setDefaultButton(alert->addButton(kit::literalButtonText(t("ok")), QMessageBox::AcceptRole));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+    }
 }
 
 void SorvidNucleoraApp::shutDown()

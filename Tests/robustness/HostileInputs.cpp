@@ -1,0 +1,428 @@
+#include "HostileInputs.h"
+
+#include "ReferencePackages.h"
+#include "engine/coordinates/CoordinatesFixtures.h"
+#include "engine/coordinates/GeneticMapStore.h"
+#include "engine/foundation/ArchiveExtractor.h"
+#include "engine/foundation/ArchiveSteps.h"
+#include "engine/genealogy/GedcomTree.h"
+#include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/intake/FileScanner.h"
+#include "engine/interpretation/GWASCatalogStore.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/tasks/Error.h"
+#include "support/TestDeflate.h"
+#include "support/TestZip.h"
+
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <ostream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace sorvid::robustness {
+
+namespace {
+
+QByteArray gzipMember(const QByteArray& data)
+{
+    return test::deflateBytes(data, 31, Z_BEST_COMPRESSION);
+}
+
+/// count gzip members of one MiB of line each, after a member of head: count MiB of output from some
+/// count KB of file.
+QByteArray gzipBomb(const QByteArray& head, const QByteArray& line, int count)
+{
+    const QByteArray member = gzipMember(line.repeated((1 << 20) / line.size()));
+    QByteArray bytes = gzipMember(head);
+    for (int i = 0; i < count; ++i)
+        bytes += member;
+    return bytes;
+}
+
+void write(const fs::path& file, const QByteArray& bytes)
+{
+    writeFileAtomically(file, bytes);
+}
+
+QByteArray readAll(const fs::path& file)
+{
+    return readWholeFile(file, std::int64_t(1) << 30).value_or(QByteArray());
+}
+
+[[noreturn]] void wrong(const std::string& what)
+{
+    throw std::runtime_error(what);
+}
+
+/// Text that compresses only some tenfold, so that it passes the inflation ratio.
+QByteArray chipLines(int count, std::uint32_t seed)
+{
+    QByteArray text;
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        text += "rs" + QByteArray::number(state % 100000000u) + "\t" + QByteArray::number(1 + state % 22) + "\t"
+              + QByteArray::number(state >> 8) + "\t" + "ACGT"[state >> 30] + "ACGT"[(state >> 28) & 3] + "\n";
+    }
+    return text;
+}
+
+// ---- The scan --------------------------------------------------------------------------------------------
+
+/// "name: detail" of every listed entry, one a line.
+std::string listing(const std::vector<DNAFileSummary>& files)
+{
+    std::string text;
+    for (const DNAFileSummary& file : files)
+        text += (file.name + QStringLiteral(": ") + file.detail + QStringLiteral(" [") + file.explanationKey
+                 + QStringLiteral("]\n"))
+                    .toStdString();
+    return text;
+}
+
+std::vector<DNAFileSummary> scanned(const fs::path& folder,
+                                    std::int64_t budget = ArchiveExtractor::largestScanUnpackedBytes)
+{
+    const auto files = FileScanner::scan(folder / "data", budget);
+    if (!files)
+        wrong("the data folder could not be scanned");
+    return *files;
+}
+
+/// The scan lists the one archive with reason among its details, and a second scan says the same without
+/// unpacking anything: only the note of the refusal stands in the cache.
+std::string refusedTwice(const fs::path& folder, const std::string& reason)
+{
+    const std::string first = listing(scanned(folder));
+    if (first.find(reason) == std::string::npos || first.find("[archive.failed]") == std::string::npos)
+        wrong("no refusal \"" + reason + "\" in the list:\n" + first);
+    const auto started = std::chrono::steady_clock::now();
+    const std::string second = listing(scanned(folder));
+    if (second != first)
+        wrong("the second scan lists otherwise:\n" + second);
+    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(2))
+        wrong("the second scan read the refused archive again");
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(ArchiveExtractor::cacheRoot(), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().filename() != ArchiveExtractor::failedMarker)
+            wrong("unpacked data stays in the cache: " + it->path().string());
+    return first;
+}
+
+std::vector<HostileCase> scanCases()
+{
+    std::vector<HostileCase> cases;
+    cases.push_back({.name = "scan-gzip-bomb",
+                     .attack = "a kit.txt.gz of 200 KB that inflates to 200 MiB (the one found: 21 MB to 21 GiB)",
+                     .write =
+                         [](const fs::path& folder) {
+                             fs::create_directories(folder / "data" / "Anna");
+                             write(folder / "data" / "Anna" / "kit.txt.gz",
+                                   gzipBomb("# rsid\tchromosome\tposition\tgenotype\n", "rs1\t1\t1\tAA\n", 200));
+                         },
+                     .run = [](const fs::path& folder) { return refusedTwice(folder, "times its own size"); },
+                     .refused = false});
+    cases.push_back({.name = "scan-zip-entries",
+                     .attack = "a ZIP of 12,000 empty entries (the ones found: 120,000 and 600,000)",
+                     .write =
+                         [](const fs::path& folder) {
+                             fs::create_directories(folder / "data");
+                             std::vector<test::ZipFixtureEntry> entries;
+                             for (int i = 0; i < 12'000; ++i)
+                                 entries.push_back({"k" + std::to_string(i) + ".txt", {}, false});
+                             write(folder / "data" / "many.zip", test::makeZip(entries));
+                         },
+                     .run = [](const fs::path& folder) { return refusedTwice(folder, "more than 10000 entries"); },
+                     .refused = false});
+    cases.push_back({.name = "scan-budget",
+                     .attack = "three archives of 3 MiB each, with a budget of 7 MiB for the scan",
+                     .write =
+                         [](const fs::path& folder) {
+                             fs::create_directories(folder / "data");
+                             for (std::uint32_t i = 1; i <= 3; ++i)
+                                 write(folder / "data" / ("kit" + std::to_string(i) + ".txt.gz"),
+                                       gzipMember(chipLines(110'000, i)));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             // The third does not fit this scan; the next scan, which unpacks nothing else, takes it.
+                             constexpr std::int64_t budget = 7 << 20;
+                             const std::string first = listing(scanned(folder, budget));
+                             if (first.find("left packed for now") == std::string::npos
+                                 || first.find("kit1.txt.gz \u203A kit1.txt") == std::string::npos)
+                                 wrong("the budget did not hold:\n" + first);
+                             const std::string second = listing(scanned(folder, budget));
+                             if (second.find("left packed") != std::string::npos
+                                 || second.find("kit3.txt.gz \u203A kit3.txt") == std::string::npos)
+                                 wrong("the spent budget was remembered as a refusal:\n" + second);
+                             return first + second;
+                         },
+                     .refused = false});
+    cases.push_back(
+        {.name = "scan-nothing-readable",
+         .attack = "a ZIP holding only archives, and kit.bam.gz, kit.zip.gz, kit.txt.gz.gz beside it",
+         .write =
+             [](const fs::path& folder) {
+                 fs::create_directories(folder / "data");
+                 const QByteArray inner = test::makeZip({{"genome.txt", chipLines(10, 1)}});
+                 write(folder / "data" / "only-archives.zip",
+                       test::makeZip({{"inner.zip", inner}, {"k.vcf.gz", gzipMember("##fileformat=VCFv4.2\n")}}));
+                 write(folder / "data" / "kit.bam.gz", gzipMember("BAM\1"));
+                 write(folder / "data" / "kit.zip.gz", gzipMember(inner));
+                 write(folder / "data" / "kit.txt.gz.gz", gzipMember(gzipMember(chipLines(10, 2))));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 const std::vector<DNAFileSummary> files = scanned(folder);
+                 const std::string text = listing(files);
+                 if (files.size() != 4 || text.find("it holds 2 archives") == std::string::npos)
+                     wrong("not every packed file is listed with its reason:\n" + text);
+                 for (const DNAFileSummary& file : files)
+                     if (file.explanationKey != QLatin1String("archive.nothingReadable"))
+                         wrong("listed without its reason:\n" + text);
+                 return text;
+             },
+         .refused = false});
+    return cases;
+}
+
+// ---- Family trees ----------------------------------------------------------------------------------------
+
+const QByteArray grampsHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<database xmlns=\"http://gramps-project.org/xml/1.7.1/\">\n";
+
+std::string treeOutcome(const fs::path& file, const TreeLimits& limits)
+{
+    const GedcomTree tree = GedcomTree::load(file, limits);
+    return std::to_string(tree.individuals.size()) + " individuals, " + std::to_string(tree.families.size())
+         + " families";
+}
+
+std::vector<HostileCase> treeCases()
+{
+    std::vector<HostileCase> cases;
+    cases.push_back({.name = "gramps-gzip-bomb",
+                     .attack = "a .gramps of 24 KB inflating to 24 MiB, read with a bound of 16 MiB (the one found: "
+                               "1 MB to 1 GiB and more, against the bound of 512 MiB)",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "tree.gramps",
+                                   gzipBomb(grampsHead + "<people>", "<person><gender>M</gender></person>\n", 24));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return treeOutcome(folder / "tree.gramps", {.largestInflatedBytes = 16 << 20});
+                         }});
+    cases.push_back({.name = "gramps-deep-nesting",
+                     .attack = "a .gramps of 1,000,000 nested elements (the one found: 16 million)",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "tree.gramps",
+                                   gzipMember(grampsHead + QByteArray("<a>").repeated(1'000'000)
+                                              + QByteArray("</a>").repeated(1'000'000) + "</database>\n"));
+                         },
+                     .run = [](const fs::path& folder) { return treeOutcome(folder / "tree.gramps", {}); }});
+    cases.push_back(
+        {.name = "gramps-many-elements",
+         .attack = "a .gramps of 200,000 elements side by side, read with a bound of 100,000",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "tree.gramps",
+                       gzipMember(grampsHead + QByteArray("<a/>").repeated(200'000) + "</database>\n"));
+             },
+         .run =
+             [](const fs::path& folder) { return treeOutcome(folder / "tree.gramps", {.largestElements = 100'000}); }});
+    cases.push_back(
+        {.name = "gramps-many-people",
+         .attack = "a .gramps of 60,000 people, read with a bound of 50,000 entries",
+         .write =
+             [](const fs::path& folder) {
+                 QByteArray people = grampsHead + "<people>";
+                 for (int i = 0; i < 60'000; ++i)
+                     people += "<person handle=\"I" + QByteArray::number(i) + "\"><childof hlink=\"F1\"/></person>";
+                 write(folder / "tree.gramps", gzipMember(people + "</people></database>\n"));
+             },
+         .run =
+             [](const fs::path& folder) { return treeOutcome(folder / "tree.gramps", {.largestEntries = 50'000}); }});
+    cases.push_back(
+        {.name = "gedcom-many-records",
+         .attack = "a GEDCOM file of 30,000 people with a link each, read with a bound of 50,000 entries",
+         .write =
+             [](const fs::path& folder) {
+                 QByteArray text = "0 HEAD\n";
+                 for (int i = 0; i < 30'000; ++i)
+                     text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n1 FAMC @F1@\n";
+                 write(folder / "tree.ged", text + "0 TRLR\n");
+             },
+         .run = [](const fs::path& folder) { return treeOutcome(folder / "tree.ged", {.largestEntries = 50'000}); }});
+    return cases;
+}
+
+// ---- Imports ---------------------------------------------------------------------------------------------
+
+/// Runs an import that must be refused, and checks that the installed file is byte for byte as before.
+template <typename Import>
+std::string refusedImport(const fs::path& installed, Import&& import)
+{
+    const QByteArray before = readAll(installed);
+    if (before.isEmpty())
+        wrong("nothing was installed before the case");
+    try {
+        import();
+    } catch (const Error&) {
+        if (readAll(installed) != before)
+            wrong("the refused import changed the installed file");
+        throw;
+    }
+    return "installed";
+}
+
+std::vector<HostileCase> importCases()
+{
+    std::vector<HostileCase> cases;
+    cases.push_back(
+        {.name = "gwas-large-extract",
+         .attack = "a GWAS Catalog ZIP whose extract passes the bound of 1 MiB (the one found: 22 MB to 1.1 GB)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "good.tsv", QByteArray::fromStdString(sample::gwasTable(1'200)));
+                 GWASCatalogStore::shared().importFile(folder / "good.tsv");
+                 sample::GWASRow row;
+                 std::string table = sample::gwasHeader + '\n';
+                 const std::string line = sample::gwasLine(row) + '\n';
+                 for (int i = 0; i < 20'000; ++i)
+                     table += line;
+                 write(folder / "gwas.zip", test::makeZip({{"associations.tsv", QByteArray::fromStdString(table)}}));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedImport(GWASCatalogStore::fileURL(),
+                                      [&] { GWASCatalogStore::shared().importFile(folder / "gwas.zip", 1 << 20); });
+             }});
+    cases.push_back(
+        {.name = "genetic-map-large-cache",
+         .attack = "a genetic map ZIP whose cache passes the bound of 1 MiB (the one found: 161 MB to 546 MB)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "good.zip", test::makeZip(test::geneticMapEntries()));
+                 GeneticMapStore::shared().install(folder / "good.zip");
+                 std::vector<test::ZipFixtureEntry> entries;
+                 for (int c = 1; c <= 22; ++c)
+                     entries.push_back(
+                         {"plink.chr" + std::to_string(c) + ".map", test::plinkMap(std::to_string(c), 20'000)});
+                 write(folder / "map.zip", test::makeZip(entries));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedImport(GeneticMapStore::shared().fileURL(),
+                                      [&] { GeneticMapStore::shared().install(folder / "map.zip", 1 << 20); });
+             }});
+    cases.push_back(
+        {.name = "ftdna-large-tree",
+         .attack = "a FamilyTreeDNA tree whose compact file passes the bound of 1 MiB (the one found: 587 MB)",
+         .write =
+             [](const fs::path& folder) {
+                 // A root with every other node below it, each with a few variants.
+                 const auto document = [](int nodes) {
+                     std::string json = "{\"allNodes\":{";
+                     for (int i = 0; i < nodes; ++i) {
+                         const std::string id = std::to_string(100 + i);
+                         json += (i ? ",\"" : "\"") + id + "\":{\"haplogroupId\":" + id + (i ? ",\"parentId\":100" : "")
+                               + ",\"name\":\"N" + id + "\",\"variants\":[";
+                         for (int v = 0; v < 4; ++v)
+                             json += std::string(v ? "," : "") + "{\"variant\":\"V" + id + "x" + std::to_string(v)
+                                   + "\",\"position\":" + std::to_string(1000 + i * 4 + v) + ",\"derived\":\"A\"}";
+                         json += "]}";
+                     }
+                     return QByteArray::fromStdString(json + "},\"roots\":[]}");
+                 };
+                 write(folder / "good.json", document(200));
+                 FTDNATreeStore::shared().importFile(folder / "good.json", FTDNATree::Kind::y);
+                 write(folder / "tree.json", document(40'000));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedImport(FTDNATreeStore::fileURL(FTDNATree::Kind::y), [&] {
+                     FTDNATreeStore::shared().importFile(folder / "tree.json", FTDNATree::Kind::y, 1 << 20);
+                 });
+             }});
+    return cases;
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+} // namespace
+
+std::vector<HostileCase> hostileCases()
+{
+    std::vector<HostileCase> cases = scanCases();
+    for (auto more : {treeCases(), importCases()})
+        cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+bool canCapAddressSpace()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
+int runHostileCase(const std::string& name, const fs::path& folder, std::ostream& out)
+{
+    const std::vector<HostileCase> cases = hostileCases();
+    const auto found = std::find_if(cases.begin(), cases.end(), [&](const HostileCase& c) { return c.name == name; });
+    if (found == cases.end()) {
+        out << name << ": no such case\n";
+        return 1;
+    }
+    if (canCapAddressSpace()) {
+        const rlimit cap{rlim_t(hostileAddressSpaceCap), rlim_t(hostileAddressSpaceCap)};
+        if (::setrlimit(RLIMIT_AS, &cap) != 0) {
+            out << name << ": the address space cannot be capped\n";
+            return 1;
+        }
+    }
+    fs::create_directories(folder);
+    std::string outcome;
+    bool refused = false;
+    bool wrongEnd = false;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        found->write(folder);
+        outcome = found->run(folder);
+    } catch (const Error& error) {
+        refused = true;
+        outcome = error.description().toStdString();
+    } catch (const std::exception& error) {
+        wrongEnd = true;
+        outcome = std::string("wrong: ") + error.what();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << name << ": "
+        << (wrongEnd  ? "failed"
+            : refused ? "refused"
+                      : "result")
+        << ": " << outcome << "; " << seconds << " seconds; peak " << peakMiB() << " MiB\n";
+    return !wrongEnd && refused == found->refused ? 0 : 1;
+}
+
+} // namespace sorvid::robustness
