@@ -11,6 +11,7 @@
 #include "views/kit/Cards.h"
 #include "views/kit/Disclosure.h"
 #include "views/kit/Layout.h"
+#include "views/shell/ShellWindows.h"
 
 #include <QDir>
 #include <QScrollArea>
@@ -50,11 +51,13 @@ QWidget* detailColumn(const DNAFileSummary& file, bool open)
 
 QWidget* help(const Context&)
 {
-    return new HelpView;
+    auto* view = new HelpView;
+    view->setMinimumSize(ShellWindows::Smallest::help);
+    return view;
 }
-QWidget* helpSmallest(const Context&)
+QWidget* helpSmallest(const Context& context)
 {
-    return new HelpView;
+    return help(context);
 }
 
 QWidget* guideOpen(const Context&)

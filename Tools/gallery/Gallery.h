@@ -32,6 +32,31 @@ struct Page {
 
 bool registerPage(Page page);
 
+/// Besides its own size, every page is drawn at the smallest size its window takes and on a large screen.
+inline constexpr QSize largeSize{1920, 1200};
+
+/// One size a page is drawn at: "page" (the size it registered), "minimum" or "large".
+struct Shown {
+    QString name;
+    QSize size;
+};
+
+/// The room of the detail column in the smallest main window: the smallest a card or pane is shown.
+inline constexpr QSize partMinimum{510, 400};
+
+/// The sizes a shown page is drawn at, each made as tall as its width needs where the page wraps text.
+/// windowMinimum is the minimum the page's window set on it, if any, before it was first shown.
+std::vector<Shown> shownSizes(QWidget* widget, QSize pageSize, std::optional<QSize> windowMinimum);
+
+/// Runs the event loop until no widget below window moves any more, or a few seconds have passed.
+void settleLayouts(QWidget* window);
+
+/// size, made as tall as widget needs at its width where it wraps text.
+QSize wholeHeight(QWidget* widget, QSize size);
+
+/// Runs the event loop for the given time, so that posted layouts and quick background work arrive.
+void settle(int milliseconds);
+
 /// Points the application's support and caches folders at a temporary folder of the gallery's own, so
 /// that no page installs anything into the user's; call before a page asks any store for a path.
 void useOwnSupportFolder();

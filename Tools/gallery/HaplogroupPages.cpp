@@ -162,7 +162,8 @@ QWidget* idlePage(const Context&)
     card.setFixedHeight(card.heightForWidth(cardWidth));
     auto* picture = new QLabel;
     picture->setPixmap(card.grab());
-    return scrolled(picture);
+    // A picture does not reflow: the page is no narrower than the card it shows.
+    return kit::column({picture, kit::stretch()}, 0, kit::margins(20));
 }
 
 QWidget* runningPage(const Context&)

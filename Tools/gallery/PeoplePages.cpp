@@ -16,6 +16,7 @@
 #include "views/genealogy/PersonsView.h"
 #include "views/genealogy/TreeCheckCard.h"
 #include "views/genealogy/UploadExportSheet.h"
+#include "views/shell/ShellWindows.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -107,6 +108,7 @@ public:
             waitFor([this] { return !m_analyzer.isLoading() && !m_analyzer.overview().files.empty(); });
         }
         m_view = new PersonsView(m_analyzer, m_profiles, *m_model);
+        setMinimumSize(ShellWindows::Smallest::persons);
         m_view->checkCard()->setProviders({}, {});
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "views/shell/LanguageSelector.h"
 #include "views/shell/OnboardingView.h"
 #include "views/shell/SettingsView.h"
+#include "views/shell/ShellWindows.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -23,12 +24,15 @@ namespace {
 
 QWidget* about(const Context&)
 {
-    return new AboutView;
+    auto* view = new AboutView;
+    view->setMinimumSize(ShellWindows::Smallest::about);
+    return view;
 }
 
 QWidget* tourAt(int step)
 {
     auto* view = new OnboardingView;
+    view->setMinimumSize(ShellWindows::Smallest::onboarding);
     for (int i = 0; i < step; ++i)
         view->forwardButton()->click();
     return view;

@@ -7,6 +7,7 @@
 #include "engine/update/UpdateBackend.h"
 #include "platform/tasks/Cancellation.h"
 #include "state/update/UpdateController.h"
+#include "views/shell/ShellWindows.h"
 #include "views/update/UpdateSheet.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,7 @@ QWidget* page(PageBackend* backend, const std::function<void(UpdateController&)>
 {
     auto* controller = new UpdateController(*backend, [] {});
     auto* sheet = new UpdateSheet(*controller);
+    sheet->setMinimumSize(ShellWindows::Smallest::updates);
     controller->setParent(sheet);
     steps(*controller);
     return sheet;

@@ -1,3 +1,4 @@
+#include "ClippedText.h"
 #include "Gallery.h"
 #include "engine/content/Localization.h"
 #include "views/kit/Theme.h"
@@ -110,6 +111,61 @@ static void writeAccessibleTree(QAccessibleInterface* interface, int depth, QStr
         writeAccessibleTree(interface->child(index), depth + 1, out);
 }
 
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The gallery runs no event loop of its own, so what a view gives up with deleteLater would
+        // otherwise stay among its widgets, where the application's loop would have removed it.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(5);
+    }
+}
+
+void settleLayouts(QWidget* window)
+{
+    // Layouts that answer a resize with another (a grid that drops a column, a label that wraps anew)
+    // take a few rounds; a busy machine takes longer for each. Done when no widget moved in a round.
+    constexpr int roundTime = 60, mostRounds = 25;
+    const auto places = [window] {
+        std::vector<QRect> out;
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            out.push_back(w->isVisible() ? w->geometry() : QRect());
+        return out;
+    };
+    std::vector<QRect> before = places();
+    for (int round = 0; round < mostRounds; ++round) {
+        settle(roundTime);
+        std::vector<QRect> now = places();
+        if (now == before && round > 0)
+            return;
+        before = std::move(now);
+    }
+}
+
+QSize wholeHeight(QWidget* widget, QSize size)
+{
+    // A text that wraps takes the height its width needs: a card is shown whole at every width.
+    if (widget->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), widget->heightForWidth(size.width())));
+    return size;
+}
+
+std::vector<Shown> shownSizes(QWidget* widget, QSize pageSize, std::optional<QSize> windowMinimum)
+{
+    const auto whole = [widget](QSize size) { return wholeHeight(widget, size); };
+    // A window is drawn at the minimum it sets; a part of a window (a card, a pane, a sheet's content) at
+    // the room the detail column has in the smallest main window, or at its own size when that is smaller.
+    const QSize laidOut = widget->minimumSize().expandedTo(widget->minimumSizeHint());
+    const QSize smallest =
+        windowMinimum ? windowMinimum->expandedTo(laidOut) : pageSize.boundedTo(partMinimum).expandedTo(laidOut);
+    return {{QStringLiteral("page"), whole(pageSize)},
+            {QStringLiteral("minimum"), whole(smallest)},
+            {QStringLiteral("large"), whole(largeSize)}};
+}
+
 static QString accessibleTexts(QWidget* widget)
 {
     QString out;
@@ -136,6 +192,12 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("data"), QStringLiteral("the sample family"), QStringLiteral("dir")});
     parser.addOption(
         {QStringLiteral("only"), QStringLiteral("pages whose name contains this"), QStringLiteral("text")});
+    parser.addOption(
+        {QStringLiteral("check"),
+         QStringLiteral("write no pictures; list every text that does not fit its widget, and fail on any")});
+    parser.addOption({QStringLiteral("known"),
+                      QStringLiteral("with --check: a file of faults that are known and not yet mended"),
+                      QStringLiteral("file")});
     parser.process(app);
 
     const auto language = appLanguageFromRaw(parser.value(QStringLiteral("lang")));
@@ -153,34 +215,76 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("data")))
         context.dataFolder = parser.value(QStringLiteral("data")).toStdString();
 
+    const bool check = parser.isSet(QStringLiteral("check"));
+    std::vector<gallery::KnownFault> known;
+    if (parser.isSet(QStringLiteral("known"))) {
+        const auto read = gallery::readKnownFaults(parser.value(QStringLiteral("known")));
+        if (!read) {
+            std::fputs("cannot read the known faults\n", stderr);
+            return 1;
+        }
+        known = *read;
+    }
     int written = 0;
+    int faults = 0;
+    int excused = 0;
     for (const gallery::Page& page : gallery::pages()) {
         if (parser.isSet(QStringLiteral("only"))
             && !QString::fromLatin1(page.name).contains(parser.value(QStringLiteral("only"))))
             continue;
         QWidget* widget = page.build(context);
+        // Before the first show no layout has set a minimum: one that is there was set by the window.
+        const std::optional<QSize> windowMinimum =
+            widget->minimumSize().isNull() ? std::nullopt : std::optional(widget->minimumSize());
         widget->resize(page.size);
         widget->show();
         // Let background work of the page arrive and layouts settle before the picture is taken.
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 400) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
+        gallery::settle(400);
+        for (const gallery::Shown& shown : gallery::shownSizes(widget, page.size, windowMinimum)) {
+            widget->resize(shown.size);
+            gallery::settleLayouts(widget);
+            // A layout that takes more rows at the new width asks for more height, as a window would give it.
+            if (const QSize grown = gallery::wholeHeight(widget, widget->size()).expandedTo(widget->minimumSize());
+                grown != widget->size()) {
+                widget->resize(grown);
+                gallery::settleLayouts(widget);
+            }
+            const QString sizeName =
+                QStringLiteral("%1 %2×%3").arg(shown.name).arg(widget->width()).arg(widget->height());
+            if (check) {
+                for (const QString& fault : gallery::clippedTexts(widget)) {
+                    if (gallery::isKnown(known, QString::fromLatin1(page.name),
+                                         QStringLiteral("[%1]: %2").arg(sizeName, fault))) {
+                        ++excused;
+                        continue;
+                    }
+                    std::printf("%s [%s]: %s\n", page.name, sizeName.toUtf8().constData(), fault.toUtf8().constData());
+                    ++faults;
+                }
+                continue;
+            }
+            const QString suffix = shown.name == QLatin1String("page") ? QString() : QLatin1Char('-') + shown.name;
+            const QString file = QStringLiteral("%1/%2%3-%4-%5.png")
+                                     .arg(out, QString::fromLatin1(page.name), suffix,
+                                          parser.value(QStringLiteral("lang")), parser.value(QStringLiteral("theme")));
+            if (!widget->grab().save(file)) {
+                std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
+                return 1;
+            }
+            if (suffix.isEmpty()) {
+                const QString textFile = file.chopped(4) + QStringLiteral(".txt");
+                gallery::writeText(textFile.toStdString(), gallery::accessibleTexts(widget).toStdString());
+            }
+            std::printf("%s\n", file.toUtf8().constData());
         }
-        const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                 .arg(out, QString::fromLatin1(page.name), parser.value(QStringLiteral("lang")),
-                                      parser.value(QStringLiteral("theme")));
-        if (!widget->grab().save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
-            return 1;
-        }
-        const QString textFile = file.chopped(4) + QStringLiteral(".txt");
-        gallery::writeText(textFile.toStdString(), gallery::accessibleTexts(widget).toStdString());
-        std::printf("%s\n", file.toUtf8().constData());
+        std::fflush(stdout);
         ++written;
         widget->close();
         delete widget;
     }
+    if (check)
+        std::printf("%d pages looked at, %d faults, %d more known and not yet mended\n", written, faults, excused);
+    if (faults > 0)
+        return 2;
     return written > 0 ? 0 : 1;
 }

@@ -17,11 +17,15 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -453,4 +457,64 @@ TEST(SortKeys, AClickReversesTheDecidingColumnOrPutsAnotherFirstInAscendingOrder
     EXPECT_EQ(click(order, 'b'), (std::vector<Key>{{'b', true}, {'a', true}, {'c', true}}));
     EXPECT_EQ(click(order, 'd'), (std::vector<Key>{{'d', true}, {'a', true}, {'b', false}, {'c', true}}));
     EXPECT_EQ(click({}, 'a'), (std::vector<Key>{{'a', true}}));
+}
+
+TEST(Kit, NarrowedPaneGivesTheGridsExtraRowsTheirHeight)
+{
+    // Four tiles in one row at 700 px, in two rows at 340: the pane's layout must give the grid the height
+    // of its rows at the new width, or the tiles' texts are squeezed to slivers.
+    QWidget pane;
+    auto* grid = new AdaptiveGrid(150, 10);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.push_back(new StatTile(QStringLiteral("Gemeinsame Marker"), QStringLiteral("612.004")));
+    grid->setWidgets(tiles);
+    auto* layout = new QVBoxLayout(&pane);
+    layout->addWidget(grid);
+    layout->addStretch();
+    pane.show();
+    // The pane takes the height its layout asks at each width, as a window or a scroll area does.
+    for (const int width : {700, 340}) {
+        pane.resize(width, pane.heightForWidth(width));
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        pane.resize(width, pane.heightForWidth(width));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->columns(), width == 700 ? 4 : 2);
+        for (QWidget* tile : tiles)
+            EXPECT_GE(tile->height(), tile->heightForWidth(tile->width())) << "a tile is squeezed at " << width;
+    }
+}
+
+TEST(Kit, TableShowsTheWholeTextOfAShortenedCellAsItsTip)
+{
+    QStandardItemModel names;
+    for (const QString& name : {QStringLiteral("Jo"), QStringLiteral("Heinrich & Anna Brandt, Hamburg-Altona 1881")})
+        names.appendRow(new QStandardItem(name));
+    SortableTable table;
+    table.setSourceModel(&names);
+    names.setHorizontalHeaderLabels({QStringLiteral("Vorfahren")});
+    table.horizontalHeader()->setStretchLastSection(false);
+    table.setColumnWidth(0, 90);
+    table.resize(200, 200);
+    table.show();
+    QCoreApplication::processEvents();
+    const auto tipAt = [&](QWidget* over, QPoint point) {
+        // A hidden tip keeps its text a moment longer; a mark shown first tells a new tip from none.
+        const QString mark = QStringLiteral("no tip");
+        QToolTip::showText(over->mapToGlobal(point), mark, over);
+        QHelpEvent help(QEvent::ToolTip, point, over->mapToGlobal(point));
+        QApplication::sendEvent(over, &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip == mark ? QString() : QTextDocumentFragment::fromHtml(tip).toPlainText();
+    };
+    const QString longName = QStringLiteral("Heinrich & Anna Brandt, Hamburg-Altona 1881");
+    const int longRow = table.model()->index(0, 0).data().toString() == longName ? 0 : 1;
+    EXPECT_EQ(tipAt(table.viewport(), table.visualRect(table.model()->index(longRow, 0)).center()), longName);
+    EXPECT_EQ(tipAt(table.viewport(), table.visualRect(table.model()->index(1 - longRow, 0)).center()), QString())
+        << "a cell that fits shows no tip";
+    table.setColumnWidth(0, 40);
+    EXPECT_EQ(tipAt(table.horizontalHeader()->viewport(), QPoint(20, table.horizontalHeader()->height() / 2)),
+              QStringLiteral("Vorfahren"));
 }

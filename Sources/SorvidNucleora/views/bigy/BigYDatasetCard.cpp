@@ -11,6 +11,7 @@
 #include "views/bigy/BigYReportView.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -204,16 +205,16 @@ void BigYDatasetCard::showState()
         m_pdfButton->setObjectName(QStringLiteral("pdfButton"));
         smallControl(m_pdfButton);
         connect(m_pdfButton, &QPushButton::clicked, this, &BigYDatasetCard::savePDF);
-        auto* actions = row({m_runButton, m_pdfButton}, 8);
+        // The check box's label wraps below the buttons where the card is narrow.
+        QWidget* actions = row({m_runButton, m_pdfButton, stretch()}, 8);
         if (m_report->matchCount > 0) {
-            auto* names = new QCheckBox(literalButtonText(t("bigy.x.pdfNames")));
+            auto* names = new QCheckBox;
             names->setObjectName(QStringLiteral("pdfNames"));
             names->setChecked(Settings::shared().flag(pdfNamesSetting));
             connect(names, &QCheckBox::toggled, this,
                     [](bool on) { Settings::shared().setValue(pdfNamesSetting, on); });
-            actions->layout()->addWidget(names);
+            actions = column({actions, wrappingCheckBox(names, "bigy.x.pdfNames")}, 8);
         }
-        actions->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
         m_stateSlot->addWidget(column({m_reportView, actions}, 14));
     } else {
         m_runButton = button(t("bigy.run"), QStringLiteral("play.circle.fill"), ButtonKind::prominent);

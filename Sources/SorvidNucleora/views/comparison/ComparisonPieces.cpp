@@ -78,7 +78,9 @@ QWidget* segmentGrid(const QStringList& headers, const std::vector<std::optional
     grid->setVerticalSpacing(tableRowSpacing);
     const Qt::Alignment trailing = Qt::AlignRight | Qt::AlignVCenter;
     for (int c = 0; c < headers.size(); ++c) {
-        auto* header = (new Label(headers[c], TextStyle::caption))->bold()->secondary();
+        // A header of two words takes two lines before it holds its column wider than its figures.
+        auto* header = (new Label(headers[c], TextStyle::caption))->bold()->secondary()->wrap();
+        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         if (std::size_t(c) < headerHelp.size() && headerHelp[std::size_t(c)])
             setPlainToolTip(header, *headerHelp[std::size_t(c)]);
         grid->addWidget(header, 0, c, trailing);

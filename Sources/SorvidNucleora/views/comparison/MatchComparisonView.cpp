@@ -53,7 +53,7 @@ CardBox* MatchComparisonView::list(const QString& title, const std::vector<Match
         {.width = nameColumnWidth, .style = TextStyle::body, .bold = true, .wrap = true},
         {.width = haplogroupColumnWidth, .monospaced = true},
         {.width = distanceColumnWidth, .monospaced = true, .alignment = Qt::AlignCenter},
-        {.style = TextStyle::caption, .secondary = true},
+        {.style = TextStyle::caption, .secondary = true, .wrap = true},
     };
     auto* table = new TextRowsTable(columns, std::move(rows), matchRowSpacing, std::nullopt);
     table->setAccessibleName(card->title());

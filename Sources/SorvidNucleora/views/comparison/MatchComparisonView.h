@@ -22,7 +22,7 @@ enum class Tint;
 class MatchComparisonView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int nameColumnWidth = 220;
+    static constexpr int nameColumnWidth = 160;
     static constexpr int haplogroupColumnWidth = 120;
     static constexpr int distanceColumnWidth = 40;
 

@@ -1,5 +1,7 @@
 #include "views/comparison/TextRowsTable.h"
 
+#include "views/kit/Table.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -96,6 +98,7 @@ TextRowsTable::TextRowsTable(std::vector<TextColumn> columns, std::vector<QStrin
     setModel(m_model);
     setItemDelegate(new ColumnDelegate(m_model, this));
     setTabKeyNavigation(false); // Tab leaves the table
+    kit::tipShortenedTexts(this);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setShowGrid(false);

@@ -64,7 +64,7 @@ FileGuideView::FileGuideView(const DNAFileSummary& file, QWidget* parent)
     panel->setRadius(12);
     panel->setLayout(kit::vbox({m_group}, 0, kit::margins(guidePadding)));
     setLayout(kit::vbox({panel}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
     Settings& settings = Settings::shared();
     m_group->setExpanded(settings.flag(showGuideKey, showGuideDefault));

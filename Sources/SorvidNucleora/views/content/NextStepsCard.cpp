@@ -7,6 +7,7 @@
 #include "state/detail/DetailRules.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -24,7 +25,8 @@ NextStepsCard::NextStepsCard(const DNAFileSummary& file, DNAFileAnalyzer& analyz
     , m_topic(GuideTopic::topic(file))
 {
     setLayout(kit::vbox({}, 0));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Wrapped steps take the height their width needs: a cap at the unwrapped height would cut them.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     kit::onLanguageChanged(this, [this] { refresh(); });
 }
 
@@ -57,13 +59,14 @@ void NextStepsCard::refresh()
     auto* content = new QWidget;
     auto* column = kit::vbox({list}, 14);
     content->setLayout(column);
-    auto* buttons = kit::hbox({}, 10);
+    // The buttons go onto a second row where one row is too narrow for them.
+    std::vector<QWidget*> buttons;
     if (CompareCategory::of(m_file)) {
         m_compare = kit::button(t("compare.withOther"), QStringLiteral("arrow.left.arrow.right.circle"));
         m_compare->setObjectName(QStringLiteral("nextCompare"));
         kit::smallControl(m_compare);
         connect(m_compare, &QPushButton::clicked, this, [this] { m_analyzer.startComparison(m_file); });
-        kit::addItems(buttons, {m_compare});
+        buttons.push_back(m_compare);
     }
     if (!m_file.owner.isEmpty()) {
         // The main window answers the request: it asks where to save and writes the person's report.
@@ -71,20 +74,20 @@ void NextStepsCard::refresh()
         m_report->setObjectName(QStringLiteral("nextReport"));
         kit::smallControl(m_report);
         connect(m_report, &QPushButton::clicked, this, [this] { m_analyzer.setReportOwner(m_file.owner); });
-        kit::addItems(buttons, {m_report});
+        buttons.push_back(m_report);
     }
     if (DetailRules::isChipRawData(m_file)) {
         m_upload = kit::button(t("upload.title"), QStringLiteral("square.and.arrow.up.on.square"));
         m_upload->setObjectName(QStringLiteral("nextUpload"));
         kit::smallControl(m_upload);
         connect(m_upload, &QPushButton::clicked, this, [this] { kit::Windows::shared().uploadExport(m_file); });
-        kit::addItems(buttons, {m_upload});
+        buttons.push_back(m_upload);
     }
-    if (buttons->count() > 0) {
-        kit::addItems(buttons, {kit::stretch()});
-        kit::addItems(column, {buttons});
-    } else {
-        delete buttons;
+    if (!buttons.empty()) {
+        QWidget* buttonRows = kit::flow({}, 10);
+        for (QWidget* button : buttons)
+            buttonRows->layout()->addWidget(button);
+        kit::addItems(column, {buttonRows});
     }
     m_card = new kit::CardBox(t("next.title"), QStringLiteral("signpost.right.fill"), kit::Tint::teal, content);
     layout()->addWidget(m_card);

@@ -8,6 +8,7 @@
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Disclosure.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
@@ -193,10 +194,11 @@ BAMSection::BAMSection(const BamContent& content, const DNAFileSummary& file, De
         });
         connect(m_position, &QLineEdit::returnPressed, this, &BAMSection::openPileup);
         connect(m_lookup, &QPushButton::clicked, this, &BAMSection::openPileup);
-        layout->addWidget(row({symbol(QStringLiteral("text.alignleft"), Tint::secondary, 16),
-                               translated("pileup.lookup", TextStyle::headline), m_chromosome, m_position, m_lookup,
-                               new GlossaryButton(QStringLiteral("read")), stretch()},
-                              8));
+        // The fields go below the title where the pane is too narrow for one line.
+        layout->addWidget(flow({row({symbol(QStringLiteral("text.alignleft"), Tint::secondary, 16),
+                                     translated("pileup.lookup", TextStyle::headline)},
+                                    8),
+                                m_chromosome, m_position, m_lookup, new GlossaryButton(QStringLiteral("read"))}));
     }
 
     auto* model = new ContigModel(browsing::sortedContigs(metadata), metadata.mappedReads, this);

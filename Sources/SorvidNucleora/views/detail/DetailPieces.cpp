@@ -37,7 +37,7 @@ namespace {
 
 QWidget* tileWith(Label* label, const QString& value)
 {
-    label->bold();
+    label->bold()->wrap();
     auto* shown = (new Label(value, TextStyle::body))->bold()->monospaced()->selectable()->wrap();
     auto* tile = new RoundedPanel;
     tile->setFill([] { return Theme::current().window(); });

@@ -7,6 +7,7 @@
 #include "views/kit/Browsing.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -69,7 +70,8 @@ FASTASequenceViewer::FASTASequenceViewer(const FastaContent& content, QWidget* p
     m_field = new SearchBox("searchMotif");
     m_message = (new Label({}, TextStyle::footnote))->bold()->secondary();
     m_pages = new PageSwitcher(true, 8);
-    QWidget* controls = row({grow(m_field), m_message, m_pages}, 12);
+    // The message of the search goes to a line of its own where the field and the pages need the row.
+    QWidget* controls = row({grow(kit::flow({m_field, m_message}, 12)), m_pages}, 12);
 
     m_header = (new Label({}, TextStyle::body))->bold()->monospaced()->elide(Qt::ElideRight);
     m_range = (new Label({}, TextStyle::body))->bold()->monospaced();

@@ -70,7 +70,7 @@ GedcomLinkCard::GedcomLinkCard(GedcomModel& model, QWidget* parent)
                                 spacing);
     m_card = new kit::CardBox(QString(), QStringLiteral("tree"), kit::Tint::green, content);
     setLayout(kit::vbox({m_card}, 0));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 
     connect(m_import, &QPushButton::clicked, this, &GedcomLinkCard::chooseTree);
     connect(m_replace, &QPushButton::clicked, this, &GedcomLinkCard::chooseTree);

@@ -96,7 +96,7 @@ TreeCheckCard::TreeCheckCard(DNAFileAnalyzer& analyzer, std::function<QStringLis
     auto* content = kit::column({m_explain, m_hint, m_runRow, m_grid}, 10);
     m_card = new kit::CardBox(QString(), QStringLiteral("checkmark.rectangle.stack"), kit::Tint::green, content);
     setLayout(kit::vbox({m_card}, 0));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 
     connect(m_run, &QPushButton::clicked, this, &TreeCheckCard::run);
     connect(&m_model, &GedcomModel::changed, this, [this] {

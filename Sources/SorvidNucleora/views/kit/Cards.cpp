@@ -132,9 +132,10 @@ StatTile::StatTile(const QString& label, const QString& value, const std::option
     setRadius(8);
     m_label->secondary()->bold()->wrap();
     m_value->bold()->selectable()->wrap();
-    // Taller than its content only beside a taller tile; the room then goes below the value.
+    // Taller than its content only beside a taller tile; the room then goes below the value. Its texts
+    // wrap, so it may be as tall as they need at its width: a cap at their one-line height would cut them.
     setLayout(vbox({m_label, m_value, stretch()}, 4, margins(tilePadding)));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setHelp(help);
 }
 

@@ -166,6 +166,34 @@ QSize AdaptiveGrid::minimumSizeHint() const
     return {width, QWidget::minimumSizeHint().height()};
 }
 
+int AdaptiveGrid::heightForWidth(int width) const
+{
+    if (m_widgets.empty())
+        return 0;
+    const int columns = columnsFor(width);
+    // With the columns it has, the grid's own layout knows; with others, the rows are added up.
+    if (columns == m_columns)
+        return m_grid->totalHeightForWidth(width);
+    const int spacing = m_grid->horizontalSpacing();
+    const int columnWidth = std::max(1, (width - (columns - 1) * spacing) / columns);
+    int height = 0;
+    for (std::size_t first = 0; first < m_widgets.size(); first += std::size_t(columns)) {
+        int row = 0;
+        for (std::size_t i = first; i < std::min(m_widgets.size(), first + std::size_t(columns)); ++i) {
+            const QWidget* w = m_widgets[i];
+            row = std::max(row, w->hasHeightForWidth() ? w->heightForWidth(columnWidth) : w->sizeHint().height());
+        }
+        height += row + (first > 0 ? m_grid->verticalSpacing() : 0);
+    }
+    return height;
+}
+
+int AdaptiveGrid::columnsFor(int width) const
+{
+    const int spacing = m_grid->horizontalSpacing();
+    return std::max(1, std::min(int(m_widgets.size()), (width + spacing) / (m_minimum + spacing)));
+}
+
 void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -174,8 +202,7 @@ void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 
 void AdaptiveGrid::relayout(int width)
 {
-    const int spacing = m_grid->horizontalSpacing();
-    const int columns = std::max(1, std::min(int(m_widgets.size()), (width + spacing) / (m_minimum + spacing)));
+    const int columns = columnsFor(width);
     if (columns == m_columns)
         return;
     m_columns = columns;

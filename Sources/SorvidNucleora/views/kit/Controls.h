@@ -54,12 +54,16 @@ public:
     /// As narrow as one column: the grid takes fewer columns when it gets narrower, so the columns it has
     /// now must not hold it wide.
     QSize minimumSizeHint() const override;
+    /// The height of the rows that width gives: fewer columns at a narrower width take more rows.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void relayout(int width);
+    int columnsFor(int width) const;
     std::vector<QWidget*> m_widgets;
     QGridLayout* m_grid;
     int m_minimum;

@@ -28,7 +28,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setLayout(hbox({m_chevron, grow(header)}, 8, QMargins(2, 2, 2, 2)));
         header->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // As tall as its header needs at its width: a header whose text wraps takes more than one line.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         connect(this, &QAbstractButton::toggled, this, [this] { refresh(); });
         connect(&Theme::current(), &Theme::changed, this, [this] { refresh(); });
         refresh();

@@ -1,10 +1,107 @@
 #include "views/kit/Table.h"
 
 #include "platform/text/TextUtil.h"
+#include "views/kit/Text.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace sorvid::kit {
+
+namespace {
+
+/// Answers the tool-tip events of a view's viewport, and of its column header's, with the whole text
+/// of a cell or section that the view had to shorten and whose model gives no tool tip.
+class ShortenedTextTips : public QObject {
+public:
+    explicit ShortenedTextTips(QAbstractItemView* view)
+        : QObject(view)
+        , m_view(view)
+    {
+        view->viewport()->installEventFilter(this);
+        if (auto* table = qobject_cast<QTableView*>(view))
+            table->horizontalHeader()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        auto* table = qobject_cast<QTableView*>(m_view);
+        if (table && watched == table->horizontalHeader()->viewport())
+            return headerTip(table->horizontalHeader(), help);
+        return cellTip(help);
+    }
+
+private:
+    // The room a header's style leaves around a section's text.
+    int textMargins(const QWidget* widget, QStyle::PixelMetric metric) const
+    {
+        return 2 * (widget->style()->pixelMetric(metric, nullptr, widget) + 1);
+    }
+
+    bool show(QHelpEvent* help, QWidget* over, const QString& text, const QRect& rect)
+    {
+        QToolTip::showText(help->globalPos(), plainToolTipText(text), over, rect);
+        return true;
+    }
+
+    bool cellTip(QHelpEvent* help)
+    {
+        const QModelIndex index = m_view->indexAt(help->pos());
+        if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+            return false;
+        const QVariant value = index.data(Qt::DisplayRole);
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(m_view->itemDelegateForIndex(index));
+        const QString text = delegate ? delegate->displayText(value, m_view->locale()) : value.toString();
+        if (text.isEmpty())
+            return false;
+        // The delegate says what the cell needs: its own padding, icon and font included.
+        const QRect rect = m_view->visualRect(index);
+        QStyleOptionViewItem option;
+        option.initFrom(m_view->viewport());
+        option.font = m_view->font();
+        option.fontMetrics = m_view->fontMetrics();
+        option.rect = rect;
+        const int icon = m_view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_view);
+        option.decorationSize = m_view->iconSize().isValid() ? m_view->iconSize() : QSize(icon, icon);
+        if (auto* table = qobject_cast<QTableView*>(m_view); table && table->wordWrap())
+            option.features |= QStyleOptionViewItem::WrapText;
+        const QSize need = m_view->itemDelegateForIndex(index)->sizeHint(option, index);
+        if (need.width() <= rect.width() && need.height() <= rect.height())
+            return false;
+        return show(help, m_view->viewport(), text, rect);
+    }
+
+    bool headerTip(QHeaderView* header, QHelpEvent* help)
+    {
+        const int logical = header->logicalIndexAt(help->pos());
+        const QAbstractItemModel* model = header->model();
+        if (logical < 0 || !model || !model->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty())
+            return false;
+        const QString text = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        int need = header->fontMetrics().horizontalAdvance(text) + textMargins(header, QStyle::PM_HeaderMargin);
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            need += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+        if (text.isEmpty() || need <= header->sectionSize(logical))
+            return false;
+        const QRect rect(header->sectionViewportPosition(logical), 0, header->sectionSize(logical), header->height());
+        return show(help, header->viewport(), text, rect);
+    }
+
+    QAbstractItemView* m_view;
+};
+
+} // namespace
+
+void tipShortenedTexts(QAbstractItemView* view)
+{
+    new ShortenedTextTips(view);
+}
 
 NaturalSortProxy::NaturalSortProxy(QObject* parent)
     : QSortFilterProxyModel(parent)
@@ -73,6 +170,7 @@ SortableTable::SortableTable(QWidget* parent)
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSectionsClickable(true);
     QTableView::setModel(m_proxy);
+    tipShortenedTexts(this);
 }
 
 void SortableTable::setSourceModel(QAbstractItemModel* model)

@@ -38,4 +38,9 @@ private:
     NaturalSortProxy* m_proxy;
 };
 
+/// Lets view show the whole text of a cell or a column header that is too narrow for it, shortened with
+/// "…", as its tool tip where the model gives it no tool tip of its own. SortableTable does so itself;
+/// other views of text call it once.
+void tipShortenedTexts(QAbstractItemView* view);
+
 } // namespace sorvid::kit

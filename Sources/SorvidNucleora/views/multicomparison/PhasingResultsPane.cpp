@@ -7,6 +7,7 @@
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Table.h"
@@ -147,7 +148,7 @@ QWidget* PhasingResultsPane::resultContent()
     connect(m_transfer, &QPushButton::clicked, this, &PhasingResultsPane::transfer);
     m_saved = note();
     m_saved->setObjectName(QStringLiteral("phaseSaved"));
-    m_transferRow = column({row({pickerRow, m_transfer, stretch()}, 10), m_saved}, 6);
+    m_transferRow = column({flow({pickerRow, m_transfer}, 10), m_saved}, 6);
 
     m_cmNote = note();
     auto* limits = note("phase.limits");

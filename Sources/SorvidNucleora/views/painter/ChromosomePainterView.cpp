@@ -20,6 +20,7 @@
 #include "views/kit/Layout.h"
 #include "views/kit/SortKeys.h"
 #include "views/kit/StatusRows.h"
+#include "views/kit/Table.h"
 #include "views/kit/Text.h"
 #include "views/kit/Theme.h"
 #include "views/painter/ChromosomeMapPainting.h"
@@ -259,6 +260,7 @@ QWidget* ChromosomePainterView::sidebar()
     connect(m_remove, &QPushButton::clicked, this, &ChromosomePainterView::removeSelectedSegments);
 
     m_tableView->setObjectName(QStringLiteral("segmentTable"));
+    kit::tipShortenedTexts(m_tableView);
     m_tableView->setTabKeyNavigation(false); // Tab goes on to the next control; the arrows move in the table
     m_tableView->setModel(m_table);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -10,6 +10,7 @@
 #include "views/kit/Browsing.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/FlowLayout.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/StatusRows.h"
@@ -104,7 +105,7 @@ SearchAllView::SearchAllView(SearchIndexKeeper* keeper, std::unique_ptr<SearchIn
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(progressWidth);
     m_bar->setMaximumHeight(barHeight);
-    m_progressRow = kit::row({m_bar, m_indexing, m_cancel}, 8);
+    m_progressRow = kit::flow({m_bar, m_indexing, m_cancel}, 8);
 
     m_rebuilt =
         kit::noticeRow(QStringLiteral("exclamationmark.triangle.fill"), kit::Tint::orange, {}, kit::TextStyle::callout);
@@ -133,8 +134,9 @@ SearchAllView::SearchAllView(SearchIndexKeeper* keeper, std::unique_ptr<SearchIn
     m_pages->addWidget(m_noHitsPage);
 
     setLayout(kit::vbox({kit::row({icon, title, kit::stretch(), close}, 8), kit::row({kit::grow(m_field), m_go}, 8),
-                         kit::row({m_stats, m_progressRow, kit::stretch(), m_update, m_reset}, 8), m_rebuilt,
-                         m_unreadable, m_failure, kit::grow(m_pages)},
+                         // While the index is rebuilt its progress stands below its figures.
+                         kit::row({kit::grow(kit::column({m_stats, m_progressRow}, 6)), m_update, m_reset}, 8),
+                         m_rebuilt, m_unreadable, m_failure, kit::grow(m_pages)},
                         rowSpacing, kit::margins(padding)));
     setMinimumSize(smallestSize);
 

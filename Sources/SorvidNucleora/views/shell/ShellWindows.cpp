@@ -51,27 +51,27 @@ ShellWindows::ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates)
 void ShellWindows::about()
 {
     kit::AppWindows::show(QStringLiteral("about"), "about", {}, QSize(480, 560), {},
-                          [] { return framed(new AboutView, QSize(420, 500)); });
+                          [] { return framed(new AboutView, Smallest::about); });
 }
 
 void ShellWindows::help()
 {
     kit::AppWindows::show(QStringLiteral("help"), "help.title", {}, QSize(820, 760), {},
-                          [] { return framed(new HelpView, QSize(680, 560)); });
+                          [] { return framed(new HelpView, Smallest::help); });
 }
 
 void ShellWindows::settings(DNAFileAnalyzer& analyzer)
 {
     UpdateController* updates = &m_updates;
     kit::AppWindows::show(QStringLiteral("settings"), "settings.title", {}, QSize(640, 720), {}, [&analyzer, updates] {
-        return framed(new SettingsView(analyzer, *updates), QSize(520, 520));
+        return framed(new SettingsView(analyzer, *updates), Smallest::settings);
     });
 }
 
 void ShellWindows::onboarding()
 {
     kit::AppWindows::show(QStringLiteral("onboarding"), "tour.show", {}, QSize(560, 440), {},
-                          [] { return framed(new OnboardingView, QSize(480, 380)); });
+                          [] { return framed(new OnboardingView, Smallest::onboarding); });
 }
 
 void ShellWindows::pileup(const PileupRequest& request)
@@ -84,7 +84,7 @@ void ShellWindows::medical(DNAFileAnalyzer& analyzer)
     if (!MedicalAccess::isEnabled())
         return;
     kit::AppWindows::show(QStringLiteral("medical"), "med.title", {}, QSize(1200, 820), {},
-                          [&analyzer] { return framed(new MedicalView(analyzer), QSize(980, 620)); });
+                          [&analyzer] { return framed(new MedicalView(analyzer), Smallest::medical); });
 }
 
 void ShellWindows::search(DNAFileAnalyzer& analyzer)
@@ -95,27 +95,27 @@ void ShellWindows::search(DNAFileAnalyzer& analyzer)
         SearchIndexKeeper* keeper = SearchIndexKeeper::installed();
         auto* view =
             keeper && &keeper->analyzer() == &analyzer ? new SearchAllView(*keeper) : new SearchAllView(analyzer);
-        return framed(view, QSize(760, 520));
+        return framed(view, Smallest::search);
     });
 }
 
 void ShellWindows::privacy(DNAFileAnalyzer& analyzer)
 {
     kit::AppWindows::show(QStringLiteral("privacy"), "privacy.title", {}, QSize(820, 800), {},
-                          [&analyzer] { return framed(new PrivacyCenterView(analyzer), QSize(720, 620)); });
+                          [&analyzer] { return framed(new PrivacyCenterView(analyzer), Smallest::privacy); });
 }
 
 void ShellWindows::referenceData()
 {
     kit::AppWindows::show(QStringLiteral("refdata"), "refdata.title", {}, QSize(700, 760), {},
-                          [] { return framed(new ReferenceDataView(Settings::shared()), QSize(620, 600)); });
+                          [] { return framed(new ReferenceDataView(Settings::shared()), Smallest::referenceData); });
 }
 
 void ShellWindows::multiComparison(DNAFileAnalyzer& analyzer)
 {
     // The file list is taken once, when the window opens; an open window keeps its own.
     kit::AppWindows::show(QStringLiteral("multi"), "multi.title", {}, QSize(1200, 820), {}, [&analyzer] {
-        return framed(new MultiComparisonView(analyzer.overview().files), QSize(1040, 700));
+        return framed(new MultiComparisonView(analyzer.overview().files), Smallest::multi);
     });
 }
 
@@ -124,7 +124,7 @@ void ShellWindows::phasing(DNAFileAnalyzer& analyzer)
     kit::AppWindows::show(QStringLiteral("phasing"), "phase.title", {}, QSize(1200, 800), {}, [&analyzer] {
         // the phasing transfer writes into the maps of these people
         ChromosomePainter::setKnownOwners(painterOwners(analyzer.overview().files));
-        return framed(new PhasingView(analyzer.overview().files), QSize(980, 620));
+        return framed(new PhasingView(analyzer.overview().files), Smallest::phasing);
     });
 }
 
@@ -159,13 +159,13 @@ void ShellWindows::updates()
             controller->cancel();
     };
     kit::AppWindows::show(QStringLiteral("updates"), "checkUpdates", {}, QSize(540, 420), cleanUp,
-                          [controller] { return framed(new UpdateSheet(*controller), QSize(480, 360)); });
+                          [controller] { return framed(new UpdateSheet(*controller), Smallest::updates); });
 }
 
 void ShellWindows::persons(DNAFileAnalyzer& analyzer)
 {
     kit::AppWindows::show(QStringLiteral("persons"), "person.title", {}, QSize(900, 760), {},
-                          [&analyzer] { return framed(new PersonsView(analyzer), QSize(780, 600)); });
+                          [&analyzer] { return framed(new PersonsView(analyzer), Smallest::persons); });
 }
 
 void ShellWindows::uploadExport(const DNAFileSummary& file)

@@ -5,6 +5,7 @@
 
 #include "views/kit/Windows.h"
 
+#include <QSize>
 #include <QStringList>
 
 #include <vector>
@@ -17,6 +18,14 @@ class UpdateController;
 
 class ShellWindows : public kit::Windows {
 public:
+    /// The smallest size of each window, set by its launcher on the window's content: below it the
+    /// content can no longer show all of itself.
+    struct Smallest {
+        static constexpr QSize about{420, 500}, help{680, 560}, settings{520, 520}, onboarding{480, 380},
+            medical{980, 620}, search{760, 520}, privacy{720, 620}, referenceData{620, 600}, multi{1040, 700},
+            phasing{980, 620}, updates{480, 360}, persons{780, 600};
+    };
+
     explicit ShellWindows(DNAFileAnalyzer& analyzer);
     ShellWindows(DNAFileAnalyzer& analyzer, UpdateController& updates);
 
