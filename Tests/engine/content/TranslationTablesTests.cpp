@@ -51,7 +51,7 @@ const Expectation expectations[] = {
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 259, 259, {}},
     {"workflow", 40, 40, {}},
-    {"round4", 321, 321, {}},
+    {"round4", 323, 323, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
     {"failures", 251, 251, {}},
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1028);
+    EXPECT_EQ(keysOfTheSixTables, 1030);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

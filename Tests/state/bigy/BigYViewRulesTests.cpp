@@ -1,3 +1,5 @@
+#include "engine/bigy/BigYExplainer.h"
+#include "engine/content/Localization.h"
 #include "state/bigy/BigYViewRules.h"
 #include "state/bigy/MatchListRules.h"
 
@@ -152,19 +154,30 @@ TEST(MatchListRules, TheSNPClockDatesAtTheRateOfTheOwnBEDRegion)
     const QString pattern = QStringLiteral("%d SNPs, %d years (%d-%d) at %.0f %@");
     const MatchRow four = matchRow({{QStringLiteral("non_matching_known_snps"), QStringLiteral("A1, A2, A3, A4")}});
     // 1 / (15,000,000 x 8.21e-10) is about 81.2 years per SNP.
-    const auto bed = MatchListRules::snpClockLine(four, 15'000'000, pattern, QStringLiteral("(BED %.1f Mb)"),
+    const auto bed = MatchListRules::snpClockLine(four, 15'000'000, pattern, QStringLiteral("(BED %@ Mb)"),
                                                   QStringLiteral("(usual)"));
     ASSERT_TRUE(bed);
     EXPECT_TRUE(bed->startsWith(QStringLiteral("4 SNPs, 162 years"))) << bed->toStdString();
-    EXPECT_TRUE(bed->endsWith(QStringLiteral("at 81 (BED 15.0 Mb)"))) << bed->toStdString();
+    EXPECT_TRUE(bed->endsWith(QStringLiteral("at 81 (BED 15.00 Mb)"))) << bed->toStdString();
 
-    const auto noBed = MatchListRules::snpClockLine(four, std::nullopt, pattern, QStringLiteral("(BED %.1f Mb)"),
+    const auto noBed = MatchListRules::snpClockLine(four, std::nullopt, pattern, QStringLiteral("(BED %@ Mb)"),
                                                     QStringLiteral("(usual)"));
     ASSERT_TRUE(noBed);
     EXPECT_TRUE(noBed->endsWith(QStringLiteral("at 83 (usual)"))) << noBed->toStdString();
     // A tiny region keeps the usual rate but still names the BED.
-    const auto tiny = MatchListRules::snpClockLine(four, 1'000'000, pattern, QStringLiteral("(BED %.1f Mb)"), {});
-    EXPECT_TRUE(tiny && tiny->endsWith(QStringLiteral("at 83 (BED 1.0 Mb)")));
+    const auto tiny = MatchListRules::snpClockLine(four, 1'000'000, pattern, QStringLiteral("(BED %@ Mb)"), {});
+    EXPECT_TRUE(tiny && tiny->endsWith(QStringLiteral("at 83 (BED 1.00 Mb)")));
+
+    // The length reads as the Big Y window and its report write it, in every language.
+    for (const AppLanguage language : {AppLanguage::de, AppLanguage::en, AppLanguage::fr, AppLanguage::nl}) {
+        Localization::shared().setLanguage(language);
+        const auto line = MatchListRules::snpClockLine(four, 15'043'000, t("matches.snpClock"),
+                                                       t("matches.snpClock.bed"), t("matches.snpClock.noBed"));
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->contains(BigYExplainer::callableMillions(15'043'000, language) + QStringLiteral(" Mb")))
+            << line->toStdString();
+    }
+    Localization::shared().setLanguage(AppLanguage::en);
 
     // No differences, or a list that does not say: no age at all rather than "very close".
     const MatchRow none = matchRow({{QStringLiteral("non_matching_known_snps"), QString()}});

@@ -224,3 +224,41 @@ TEST(FamilyReportChip, TheReportGivesTheHaplogroupThatTheChipCardShowsAndSaysWhe
     EXPECT_EQ(text.indexOf(card.mt()->best.name, maternal), maternal + t("hg.mt.title").size() + 1)
         << text.mid(maternal, 200).toStdString();
 }
+
+TEST(FamilyReportChip, AManWithChipYMarkersButNoPositionListIsToldWhatTheChipCardSays)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    Localization::shared().setLanguage(AppLanguage::en);
+    test::TempDir dir;
+    const test::ToolResult written = test::writeSampleFamily(dir / "family", 1, "small");
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    const auto files = FileScanner::scan(dir / "family");
+    ASSERT_TRUE(files);
+    // Marc's one test is a chip file with Y markers; no Y-SNP position list is installed.
+    std::optional<DNAFileSummary> chipFile;
+    for (const DNAFileSummary& file : *files)
+        if (file.owner == QLatin1String("Marc"))
+            chipFile = file;
+    ASSERT_TRUE(chipFile);
+    ChipHaplogroupCard card(*chipFile);
+    card.show();
+    ASSERT_TRUE(test::waitUntil([&] { return card.hasStarted() && !card.isRunning(); }));
+    ASSERT_TRUE(card.markers() && !card.markers()->y.empty()) << "the chip holds Y markers";
+    ASSERT_TRUE(card.positionControls()) << "the chip card offers the position list";
+
+    const FamilyReport::Content content = FamilyReportChip::gather(QStringLiteral("Marc"), *files);
+    const fs::path pdf = dir / "Marc.pdf";
+    ReportPDF::write(FamilyReport::html(QStringLiteral("Marc"), {QStringLiteral("Marc"), PersonSex::male}, *files,
+                                        content, {}, AppLanguage::en),
+                     pdf);
+    const QString text =
+        QString::fromUtf8(
+            test::runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")}).out)
+            .simplified();
+    EXPECT_FALSE(text.contains(t("report.noY"))) << text.toStdString();
+    const qsizetype paternal = text.indexOf(t("hg.y.title"));
+    ASSERT_GE(paternal, 0);
+    const QString said = formatText(t("report.y.chipNeedsPositions"), {chipFile->name});
+    EXPECT_EQ(text.indexOf(said.left(40), paternal), paternal + t("hg.y.title").size() + 1)
+        << text.mid(paternal, 300).toStdString();
+}

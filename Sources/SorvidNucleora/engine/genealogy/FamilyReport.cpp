@@ -224,6 +224,21 @@ bool hasYSTR(const std::vector<const DNAFileSummary*>& own)
                        [](const DNAFileSummary* file) { return GuideTopic::topic(*file) == GuideTopic::ystr; });
 }
 
+/// What the chip card says of Y markers that give no placement; empty when nothing is to be said.
+QString chipYGapText(const ChipPlacement& chip, AppLanguage language)
+{
+    const QString markers = formatText(Localization::t("report.y.chipMarkers", language), {chip.file});
+    switch (chip.yGap) {
+    case ChipYGap::none: return {};
+    case ChipYGap::needPositions:
+        return formatText(Localization::t("report.y.chipNeedsPositions", language), {chip.file});
+    case ChipYGap::build38: return markers + u' ' + Localization::t("chipHg.build38", language);
+    case ChipYGap::unreliable:
+        return markers + u' ' + formatText(Localization::t("chipHg.yUnreliable", language), {chip.yDerivedCount});
+    }
+    return {};
+}
+
 QString paternal(const Content& content, PersonSex sex, bool hadSource, bool hadYSTR, AppLanguage language)
 {
     QString out = QStringLiteral("<h2>") + tr("hg.y.title", language) + QStringLiteral("</h2>");
@@ -244,6 +259,10 @@ QString paternal(const Content& content, PersonSex sex, bool hadSource, bool had
     if (content.chip && content.chip->y)
         return placed(*content.chip->y, paragraph(htmlEscape(formatText(Localization::t("report.y.fromChip", language),
                                                                         {content.chip->file}))));
+    // A chip with Y markers that place no one: the report says why, as the file's chip card does.
+    if (content.chip)
+        if (const QString gap = chipYGapText(*content.chip, language); !gap.isEmpty())
+            return out + paragraph(htmlEscape(gap));
     // A Y-STR test is a Y-DNA test: the report that lists it says why it gives no haplogroup.
     if (hadYSTR)
         return out + paragraph(tr("report.noYSNP", language));

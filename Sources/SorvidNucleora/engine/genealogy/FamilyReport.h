@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -44,12 +45,22 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
+/// Why a chip file that holds Y markers gives no Y placement, as its chip haplogroup card says it.
+enum class ChipYGap {
+    none, ///< a placement, no Y markers, or an analysis that stopped early
+    build38, ///< the file uses GRCh38, whose Y positions the position list cannot name
+    needPositions, ///< the Y-SNP position list is not installed
+    unreliable, ///< no placement passed the card's acceptance rule
+};
+
 /// The rough placements from the Y and mt markers of one of the person's chip files, as the chip haplogroup
 /// card of that file shows them.
 struct ChipPlacement {
     QString file; ///< the chip file's name
     std::optional<MtHaplogroupResult> mt;
     std::optional<YHaplogroupResult> y; ///< only a placement the card accepts
+    ChipYGap yGap = ChipYGap::none; ///< without y: why the file's Y markers place no one
+    std::int64_t yDerivedCount = 0; ///< distinct named Y-SNPs called derived, for ChipYGap::unreliable
 };
 
 struct Content {

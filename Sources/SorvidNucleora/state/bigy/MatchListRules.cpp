@@ -1,6 +1,7 @@
 #include "state/bigy/MatchListRules.h"
 
 #include "engine/bigy/BigYExplainer.h"
+#include "engine/content/Localization.h"
 #include "engine/haplogroups/SNPClock.h"
 #include "platform/text/Format.h"
 
@@ -22,8 +23,11 @@ std::optional<QString> snpClockLine(const MatchRow& row, std::optional<std::int6
         return std::nullopt;
     const double rate = yearsPerSNP(callableLength);
     const YAge age = SNPClock::pairwise(n, rate);
-    const QString suffix =
-        callableLength ? formatText(bedSuffix, {double(*callableLength) / 1'000'000.0}) : noBedSuffix;
+    // The length as the Big Y window and its report write it, in the language the figures are read in.
+    const AppLanguage language = appLanguageFromRaw(readingLanguage()).value_or(AppLanguage::en);
+    const QString suffix = callableLength
+                             ? formatText(bedSuffix, {BigYExplainer::callableMillions(*callableLength, language)})
+                             : noBedSuffix;
     return formatText(pattern, {n, age.years, age.low, age.high, rate, suffix});
 }
 

@@ -18,7 +18,8 @@ namespace sorvid::MatchListRules {
 double yearsPerSNP(std::optional<std::int64_t> callableLength);
 
 /// "matches.snpClock" filled with the differing SNPs, the age, its interval, the rate and the suffix
-/// ("matches.snpClock.bed" with the length in Mb when it is known, else noBedSuffix). None for a row of a
+/// ("matches.snpClock.bed" with the length in Mb as BigYExplainer::callableMillions writes it in the reading
+/// language, when it is known, else noBedSuffix). None for a row of a
 /// list without a column of differences (nobody counted them) and for a row without a difference.
 std::optional<QString> snpClockLine(const MatchRow& row, std::optional<std::int64_t> callableLength,
                                     const QString& pattern, const QString& bedSuffix, const QString& noBedSuffix);
