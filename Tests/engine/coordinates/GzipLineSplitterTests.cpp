@@ -48,7 +48,10 @@ TEST(GzipLineSplitter, CutsLinesWhateverTheChunks)
     const Case cases[] = {
         {"a\nb\r\nc", {"a", "b", "c"}},
         {"a\n", {"a"}},
-        {"x\r", {"x\r"}}, // the unterminated last line stays as it is
+        {"x\r", {"x"}},
+        {"a\rb\rc", {"a", "b", "c"}}, // a carriage return alone ends a line
+        {"a\r\r\nb\n", {"a", "", "b"}},
+        {"x", {"x"}}, // the unterminated last line stays as it is
         {"\n\n", {"", ""}},
         {"\r\nz\n", {"", "z"}},
         {"", {}},

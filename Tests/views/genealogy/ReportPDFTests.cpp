@@ -239,7 +239,7 @@ TEST(ReportPDF, NothingIsLostAfterAHeadingThatMoved)
     // A Big Y report of eleven private and thirty named variants, pushed down the pages paragraph by
     // paragraph, so that the page ends fall on its figures and the check tables below them.
     BigYReport report;
-    report.files.kit = QStringLiteral("B1");
+    report.files.kit.emplace(QStringLiteral("B1"));
     report.files.privateVariants = "/data/Otto/private.csv";
     report.files.vcf = "/data/Otto/calls.vcf";
     report.callableBases = 140'000;

@@ -93,22 +93,29 @@ void GzipLineSplitter::finish()
 
 void GzipLineSplitter::emit(std::string_view line)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     m_onLine(line);
 }
 
 void GzipLineSplitter::split(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-        if (!found) {
+        if (m_afterCarriageReturn) {
+            m_afterCarriageReturn = false;
+            if (bytes.front() == '\n') {
+                bytes.remove_prefix(1);
+                continue;
+            }
+        }
+        const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
+        const std::size_t feedAt = feed ? std::size_t(static_cast<const char*>(feed) - bytes.data()) : bytes.size();
+        const void* carriage = std::memchr(bytes.data(), '\r', feedAt);
+        const std::size_t length = carriage ? std::size_t(static_cast<const char*>(carriage) - bytes.data()) : feedAt;
+        if (length == bytes.size()) {
             if (m_pending.size() + bytes.size() > maximumLineBytes)
                 throw lineTooLong();
             m_pending.append(bytes);
             return;
         }
-        const std::size_t length = std::size_t(static_cast<const char*>(found) - bytes.data());
         if (m_pending.empty()) {
             if (length > maximumLineBytes)
                 throw lineTooLong();
@@ -120,6 +127,7 @@ void GzipLineSplitter::split(std::string_view bytes)
             emit(m_pending);
             m_pending.clear();
         }
+        m_afterCarriageReturn = bytes[length] == '\r';
         bytes.remove_prefix(length + 1);
     }
 }

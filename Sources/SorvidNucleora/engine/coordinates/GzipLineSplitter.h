@@ -1,8 +1,8 @@
 #pragma once
 // GzipLineSplitter turns a sequence of byte chunks, gzip-compressed or plain, into lines. Concatenated
-// gzip members (block-compressed VCF) read as one stream of lines. A line is handed on without its line
-// feed and without one carriage return before it, as a view valid only during the call. Used by one
-// thread at a time; each stream has its own splitter.
+// gzip members (block-compressed VCF) read as one stream of lines. A line ends at a line feed, a carriage
+// return and line feed, or a carriage return alone, and is handed on without them, as a view valid only
+// during the call. Used by one thread at a time; each stream has its own splitter.
 //
 // finish() fails when a gzip member was begun but not ended, or when gzip input never had a byte (a
 // cut-off download or file), and feed()
@@ -37,7 +37,7 @@ public:
     /// that is not gzip ("zlib error <code>"), on an absurd line, and whatever onLine throws.
     void feed(std::string_view chunk);
 
-    /// Hands on the last, unterminated line as it is (a carriage return at its end stays). Throws
+    /// Hands on the last, unterminated line as it is. Throws
     /// invalidFormat when a gzip member is unfinished or the gzip input was empty.
     void finish();
 
@@ -49,6 +49,7 @@ private:
     bool m_active = false;
     bool m_memberOpen = false;
     bool m_sawInput = false;
+    bool m_afterCarriageReturn = false; ///< the last line ended at a CR: a line feed right after it belongs to it
     bool m_gzip;
     std::string m_pending;
     std::vector<unsigned char> m_buffer;
