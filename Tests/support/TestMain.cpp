@@ -1,6 +1,7 @@
 // The main of every test program: the application's folders go to a private home that is removed at the
 // end, and a QCoreApplication exists so that results can reach the main thread. Widget tests create their
-// own QApplication through SORVID_TEST_WIDGETS.
+// own QApplication through SORVID_TEST_WIDGETS. Every test starts from what a process that has just started
+// knows: what the windows' shared objects keep in memory is forgotten before each test, whatever ran before.
 
 #include "platform/tasks/Handoff.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #ifdef SORVID_TEST_WIDGETS
+#include "engine/painter/PainterStore.h"
 #include "views/kit/WheelRule.h"
 
 #include <QApplication>
@@ -31,6 +33,16 @@ extern "C" const char* __tsan_default_options()
 }
 #endif
 
+#ifdef SORVID_TEST_WIDGETS
+namespace {
+
+class FreshProcessState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { sorvid::PainterStoreEvents::shared().forgetTransfer(); }
+};
+
+} // namespace
+#endif
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
@@ -46,6 +58,9 @@ int main(int argc, char** argv)
     ::setenv("LC_NUMERIC", "de_DE.UTF-8", 0); // numbers must never depend on the C locale
 
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef SORVID_TEST_WIDGETS
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
+#endif
 #ifdef SORVID_TEST_WIDGETS
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);

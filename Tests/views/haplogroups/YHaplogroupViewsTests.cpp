@@ -74,8 +74,11 @@ protected:
     YTreeTest()
     {
         Localization::shared().setLanguage(AppLanguage::en);
+        // The status is shared: an installation that succeeds clears an error an earlier test left in it.
+        EXPECT_TRUE(installTree());
         YTreeStore::shared().remove();
         status.refresh();
+        EXPECT_FALSE(status.error());
     }
     ~YTreeTest() override
     {

@@ -15,6 +15,7 @@
 #include "views/interpretation/MedicalView.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Controls.h"
+#include "views/kit/Theme.h"
 #include "views/shell/MainWindow.h"
 #include "views/shell/SettingsView.h"
 #include "views/shell/ShellWindows.h"
@@ -232,6 +233,7 @@ TEST(ClinVarFindingsTable, KeepsEveryTitleAndTheLinksWholeAtTheSmallestWindowInE
                        .reviewStatus = "criteria_provided,_single_submitter",
                        .gene = "PAH",
                        .condition = "Phenylketonuria"};
+    kit::Theme::current().apply(kit::Theme::Mode::light);
     for (const AppLanguage language : {AppLanguage::de, AppLanguage::en, AppLanguage::fr, AppLanguage::nl}) {
         Localization::shared().setLanguage(language);
         ClinVarFindingsView view(ClinVarFindingList({{entry, QStringLiteral("C/T"), 1}}));

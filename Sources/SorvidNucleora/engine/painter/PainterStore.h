@@ -36,6 +36,8 @@ public:
     const std::optional<QString>& latestTransfer() const { return m_latestTransfer; }
     /// Records and announces that the phasing window appended segments to owner's document.
     void transferred(const QString& owner);
+    /// Forgets the latest transfer, as a process that has just started knows none.
+    void forgetTransfer() { m_latestTransfer.reset(); }
 
 Q_SIGNALS:
     /// The document at path was written.

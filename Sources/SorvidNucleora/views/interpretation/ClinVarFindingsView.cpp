@@ -205,8 +205,9 @@ ClinVarFindingsView::ClinVarFindingsView(ClinVarFindingList findings, QWidget* p
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(conditionLines * lineHeight + 10);
     // The genotype and the position wrap onto a second line where the condition's title needs their room.
-    stretchColumnKeepingTitle(m_table, ClinVarFindingsModel::condition, columnWidths,
-                              {ClinVarFindingsModel::genotype, ClinVarFindingsModel::position});
+    stretchColumnKeepingTitle(
+        m_table, ClinVarFindingsModel::condition, columnWidths,
+        {ClinVarFindingsModel::genotype, ClinVarFindingsModel::position, ClinVarFindingsModel::links});
 
     m_hiddenText->wrap();
     m_hiddenText->setObjectName(QStringLiteral("clinVarHiddenText"));
