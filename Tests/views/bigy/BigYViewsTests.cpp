@@ -610,7 +610,7 @@ TEST(MatchListView, TheAgeFollowsTheBEDBesideTheList)
     ASSERT_TRUE(test::waitUntil([&] { return view.contextLoaded(); }));
     EXPECT_EQ(view.callableLength(), 15'000'000);
     view.select(4);
-    EXPECT_NE(view.snpClockText().indexOf(QStringLiteral("at 81 years per SNP (from your BED region, 15.0 Mb")), -1)
+    EXPECT_NE(view.snpClockText().indexOf(QStringLiteral("at 81 years per SNP (from your BED region, 15.00 Mb")), -1)
         << view.snpClockText().toStdString();
     view.select(0);
     EXPECT_TRUE(view.snpClockText().isEmpty()) << "no differing SNP, no age";
