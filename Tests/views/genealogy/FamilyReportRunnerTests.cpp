@@ -187,6 +187,25 @@ TEST_F(FamilyReportTest, TheButtonsOfThePersonsWindowAndTheNextStepsAskForTheSam
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
+/// The text of a PDF as pdftotext reads it, white space folded.
+static QString pdfText(const fs::path& pdf)
+{
+    return QString::fromUtf8(
+               test::runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")})
+                   .out)
+        .simplified();
+}
+
+/// The one file of owner among files (the last listed, where there are several).
+static std::optional<DNAFileSummary> fileOf(const std::vector<DNAFileSummary>& files, const QString& owner)
+{
+    std::optional<DNAFileSummary> found;
+    for (const DNAFileSummary& file : files)
+        if (file.owner == owner)
+            found = file;
+    return found;
+}
+
 TEST(FamilyReportChip, TheReportGivesTheHaplogroupThatTheChipCardShowsAndSaysWhereItComesFrom)
 {
     SORVID_REQUIRE_TOOL("pdftotext");
@@ -197,10 +216,7 @@ TEST(FamilyReportChip, TheReportGivesTheHaplogroupThatTheChipCardShowsAndSaysWhe
     const auto files = FileScanner::scan(dir / "family");
     ASSERT_TRUE(files);
     // Ingrid's one test is a chip file, with markers of the mtDNA among its autosomal ones.
-    std::optional<DNAFileSummary> chipFile;
-    for (const DNAFileSummary& file : *files)
-        if (file.owner == QLatin1String("Ingrid"))
-            chipFile = file;
+    const std::optional<DNAFileSummary> chipFile = fileOf(*files, QStringLiteral("Ingrid"));
     ASSERT_TRUE(chipFile);
     ChipHaplogroupCard card(*chipFile);
     card.show();
@@ -212,10 +228,7 @@ TEST(FamilyReportChip, TheReportGivesTheHaplogroupThatTheChipCardShowsAndSaysWhe
     ReportPDF::write(
         FamilyReport::html(QStringLiteral("Ingrid"), {QStringLiteral("Ingrid")}, *files, content, {}, AppLanguage::en),
         pdf);
-    const QString text =
-        QString::fromUtf8(
-            test::runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")}).out)
-            .simplified();
+    const QString text = pdfText(pdf);
     EXPECT_FALSE(text.contains(t("report.noMt"))) << text.toStdString();
     const QString origin = formatText(t("report.mt.fromChip"), {chipFile->name});
     EXPECT_TRUE(text.contains(origin.left(origin.indexOf(u')') + 1))) << text.toStdString();
@@ -235,10 +248,7 @@ TEST(FamilyReportChip, AManWithChipYMarkersButNoPositionListIsToldWhatTheChipCar
     const auto files = FileScanner::scan(dir / "family");
     ASSERT_TRUE(files);
     // Marc's one test is a chip file with Y markers; no Y-SNP position list is installed.
-    std::optional<DNAFileSummary> chipFile;
-    for (const DNAFileSummary& file : *files)
-        if (file.owner == QLatin1String("Marc"))
-            chipFile = file;
+    const std::optional<DNAFileSummary> chipFile = fileOf(*files, QStringLiteral("Marc"));
     ASSERT_TRUE(chipFile);
     ChipHaplogroupCard card(*chipFile);
     card.show();
@@ -251,10 +261,7 @@ TEST(FamilyReportChip, AManWithChipYMarkersButNoPositionListIsToldWhatTheChipCar
     ReportPDF::write(FamilyReport::html(QStringLiteral("Marc"), {QStringLiteral("Marc"), PersonSex::male}, *files,
                                         content, {}, AppLanguage::en),
                      pdf);
-    const QString text =
-        QString::fromUtf8(
-            test::runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")}).out)
-            .simplified();
+    const QString text = pdfText(pdf);
     EXPECT_FALSE(text.contains(t("report.noY"))) << text.toStdString();
     const qsizetype paternal = text.indexOf(t("hg.y.title"));
     ASSERT_GE(paternal, 0);
