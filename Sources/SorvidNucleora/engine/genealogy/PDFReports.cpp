@@ -331,10 +331,8 @@ QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNam
     for (const QString& name : report.cutOffFiles)
         out += cutOffWarning(name, language);
     if (report.haplogroup) {
-        QStringList path;
-        for (const YPathStep& step : report.haplogroup->path)
-            path << step.name;
-        out += element("p", report.haplogroup->haplogroup, "big") + element("p", path.join(rightArrow));
+        out += element("p", report.haplogroup->haplogroup, "big")
+             + element("p", report.haplogroup->lineage().join(rightArrow));
     }
 
     const Translator translate = [language](const char* key) { return tr(key, language); };
