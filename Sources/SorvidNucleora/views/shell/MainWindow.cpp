@@ -7,6 +7,7 @@
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/genealogy/FamilyReportRunner.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
@@ -421,14 +422,10 @@ void MainWindow::toggleComparison()
         return;
     if (m_notComparable)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Information, t("compare.notComparable.title"),
-                                  t("compare.notComparable"), QMessageBox::NoButton, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setObjectName(QStringLiteral("notComparableAlert"));
-    auto* ok = alert->addButton(literalButtonText(t("ok")), QMessageBox::RejectRole);
-    alert->setDefaultButton(ok);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    QMessageBox* alert = kit::alert(
+        this, QMessageBox::Information, [] { return t("compare.notComparable.title"); },
+        [] { return t("compare.notComparable"); }, QStringLiteral("notComparableAlert"));
+    alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::RejectRole));
     m_notComparable = alert;
     alert->open();
 }
