@@ -89,6 +89,7 @@ private:
 };
 
 /// The dashed frame and the hint card over the whole window while a drag is over it; clicks pass through.
+/// It keeps to the window's size, also when the window is resized during the drag.
 class DropHighlight : public QWidget {
 public:
     explicit DropHighlight(QWidget* parent)
@@ -96,10 +97,18 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("dropHighlight"));
+        parent->installEventFilter(this);
         hide();
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const Theme& theme = Theme::current();
