@@ -1,5 +1,7 @@
 #include "engine/content/HelpContent.h"
 #include "engine/content/Localization.h"
+#include "engine/foundation/BAMPileup.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,7 +104,32 @@ TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimum
          t("upload.title") + QStringLiteral(" \u2013 raw.txt"),
          {580, 480},
          {520, 420}},
+        {QStringLiteral("privacy"), [&] { m_windows.privacy(m_analyzer); }, t("privacy.title"), {820, 800}, {720, 620}},
+        {QStringLiteral("refdata"), [&] { m_windows.referenceData(); }, t("refdata.title"), {700, 760}, {620, 600}},
+        {QStringLiteral("multi"),
+         [&] { m_windows.multiComparison(m_analyzer); },
+         t("multi.title"),
+         {1200, 820},
+         {1040, 700}},
+        {QStringLiteral("phasing"), [&] { m_windows.phasing(m_analyzer); }, t("phase.title"), {1200, 800}, {980, 620}},
+        {QStringLiteral("painter"),
+         [&] { m_windows.chromosomeMap(m_analyzer); },
+         t("painter.title"),
+         {1500, 1000},
+         {1100, 760}},
+        {QStringLiteral("medical"), [&] { m_windows.medical(m_analyzer); }, t("med.title"), {1200, 820}, {980, 620}},
+        {QStringLiteral("updates"), [&] { m_windows.updates(); }, t("checkUpdates"), {540, 420}, {480, 360}},
+        {QStringLiteral("pileup./data/anna/big.bam#chrY#2781480"),
+         [&] {
+             m_windows.pileup(PileupRequest{"/data/anna/big.bam", QStringLiteral("chrY"), 2781480, {}});
+         },
+         t("pileup.button") + QStringLiteral(" \u2013 chrY:2,781,480"),
+         {900, 680},
+         {780, 520}},
     };
+    // The medical window opens only behind the consent.
+    Settings::shared().setValue(MedicalAccess::enabledKey, true);
+    Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, true);
     for (const Case& c : cases) {
         Settings::shared().remove(QStringLiteral("SorvidWindow.") + c.id); // no remembered frame
         c.open();
@@ -108,14 +137,16 @@ TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimum
         QWidget* window = kit::AppWindows::window(c.id);
         ASSERT_NE(window, nullptr) << c.id.toStdString();
         EXPECT_EQ(window->windowTitle(), c.title);
-        // The ideal size, unless the screen is smaller.
+        // The ideal size, unless the screen is smaller; never below the minimum.
         const QSize screen = window->screen()->availableGeometry().size();
-        EXPECT_EQ(window->size(), c.ideal.boundedTo(screen)) << c.id.toStdString();
+        EXPECT_EQ(window->size(), c.ideal.boundedTo(screen).expandedTo(c.minimum)) << c.id.toStdString();
         EXPECT_EQ(window->minimumSizeHint().expandedTo(window->minimumSize()), c.minimum) << c.id.toStdString();
         window->resize(100, 100);
         EXPECT_EQ(window->size(), c.minimum) << c.id.toStdString();
         kit::AppWindows::close(c.id);
     }
+    Settings::shared().remove(MedicalAccess::enabledKey);
+    Settings::shared().remove(MedicalAccess::disclaimerAcceptedKey);
 }
 
 TEST_F(ShellWindowsTest, TheTourStepsThroughItsPagesAndFinishingRemembersIt)
