@@ -372,3 +372,26 @@ TEST_F(ShellWindowsTest, EscapeClosesEverySecondaryWindowWhereverTheFocusIs)
         EXPECT_EQ(kit::AppWindows::window(id), nullptr) << id.toStdString();
     }
 }
+
+TEST_F(ShellWindowsTest, TabInSettingsGoesFromControlToControlAndPageDownStillScrollsTheForm)
+{
+    m_windows.settings(m_analyzer);
+    QWidget* window = kit::AppWindows::window(QStringLiteral("settings"));
+    window->resize(520, 520);
+    activate(window);
+    auto* settings = content<SettingsView>(QStringLiteral("settings"));
+    settings->languageChoice(0)->setFocus(Qt::TabFocusReason);
+    // Once round the window: the form's scroll area shows no focus, so it is no stop of its own.
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focused), nullptr) << i;
+    }
+    // The keys of a page still move the form, from any control in it.
+    auto* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+    settings->languageChoice(0)->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+}
