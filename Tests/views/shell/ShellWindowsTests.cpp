@@ -395,3 +395,18 @@ TEST_F(ShellWindowsTest, TabInSettingsGoesFromControlToControlAndPageDownStillSc
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_GT(bar->value(), 0);
 }
+
+TEST_F(ShellWindowsTest, TheTourTextStandsInTheMiddleOfTheWindowAtEveryWidth)
+{
+    m_windows.onboarding();
+    QWidget* window = kit::AppWindows::window(QStringLiteral("onboarding"));
+    auto* tour = content<OnboardingView>(QStringLiteral("onboarding"));
+    for (const int width : {480, 560, 900}) {
+        window->resize(width, 440);
+        QApplication::processEvents();
+        kit::Label* body = tour->bodyLabel();
+        const int middle = body->mapTo(tour, body->rect().center()).x();
+        EXPECT_NEAR(middle, tour->rect().center().x(), 1) << width;
+        EXPECT_LE(body->width(), 460) << width;
+    }
+}
