@@ -43,6 +43,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -897,4 +898,16 @@ TEST_F(FileTableUseTest, TabThroughTheToolbarStopsOnlyAtItsButtonsAndFlags)
     // Every button of the bar (the medical one is hidden without consent) and the four flags.
     EXPECT_EQ(stops.count(QStringLiteral("QToolButton")), 14) << stops.join(u' ').toStdString();
     EXPECT_EQ(stops.count(QStringLiteral("sorvid::LanguageTile")), 4);
+}
+
+TEST_F(FileTableUseTest, TheScanningSpinnerIsNamedInTheWindowsLanguage)
+{
+    test::writeFile(data() / "Anna/a.csv", chip(20));
+    open(1);
+    auto* spinner = window->findChild<QWidget*>(QStringLiteral("scanningOverlay"))->findChild<QProgressBar*>();
+    ASSERT_NE(spinner, nullptr);
+    for (AppLanguage language : {AppLanguage::de, AppLanguage::fr, AppLanguage::en}) {
+        Localization::shared().setLanguage(language);
+        EXPECT_EQ(spinner->accessibleName(), t("scanning")) << rawValue(language).toStdString();
+    }
 }
