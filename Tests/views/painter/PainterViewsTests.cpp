@@ -221,6 +221,7 @@ TEST(PainterWindow, TheKeyboardLeavesTheTableWithTabAndStaysOnTheButtonItPressed
 TEST(PainterMap, TheKeyboardReachesTheMapInOneStepAndTheChosenChromosomeStaysInSight)
 {
     const PainterFolder folder;
+    writeFile(folder.file("segments.csv"), list);
     auto view = shownView({QStringLiteral("Anna")});
     view->resize(1280, 800);
     QApplication::setActiveWindow(view.get());
@@ -236,10 +237,21 @@ TEST(PainterMap, TheKeyboardReachesTheMapInOneStepAndTheChosenChromosomeStaysInS
         return scroll->viewport()->rect().contains(onViewport);
     };
 
-    // The map is the next stop after the table: no stop on a frame that shows no focus.
+    // The map is the next stop after the table, and no stop round the window is a frame that shows no focus.
+    view->importFiles({folder.file("segments.csv")});
+    QTest::keyClicks(view->ancestorField(), QStringLiteral("Oma"));
+    QTest::keyClick(view->ancestorField(), Qt::Key_Return);
     view->table()->setFocus();
     QTest::keyClick(view->table(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), canvas);
+    QStringList frames;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != view->table(); ++i) {
+        if (qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget())
+            && QApplication::focusWidget() != view->table())
+            frames << QString::fromLatin1(QApplication::focusWidget()->metaObject()->className());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(frames, QStringList());
 
     // X lies below the fold at this size; choosing it brings it into sight, as does going back to 1.
     canvas->setFocus();

@@ -245,6 +245,7 @@ QWidget* ChromosomePainterView::sidebar()
     m_ancestorScroll->viewport()->setAutoFillBackground(false);
     m_ancestorList->setAutoFillBackground(false);
     m_ancestorScroll->setMaximumHeight(ancestorListHeight);
+    m_ancestorScroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the rows' buttons, which the list scrolls to
 
     m_ancestorName->setObjectName(QStringLiteral("ancestorName"));
     m_ancestorName->setClearButtonEnabled(true);
