@@ -221,8 +221,15 @@ TEST(PainterWindow, TheKeyboardLeavesTheTableWithTabAndStaysOnTheButtonItPressed
 TEST(PainterMap, TheKeyboardReachesTheMapInOneStepAndTheChosenChromosomeStaysInSight)
 {
     const PainterFolder folder;
-    writeFile(folder.file("segments.csv"), list);
-    auto view = shownView({QStringLiteral("Anna")});
+    // A map stored before the window opens, with an ancestor, as a person finds it the next day.
+    ChromosomeMapDocument stored;
+    stored.ancestors.push_back({QUuid::createUuid(), QStringLiteral("Oma"), ParentalSide::maternal, 0});
+    for (int chromosome = 1; chromosome <= 23; ++chromosome)
+        stored.segments.push_back(segment(chromosome, 1'000'000, 30'000'000));
+    ChromosomePainter::save(stored, QStringLiteral("Bert"));
+    auto view = shownView({QStringLiteral("Anna"), QStringLiteral("Bert")});
+    view->setOwner(QStringLiteral("Bert"));
+    ASSERT_TRUE(loaded(*view));
     view->resize(1280, 800);
     QApplication::setActiveWindow(view.get());
     QApplication::processEvents();
@@ -238,9 +245,6 @@ TEST(PainterMap, TheKeyboardReachesTheMapInOneStepAndTheChosenChromosomeStaysInS
     };
 
     // The map is the next stop after the table, and no stop round the window is a frame that shows no focus.
-    view->importFiles({folder.file("segments.csv")});
-    QTest::keyClicks(view->ancestorField(), QStringLiteral("Oma"));
-    QTest::keyClick(view->ancestorField(), Qt::Key_Return);
     view->table()->setFocus();
     QTest::keyClick(view->table(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), canvas);
