@@ -224,6 +224,13 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfter
     QApplication::sendEvent(window.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_TRUE(window->isDropHighlighted());
+    // The highlight covers the whole window also when the window is resized during the drag.
+    auto* highlight = window->findChild<QWidget*>(QStringLiteral("dropHighlight"));
+    ASSERT_NE(highlight, nullptr);
+    window->resize(window->size() + QSize(120, 90));
+    EXPECT_EQ(highlight->geometry(), window->rect());
+    window->resize(window->minimumSize());
+    EXPECT_EQ(highlight->geometry(), window->rect());
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(window.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());

@@ -7,6 +7,7 @@
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/genealogy/FamilyReportRunner.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
@@ -89,6 +90,7 @@ private:
 };
 
 /// The dashed frame and the hint card over the whole window while a drag is over it; clicks pass through.
+/// It keeps to the window's size, also when the window is resized during the drag.
 class DropHighlight : public QWidget {
 public:
     explicit DropHighlight(QWidget* parent)
@@ -96,10 +98,18 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("dropHighlight"));
+        parent->installEventFilter(this);
         hide();
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const Theme& theme = Theme::current();
@@ -423,14 +433,10 @@ void MainWindow::toggleComparison()
         return;
     if (m_notComparable)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Information, t("compare.notComparable.title"),
-                                  t("compare.notComparable"), QMessageBox::NoButton, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setObjectName(QStringLiteral("notComparableAlert"));
-    auto* ok = alert->addButton(literalButtonText(t("ok")), QMessageBox::RejectRole);
-    alert->setDefaultButton(ok);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    QMessageBox* alert = kit::alert(
+        this, QMessageBox::Information, [] { return t("compare.notComparable.title"); },
+        [] { return t("compare.notComparable"); }, QStringLiteral("notComparableAlert"));
+    alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::RejectRole));
     m_notComparable = alert;
     alert->open();
 }
