@@ -106,6 +106,40 @@ protected:
     void SetUp() override { Localization::shared().setLanguage(AppLanguage::en); }
 };
 
+/// Whether the focused widget shows as such: not a frameless scrolling area, and not a control scrolled out
+/// of its area's sight; what does not show is named.
+std::optional<QString> unseen(QWidget* focused)
+{
+    if (qobject_cast<QScrollArea*>(focused))
+        return QStringLiteral("the frame of ") + focused->objectName();
+    for (QWidget* up = focused->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const QRect onViewport(focused->mapTo(area->viewport(), QPoint()), focused->size());
+            if (!area->viewport()->rect().intersects(onViewport))
+                return focused->accessibleName() + QStringLiteral(" out of sight in ") + area->objectName();
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
+/// The widgets that Tab visits from the focused one on, once round the window; those that do not show
+/// their focus when they have it are listed in unseenStops.
+std::vector<QWidget*> tabStops(QWidget* window, QStringList& unseenStops)
+{
+    std::vector<QWidget*> stops;
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == first || !window->isAncestorOf(focused))
+            break;
+        stops.push_back(focused);
+        if (const auto name = unseen(focused))
+            unseenStops << *name;
+    }
+    return stops;
+}
+
 } // namespace
 
 TEST_F(MultiWindow, TickingKeepsOneFilePerPersonAndTheStartWaitsForEveryBuild)
@@ -436,6 +470,45 @@ TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
     EXPECT_TRUE(pane->browser()->isVisibleTo(pane));
     EXPECT_EQ(pane->matchTable()->selectionModel()->currentIndex().row(), 1);
     EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("000 %")));
+}
+
+TEST_F(MultiWindow, TabGoesFromControlToControlAndEachOneItReachesIsInSight)
+{
+    std::vector<DNAFileSummary> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(file(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("k.csv")));
+    {
+        MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+        view.resize(1100, 760);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        for (int i = 0; i < 3; ++i)
+            view.setTicked(files[std::size_t(i)].id, true);
+        view.start();
+        ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+        view.results()->setTab(1);
+        view.startButton()->setFocus(Qt::TabFocusReason);
+        QStringList unseenStops;
+        const auto stops = tabStops(&view, unseenStops);
+        EXPECT_TRUE(std::find(stops.begin(), stops.end(), view.checkBox(files[11].id)) != stops.end());
+        EXPECT_EQ(unseenStops, QStringList());
+    }
+    PhasingView view(files, [](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, 0, 1000);
+    });
+    view.resize(980, 620);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setChild(files[0].id);
+    view.setParent(files[1].id);
+    view.setMatch(files[2].id, true);
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+    view.startButton()->setFocus(Qt::TabFocusReason);
+    QStringList unseenStops;
+    const auto stops = tabStops(&view, unseenStops);
+    EXPECT_TRUE(std::find(stops.begin(), stops.end(), view.matchBoxes().back()) != stops.end());
+    EXPECT_EQ(unseenStops, QStringList());
 }
 
 TEST_F(MultiWindow, ThePainterOpensOnThePersonJustSentToIt)

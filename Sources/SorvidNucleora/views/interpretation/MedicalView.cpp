@@ -47,9 +47,10 @@ QWidget* tintedRow(const QString& symbol, std::string_view key, kit::Tint tint)
     return kit::row({kit::aligned(kit::symbolLabel(symbol, colour, size), Qt::AlignTop), kit::grow(text)}, 8);
 }
 
+/// A file straight in the data folder has no owner and goes by its name alone.
 QString fileLabel(const DNAFileSummary& file)
 {
-    return file.owner + QStringLiteral(" \u00b7 ") + file.name;
+    return file.owner.isEmpty() ? file.name : file.owner + QStringLiteral(" \u00b7 ") + file.name;
 }
 
 } // namespace
