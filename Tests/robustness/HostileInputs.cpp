@@ -18,6 +18,8 @@
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
+#include <QFile>
+
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -422,8 +424,15 @@ std::vector<HostileCase> importCases()
     return cases;
 }
 
+/// The peak resident size of this program. The kernel's maxrss keeps the peak of the process before its
+/// exec (the test that starts the case, at its largest), so the program's own, VmHWM, comes first.
 double peakMiB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0; // kilobytes
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
