@@ -80,8 +80,8 @@ void GWASCatalogStore::Collector::foretell(std::int64_t read, std::int64_t whole
 {
     if (read < foretellAfter || whole <= read)
         return;
-    const double kept = double(std::int64_t(this->kept.size()) - keptBefore) / double(read) * double(whole);
-    const double extract = double(keptBefore) + kept;
+    const double share = double(std::int64_t(kept.size()) - keptBefore) / double(read) * double(whole);
+    const double extract = double(keptBefore) + share;
     if (extract > double(largestExtract) * foretoldMargin)
         ReferenceDownload::requireReadable(std::int64_t(extract), largestExtract);
 }
