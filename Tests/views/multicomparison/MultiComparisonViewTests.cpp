@@ -325,8 +325,8 @@ TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)
     EXPECT_EQ(rowText(pairs, 1, 0), QStringLiteral("c.csv \u2194 Ben"));
     EXPECT_EQ(rowText(pairs, 1, 2), QStringLiteral("2"));
     EXPECT_EQ(rowText(pairs, 0, 2), QStringLiteral("0"));
-    EXPECT_EQ(rowText(pairs, 1, 4), QStringLiteral("600000"));
-    EXPECT_EQ(rowText(view.results()->triangulationTable(), 0, 2), QStringLiteral("12000000 \u2013 19500000"));
+    EXPECT_EQ(rowText(pairs, 1, 4), QStringLiteral("600,000"));
+    EXPECT_EQ(rowText(view.results()->triangulationTable(), 0, 2), QStringLiteral("12,000,000 \u2013 19,500,000"));
 
     // A click on a pair's name follows it in tab 1.
     view.results()->setTab(0);

@@ -1,6 +1,5 @@
 #include "views/interpretation/MedicalView.h"
 
-#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -170,7 +169,7 @@ void MedicalView::refresh()
     m_busy->setVisible(m_model->running());
     m_updateNotice->setVisible(MedicalModel::clinVarNeedsUpdate());
     m_status->setVisible(m_model->message().has_value());
-    m_status->setText(localizedFailure(m_model->message().value_or(QString())));
+    m_status->setText(m_model->message().value_or(QString()));
     refreshResults();
 }
 

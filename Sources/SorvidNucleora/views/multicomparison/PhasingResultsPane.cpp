@@ -207,7 +207,7 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
     m_sidePicker->setCurrentIndex(m_parentSide == TestedParent::maternal ? 1 : 0);
     m_sidePicker->setAccessibleName(m_parentIs->text());
     m_saved->setVisible(m_savedMessage.has_value());
-    m_saved->setText(m_savedMessage.value_or(QString()));
+    m_saved->setText(savedMessage().value_or(QString()));
     m_cmNote->setText(t(result.geneticMapUsed ? "cmp.cmFromMap" : "cmp.cmApproximate"));
     showSelection();
 }
@@ -258,7 +258,7 @@ void PhasingResultsPane::transfer()
     if (!result)
         return;
     m_savedMessage = transferToChromosomeMap(*result, m_parentSide, PhasedSegmentSink::installed());
-    m_saved->setText(*m_savedMessage);
+    m_saved->setText(m_savedMessage->text());
     m_saved->setVisible(true);
 }
 

@@ -612,7 +612,7 @@ QString ChromosomePainterView::statusText() const
         return *error;
     if (m_importError)
         return labelled(m_importError->first, localizedFailure(m_importError->second));
-    return m_importMessage.value_or(QString());
+    return importMessage().value_or(QString());
 }
 
 bool ChromosomePainterView::statusIsError() const
@@ -737,7 +737,9 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         m_model.edit([&](ChromosomeMapDocument& document) { appended = ChromosomePainter::merge(segments, document); });
         added += appended;
     }
-    m_importMessage = formatText(t("painter.imported"), {added, read - added});
+    m_importMessage = ShownText([added, kept = read - added] {
+        return formatText(t("painter.imported"), {added, kept});
+    });
     refreshStatus();
 }
 
