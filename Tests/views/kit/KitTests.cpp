@@ -528,14 +528,16 @@ TEST(Kit, AFoldingGridFoldsItsTrailingColumnsBelowTheLeadingOnesRatherThanStickO
     auto* grid = new FoldingGrid(12, 4);
     const auto cell = [](const QString& text) { return FoldingGrid::Cell{new QLabel(text)}; };
     std::vector<QLabel*> labels;
+    std::vector<std::vector<FoldingGrid::Cell>> rows;
     for (int r = 0; r < 4; ++r) {
         std::vector<FoldingGrid::Cell> cells{cell(QStringLiteral("Chromosome")), cell(QStringLiteral("249.209.106")),
                                              cell(QStringLiteral("6.454")), cell(QStringLiteral("285,9")),
                                              cell(QStringLiteral("p36.33 \u2013 q44 near the centromere"))};
         for (const auto& c : cells)
             labels.push_back(static_cast<QLabel*>(c.widget));
-        grid->addRow(std::move(cells));
+        rows.push_back(std::move(cells));
     }
+    grid->setRows(std::move(rows));
     auto* layout = new QVBoxLayout(&pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
