@@ -562,3 +562,29 @@ TEST(Kit, AFoldingGridFoldsItsTrailingColumnsBelowTheLeadingOnesRatherThanStickO
     EXPECT_LT(labels[0]->y(), labels[5]->y());
     EXPECT_EQ(labels[0]->x(), labels[5]->x());
 }
+
+TEST(Kit, AGridAnswersTheHeightOfAWidthWithTheColumnsOfThatWidth)
+{
+    // A pane asks for its height at a narrower width before the grid in it has dropped columns: the
+    // answer must already count the rows that width gives, or the height a pane gets depends on the order
+    // in which the layouts run.
+    QWidget pane;
+    auto* grid = new AdaptiveGrid(150, 10);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.push_back(new StatTile(QStringLiteral("Gemeinsame Marker"), QStringLiteral("612.004")));
+    grid->setWidgets(tiles);
+    auto* layout = new QVBoxLayout(&pane);
+    layout->addWidget(grid);
+    layout->addStretch();
+    pane.resize(700, 400);
+    pane.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->columns(), 4);
+    const int asked = pane.heightForWidth(340);
+    pane.resize(340, asked);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columns(), 2);
+    EXPECT_EQ(pane.heightForWidth(340), asked);
+}
