@@ -1,5 +1,6 @@
-// sorvid-probe read lists the summary's warning keys: a file cut in mid-record warns that it seems cut off,
-// for a VCF, a BED file and a chip file of each vendor's layout; the whole file does not.
+// sorvid-probe read lists the summary's warning keys: a file cut in mid-record or inside its last field warns
+// that it seems cut off, for a VCF, a BED file and a chip file of each vendor's layout; the whole file does
+// not, with or without its final line break.
 
 #include "ChipLayouts.h"
 #include "support/TestSupport.h"
@@ -33,6 +34,13 @@ std::string cutInLastRecord(std::string text)
     return text;
 }
 
+/// The text without its final line break and the last byte of its last field.
+std::string cutInLastField(std::string text)
+{
+    text.resize(text.size() - 2);
+    return text;
+}
+
 QJsonObject read(const std::filesystem::path& file)
 {
     const QString probe = QString::fromStdString((test::toolsDir() / "sorvid-probe").string());
@@ -62,7 +70,7 @@ TEST(ProbeRead, ListsTheCutOffWarningOfAFileCutInMidRecord)
     files.emplace_back("callable.bed", bed);
 
     test::TempDir dir;
-    for (const auto& [name, text] : files) {
+    for (auto [name, text] : files) {
         SCOPED_TRACE(name);
         const auto file = dir / name;
         test::writeFile(file, text);
@@ -72,10 +80,21 @@ TEST(ProbeRead, ListsTheCutOffWarningOfAFileCutInMidRecord)
         const qint64 records = whole.value(QStringLiteral("totalRecords")).toInteger();
         EXPECT_EQ(records, 40);
 
-        test::writeFile(file, cutInLastRecord(text));
-        const QJsonObject cut = read(file);
-        EXPECT_TRUE(cut.value(QStringLiteral("warnings")).toArray().contains(QStringLiteral("warning.fileCutOff")));
-        EXPECT_EQ(cut.value(QStringLiteral("totalRecords")).toInteger(), records - 1);
-        EXPECT_FALSE(cut.value(QStringLiteral("chromosomeCounts")).toObject().contains(QStringLiteral("Unknown")));
+        text.pop_back();
+        test::writeFile(file, text);
+        const QJsonObject unbroken = read(file);
+        EXPECT_FALSE(
+            unbroken.value(QStringLiteral("warnings")).toArray().contains(QStringLiteral("warning.fileCutOff")));
+        EXPECT_EQ(unbroken.value(QStringLiteral("totalRecords")).toInteger(), records);
+        text.push_back('\n');
+
+        for (const std::string& cutText : {cutInLastRecord(text), cutInLastField(text)}) {
+            SCOPED_TRACE(cutText.substr(cutText.find_last_of('\n') + 1));
+            test::writeFile(file, cutText);
+            const QJsonObject cut = read(file);
+            EXPECT_TRUE(cut.value(QStringLiteral("warnings")).toArray().contains(QStringLiteral("warning.fileCutOff")));
+            EXPECT_EQ(cut.value(QStringLiteral("totalRecords")).toInteger(), records - 1);
+            EXPECT_FALSE(cut.value(QStringLiteral("chromosomeCounts")).toObject().contains(QStringLiteral("Unknown")));
+        }
     }
 }

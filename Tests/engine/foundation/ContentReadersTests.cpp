@@ -128,9 +128,10 @@ bool warnsCutOff(const DatasetSummary& summary)
 
 } // namespace
 
-// Cut short in the middle of its last record, a text file loses that record with a warning, rather than
-// gaining a record of chromosome "Unknown" or losing it without a word; a file whose last record is whole
-// reads whole, with or without a final line break, and with any kind of line end.
+// Cut short in the middle of its last record, or inside its last field, a text file loses that record with a
+// warning, rather than gaining a record of chromosome "Unknown" or a call cut in half, or losing it without a
+// word; a file whose last record is whole reads whole, with or without a final line break, and with any kind
+// of line end.
 TEST(ContentReaders, AFileCutInMidRecordWarnsAndDropsTheCutRecord)
 {
     test::TempDir dir;
@@ -155,6 +156,8 @@ TEST(ContentReaders, AFileCutInMidRecordWarnsAndDropsTheCutRecord)
                 {whole.substr(0,
                               whole.size() - lineEnd.size() - lastRecord.size() + lastRecord.find_first_of("\t,") + 2),
                  2, true},
+                // Every field there, but the last one lost its last byte.
+                {whole.substr(0, whole.size() - lineEnd.size() - 1), 2, true},
             };
             for (const Shape& shape : shapes) {
                 test::writeFile(file, shape.bytes);

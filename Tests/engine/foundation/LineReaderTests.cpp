@@ -179,6 +179,65 @@ TEST(LineReader, ARecordCutShortAtTheEndIsLeftOut)
     }
 }
 
+// A last line that keeps every field can still be cut inside its last one: a call that lost a letter, a
+// quote that lost its closing mark, a VCF sample column short of a FORMAT value or an allele, a BED end that
+// lost digits. Each layout judges its own last field; a whole record without a final break is kept, also
+// where one copy is called on X, Y and the mitochondria.
+TEST(LineReader, ARecordCutInsideItsLastFieldIsLeftOut)
+{
+    test::TempDir dir;
+    const std::string vcfHead = "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ts\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        {"autosome.txt", "rs1\t1\t100\tAG\nrs2\t2\t200\tA", true},
+        {"autosome-whole.txt", "rs1\t1\t100\tAG\nrs2\t2\t200\tGG", false},
+        {"mt.txt", "rs1\tMT\t100\tA\nrs2\tMT\t200\tG", false},
+        {"x-then-y.txt", "rs1\tX\t100\tAG\nrs2\tY\t200\tG", false},
+        {"mt-after-no-call.txt", "rs1\tMT\t100\t--\nrs2\tMT\t200\tG", false},
+        {"x-after-two-letters.txt", "rs1\tX\t100\tAG\nrs2\tX\t200\tG", true},
+        {"no-call.txt", "rs1\t1\t100\t--\nrs2\t1\t200\t-", true},
+        {"allele2.txt", "rs1\t26\t100\tA\tA\nrs2\t26\t200\tG\t", true},
+        {"quoted.csv", "\"rs1\",\"1\",\"100\",\"AG\"\n\"rs2\",\"1\",\"200\",\"AG", true},
+        {"quoted-whole.csv", "\"rs1\",\"1\",\"100\",\"AG\"\n\"rs2\",\"1\",\"200\",\"--\"", false},
+        {"table.csv", "name,count\nanna,12\nben,3", false},
+        {"gt.vcf", vcfHead + "1\t100\t.\tA\tG\t50\tPASS\t.\tGT\t0/1\n1\t200\t.\tA\tG\t50\tPASS\t.\tGT\t0/", true},
+        {"haploid-cut.vcf", vcfHead + "1\t100\t.\tA\tG\t50\tPASS\t.\tGT\t0/1\n1\t200\t.\tA\tG\t50\tPASS\t.\tGT\t0",
+         true},
+        {"haploid-y.vcf", vcfHead + "X\t100\t.\tA\tG\t50\tPASS\t.\tGT\t0/1\nY\t200\t.\tA\tG\t50\tPASS\t.\tGT\t1",
+         false},
+        {"format.vcf", vcfHead + "1\t100\t.\tA\tG\t50\tPASS\t.\tGT:DP\t0/1:9\n1\t200\t.\tA\tG\t50\tPASS\t.\tGT:DP\t0/1",
+         true},
+        {"format-empty.vcf",
+         vcfHead + "1\t100\t.\tA\tG\t50\tPASS\t.\tGT:DP\t0/1:9\n1\t200\t.\tA\tG\t50\tPASS\t.\tGT:DP\t0/1:", true},
+        {"format-whole.vcf",
+         vcfHead + "1\t100\t.\tA\tG\t50\tPASS\t.\tGT:DP\t0/1:9\n1\t200\t.\tA\tG\t50\tPASS\t.\tGT:DP\t1/1:12", false},
+        {"sites.vcf", vcfHead + "1\t100\t.\tA\tG\t50\tPASS\tDP=9\n1\t200\t.\tA\tG\t50\tPASS\tDP=", true},
+        {"end.bed", "chrY\t1000\t1500\nchrY\t2000\t25", true},
+        {"end-whole.bed", "chrY\t1000\t1500\nchrY\t2000\t2500", false},
+        {"strand.bed", "chrY\t1000\t1500\tr1\t0\t+\nchrY\t2000\t2500\tr2\t0\t", true},
+        {"blocks.bed",
+         "chr1\t0\t300\tr\t0\t+\t0\t300\t0\t2\t100,100,\t0,200,\n"
+         "chr1\t400\t700\tr\t0\t+\t400\t700\t0\t2\t100,100,\t0,",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / c.name;
+        test::writeFile(file, c.bytes);
+        std::vector<std::string> lines;
+        const auto end = FileStreamingReader::scanLines(
+            file, 4096, noProgress, [] { return false; },
+            [&](std::string_view line, LineLocation) { lines.emplace_back(line); });
+        EXPECT_EQ(end.cutOff, c.cutOff);
+        EXPECT_EQ(FileStreamingReader::lastLineCutOff(file), c.cutOff);
+        EXPECT_EQ(lines.back() == c.bytes.substr(c.bytes.find_last_of('\n') + 1), !c.cutOff);
+    }
+}
+
 TEST(LineReader, Failures)
 {
     test::TempDir dir;

@@ -221,6 +221,7 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
     YHaplogroupResult y;
     y.haplogroup = QStringLiteral("R-M269");
     y.path = {{0, QStringLiteral("A"), 0, 3}, {1, QStringLiteral("R"), 2, 3}, {2, QStringLiteral("R-M269"), 1, 1}};
+    y.treeSource = yfullTreeSource;
     content.yHaplogroup = y;
     content.relationships = {{QStringLiteral("bert"), QStringLiteral("rel.secondCousin"), 1234.4},
                              {QStringLiteral("dora"), QStringLiteral("rel.tooFewSNPs"), 0}};
@@ -236,7 +237,11 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
     const QString html =
         FamilyReport::html(QStringLiteral("anna"), {QStringLiteral("Anna")}, files, content, people, en);
 
+    // The lineage as the window lists it: on the YFull tree the confirmed steps, on the backbone every one.
     EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"muted\">R \u2192 R-M269</p>")));
+    content.yHaplogroup->treeSource = QStringLiteral("backbone");
+    EXPECT_TRUE(FamilyReport::html(QStringLiteral("anna"), {QStringLiteral("Anna")}, files, content, people, en)
+                    .contains(QStringLiteral("<p class=\"muted\">A \u2192 R \u2192 R-M269</p>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Bert B.</td><td>1,234 cM</td>")));
     EXPECT_TRUE(html.contains(tx("rel.secondCousin")));
     // What is not known shows as a dash: no provider, no date, and here neither product nor extension.

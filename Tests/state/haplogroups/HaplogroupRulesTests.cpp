@@ -45,14 +45,14 @@ TEST(YResultRules, TheYFullLineageListsOnlyConfirmedBranchesAndOtherTreesEverySt
     const QStringList confirmed{QStringLiteral("R-M269"), QStringLiteral("R-L21")};
     const QStringList every{QStringLiteral("R"), QStringLiteral("R-M269"), QStringLiteral("R-P312"),
                             QStringLiteral("R-L21")};
-    EXPECT_EQ(YResultRules::lineageSteps(placement(QStringLiteral("YFull"))), confirmed);
+    EXPECT_EQ(placement(QStringLiteral("YFull")).lineage(), confirmed);
     EXPECT_STREQ(YResultRules::sourceKey(placement(QStringLiteral("YFull"))), "hg.y.sourceYFull");
     // Only the exact name of the YFull tree counts as YFull.
     for (const char* source : {"backbone", "yfull", "FTDNA", ""}) {
         const YHaplogroupResult result = placement(QString::fromLatin1(source));
-        EXPECT_EQ(YResultRules::lineageSteps(result), every) << source;
+        EXPECT_EQ(result.lineage(), every) << source;
         EXPECT_STREQ(YResultRules::sourceKey(result), "hg.y.sourceBackbone") << source;
-        EXPECT_FALSE(YResultRules::isOnYFullTree(result)) << source;
+        EXPECT_FALSE(result.isOnYFullTree()) << source;
     }
 }
 

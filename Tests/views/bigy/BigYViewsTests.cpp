@@ -376,6 +376,48 @@ TEST(BigYPDF, ThePrintedReportSaysWhatItsExplanationAndTheWindowSay)
     Localization::shared().setLanguage(AppLanguage::en);
 }
 
+// A dataset file that ends in a record cut short is named in the printed report with the warning its
+// summary carries in the file list, as the comparison and family reports name theirs; a whole file is not.
+TEST(BigYPDF, ThePrintedReportNamesAFileCutShortAsTheFileListDoes)
+{
+    SORVID_REQUIRE_TOOL("pdftotext");
+    test::TempDir dir;
+    const fs::path otto = dir.path() / "data" / "Otto";
+    test::writeFile(otto / "B555_BigY_Named_Variants_20240101.csv",
+                    "Name,Position,On_Haplotree,Ancestral,Derived\nM269,1500,yes,G,A\nL21,1600,yes,G,A\n");
+    std::string vcf = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS\n"
+                    + vcfLine(1500, "PASS", "1", 30) + vcfLine(1600, "PASS", "1", 30);
+    test::writeFile(otto / "B555_BigY_Calls_20240101.vcf", vcf.substr(0, vcf.size() - 12));
+    test::writeFile(otto / "B555_BigY_Regions_20240101.bed", "chrY\t1000\t51000\n");
+
+    Localization::shared().setLanguage(AppLanguage::fr);
+    Settings settings(dir / "settings.ini");
+    DNAFileAnalyzer analyzer(settings);
+    analyzer.load(dir / "data");
+    ASSERT_TRUE(test::waitUntil([&] { return analyzer.overview().files.size() == 3; }));
+    kit::setReportRevealer([](const std::filesystem::path&) {});
+    for (const DNAFileSummary& file : analyzer.overview().files)
+        EXPECT_EQ(file.seemsCutOff, file.url.extension() == ".vcf") << file.name.toStdString();
+    BigYDatasetCard card(analyzer.overview().files.front(), analyzer);
+    card.show();
+    card.run();
+    ASSERT_TRUE(test::waitUntil([&] { return card.report().has_value(); }));
+    EXPECT_EQ(card.report()->vcfSites, 1);
+    const fs::path pdf = dir.path() / "bigy.pdf";
+    card.writePDF(pdf);
+    ASSERT_FALSE(card.pdfError()) << card.pdfError()->toStdString();
+    const QString text =
+        QString::fromUtf8(
+            test::runTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")}).out)
+            .simplified()
+            .replace(QStringLiteral("\ufb01"), QStringLiteral("fi")); // poppler prints the ligature
+    EXPECT_TRUE(text.contains(QStringLiteral("B555_BigY_Calls_20240101.vcf: ") + t("warning.fileCutOff").simplified()))
+        << text.left(600).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("B555_BigY_Regions_20240101.bed: ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("B555_BigY_Named_Variants_20240101.csv: ")));
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
 TEST_F(BigYFolderTest, TheNextStepsOfferTheDatasetCheckBesideItsCard)
 {
     GenomicDetailView pane(file("B12345_BigY_Calls_20240101.vcf"), analyzer);
@@ -591,6 +633,33 @@ TEST(MatchListView, ADamagedNotesFileIsNamedBesideTheEditorAndNeverSavedOver)
     QTest::keyClicks(view.noteEditor(), QStringLiteral("x"));
     EXPECT_EQ(test::readFile(notesFile), QByteArray("{\"B1|Match 0\": \"cousin"));
     EXPECT_FALSE(view.notesErrorText().isEmpty()) << "the edit is kept in memory only, and that is said";
+}
+
+// A note of an earlier version on a match whose name holds "|" opens under that match when no other list
+// of the folder can claim it, and is named beside the editor, never shown, when one can.
+TEST(MatchListView, AnEarlierNoteOpensUnderItsMatchOrIsNamedWhenAnotherListCanClaimIt)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    for (const bool claimed : {false, true}) {
+        SCOPED_TRACE(claimed);
+        test::TempDir dir;
+        const fs::path notesFile = dir / "match-notes.json";
+        test::writeFile(notesFile, "{\"B1|Doe|Match 0\": \"older\"}");
+        MatchNotesStore notes(notesFile);
+        GenericTableContent table = matchTable(2);
+        table.rows[0][0] = QStringLiteral("Doe|Match 0");
+        const DNAFileSummary list = matchFile(dir / "matches.csv", "B1");
+        std::vector<DNAFileSummary> folder{list};
+        if (claimed)
+            folder.push_back(matchFile(dir / "other.csv", "B1|Doe"));
+        MatchListView view(list, table, folder, notes);
+        view.show();
+        view.select(0);
+        EXPECT_EQ(view.noteEditor()->toPlainText(), claimed ? QString() : QStringLiteral("older"));
+        EXPECT_EQ(view.notesErrorText().contains(QStringLiteral("B1|Doe|Match 0")), claimed)
+            << view.notesErrorText().toStdString();
+        EXPECT_EQ(test::readFile(notesFile).contains("older"), true);
+    }
 }
 
 TEST_F(BigYFolderTest, ALoadedMatchListIsShownAsMatchesInThePane)

@@ -1,9 +1,13 @@
 // The Y haplogroup card, its result view and the YFull tree's controls, clicked offscreen.
 
+#include "engine/bigy/BigYDatasetChecker.h"
 #include "engine/content/Localization.h"
+#include "engine/genealogy/FamilyReport.h"
+#include "engine/genealogy/PDFReports.h"
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/FTDNAFixtures.h"
 #include "engine/haplogroups/YTreeStore.h"
+#include "engine/intake/FileScanner.h"
 #include "state/haplogroups/YTreeStatus.h"
 #include "state/reference/ReferenceItems.h"
 #include "support/FileSummaries.h"
@@ -23,6 +27,7 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -341,4 +346,68 @@ TEST_F(YTreeTest, TheCardAddsTheFamilyTreeDNAPlacementAndTheAncientMenOfTheBranc
     ASSERT_TRUE(test::waitUntil([&] { return !card.isRunning() && !card.ancientMatches(); }));
     EXPECT_EQ(card.findChild<AncientMatchesView*>(), nullptr);
     EXPECT_TRUE(card.resultView());
+}
+
+// The window, the family report and the Big Y report list one lineage for the same man: on the backbone
+// every step, on the YFull tree only the steps his SNPs confirm (here R and R-P297, whose SNPs his list
+// does not hold, stay out of all three).
+TEST_F(YTreeTest, TheWindowAndBothReportsListOneLineageOnEachTree)
+{
+    if (YTree::backbone().isEmpty())
+        GTEST_SKIP() << "this build embeds no backbone text";
+    const std::filesystem::path family = dir / "family";
+    const test::ToolResult written = test::writeSampleFamily(family, 1, "small");
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    const auto files = FileScanner::scan(family);
+    ASSERT_TRUE(files);
+    std::optional<DNAFileSummary> named;
+    std::optional<BigYDatasetFiles> dataset;
+    for (const DNAFileSummary& file : *files)
+        if (file.name.contains(QLatin1String("Named_Variants")) && test::readFile(file.url).contains("\nM269,"))
+            if (const auto found = BigYDatasetFiles::collect(file, *files)) {
+                named = file;
+                dataset = found;
+            }
+    ASSERT_TRUE(named) << "the sample has no Big Y dataset of a man below R-M269";
+
+    QString fillers;
+    for (int i = 0; i < 100; ++i)
+        fillers += QStringLiteral(",{\"id\":\"F%1\",\"snps\":\"FILL%1\"}").arg(i);
+    const QByteArray yfull = (QStringLiteral("{\"id\":\"R\",\"snps\":\"M207\",\"children\":[{\"id\":\"R-P297\","
+                                             "\"snps\":\"P297\",\"children\":[{\"id\":\"R-M269\",\"snps\":\"M269\"}]}")
+                              + fillers + QStringLiteral("]}"))
+                                 .toUtf8();
+
+    const AppLanguage en = AppLanguage::en;
+    for (const bool onYFull : {false, true}) {
+        SCOPED_TRACE(onYFull ? "YFull" : "backbone");
+        if (onYFull) {
+            test::writeBytes(dir / "sample_tree.json", yfull);
+            status.importFile(dir / "sample_tree.json");
+            ASSERT_TRUE(test::waitUntil([this] { return !status.isDownloading(); }) && status.isInstalled());
+        }
+        YHaplogroupCard card(*named, status);
+        card.show();
+        ASSERT_TRUE(test::waitUntil([&] { return card.result() && !card.isRunning(); }));
+        ASSERT_EQ(card.result()->isOnYFullTree(), onYFull);
+        ASSERT_TRUE(card.resultView());
+        const QStringList shown = card.resultView()->lineage()->steps();
+        ASSERT_FALSE(shown.isEmpty());
+        if (onYFull) {
+            EXPECT_EQ(shown, QStringList{QStringLiteral("R-M269")});
+        }
+        const QString lineage = PDFReports::escaped(shown.join(QStringLiteral(" \u2192 ")));
+        // Each report prints the lineage as the paragraph after the haplogroup's.
+        const QRegularExpression afterHaplogroup(QStringLiteral("class=\"big\">[^<]*</p><p[^>]*>([^<]*)</p>"));
+
+        const FamilyReport::Content content = FamilyReport::gather(named->owner, *files);
+        ASSERT_TRUE(content.yHaplogroup);
+        const QString familyReport = FamilyReport::html(named->owner, {named->owner}, *files, content, {}, en);
+        EXPECT_EQ(afterHaplogroup.match(familyReport).captured(1), lineage) << familyReport.toStdString();
+
+        const BigYReport bigY = BigYDatasetChecker::run(*dataset);
+        ASSERT_TRUE(bigY.haplogroup);
+        const QString bigYReport = PDFReports::bigYHTML(bigY, en, false, std::nullopt);
+        EXPECT_EQ(afterHaplogroup.match(bigYReport).captured(1), lineage) << bigYReport.toStdString();
+    }
 }

@@ -4,10 +4,12 @@
 #include "engine/bigy/VariantVerdicts.h"
 #include "engine/foundation/BAIIndexReader.h"
 #include "engine/foundation/BAMHeaderReader.h"
+#include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/SimpleCSV.h"
 #include "engine/haplogroups/YTreeStore.h"
 #include "platform/tasks/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/TextUtil.h"
 
 #include <set>
 
@@ -317,6 +319,10 @@ BigYReport run(const BigYDatasetFiles& files, const ProgressFn& progress)
         }
     }
     step(1.0);
+
+    for (const std::filesystem::path& file : files.all())
+        if (seemsCutOff(file))
+            report.cutOffFiles.push_back(decodeUtf8(file.filename().string()));
 
     if (report.regions) {
         report.regionCount = report.regions->regionCount();

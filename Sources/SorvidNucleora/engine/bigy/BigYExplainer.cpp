@@ -37,7 +37,7 @@ QString treeName(const QString& source, const Translator& t)
 {
     if (source == YTree::backbone().sourceName())
         return t("hg.y.sourceBackbone");
-    if (source == QLatin1String("YFull"))
+    if (source == yfullTreeSource)
         return t("hg.y.sourceYFull");
     return source;
 }

@@ -160,6 +160,9 @@ struct BigYReport {
     /// figures are then empty because nothing could be read, not because there are no matches.
     std::optional<QString> matchListError;
     std::optional<IntervalSet> regions; ///< the BED intervals
+    /// The file names of the dataset's files that end in a record cut short, which their readers left out
+    /// (seemsCutOff), in the order of BigYDatasetFiles::all.
+    std::vector<QString> cutOffFiles;
 
     /// The checks of list with the given verdict (callers pass namedChecks or privateChecks).
     static std::int64_t count(const std::vector<VariantCheck>& list, Verdict verdict);

@@ -1,6 +1,7 @@
 #include "engine/foundation/LineReader.h"
 
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/LastRecord.h"
 #include "platform/text/TextUtil.h"
 
 #include <fcntl.h>
@@ -116,9 +117,9 @@ char separatorOf(std::string_view line)
     return commas >= semicolons ? ',' : ';';
 }
 
-/// The offset within tail of a last line that is a record cut short, judged from the end of a file; tail
-/// is the file's last bytes and startsFile tells whether it is the whole file.
-std::optional<std::size_t> cutOffStart(std::string_view tail, bool startsFile)
+/// The offset within tail of a last line that is a record cut short, judged from the end of a file of
+/// layout; tail is the file's last bytes and startsFile tells whether it is the whole file.
+std::optional<std::size_t> cutOffStart(std::string_view tail, bool startsFile, RecordLayout layout)
 {
     if (tail.empty() || isBreak(tail.back()))
         return std::nullopt;
@@ -141,13 +142,17 @@ std::optional<std::size_t> cutOffStart(std::string_view tail, bool startsFile)
         return std::nullopt;
     const char separator = separatorOf(previous);
     const std::size_t expected = fieldCount(previous, separator);
-    if (expected < 2 || fieldCount(last, separator) >= expected)
+    if (expected < 2)
+        return std::nullopt;
+    // Every field there, a data line must still show that its last field is whole.
+    if (fieldCount(last, separator) >= expected
+        && (last.starts_with('#') || lastRecordWhole(layout, previous, last, separator)))
         return std::nullopt;
     return lastBreak + 1;
 }
 
 /// The file offset of a last line cut short, read from the end of an open file of size bytes.
-std::optional<std::int64_t> cutOffOffset(int fd, std::int64_t size)
+std::optional<std::int64_t> cutOffOffset(int fd, std::int64_t size, RecordLayout layout)
 {
     const std::int64_t length = std::min(size, FileStreamingReader::cutOffTailBytes);
     if (length <= 0)
@@ -162,7 +167,7 @@ std::optional<std::int64_t> cutOffOffset(int fd, std::int64_t size)
             return std::nullopt;
         filled += std::size_t(n);
     }
-    const auto start = cutOffStart(tail, length == size);
+    const auto start = cutOffStart(tail, length == size, layout);
     if (!start)
         return std::nullopt;
     return size - length + std::int64_t(*start);
@@ -176,7 +181,7 @@ bool FileStreamingReader::lastLineCutOff(const std::filesystem::path& file)
     struct stat info {};
     if (!input.isOpen() || ::fstat(input.fd(), &info) != 0)
         return false;
-    return cutOffOffset(input.fd(), std::int64_t(info.st_size)).has_value();
+    return cutOffOffset(input.fd(), std::int64_t(info.st_size), recordLayoutOf(file)).has_value();
 }
 
 FileStreamingReader::ScanEnd FileStreamingReader::scanLines(const std::filesystem::path& file, std::int64_t chunkSize,
@@ -196,7 +201,8 @@ FileStreamingReader::ScanEnd FileStreamingReader::scanLines(const std::filesyste
     chunkSize = std::max<std::int64_t>(chunkSize, 4096);
     const std::int64_t maximumLineLength = std::max<std::int64_t>(options.maximumLineLength, 1);
     const std::optional<std::int64_t> cutOff =
-        options.leaveOutCutOffLine ? cutOffOffset(input.fd(), std::int64_t(info.st_size)) : std::nullopt;
+        options.leaveOutCutOffLine ? cutOffOffset(input.fd(), std::int64_t(info.st_size), recordLayoutOf(file))
+                                   : std::nullopt;
     const auto tooLong = [&] {
         return FileStreamingError::invalidFormat(
             QStringLiteral("Zeile länger als %1 MiB").arg(std::max<std::int64_t>(maximumLineLength >> 20, 1)));

@@ -68,9 +68,11 @@ ScanEnd scanLines(const std::filesystem::path& file, std::int64_t chunkSize, con
 
 /// Whether the file seems cut off in mid-record: it does not end with a line break, and its last line has
 /// fewer fields than the line before it (fields split at the separator that line uses most: tab, comma or
-/// semicolon, else runs of blanks), both being data lines or both comment lines ("#"). A file that ends in a whole
-/// record without a final break, a line with no separator before it (FASTA), a single line, or a last line longer than
-/// cutOffTailBytes is not cut off. Reads only the end of the file; false when it cannot be read.
+/// semicolon, else runs of blanks), both being data lines or both comment lines ("#"); or, both being data
+/// lines, its last field is not whole for the file's layout (lastRecordWhole, layout by recordLayoutOf). A file
+/// that ends in a whole record without a final break, a line with no separator before it (FASTA), a single
+/// line, or a last line longer than cutOffTailBytes is not cut off. Reads only the end of the file; false when
+/// it cannot be read.
 bool lastLineCutOff(const std::filesystem::path& file);
 
 /// The bytes that location covers, decoded; nullopt on any failure. Never looks for a line end.

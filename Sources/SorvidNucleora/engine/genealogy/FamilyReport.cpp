@@ -243,12 +243,9 @@ QString paternal(const Content& content, PersonSex sex, bool hadSource, bool had
 {
     QString out = QStringLiteral("<h2>") + tr("hg.y.title", language) + QStringLiteral("</h2>");
     const auto placed = [&](const YHaplogroupResult& y, const QString& origin) {
-        QStringList steps;
-        for (const YPathStep& step : y.path)
-            if (step.hits > 0)
-                steps << step.name;
-        return out + paragraph(htmlEscape(y.haplogroup), "big") + paragraph(htmlEscape(steps.join(rightArrow)), "muted")
-             + origin + paragraph(tr("report.y.meaning", language));
+        return out + paragraph(htmlEscape(y.haplogroup), "big")
+             + paragraph(htmlEscape(y.lineage().join(rightArrow)), "muted") + origin
+             + paragraph(tr("report.y.meaning", language));
     };
     if (const auto& y = content.yHaplogroup)
         return placed(*y, QString());

@@ -293,12 +293,22 @@ QString files(const DNAFileSummary& a, const DNAFileSummary& b, AppLanguage lang
                  {row(a), row(b)});
 }
 
+namespace {
+
+/// The paragraph that names a file ending in a record cut short, as its summary warns.
+QString cutOffWarning(const QString& fileName, AppLanguage language)
+{
+    return element("p", fileName + QStringLiteral(": ") + tr("warning.fileCutOff", language));
+}
+
+} // namespace
+
 QString cutOffWarnings(const std::vector<const DNAFileSummary*>& files, AppLanguage language)
 {
     QString out;
     for (const DNAFileSummary* file : files)
         if (file->seemsCutOff)
-            out += element("p", file->name + QStringLiteral(": ") + tr("warning.fileCutOff", language));
+            out += cutOffWarning(file->name, language);
     return out;
 }
 
@@ -318,11 +328,11 @@ QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNam
     if (report.files.kit)
         title += QStringLiteral(" \u00b7 Kit ") + *report.files.kit;
     QString out = head() + header(title, language);
+    for (const QString& name : report.cutOffFiles)
+        out += cutOffWarning(name, language);
     if (report.haplogroup) {
-        QStringList path;
-        for (const YPathStep& step : report.haplogroup->path)
-            path << step.name;
-        out += element("p", report.haplogroup->haplogroup, "big") + element("p", path.join(rightArrow));
+        out += element("p", report.haplogroup->haplogroup, "big")
+             + element("p", report.haplogroup->lineage().join(rightArrow));
     }
 
     const Translator translate = [language](const char* key) { return tr(key, language); };

@@ -44,7 +44,8 @@ QString cutOffWarnings(const std::vector<const DNAFileSummary*>& files, AppLangu
 QString comparisonHTML(const FileComparisonResult& result, const DNAFileSummary& a, const DNAFileSummary& b,
                        AppLanguage language);
 
-/// The Big Y report: haplogroup, the explanation sections, key figures, private and named checks and the
+/// The Big Y report: a paragraph for each of its files that ends in a record cut short, haplogroup, the
+/// explanation sections, key figures, private and named checks and the
 /// match summary. includeNames lets the match section name the closest match; birthYear adds calendar years.
 QString bigYHTML(const BigYReport& report, AppLanguage language, bool includeNames, std::optional<int> birthYear);
 

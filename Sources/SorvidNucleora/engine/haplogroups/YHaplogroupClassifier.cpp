@@ -13,6 +13,21 @@ QString YHaplogroupResult::mainGroup() const
     return haplogroup;
 }
 
+bool YHaplogroupResult::isOnYFullTree() const
+{
+    return treeSource == yfullTreeSource;
+}
+
+QStringList YHaplogroupResult::lineage() const
+{
+    const bool yfull = isOnYFullTree();
+    QStringList steps;
+    for (const YPathStep& step : path)
+        if (!yfull || step.hits > 0)
+            steps.append(step.name);
+    return steps;
+}
+
 namespace YHaplogroupClassifier {
 
 std::optional<YHaplogroupResult> classify(const QSet<QString>& derived, const YTree& tree)

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <map>
@@ -27,6 +28,15 @@ struct YHaplogroupResult {
 
     /// The text of haplogroup before its first "-" or "(".
     QString mainGroup() const;
+
+    /// Whether the placement was made on the installed YFull tree (the source is exactly yfullTreeSource).
+    bool isOnYFullTree() const;
+
+    /// The names of the lineage, root first, as every window and report lists it. On the YFull tree only the
+    /// steps that the man's SNPs confirm (hits above 0), since its tens of thousands of branches would bury
+    /// his line among ones he was never tested for; on any other tree every step, since a backbone branch
+    /// without a listed SNP is still passed.
+    QStringList lineage() const;
 
     bool operator==(const YHaplogroupResult&) const = default;
 };

@@ -22,6 +22,9 @@
 namespace sorvid {
 
 /// An age in years before present with its interval.
+/// The source name of a tree read from a YFull document (YTree::sourceName).
+inline const QString yfullTreeSource = QStringLiteral("YFull");
+
 struct YAge {
     std::int64_t years = 0;
     std::int64_t low = 0;

@@ -139,7 +139,7 @@ YTree YTree::yfull(const QByteArray& bytes)
     }
     if (builder.count() < minimumYFullNodes)
         throw FileStreamingError::invalidFormat(QStringLiteral("Der YFull-Baum ist leer oder unvollständig."));
-    return builder.build(QStringLiteral("YFull"));
+    return builder.build(yfullTreeSource);
 }
 
 YTree YTree::fromBackboneText(const QString& text, const QString& sourceName)

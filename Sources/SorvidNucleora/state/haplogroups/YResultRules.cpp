@@ -4,24 +4,9 @@
 
 namespace sorvid::YResultRules {
 
-bool isOnYFullTree(const YHaplogroupResult& result)
-{
-    return result.treeSource == yfullSource;
-}
-
-QStringList lineageSteps(const YHaplogroupResult& result)
-{
-    const bool yfull = isOnYFullTree(result);
-    QStringList steps;
-    for (const YPathStep& step : result.path)
-        if (!yfull || step.hits > 0)
-            steps.append(step.name);
-    return steps;
-}
-
 const char* sourceKey(const YHaplogroupResult& result)
 {
-    return isOnYFullTree(result) ? "hg.y.sourceYFull" : "hg.y.sourceBackbone";
+    return result.isOnYFullTree() ? "hg.y.sourceYFull" : "hg.y.sourceBackbone";
 }
 
 QString matchedLine(const YHaplogroupResult& result, const QString& pattern)

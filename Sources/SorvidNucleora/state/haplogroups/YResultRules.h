@@ -1,8 +1,8 @@
 #pragma once
-// What the Y haplogroup result view shows of a placement, as plain functions: which steps of the path the
-// lineage lists, which source label and note it carries, and the filled texts of its figures. Patterns are
-// the translated texts; the functions only fill them, so a printed report can fill them in its own
-// language.
+// What the Y haplogroup result view shows of a placement, as plain functions: which source label and note
+// it carries, and the filled texts of its figures (the steps of its lineage are YHaplogroupResult::lineage,
+// which the reports list too). Patterns are the translated texts; the functions only fill them, so a
+// printed report can fill them in its own language.
 
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 
@@ -12,16 +12,6 @@
 #include <optional>
 
 namespace sorvid::YResultRules {
-
-/// The tree source of a placement on the installed YFull tree, exactly as the tree names itself.
-inline const QString yfullSource = QStringLiteral("YFull");
-
-/// Whether the placement was made on the installed YFull tree (the source is exactly "YFull").
-bool isOnYFullTree(const YHaplogroupResult& result);
-
-/// The names of the lineage, root first. On the YFull tree only the steps that the man's SNPs confirm (hits
-/// above 0); on any other tree every step, since a backbone branch without a listed SNP is still passed.
-QStringList lineageSteps(const YHaplogroupResult& result);
 
 /// "hg.y.sourceYFull" or "hg.y.sourceBackbone".
 const char* sourceKey(const YHaplogroupResult& result);

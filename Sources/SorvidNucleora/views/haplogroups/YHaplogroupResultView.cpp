@@ -22,7 +22,7 @@ YHaplogroupResultView::YHaplogroupResultView(const YHaplogroupResult& result, QW
     , m_source(new TagChip({}, Tint::secondary))
     , m_matched((new Label({}, TextStyle::callout))->secondary()->wrap())
     , m_lineageTitle((new Label({}, TextStyle::subheadline))->bold())
-    , m_lineage(new LineageView(YResultRules::lineageSteps(result), true))
+    , m_lineage(new LineageView(result.lineage(), true))
 {
     auto* name = (new Label(result.haplogroup, TextStyle::largeTitle))->bold()->selectable();
     name->setObjectName(QStringLiteral("haplogroup"));
@@ -40,7 +40,7 @@ YHaplogroupResultView::YHaplogroupResultView(const YHaplogroupResult& result, QW
     }
     layout->addWidget(m_lineageTitle);
     layout->addWidget(m_lineage);
-    if (!YResultRules::isOnYFullTree(result)) {
+    if (!result.isOnYFullTree()) {
         m_backboneNote = (new Label({}, TextStyle::caption))->secondary()->wrap();
         layout->addWidget(m_backboneNote);
     }

@@ -7,6 +7,7 @@
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/genealogy/FamilyReportRunner.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
@@ -33,6 +34,7 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -320,9 +322,10 @@ void MainWindow::buildToolbar()
     language->setObjectName(QStringLiteral("languageSelector"));
     bar->addWidget(language);
     // Toolbar buttons take no focus by default; here they are the way to the folder actions, so the
-    // Tab key reaches them.
+    // Tab key reaches them. Only the buttons: the spacer and the flags' row would be stops that show nothing
+    // (the flags take the focus themselves).
     for (QAction* action : bar->actions())
-        if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
             button->setFocusPolicy(Qt::TabFocus);
     bar->installEventFilter(this);
     // The labels change width with the language; they are set before this runs.
@@ -430,14 +433,10 @@ void MainWindow::toggleComparison()
         return;
     if (m_notComparable)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Information, t("compare.notComparable.title"),
-                                  t("compare.notComparable"), QMessageBox::NoButton, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setObjectName(QStringLiteral("notComparableAlert"));
-    auto* ok = alert->addButton(literalButtonText(t("ok")), QMessageBox::RejectRole);
-    alert->setDefaultButton(ok);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    QMessageBox* alert = kit::alert(
+        this, QMessageBox::Information, [] { return t("compare.notComparable.title"); },
+        [] { return t("compare.notComparable"); }, QStringLiteral("notComparableAlert"));
+    alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::RejectRole));
     m_notComparable = alert;
     alert->open();
 }
