@@ -107,6 +107,7 @@ TreeCheckCard::TreeCheckCard(DNAFileAnalyzer& analyzer, std::function<QStringLis
     connect(&m_profiles, &PersonProfileStore::changed, this, [this] {
         linksMayHaveChanged();
         refresh();
+        refreshRows(); // a name may have changed
     });
     connect(&m_analyzer, &DNAFileAnalyzer::overviewChanged, this, &TreeCheckCard::refresh);
     kit::onLanguageChanged(this, [this] {
@@ -189,7 +190,10 @@ void TreeCheckCard::refreshRows()
     for (const TreeCheck::Row& row : m_rows) {
         // The relationship stands on a line of its own below the pair, across the row, so that the grid
         // fits the narrowest window in every language without wrapping.
-        auto* pair = new kit::Label(row.a + QStringLiteral(" \u2194 ") + row.b, kit::TextStyle::body);
+        // People are named as the persons list and the family report name them.
+        auto* pair = new kit::Label(m_profiles.profile(row.a).displayName + QStringLiteral(" \u2194 ")
+                                        + m_profiles.profile(row.b).displayName,
+                                    kit::TextStyle::body);
         pair->bold();
         auto* relation = new kit::Label(relationshipName(row.relationship), kit::TextStyle::callout);
         relation->secondary();
