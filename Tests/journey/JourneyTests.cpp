@@ -674,6 +674,20 @@ void prepare(XServer& x, const fs::path& family)
     ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
 }
 
+/// What a journey starts from: an X server, a private home and the sample family in it.
+struct Stage {
+    XServer x;
+    test::TempDir home;
+    fs::path family = home / "family";
+
+    /// Starts the server and writes the family; false when the test is skipped or cannot go on.
+    bool ready()
+    {
+        prepare(x, family);
+        return !::testing::Test::IsSkipped() && !::testing::Test::HasFatalFailure();
+    }
+};
+
 /// How a journey starts the program: with its folders in a private home below home, on display, with the
 /// programs of bin first on the path, its pictures of failures going to output, and no way out to the network.
 Launch launchIn(const fs::path& home, const QString& display, const fs::path& bin, const fs::path& output)
@@ -716,44 +730,41 @@ Launch launchIn(const fs::path& home, const QString& display, const fs::path& bi
 
 TEST(Journey, FirstStartToRestartKeepsEverythingWithoutNetworkAndLeavesTheDataAlone)
 {
-    XServer x;
-    test::TempDir home;
-    const fs::path family = home / "family";
-    prepare(x, family);
-    if (IsSkipped() || HasFatalFailure())
+    Stage stage;
+    if (!stage.ready())
         return;
-    const auto before = test::checksums(family);
+    const auto before = test::checksums(stage.family);
 
     // The report is revealed in the file manager through xdg-open; a stand-in records what it was given.
-    const fs::path bin = home / "bin";
-    const fs::path revealed = home / "revealed.txt";
+    const fs::path bin = stage.home / "bin";
+    const fs::path revealed = stage.home / "revealed.txt";
     test::writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + revealed.string() + "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
 
-    Launch launch = launchIn(home.path(), x.display(), bin, fs::path(SORVID_JOURNEY_OUTPUT));
+    Launch launch = launchIn(stage.home.path(), stage.x.display(), bin, fs::path(SORVID_JOURNEY_OUTPUT));
     std::error_code ec;
     fs::remove_all(launch.output, ec);
-    const fs::path report = home / "Jonas-family-report.pdf";
+    const fs::path report = stage.home / "Jonas-family-report.pdf";
     Kept kept;
     {
-        Application app(launch, home / "first.trace");
+        Application app(launch, stage.home / "first.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel.";
         Journey journey(app, launch.output, "first-start");
-        firstRun(app, journey, family, report, revealed, kept);
+        firstRun(app, journey, stage.family, report, revealed, kept);
     }
     if (!HasFailure()) {
-        Application app(launch, home / "second.trace");
+        Application app(launch, stage.home / "second.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel again.";
         Journey journey(app, launch.output, "restart");
-        secondRun(app, journey, family, kept);
+        secondRun(app, journey, stage.family, kept);
     }
 
-    EXPECT_EQ(internetCalls(home / "first.trace"), QStringList{})
+    EXPECT_EQ(internetCalls(stage.home / "first.trace"), QStringList{})
         << (launch.isolated ? "(in a network namespace)" : "");
-    if (fs::exists(home / "second.trace")) {
-        EXPECT_EQ(internetCalls(home / "second.trace"), QStringList{});
+    if (fs::exists(stage.home / "second.trace")) {
+        EXPECT_EQ(internetCalls(stage.home / "second.trace"), QStringList{});
     }
-    EXPECT_EQ(test::checksums(family), before) << "The data folder changed.";
+    EXPECT_EQ(test::checksums(stage.family), before) << "The data folder changed.";
     std::printf("The journey ran %s.\n", launch.isolated ? "in a network namespace of its own (unshare -rn)"
                                                          : "with every proxy on a closed local port");
 }
@@ -861,28 +872,25 @@ void painterRun(Application& app, Journey& journey, const fs::path& segments)
 
 TEST(Journey, ThePainterKeepsTwoAncestorsAnAssignmentARemovalAndZoomsWithItsButtons)
 {
-    XServer x;
-    test::TempDir home;
-    const fs::path family = home / "family";
-    prepare(x, family);
-    if (IsSkipped() || HasFatalFailure())
+    Stage stage;
+    if (!stage.ready())
         return;
-    const fs::path segments = home / "matches.csv";
+    const fs::path segments = stage.home / "matches.csv";
     test::writeFile(segments, "Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
                               "Jane Doe,1,1000000,9000000,12.5,2100\n"
                               "Jane Doe,2,5000000,25000000,20,3100\n"
                               "Hans Müller,X,1000000,3000000,7,900\n");
 
-    Launch launch = launchIn(home.path(), x.display(), home / "bin", fs::path(SORVID_JOURNEY_OUTPUT));
-    launch.environment.insert(QStringLiteral("SORVID_DATA_DIRECTORY"), toQString(family));
+    Launch launch = launchIn(stage.home.path(), stage.x.display(), stage.home / "bin", fs::path(SORVID_JOURNEY_OUTPUT));
+    launch.environment.insert(QStringLiteral("SORVID_DATA_DIRECTORY"), toQString(stage.family));
     {
-        Application app(launch, home / "painter.trace");
+        Application app(launch, stage.home / "painter.trace");
         ASSERT_TRUE(app.connect()) << "The application did not open its automation channel.";
         Journey journey(app, launch.output, "painter");
         painterRun(app, journey, segments);
     }
     // Every edit was saved before the program ended, the last one too.
-    const auto stored = storedAncestors(home.path());
+    const auto stored = storedAncestors(stage.home.path());
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.begin()->second, QStringList{QStringLiteral("Opa")});
 }

@@ -285,14 +285,18 @@ std::vector<Target> genealogyTargets()
                        .fileName = "match-notes.json",
                        .seed =
                            [] {
-                               return MatchNotesFile::encode({{QStringLiteral("B1"), QStringLiteral("cousin line")},
-                                                              {QStringLiteral("Smit|R-L21"), QStringLiteral("ask")}});
+                               return MatchNotesFile::encode(
+                                   {.notes = {{QStringLiteral("B1|Smit"), QStringLiteral("cousin line")},
+                                              {QStringLiteral("B1|R\\|L21"), QStringLiteral("ask")}},
+                                    .earlier = {{QStringLiteral("B1|R|L21"), QStringLiteral("older")}}});
                            },
                        .storedAt = [] { return storedFolder() / "match-notes.json"; },
                        .run =
                            [](const fs::path& file) {
                                MatchNotesStore store(file);
-                               (void)store.note(QStringLiteral("B1"));
+                               (void)store.note(QStringLiteral("B1|Smit"));
+                               store.adoptEarlierNotes(QStringLiteral("B1"), {QStringLiteral("R|L21")},
+                                                       {QStringLiteral("B1"), QStringLiteral("B1|R")});
                                if (store.isFileDamaged())
                                    store.setNote(QStringLiteral("new"), QStringLiteral("B2"));
                            }});

@@ -217,9 +217,10 @@ TEST(Robustness, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoPileOfTemporaries)
     }
 }
 
-// The two tables of a ClinVar install are one: a kill just before each rename of an install, and none,
-// leave the pair of the old install or of the new one, read back whole through the store.
-TEST(Robustness, AnInstallKilledAtEachRenameLeavesTheOldOrTheNewPair)
+// The two tables of a ClinVar install are one: a kill just before each rename of an install, a failure
+// of each rename, and neither, leave the pair of the old install or of the new one, read back whole
+// through the store; so does a first install, where the old state is none.
+TEST(Robustness, AnInstallKilledOrFailingAtEachRenameLeavesTheOldOrTheNewPair)
 {
     const test::TempDir folder;
     const fs::path older = folder / "older.vcf";
@@ -232,24 +233,34 @@ TEST(Robustness, AnInstallKilledAtEachRenameLeavesTheOldOrTheNewPair)
         const auto other = store.other(GenomeBuild::grch37);
         return std::pair(main ? main->size() : 0, other ? other->count() : 0);
     };
-    const std::pair<std::size_t, std::size_t> old{1001, 3}, fresh{1100, 7};
+    const std::pair<std::size_t, std::size_t> none{0, 0}, old{1001, 3}, fresh{1100, 7};
     // Two files written beside the tables, then the two renames into place.
     constexpr int renames = 4;
-    std::set<std::pair<std::size_t, std::size_t>> seen;
-    for (int kill = 1; kill <= renames + 1; ++kill) {
-        SCOPED_TRACE("killed before rename " + std::to_string(kill));
-        store.importFile(older, GenomeBuild::grch37);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
-                    {QStringLiteral("--install-killed"), QString::number(kill), toQString(newer)});
-        ASSERT_TRUE(child.waitForFinished(60'000));
-        EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, kill <= renames);
-        const auto now = pair();
-        EXPECT_TRUE(now == old || now == fresh) << now.first << " main records beside " << now.second;
-        seen.insert(now);
-    }
-    EXPECT_EQ(seen, (std::set{old, fresh})); // otherwise the kills missed the renames
+    for (const char* mode : {"--install-killed", "--install-failing"})
+        for (const bool first : {false, true}) {
+            std::set<std::pair<std::size_t, std::size_t>> seen;
+            const std::pair<std::size_t, std::size_t> before = first ? none : old;
+            for (int at = 1; at <= renames + 1; ++at) {
+                SCOPED_TRACE(std::string(mode) + (first ? " first install" : "") + " at rename " + std::to_string(at));
+                store.remove(GenomeBuild::grch37);
+                if (!first)
+                    store.importFile(older, GenomeBuild::grch37);
+                QProcess child;
+                child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
+                            {QString::fromLatin1(mode), QString::number(at), toQString(newer)});
+                ASSERT_TRUE(child.waitForFinished(60'000));
+                if (std::string(mode) == "--install-killed")
+                    EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, at <= renames);
+                else
+                    EXPECT_EQ(child.exitCode() == 1, at <= renames);
+                const auto now = pair();
+                EXPECT_TRUE(now == before || now == fresh) << now.first << " main records beside " << now.second;
+                EXPECT_EQ(pair(), now); // and it stays so
+                seen.insert(now);
+            }
+            EXPECT_EQ(seen, (std::set{before, fresh})); // otherwise the renames were missed
+        }
     store.remove(GenomeBuild::grch37);
     // The part files of the killed writes go with the next install; none follows here.
     const fs::path support = ClinVarStore::fileURL(GenomeBuild::grch37).parent_path();

@@ -10,6 +10,9 @@
 //   sorvid-robustness --install-killed N VCF
 //       installs the ClinVar VCF for GRCh37 and kills itself just before the Nth rename of a file; exit
 //       status 0 when the install ended before that.
+//   sorvid-robustness --install-failing N VCF
+//       installs it and lets the Nth rename of a file fail as a full or broken disk would; exit status 1
+//       when the install reported a failure.
 //   sorvid-robustness --hostile NAME
 //       runs the hostile case NAME under the address-space cap and prints how it ended, its time and
 //       its peak memory; exit status 1 when it did not end as it must.
@@ -26,6 +29,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -36,19 +40,24 @@ using namespace sorvid::robustness;
 
 namespace {
 
-// The renames left before this program kills itself; 0 for never.
+// The renames left before this program kills itself, or before a rename fails; 0 for never.
 int renamesBeforeKill = 0;
+int renamesBeforeFailure = 0;
 
 } // namespace
 
 // Every rename of the program passes here (the application's code calls the C library's), so that a
-// kill can fall exactly between two renames of one install.
+// kill or a failure can fall exactly between two renames of one install.
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     using Rename = int (*)(const char*, const char*);
     static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
     if (renamesBeforeKill > 0 && --renamesBeforeKill == 0)
         std::raise(SIGKILL);
+    if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0) {
+        errno = EIO;
+        return -1;
+    }
     return real(from, to);
 }
 
@@ -60,6 +69,7 @@ int usage()
                  "[--hang SECONDS] [--dump FOLDER]\n"
                  "       sorvid-robustness --save-loop atomic|painter|install|download FOLDER\n"
                  "       sorvid-robustness --install-killed N VCF\n"
+                 "       sorvid-robustness --install-failing N VCF\n"
                  "       sorvid-robustness --hostile NAME\n";
     return 2;
 }
@@ -93,7 +103,7 @@ int installKilled(int argc, char** argv)
     if (!rename || *rename == 0 || *rename > 100)
         return usage();
     QCoreApplication app(argc, argv);
-    renamesBeforeKill = int(*rename);
+    (std::string(argv[1]) == "--install-killed" ? renamesBeforeKill : renamesBeforeFailure) = int(*rename);
     try {
         sorvid::ClinVarStore::shared().importFile(fs::path(argv[3]), sorvid::GenomeBuild::grch37);
     } catch (const std::exception& error) {
@@ -109,7 +119,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--save-loop")
         return saveLoop(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--install-killed")
+    if (argc > 1 && (std::string(argv[1]) == "--install-killed" || std::string(argv[1]) == "--install-failing"))
         return installKilled(argc, argv);
 
     RoundOptions options;

@@ -1,5 +1,6 @@
 #include "ClippedText.h"
 #include "Gallery.h"
+#include "ReadingConventions.h"
 #include "engine/content/Localization.h"
 #include "views/kit/Theme.h"
 #include "views/kit/WheelRule.h"
@@ -194,7 +195,8 @@ int main(int argc, char** argv)
         {QStringLiteral("only"), QStringLiteral("pages whose name contains this"), QStringLiteral("text")});
     parser.addOption(
         {QStringLiteral("check"),
-         QStringLiteral("write no pictures; list every text that does not fit its widget, and fail on any")});
+         QStringLiteral("write no pictures; list every text that does not fit its widget and, outside English, "
+                        "every figure with a decimal point or English day or month, and fail on any")});
     parser.addOption({QStringLiteral("known"),
                       QStringLiteral("with --check: a file of faults that are known and not yet mended"),
                       QStringLiteral("file")});
@@ -252,15 +254,21 @@ int main(int argc, char** argv)
             const QString sizeName =
                 QStringLiteral("%1 %2×%3").arg(shown.name).arg(widget->width()).arg(widget->height());
             if (check) {
-                for (const QString& fault : gallery::clippedTexts(widget)) {
+                const auto report = [&](const QString& fault) {
                     if (gallery::isKnown(known, QString::fromLatin1(page.name),
                                          QStringLiteral("[%1]: %2").arg(sizeName, fault))) {
                         ++excused;
-                        continue;
+                        return;
                     }
                     std::printf("%s [%s]: %s\n", page.name, sizeName.toUtf8().constData(), fault.toUtf8().constData());
                     ++faults;
-                }
+                };
+                for (const QString& fault : gallery::clippedTexts(widget))
+                    report(fault);
+                // What a page says does not change with its size: its figures and dates are read once.
+                if (shown.name == QLatin1String("page"))
+                    for (const QString& fault : gallery::foreignConventions(widget, rawValue(*language)))
+                        report(fault);
                 continue;
             }
             const QString suffix = shown.name == QLatin1String("page") ? QString() : QLatin1Char('-') + shown.name;

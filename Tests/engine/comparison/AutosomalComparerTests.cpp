@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 using namespace sorvid;
 using namespace sorvid::AutosomalComparer;
@@ -240,4 +242,61 @@ TEST(AutosomalComparer, CancelledBeforeTheAnalysis)
     stop.request_stop();
     const JobScope scope(stop.get_token());
     EXPECT_THROW(compare(a, a, MarkerPairing::position, nullptr), TaskCancelled);
+}
+
+// The two files of a comparison are read side by side: the outcome is what reading one after the other
+// gives. A file that cannot be read ends the comparison with its error, a job cancelled while the files
+// are read ends it with the reader's, and progress comes from the calling thread alone, rising to 0.8
+// while the files are read.
+TEST(AutosomalComparer, BothFilesAreReadSideBySideAsOneAfterTheOther)
+{
+    test::TempDir dir;
+    const fs::path a = dir.path() / "a.txt", b = dir.path() / "b.txt", big = dir.path() / "big.vcf",
+                   missing = dir.path() / "missing.txt";
+    test::writeFile(a, chipText(3000, [](int i) { return i % 3 ? "AG" : "AA"; }));
+    test::writeFile(b, chipText(3000, [](int i) { return i % 5 ? "AG" : "GG"; }));
+    writeVCF(big, 60'000, 1'000'000, 0); // several chunks of the line reader
+
+    const AutosomalComparison together = compare(a, b, {}, false, nullptr, nullptr, {});
+    const AutosomalComparison apart = compare(load(a, false, {}), load(b, false, {}), MarkerPairing::position, nullptr);
+    EXPECT_EQ(together.overlap, apart.overlap);
+    EXPECT_EQ(together.ibs0, apart.ibs0);
+    EXPECT_EQ(together.ibs1, apart.ibs1);
+    EXPECT_EQ(together.halfIdentical.size(), apart.halfIdentical.size());
+    EXPECT_DOUBLE_EQ(together.comparableCM, apart.comparableCM);
+    EXPECT_GT(together.ibs0, 0);
+
+    const QString cannotOpen = QStringLiteral("Datei konnte nicht geöffnet werden");
+    for (const auto& [first, second] : {std::pair{missing, b}, std::pair{a, missing}, std::pair{missing, big}})
+        EXPECT_EQ(failureOf([&] { compare(first, second, {}, false, nullptr, nullptr, {}); }), cannotOpen)
+            << first << " " << second;
+
+    std::stop_source stop;
+    std::vector<double> reports;
+    bool otherThread = false;
+    const auto caller = std::this_thread::get_id();
+    {
+        const JobScope scope(stop.get_token());
+        EXPECT_EQ(failureOf([&] {
+                      compare(big, big, {}, false, nullptr, nullptr, [&](double fraction) {
+                          otherThread = otherThread || std::this_thread::get_id() != caller;
+                          reports.push_back(fraction);
+                          stop.request_stop();
+                      });
+                  }),
+                  QStringLiteral("Ladevorgang abgebrochen"));
+    }
+    EXPECT_FALSE(otherThread);
+
+    reports.clear();
+    compare(big, big, {}, false, nullptr, nullptr, [&](double fraction) {
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+        reports.push_back(fraction);
+    });
+    EXPECT_FALSE(otherThread);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+    EXPECT_TRUE(
+        std::none_of(reports.begin(), reports.end(), [](double f) { return f > 0.8 + 1e-9 && f < 0.9 - 1e-9; }));
 }

@@ -71,11 +71,20 @@ TEST(FailureText, TranslatesKnownDescriptions)
         {QStringLiteral("Die Sequenz ist mit 90000 Basen zu lang für die Ausrichtung an der mtDNA-Referenz (rCRS); "
                         "höchstens 60000 Basen."),
          AppLanguage::fr,
-         QStringLiteral("Avec 90000 bases, la séquence est trop longue pour être alignée sur la référence mtDNA "
-                        "(rCRS)\u00a0; 60000 bases au plus.")},
-        // the bounds of archives, trees and installs, with their figures
+         QStringLiteral("Avec 90\u202f000 bases, la séquence est trop longue pour être alignée sur la référence mtDNA "
+                        "(rCRS)\u00a0; 60\u202f000 bases au plus.")},
+        // the bounds of archives, trees and installs, with their figures in the language's conventions
         {QStringLiteral("The archive holds more than 10000 entries; it is not unpacked."), AppLanguage::de,
-         QStringLiteral("Das Archiv enthält mehr als 10000 Einträge; es wird nicht entpackt.")},
+         QStringLiteral("Das Archiv enthält mehr als 10.000 Einträge; es wird nicht entpackt.")},
+        {QStringLiteral("The archive holds more than 10000 entries; it is not unpacked."), AppLanguage::en,
+         QStringLiteral("The archive holds more than 10,000 entries; it is not unpacked.")},
+        {QStringLiteral("Der Server hat 2.5 Sekunden lang nichts gesendet."), AppLanguage::de,
+         QStringLiteral("Der Server hat 2,5 Sekunden lang nichts gesendet.")},
+        {QStringLiteral("The download ended after 1549 of 200000 bytes."), AppLanguage::fr,
+         QStringLiteral("Le téléchargement s’est arrêté après 1\u202f549 octets sur 200\u202f000.")},
+        // a node of a tree file is named as the file names it
+        {QStringLiteral("Ungültiger Elternknoten 12345 für Knoten 67890."), AppLanguage::en,
+         QStringLiteral("Invalid parent node 12345 for node 67890.")},
         {FileStreamingError::invalidFormat(
              QStringLiteral("The file would install 513 MB, more than the 512 MB that are read back; it is not "
                             "installed."))

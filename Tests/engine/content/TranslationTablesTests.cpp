@@ -49,12 +49,12 @@ const Expectation expectations[] = {
     {"base", 118, 118, {}},
     {"additional", 122, 122, {}},
     {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
-    {"features", 259, 259, {}},
+    {"features", 260, 260, {}},
     {"workflow", 40, 40, {}},
     {"round4", 323, 323, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 251, 251, {}},
+    {"failures", 253, 253, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1030);
+    EXPECT_EQ(keysOfTheSixTables, 1031);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

@@ -4,6 +4,7 @@
 #include "engine/genealogy/GedcomStore.h"
 #include "engine/genealogy/GedcomTree.h"
 #include "engine/genealogy/GrampsXMLReader.h"
+#include "engine/genealogy/TreeLink.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Format.h"
 #include "support/TestSupport.h"
@@ -155,6 +156,24 @@ GedcomTree parsed(const char* text)
 }
 
 } // namespace
+
+TEST(GedcomTree, TheSearchListsNamesInTheLanguagesOrder)
+{
+    const GedcomTree tree = parsed("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Zander/\n0 @I2@ INDI\n1 NAME Anna /Öhlers/\n"
+                                   "0 @I3@ INDI\n1 NAME Anna /Ärmel/\n0 @I4@ INDI\n1 NAME Anna /kit 10/\n"
+                                   "0 @I5@ INDI\n1 NAME Anna /kit 9/\n0 @I6@ INDI\n1 NAME Anna /Zander/\n0 TRLR\n");
+    const AppLanguage before = Localization::shared().language();
+    Localization::shared().setLanguage(AppLanguage::de);
+    QStringList order;
+    for (const GedcomTree::Individual& individual : TreeLink::search(tree, QStringLiteral("anna")))
+        order << individual.name + QLatin1Char(' ') + individual.id;
+    Localization::shared().setLanguage(before);
+    // Code-point order gave Zander before Ärmel and Öhlers, and "kit 10" before "kit 9".
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Anna Ärmel @I3@"), QStringLiteral("Anna kit 9 @I5@"),
+                                  QStringLiteral("Anna kit 10 @I4@"), QStringLiteral("Anna Öhlers @I2@"),
+                                  QStringLiteral("Anna Zander @I1@"), QStringLiteral("Anna Zander @I6@")}))
+        << order.join(u',').toStdString();
+}
 
 TEST(GedcomTree, ReadsNamesSexYearsAndLinksTolerantly)
 {

@@ -261,21 +261,24 @@ TEST_F(ClinVarStoreTest, BuildsAreKeptApartAndAWrongBuildChangesNothing)
     store().remove(GenomeBuild::grch38); // nothing there: nothing happens
 }
 
-TEST_F(ClinVarStoreTest, AFailedRenameLeavesNoHalfPair)
+TEST_F(ClinVarStoreTest, AFailedLastRenameIsFinishedByTheNextReadAndNeverReadsAsHalfAPair)
 {
     // The main table's place is taken by a folder, so its rename fails after the compact table's.
-    std::filesystem::create_directories(ClinVarStore::fileURL(GenomeBuild::grch37) / "blocker");
+    const std::filesystem::path main = ClinVarStore::fileURL(GenomeBuild::grch37);
+    std::filesystem::create_directories(main / "blocker");
     EXPECT_NE(failureOf([&] { importVcf("a.vcf", test::clinVarVcf(test::clinVarRecords(1001, 5))); }),
               QStringLiteral("(nothing)"));
-    EXPECT_FALSE(std::filesystem::exists(ClinVarStore::otherURL(GenomeBuild::grch37)));
-    EXPECT_FALSE(store().isInstalled(GenomeBuild::grch37));
-    EXPECT_EQ(store().other(GenomeBuild::grch37), nullptr);
-    // Nothing of the staged files is left behind.
+    // While the place stays blocked, a read reports that, and hands out no compact table alone.
+    EXPECT_NE(failureOf([] { store().other(GenomeBuild::grch37); }), QStringLiteral("(nothing)"));
+    EXPECT_NE(failureOf([] { store().entries(GenomeBuild::grch37); }), QStringLiteral("(nothing)"));
+    // Once the place is free, the next read finishes the install and nothing of it is left beside.
+    std::filesystem::remove_all(main);
+    EXPECT_EQ(store().entries(GenomeBuild::grch37)->size(), 1001u);
+    EXPECT_EQ(store().other(GenomeBuild::grch37)->count(), 5u);
     std::size_t files = 0;
-    for (const auto& item :
-         std::filesystem::directory_iterator(ClinVarStore::fileURL(GenomeBuild::grch37).parent_path()))
+    for (const auto& item : std::filesystem::directory_iterator(main.parent_path()))
         files += item.path().filename().string().find("clinvar") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(files, 1u); // the blocking folder
+    EXPECT_EQ(files, 2u);
 }
 
 TEST_F(ClinVarStoreTest, LookupsEqualAnIndependentJoinOfASampleWithThePackage)

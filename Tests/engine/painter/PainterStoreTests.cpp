@@ -1,13 +1,21 @@
 #include "engine/content/Localization.h"
 #include "engine/painter/PainterStore.h"
+#include "platform/files/TemporaryFiles.h"
+#include "platform/tasks/TaskPool.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 using namespace sorvid;
 using namespace sorvid::test;
@@ -241,4 +249,69 @@ TEST(PainterStore, AFailedSaveLeavesTheFileAndAnnouncesNothing)
     ChromosomePainter::save(ChromosomeMapDocument{}, QStringLiteral("Jane"));
     EXPECT_EQ(announcements, 1);
     PainterStoreEvents::shared().disconnect();
+}
+
+// Deleting every map also takes what a save killed half-way left beside them, a whole map in a part file;
+// the part file of a save still under way is left to it.
+TEST(PainterStore, RemoveAllTakesThePartFileOfASaveThatWasCutOff)
+{
+    const PainterFolder folder;
+    ChromosomePainter::save(sampleDocument(), QStringLiteral("Jane"));
+    const std::filesystem::path jane = ChromosomePainter::url(QStringLiteral("Jane"));
+    const std::filesystem::path cutOff = folder.path() / ("." + jane.filename().string() + ".a1B2c3");
+    const std::filesystem::path firstSave = folder.path() / ".peter-0123456789abcdef.json.Zz9Yy8";
+    for (const auto& part : {cutOff, firstSave}) {
+        writeFile(part, readFile(jane).toStdString());
+        std::filesystem::last_write_time(part, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
+    std::filesystem::path running;
+    const int held = createTemporaryFile(folder.path(), "." + jane.filename().string() + ".", "", running);
+    ASSERT_GE(held, 0);
+    std::filesystem::last_write_time(running, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+
+    ChromosomePainter::removeAll();
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{running.filename().string()});
+    ::close(held);
+}
+
+// Background reads wait for the saves queued before them. Reads that hold every thread of the pool must
+// not wait for a write that finds no thread to run on.
+TEST(PainterStore, ReadsThatFillThePoolDoNotWaitForEverOnAQueuedSave)
+{
+    const PainterFolder folder;
+    const std::filesystem::path jane = ChromosomePainter::url(QStringLiteral("Jane"));
+    const int threads = std::max(2, QThread::idealThreadCount() - 1); // as many as the pool runs at once
+    std::promise<void> open;
+    const std::shared_future<void> gate = open.get_future().share();
+    std::atomic<int> started{0};
+    std::atomic<int> sawTheSave{0};
+    for (int i = 0; i < threads; ++i)
+        runInBackground(
+            [&, gate] {
+                ++started;
+                gate.wait();
+                if (const auto document = ChromosomePainter::loadFile(jane);
+                    document && document->ancestors.size() == 2)
+                    ++sawTheSave;
+            },
+            {});
+    const auto within = [](std::chrono::seconds limit, const auto& done) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
+    };
+    if (!within(std::chrono::seconds(10), [&] { return started == threads; })) {
+        open.set_value();
+        GTEST_SKIP() << "the pool is busy with other work";
+    }
+    const MainThreadPost channel;
+    ChromosomePainter::saveInBackground(std::make_shared<const ChromosomeMapDocument>(sampleDocument()), jane, channel,
+                                        [](const std::optional<QString>&) {});
+    open.set_value();
+    EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return sawTheSave == threads; }));
+    channel.close();
 }

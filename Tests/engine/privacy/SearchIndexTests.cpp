@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -145,6 +146,17 @@ TEST_F(SearchIndexTest, ReadsOnlyNewAndChangedFilesAndDropsVanishedOnes)
     EXPECT_EQ(removed.stats, (SearchIndexStats{2, 4 + 5}));
 }
 
+// The person is the first folder below the data folder: the same files under a data folder chosen one
+// level lower belong to other people, and their hits show under those.
+TEST_F(SearchIndexTest, AFileSeenUnderAnotherPersonIsShownUnderThatPerson)
+{
+    test::writeFile(dir / "data/Family/Carl/genome_Carl.csv", chip("TT"));
+    update(files());
+    EXPECT_TRUE(owners(find("rs4477212")).contains(QStringLiteral("Family=TT")));
+    update(FileScanner::scan(dir / "data/Family").value());
+    EXPECT_EQ(owners(find("rs4477212")), (QStringList{QStringLiteral("Carl=TT")}));
+}
+
 TEST_F(SearchIndexTest, AnUnreadableFileIsNamedAndTheRestIndexed)
 {
     std::vector<DNAFileSummary> list = files();
@@ -237,6 +249,54 @@ TEST_F(SearchIndexTest, OnlyAWriteCutOffIsCheckedAtTheNextOpen)
     SearchIndexStore reader(file);
     EXPECT_EQ(reader.stats(), (SearchIndexStats{0, 0}));
     EXPECT_TRUE(reader.takeRebuilt());
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+// The application and the probe beside it each keep a connection to one index, and both write. Sites
+// that one of them dropped and made anew for other markers are not taken by the other for those it knew.
+TEST_F(SearchIndexTest, TwoConnectionsWritingInTurnKeepEveryMarkerAtItsPlace)
+{
+    const auto markers = [](int first, const char* value) {
+        SearchEntryBatch entries;
+        for (int i = 0; i < 3; ++i)
+            entries.add("rs" + std::to_string(first + i), "1", 10 * first + i, value);
+        return entries;
+    };
+    SearchIndexStore other(store.file());
+    store.replace({dir / "a.csv", 1, 1, QStringLiteral("Anna"), QStringLiteral("a.csv")}, markers(100, "AA"));
+    other.removeFiles({dir / "a.csv"});
+    other.replace({dir / "b.csv", 1, 1, QStringLiteral("Bert"), QStringLiteral("b.csv")}, markers(200, "CC"));
+    store.replace({dir / "c.csv", 1, 1, QStringLiteral("Carl"), QStringLiteral("c.csv")}, markers(100, "GG"));
+    EXPECT_EQ(owners(find("rs101")), (QStringList{QStringLiteral("Carl=GG")}));
+    EXPECT_EQ(owners(find("rs201")), (QStringList{QStringLiteral("Bert=CC")}));
+    EXPECT_EQ(other.stats(), (SearchIndexStats{2, 6}));
+}
+
+// The mark beside the index while another connection writes is that write's own: a second one opening
+// meanwhile neither waits for the write nor takes the mark away, so that the write, if it is cut off,
+// is still checked at the next open.
+TEST_F(SearchIndexTest, AWriteUnderWayKeepsItsMarkWhenAnotherConnectionOpens)
+{
+    update(files());
+    std::filesystem::path mark = store.file();
+    mark += "-writing";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(store.file().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    test::writeFile(mark, "");
+
+    SearchIndexStore reader(store.file());
+    EXPECT_EQ(reader.stats(), (SearchIndexStats{3, 3 + 3 + 5}));
+    EXPECT_FALSE(reader.takeRebuilt());
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    EXPECT_EQ(owners(reader.search(SearchQuery::parse(QStringLiteral("rs4477212")).value())).size(), 2);
+
+    // The writer is gone without removing its mark, as a killed process leaves it: the next open looks the
+    // index over, finds it whole and takes the mark away.
+    sqlite3_close(writer);
+    SearchIndexStore next(store.file());
+    EXPECT_EQ(next.stats(), (SearchIndexStats{3, 3 + 3 + 5}));
+    EXPECT_FALSE(next.takeRebuilt());
     EXPECT_FALSE(std::filesystem::exists(mark));
 }
 

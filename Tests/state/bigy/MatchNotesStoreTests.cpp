@@ -28,7 +28,7 @@ TEST(MatchNotesStore, SavesOnlyOnEditsAndKeepsTextsExactly)
 
         store.setNote(QStringLiteral(" \t"), QStringLiteral("B1|Other"));
         store.setNote(QString(), key);
-        EXPECT_EQ(readFile(path), QByteArray("{}"));
+        EXPECT_EQ(readFile(path), QByteArray("{\"format\":2,\"notes\":{}}"));
     }
     MatchNotesStore store(path);
     store.removeAll();
@@ -93,4 +93,67 @@ TEST(MatchNotesStore, TheNotesOfNamesThatDifferOnlyInCaseOrPunctuationStayApart)
         file.owner = QString::fromLatin1(owner);
         EXPECT_EQ(reloaded.note(MatchRows::noteKey(file, rows[0])), QStringLiteral("note of ") + file.owner) << owner;
     }
+}
+
+// A "|" or "\" in a kit or a match name never lets two pairs share a note.
+TEST(MatchNotesStore, NamesHoldingTheSeparatorKeepNotesOfTheirOwn)
+{
+    const TempDir dir;
+    const std::pair<const char*, const char*> pairs[] = {
+        {"A|B", "C"}, {"A", "B|C"}, {"A\\", "|C"}, {"A\\|", "C"}, {"A", "\\|C"}, {"A|", "C"}, {"A", "|C"},
+    };
+    const auto keyOf = [](const char* kit, const char* match) {
+        DNAFileSummary file;
+        file.provenance.kitNumber = QString::fromLatin1(kit);
+        return MatchRows::noteKey(file,
+                                  MatchRows::rows({QStringLiteral("Full_Name")}, {{QString::fromLatin1(match)}})[0]);
+    };
+    {
+        MatchNotesStore store(dir / "match-notes.json");
+        for (const auto& [kit, match] : pairs)
+            store.setNote(QString::fromLatin1(kit) + QLatin1Char('/') + QString::fromLatin1(match), keyOf(kit, match));
+    }
+    const MatchNotesStore reloaded(dir / "match-notes.json");
+    EXPECT_EQ(reloaded.notes().size(), std::size(pairs));
+    for (const auto& [kit, match] : pairs)
+        EXPECT_EQ(reloaded.note(keyOf(kit, match)),
+                  QString::fromLatin1(kit) + QLatin1Char('/') + QString::fromLatin1(match))
+            << kit << " " << match;
+}
+
+// An earlier version's key with one "|" names one pair and reads at once; one with more is moved when its
+// list claims it alone, and is reported and kept as it was when another list of the folder can claim it.
+TEST(MatchNotesStore, EarlierNotesMoveToTheirOwnKeyOrAreReportedWhenTwoListsCanClaimThem)
+{
+    const TempDir dir;
+    const auto path = dir / "match-notes.json";
+    writeFile(path, "{\"P\\\\1|Smith\": \"one\", \"A|B|C\": \"two\", \"X|Y|Z\": \"three\"}");
+    const QStringList kits{QStringLiteral("A"), QStringLiteral("P\\1"), QStringLiteral("X"), QStringLiteral("X|Y")};
+    {
+        MatchNotesStore store(path);
+        EXPECT_EQ(store.note(MatchNotesFile::key(QStringLiteral("P\\1"), QStringLiteral("Smith"))),
+                  QStringLiteral("one"));
+        EXPECT_TRUE(store.note(MatchNotesFile::key(QStringLiteral("A"), QStringLiteral("B|C"))).isEmpty());
+
+        store.adoptEarlierNotes(QStringLiteral("A"), {QStringLiteral("Other"), QStringLiteral("B|C")}, kits);
+        EXPECT_EQ(store.note(MatchNotesFile::key(QStringLiteral("A"), QStringLiteral("B|C"))), QStringLiteral("two"));
+        EXPECT_FALSE(store.error());
+
+        store.adoptEarlierNotes(QStringLiteral("X"), {QStringLiteral("Y|Z")}, kits);
+        ASSERT_TRUE(store.error());
+        EXPECT_TRUE(store.error()->contains(QStringLiteral("X|Y|Z"))) << store.error()->toStdString();
+        EXPECT_TRUE(store.note(MatchNotesFile::key(QStringLiteral("X"), QStringLiteral("Y|Z"))).isEmpty());
+        EXPECT_TRUE(store.note(MatchNotesFile::key(QStringLiteral("X|Y"), QStringLiteral("Z"))).isEmpty());
+        store.setNote(QStringLiteral("new"), MatchNotesFile::key(QStringLiteral("X|Y"), QStringLiteral("Z")));
+    }
+    // Saved in today's form with the unclaimed note beside, untouched; without the other list it moves.
+    MatchNotesStore reloaded(path);
+    EXPECT_EQ(reloaded.notes().size(), 3u);
+    EXPECT_EQ(reloaded.note(MatchNotesFile::key(QStringLiteral("X|Y"), QStringLiteral("Z"))), QStringLiteral("new"));
+    EXPECT_EQ(reloaded.note(MatchNotesFile::key(QStringLiteral("P\\1"), QStringLiteral("Smith"))),
+              QStringLiteral("one"));
+    reloaded.adoptEarlierNotes(QStringLiteral("X"), {QStringLiteral("Y|Z")}, {QStringLiteral("X")});
+    EXPECT_FALSE(reloaded.error());
+    EXPECT_EQ(reloaded.note(MatchNotesFile::key(QStringLiteral("X"), QStringLiteral("Y|Z"))), QStringLiteral("three"));
+    EXPECT_EQ(MatchNotesStore(path).notes().size(), 4u);
 }

@@ -199,7 +199,7 @@ TEST(DetailFigures, PercentNoCallsAndSizes)
     EXPECT_EQ(percentText(1.0), QStringLiteral("100 %"));
     EXPECT_EQ(percentText(0.0), QStringLiteral("0 %"));
     EXPECT_EQ(percentText(0.42), QStringLiteral("42 %"));
-    EXPECT_EQ(noCallText(1234, 0.01713), QStringLiteral("1234 (1.7 %)"));
+    EXPECT_EQ(noCallText(1234, 0.01713), QStringLiteral("1,234 (1.7 %)"));
     EXPECT_EQ(noCallText(1, 0.0004), QStringLiteral("1 (0.0 %)"));
     EXPECT_EQ(noCallText(9, 0.15), QStringLiteral("9 (15.0 %)"));
     EXPECT_EQ(fileSizeText(0, QStringLiteral("en")), QStringLiteral("0 B"));

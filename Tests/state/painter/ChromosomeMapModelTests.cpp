@@ -1,3 +1,4 @@
+#include "engine/content/Localization.h"
 #include "engine/painter/PainterStore.h"
 #include "state/painter/ChromosomeMapModel.h"
 #include "support/TestSupport.h"
@@ -121,6 +122,16 @@ TEST(ChromosomeMapModel, ADamagedDocumentIsReportedAndNeverSavedOver)
     EXPECT_FALSE(model.canEdit());
     EXPECT_FALSE(model.edit([](ChromosomeMapDocument& doc) { doc.ancestors.push_back(ancestor("X")); }));
     EXPECT_EQ(readFile(ChromosomePainter::url(QStringLiteral("Jane"))), QByteArray::fromStdString(damaged));
+
+    // The report follows a change of language while it is shown.
+    const AppLanguage before = Localization::shared().language();
+    for (AppLanguage language : {AppLanguage::de, AppLanguage::fr}) {
+        Localization::shared().setLanguage(language);
+        const QString lead = Localization::t("painter.error.damaged", language).section(QStringLiteral("%@"), 0, 0);
+        EXPECT_TRUE(model.error()->startsWith(lead + QStringLiteral("Jane"))) << model.error()->toStdString();
+    }
+    Localization::shared().setLanguage(before);
+
     open(model, "Peter");
     EXPECT_FALSE(model.error());
 }

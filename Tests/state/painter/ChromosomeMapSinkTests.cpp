@@ -86,7 +86,7 @@ TEST_F(MapFolder, ADamagedMapIsReportedAndNeverSavedOver)
     EXPECT_EQ(after, damaged);
 
     // The window's line then names the failure instead of a success.
-    const QString line = transferToChromosomeMap(result(), TestedParent::paternal, &sink);
+    const QString line = transferToChromosomeMap(result(), TestedParent::paternal, &sink).text();
     EXPECT_NE(line, formatText(t("phase.savedToPainter"), {QStringLiteral("Kid")}));
     EXPECT_FALSE(line.isEmpty());
 }

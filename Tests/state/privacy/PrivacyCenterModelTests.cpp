@@ -198,4 +198,15 @@ TEST(PrivacyCenter, AStoreThatCannotDeleteIsReportedByItsGroup)
         << model.failures().front().toStdString();
     EXPECT_FALSE(fs::exists(support / "match-notes.json"));
     EXPECT_TRUE(model.hasPersonalData());
+
+    // The report stays on screen while the language changes, and follows it.
+    const AppLanguage before = Localization::shared().language();
+    Localization::shared().setLanguage(AppLanguage::nl);
+    const QString dutchLead =
+        formatText(Localization::t("privacy.data.notDeletedBecause", AppLanguage::nl), {QString()})
+            .section(QLatin1Char('('), 0, 0);
+    EXPECT_TRUE(model.failures().front().startsWith(
+        labelled(Localization::t("privacy.data.profiles", AppLanguage::nl), dutchLead, AppLanguage::nl)))
+        << model.failures().front().toStdString();
+    Localization::shared().setLanguage(before);
 }

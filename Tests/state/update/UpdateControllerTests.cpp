@@ -1,3 +1,4 @@
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/text/Format.h"
 #include "state/update/FakeUpdateBackend.h"
@@ -115,6 +116,27 @@ TEST_F(UpdateControllerTest, AFailedInstallReadsInTheWindowsLanguageThroughout)
               QStringLiteral("Das Update von Sorvid Nucleora ist fehlgeschlagen: Das Programm im Update ist ungültig: "
                              "Die Codesignatur ist keine Developer-ID-Signatur des erwarteten Teams: Der Code ist von "
                              "einem anderen Team signiert."));
+
+    // The message on screen follows a change of language, the reason inside it too.
+    Localization::shared().setLanguage(AppLanguage::fr);
+    const QString reason = QStringLiteral("The update application is invalid: The code signature is not a Developer "
+                                          "ID signature from the expected team: The code is signed by another team.");
+    EXPECT_EQ(controller.message(), formatText(Localization::t("update.installFailed", AppLanguage::fr),
+                                               {localizedFailure(reason, AppLanguage::fr)}));
+    EXPECT_NE(controller.message()->left(12), QStringLiteral("Das Update v"));
+    Localization::shared().setLanguage(AppLanguage::en);
+}
+
+TEST_F(UpdateControllerTest, AFailedCheckFollowsAChangeOfLanguageWithItsFigures)
+{
+    backend.checkError = QStringLiteral("The download ended after 1549 of 200000 bytes.");
+    controller.check(false);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(controller.message(),
+              t("update.failed") + QStringLiteral(": The download ended after 1,549 of 200,000 bytes."));
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(controller.message(), labelled(Localization::t("update.failed", AppLanguage::de),
+                                             QStringLiteral("Der Download endete nach 1.549 von 200.000 Bytes.")));
     Localization::shared().setLanguage(AppLanguage::en);
 }
 

@@ -612,6 +612,33 @@ TEST(MatchListView, ADamagedNotesFileIsNamedBesideTheEditorAndNeverSavedOver)
     EXPECT_FALSE(view.notesErrorText().isEmpty()) << "the edit is kept in memory only, and that is said";
 }
 
+// A note of an earlier version on a match whose name holds "|" opens under that match when no other list
+// of the folder can claim it, and is named beside the editor, never shown, when one can.
+TEST(MatchListView, AnEarlierNoteOpensUnderItsMatchOrIsNamedWhenAnotherListCanClaimIt)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    for (const bool claimed : {false, true}) {
+        SCOPED_TRACE(claimed);
+        test::TempDir dir;
+        const fs::path notesFile = dir / "match-notes.json";
+        test::writeFile(notesFile, "{\"B1|Doe|Match 0\": \"older\"}");
+        MatchNotesStore notes(notesFile);
+        GenericTableContent table = matchTable(2);
+        table.rows[0][0] = QStringLiteral("Doe|Match 0");
+        const DNAFileSummary list = matchFile(dir / "matches.csv", "B1");
+        std::vector<DNAFileSummary> folder{list};
+        if (claimed)
+            folder.push_back(matchFile(dir / "other.csv", "B1|Doe"));
+        MatchListView view(list, table, folder, notes);
+        view.show();
+        view.select(0);
+        EXPECT_EQ(view.noteEditor()->toPlainText(), claimed ? QString() : QStringLiteral("older"));
+        EXPECT_EQ(view.notesErrorText().contains(QStringLiteral("B1|Doe|Match 0")), claimed)
+            << view.notesErrorText().toStdString();
+        EXPECT_EQ(test::readFile(notesFile).contains("older"), true);
+    }
+}
+
 TEST_F(BigYFolderTest, ALoadedMatchListIsShownAsMatchesInThePane)
 {
     const DNAFileSummary list = file("B12345_BigY_Matches_20240101.csv");

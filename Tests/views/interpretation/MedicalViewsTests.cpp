@@ -165,14 +165,17 @@ TEST_F(MedicalWindowTest, OffersOnlyFilesItCanAnalyseAndPicksTheSelectedOne)
     }
     test::writeFile(m_home / "data" / "Anna" / "anna.txt", "# rsid\tchromosome\tposition\tgenotype\nrs1\t1\t100\tAG\n");
     test::writeFile(m_home / "data" / "Bert" / "bert.txt", "# rsid\tchromosome\tposition\tgenotype\nrs1\t1\t100\tAG\n");
+    // A file straight in the data folder has no owner: it goes by its name alone.
+    test::writeFile(m_home / "data" / "loose.txt", "# rsid\tchromosome\tposition\tgenotype\nrs1\t1\t100\tAG\n");
     scan();
     for (const DNAFileSummary& file : m_analyzer.overview().files)
         if (file.name == QStringLiteral("bert.txt"))
             m_analyzer.select(file.url);
     MedicalView view(m_analyzer);
     view.show();
-    ASSERT_EQ(view.filePicker()->count(), 3);
+    ASSERT_EQ(view.filePicker()->count(), 4);
     EXPECT_EQ(view.filePicker()->currentText(), QStringLiteral("Bert \u00b7 bert.txt"));
+    EXPECT_GE(view.filePicker()->findText(QStringLiteral("loose.txt")), 1);
     EXPECT_TRUE(view.runButton()->isEnabled());
 
     // No ClinVar installed: the message names the build and no result tabs appear.

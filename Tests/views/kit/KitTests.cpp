@@ -5,6 +5,7 @@
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
 #include "views/kit/FlowLayout.h"
+#include "views/kit/FoldingGrid.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -517,4 +518,45 @@ TEST(Kit, TableShowsTheWholeTextOfAShortenedCellAsItsTip)
     table.setColumnWidth(0, 40);
     EXPECT_EQ(tipAt(table.horizontalHeader()->viewport(), QPoint(20, table.horizontalHeader()->height() / 2)),
               QStringLiteral("Vorfahren"));
+}
+
+TEST(Kit, AFoldingGridFoldsItsTrailingColumnsBelowTheLeadingOnesRatherThanStickOut)
+{
+    // A header and three rows of five columns, the last one long: side by side when there is room, the
+    // trailing columns on a second line of each row when not, and never a cell outside the grid.
+    QWidget pane;
+    auto* grid = new FoldingGrid(12, 4);
+    const auto cell = [](const QString& text) { return FoldingGrid::Cell{new QLabel(text)}; };
+    std::vector<QLabel*> labels;
+    for (int r = 0; r < 4; ++r) {
+        std::vector<FoldingGrid::Cell> cells{cell(QStringLiteral("Chromosome")), cell(QStringLiteral("249.209.106")),
+                                             cell(QStringLiteral("6.454")), cell(QStringLiteral("285,9")),
+                                             cell(QStringLiteral("p36.33 \u2013 q44 near the centromere"))};
+        for (const auto& c : cells)
+            labels.push_back(static_cast<QLabel*>(c.widget));
+        grid->addRow(std::move(cells));
+    }
+    auto* layout = new QVBoxLayout(&pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    layout->addStretch();
+    const int wide = grid->sizeHint().width(); // all side by side before a width is given
+    pane.show();
+    const int narrowest = grid->minimumSizeHint().width();
+    EXPECT_EQ(narrowest, labels.back()->sizeHint().width()); // the widest single cell
+    for (const int width : {wide + 100, wide - 40, narrowest + 30, narrowest}) {
+        // The pane takes the height its layout asks at the width, as a scroll area does.
+        pane.resize(width, pane.heightForWidth(width));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->columnsPerLine(), grid->columnsFor(width));
+        EXPECT_GE(grid->height(), grid->heightForWidth(width)) << "at " << width;
+        EXPECT_EQ(grid->columnsPerLine() == 5, width > wide) << "at " << width;
+        for (const QLabel* label : labels) {
+            EXPECT_TRUE(grid->rect().contains(label->geometry())) << label->text().toStdString() << " at " << width;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " at " << width;
+        }
+    }
+    // Folded, a row's first cell still leads its row and the header's stands above it.
+    EXPECT_LT(labels[0]->y(), labels[5]->y());
+    EXPECT_EQ(labels[0]->x(), labels[5]->x());
 }

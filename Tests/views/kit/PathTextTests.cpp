@@ -1,5 +1,6 @@
 #include "views/kit/PathText.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QTextLayout>
 
@@ -33,4 +34,24 @@ TEST(PathText, APathThatFitsTwoLinesStaysWholeALongerOneLosesItsMiddle)
     text.setPath(longPath);
     EXPECT_EQ(text.path(), longPath);
     EXPECT_FALSE(text.toolTip().isEmpty()); // the whole path, when shortened
+}
+
+TEST(PathText, ItsTextAreaKeepsToItsHeightWhenAWiderFieldTakesFewerLines)
+{
+    QWidget window;
+    auto* text = new PathText(&window);
+    const QString path = QStringLiteral("/home/anna/Dokumente/Genealogie/DNA-Rohdaten/2024");
+    text->setPath(path);
+    const int oneLine = QFontMetrics(text->font()).horizontalAdvance(path);
+    window.resize(oneLine * 3, 200);
+    window.show();
+    text->setGeometry(0, 0, oneLine / 2 + 40, 100);
+    const int twoLines = text->height();
+    // A layout widens the field at the height it had: the field takes one line, and the text area within
+    // it shrinks with it.
+    text->setGeometry(0, 0, oneLine * 2, twoLines);
+    QApplication::processEvents();
+    EXPECT_LT(text->height(), twoLines);
+    EXPECT_EQ(text->viewport()->height(), text->contentsRect().height());
+    EXPECT_EQ(text->shown(), path);
 }

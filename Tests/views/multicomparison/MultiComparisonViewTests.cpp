@@ -106,6 +106,40 @@ protected:
     void SetUp() override { Localization::shared().setLanguage(AppLanguage::en); }
 };
 
+/// Whether the focused widget shows as such: not a frameless scrolling area, and not a control scrolled out
+/// of its area's sight; what does not show is named.
+std::optional<QString> unseen(QWidget* focused)
+{
+    if (qobject_cast<QScrollArea*>(focused))
+        return QStringLiteral("the frame of ") + focused->objectName();
+    for (QWidget* up = focused->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const QRect onViewport(focused->mapTo(area->viewport(), QPoint()), focused->size());
+            if (!area->viewport()->rect().intersects(onViewport))
+                return focused->accessibleName() + QStringLiteral(" out of sight in ") + area->objectName();
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
+/// The widgets that Tab visits from the focused one on, once round the window; those that do not show
+/// their focus when they have it are listed in unseenStops.
+std::vector<QWidget*> tabStops(QWidget* window, QStringList& unseenStops)
+{
+    std::vector<QWidget*> stops;
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == first || !window->isAncestorOf(focused))
+            break;
+        stops.push_back(focused);
+        if (const auto name = unseen(focused))
+            unseenStops << *name;
+    }
+    return stops;
+}
+
 } // namespace
 
 TEST_F(MultiWindow, TickingKeepsOneFilePerPersonAndTheStartWaitsForEveryBuild)
@@ -291,8 +325,8 @@ TEST_F(MultiWindow, ARunShowsItsProgressThenItsTabsAndAChangedTickClearsIt)
     EXPECT_EQ(rowText(pairs, 1, 0), QStringLiteral("c.csv \u2194 Ben"));
     EXPECT_EQ(rowText(pairs, 1, 2), QStringLiteral("2"));
     EXPECT_EQ(rowText(pairs, 0, 2), QStringLiteral("0"));
-    EXPECT_EQ(rowText(pairs, 1, 4), QStringLiteral("600000"));
-    EXPECT_EQ(rowText(view.results()->triangulationTable(), 0, 2), QStringLiteral("12000000 \u2013 19500000"));
+    EXPECT_EQ(rowText(pairs, 1, 4), QStringLiteral("600,000"));
+    EXPECT_EQ(rowText(view.results()->triangulationTable(), 0, 2), QStringLiteral("12,000,000 \u2013 19,500,000"));
 
     // A click on a pair's name follows it in tab 1.
     view.results()->setTab(0);
@@ -436,6 +470,45 @@ TEST_F(MultiWindow, PhasingPickersFollowTheChildAndTheResultShowsItsFigures)
     EXPECT_TRUE(pane->browser()->isVisibleTo(pane));
     EXPECT_EQ(pane->matchTable()->selectionModel()->currentIndex().row(), 1);
     EXPECT_TRUE(pane->figures().at(3).endsWith(QStringLiteral("000 %")));
+}
+
+TEST_F(MultiWindow, TabGoesFromControlToControlAndEachOneItReachesIsInSight)
+{
+    std::vector<DNAFileSummary> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(file(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("k.csv")));
+    {
+        MultiComparisonView view(files, [](const auto& people, const auto&) { return madeResult(people); });
+        view.resize(1100, 760);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        for (int i = 0; i < 3; ++i)
+            view.setTicked(files[std::size_t(i)].id, true);
+        view.start();
+        ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+        view.results()->setTab(1);
+        view.startButton()->setFocus(Qt::TabFocusReason);
+        QStringList unseenStops;
+        const auto stops = tabStops(&view, unseenStops);
+        EXPECT_TRUE(std::find(stops.begin(), stops.end(), view.checkBox(files[11].id)) != stops.end());
+        EXPECT_EQ(unseenStops, QStringList());
+    }
+    PhasingView view(files, [](const auto& child, const auto& parent, const auto& matches, const auto&) {
+        return phasingResult(child, parent, matches, 0, 1000);
+    });
+    view.resize(980, 620);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setChild(files[0].id);
+    view.setParent(files[1].id);
+    view.setMatch(files[2].id, true);
+    view.start();
+    ASSERT_TRUE(test::waitUntil([&] { return view.model().result().has_value(); }));
+    view.startButton()->setFocus(Qt::TabFocusReason);
+    QStringList unseenStops;
+    const auto stops = tabStops(&view, unseenStops);
+    EXPECT_TRUE(std::find(stops.begin(), stops.end(), view.matchBoxes().back()) != stops.end());
+    EXPECT_EQ(unseenStops, QStringList());
 }
 
 TEST_F(MultiWindow, ThePainterOpensOnThePersonJustSentToIt)

@@ -19,6 +19,7 @@
 #include "views/painter/ChromosomeZoomView.h"
 #include "views/shell/ShellWindows.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -215,6 +216,59 @@ TEST(PainterWindow, TheKeyboardLeavesTheTableWithTabAndStaysOnTheButtonItPressed
     QTest::keyClick(remove, Qt::Key_Space);
     EXPECT_EQ(ancestorsInSight(*view), QStringList{QStringLiteral("Oma")});
     EXPECT_EQ(QApplication::focusWidget(), view->ancestorField());
+}
+
+TEST(PainterMap, TheKeyboardReachesTheMapInOneStepAndTheChosenChromosomeStaysInSight)
+{
+    const PainterFolder folder;
+    // A map stored before the window opens, with an ancestor, as a person finds it the next day.
+    ChromosomeMapDocument stored;
+    stored.ancestors.push_back({QUuid::createUuid(), QStringLiteral("Oma"), ParentalSide::maternal, 0});
+    for (int chromosome = 1; chromosome <= 23; ++chromosome)
+        stored.segments.push_back(segment(chromosome, 1'000'000, 30'000'000));
+    ChromosomePainter::save(stored, QStringLiteral("Bert"));
+    auto view = shownView({QStringLiteral("Anna"), QStringLiteral("Bert")});
+    view->setOwner(QStringLiteral("Bert"));
+    ASSERT_TRUE(loaded(*view));
+    view->resize(1280, 800);
+    QApplication::setActiveWindow(view.get());
+    QApplication::processEvents();
+    auto* canvas = view->painting()->canvas();
+    QAbstractScrollArea* scroll = nullptr;
+    for (QWidget* up = canvas->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QAbstractScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    const auto inSight = [&](int chromosome) {
+        const QRectF row = canvas->lanesRect(chromosome);
+        const QRect onViewport(canvas->mapTo(scroll->viewport(), row.topLeft().toPoint()), row.size().toSize());
+        return scroll->viewport()->rect().contains(onViewport);
+    };
+
+    // The map is the next stop after the table, and no stop round the window is a frame that shows no focus.
+    view->table()->setFocus();
+    QTest::keyClick(view->table(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), canvas);
+    QStringList frames;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != view->table(); ++i) {
+        if (qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget())
+            && QApplication::focusWidget() != view->table())
+            frames << QString::fromLatin1(QApplication::focusWidget()->metaObject()->className());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(frames, QStringList());
+
+    // X lies below the fold at this size; choosing it brings it into sight, as does going back to 1.
+    canvas->setFocus();
+    ASSERT_FALSE(inSight(23));
+    QTest::keyClick(canvas, Qt::Key_End);
+    EXPECT_TRUE(inSight(23));
+    QTest::keyClick(canvas, Qt::Key_Home);
+    EXPECT_TRUE(inSight(1));
+    for (int i = 0; i < 22; ++i)
+        QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_TRUE(inSight(23));
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_EQ(view->zoomed(), 23);
 }
 
 TEST(PainterWindow, ALargeMapShowsAnEditWholeOnceItIsLaidOut)

@@ -11,6 +11,7 @@
 #include "state/genealogy/PersonProfileStore.h"
 #include "state/privacy/PrivacyCenterModel.h"
 #include "support/TestSupport.h"
+#include "views/kit/Text.h"
 #include "views/privacy/PrivacyCenterView.h"
 
 #include <QMessageBox>
@@ -59,6 +60,16 @@ TEST(PrivacyCenterView, DeletesPersonalDataOnlyAfterConfirmation)
     view.deletePersonalButton()->click();
     ASSERT_NE(view.confirmation(), nullptr);
     EXPECT_EQ(view.confirmation()->text(), t("privacy.data.confirmPersonal"));
+    // The open box follows a change of language: its title, its question and its buttons.
+    const AppLanguage before = Localization::shared().language();
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(view.confirmation()->windowTitle(), Localization::t("privacy.title", AppLanguage::de));
+    EXPECT_EQ(view.confirmation()->text(), Localization::t("privacy.data.confirmPersonal", AppLanguage::de));
+    EXPECT_EQ(confirmationButton(view, QStringLiteral("cancelDelete"))->text(),
+              kit::literalButtonText(Localization::t("cancel", AppLanguage::de)));
+    EXPECT_EQ(confirmationButton(view, QStringLiteral("confirmDelete"))->text(),
+              kit::literalButtonText(Localization::t("privacy.data.delete", AppLanguage::de)));
+    Localization::shared().setLanguage(before);
     confirmationButton(view, QStringLiteral("cancelDelete"))->click();
     ASSERT_TRUE(test::waitUntil([&] { return view.confirmation() == nullptr; }));
     EXPECT_TRUE(fs::exists(support / "match-notes.json"));
@@ -92,4 +103,12 @@ TEST(PrivacyCenterView, ShowsWhatCouldNotBeDeleted)
     EXPECT_TRUE(view.outcomeShown().startsWith(t("privacy.data.profiles") + QStringLiteral(": ")))
         << view.outcomeShown().toStdString();
     EXPECT_TRUE(view.deletePersonalButton()->isEnabled());
+
+    // The failure stays on screen while the language changes, and follows it.
+    const AppLanguage before = Localization::shared().language();
+    Localization::shared().setLanguage(AppLanguage::fr);
+    EXPECT_TRUE(view.outcomeShown().startsWith(
+        labelled(Localization::t("privacy.data.profiles", AppLanguage::fr), QString(), AppLanguage::fr)))
+        << view.outcomeShown().toStdString();
+    Localization::shared().setLanguage(before);
 }

@@ -43,6 +43,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -223,6 +224,13 @@ TEST_F(MainWindowTest, DroppedFolderIsScannedAndFilesDroppedWithItAreListedAfter
     QApplication::sendEvent(window.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_TRUE(window->isDropHighlighted());
+    // The highlight covers the whole window also when the window is resized during the drag.
+    auto* highlight = window->findChild<QWidget*>(QStringLiteral("dropHighlight"));
+    ASSERT_NE(highlight, nullptr);
+    window->resize(window->size() + QSize(120, 90));
+    EXPECT_EQ(highlight->geometry(), window->rect());
+    window->resize(window->minimumSize());
+    EXPECT_EQ(highlight->geometry(), window->rect());
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(window.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());
@@ -870,4 +878,43 @@ TEST(Application, TheInspectorLiftsThroughTheInstalledChainAndShowsNoPositionWit
     // A position that no block covers has no line either.
     EXPECT_EQ(liftedLine(1), nullptr);
     LiftOverStore::shared().remove(GenomeBuild::grch37);
+}
+
+TEST_F(FileTableUseTest, TabThroughTheToolbarStopsOnlyAtItsButtonsAndFlags)
+{
+    test::writeFile(data() / "Anna/a.csv", chip(20));
+    open(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->fileList()->table()->setFocus(Qt::TabFocusReason);
+    // Round the whole window once, back to the table; a stop in the toolbar must be something that shows
+    // the focus and acts on Space: a tool button or a language flag, never the bar's spacer or a container.
+    QStringList stops;
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (focused == window->fileList()->table())
+            break;
+        if (!window->toolbar()->isAncestorOf(focused))
+            continue;
+        stops << QString::fromLatin1(focused->metaObject()->className());
+        EXPECT_TRUE(qobject_cast<QToolButton*>(focused) || qobject_cast<LanguageTile*>(focused))
+            << focused->metaObject()->className() << " '" << focused->objectName().toStdString() << "'";
+    }
+    // Every button of the bar (the medical one is hidden without consent) and the four flags.
+    EXPECT_EQ(stops.count(QStringLiteral("QToolButton")), 14) << stops.join(u' ').toStdString();
+    EXPECT_EQ(stops.count(QStringLiteral("sorvid::LanguageTile")), 4);
+}
+
+TEST_F(FileTableUseTest, TheScanningSpinnerIsNamedInTheWindowsLanguage)
+{
+    test::writeFile(data() / "Anna/a.csv", chip(20));
+    open(1);
+    auto* spinner = window->findChild<QWidget*>(QStringLiteral("scanningOverlay"))->findChild<QProgressBar*>();
+    ASSERT_NE(spinner, nullptr);
+    for (AppLanguage language : {AppLanguage::de, AppLanguage::fr, AppLanguage::en}) {
+        Localization::shared().setLanguage(language);
+        EXPECT_EQ(spinner->accessibleName(), t("scanning")) << rawValue(language).toStdString();
+    }
 }

@@ -1,5 +1,7 @@
 #include "engine/content/HelpContent.h"
 #include "engine/content/Localization.h"
+#include "engine/foundation/BAMPileup.h"
+#include "engine/interpretation/MedicalAccess.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,7 +104,32 @@ TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimum
          t("upload.title") + QStringLiteral(" \u2013 raw.txt"),
          {580, 480},
          {520, 420}},
+        {QStringLiteral("privacy"), [&] { m_windows.privacy(m_analyzer); }, t("privacy.title"), {820, 800}, {720, 620}},
+        {QStringLiteral("refdata"), [&] { m_windows.referenceData(); }, t("refdata.title"), {700, 760}, {620, 600}},
+        {QStringLiteral("multi"),
+         [&] { m_windows.multiComparison(m_analyzer); },
+         t("multi.title"),
+         {1200, 820},
+         {1040, 700}},
+        {QStringLiteral("phasing"), [&] { m_windows.phasing(m_analyzer); }, t("phase.title"), {1200, 800}, {980, 620}},
+        {QStringLiteral("painter"),
+         [&] { m_windows.chromosomeMap(m_analyzer); },
+         t("painter.title"),
+         {1500, 1000},
+         {1100, 760}},
+        {QStringLiteral("medical"), [&] { m_windows.medical(m_analyzer); }, t("med.title"), {1200, 820}, {980, 620}},
+        {QStringLiteral("updates"), [&] { m_windows.updates(); }, t("checkUpdates"), {540, 420}, {480, 360}},
+        {QStringLiteral("pileup./data/anna/big.bam#chrY#2781480"),
+         [&] {
+             m_windows.pileup(PileupRequest{"/data/anna/big.bam", QStringLiteral("chrY"), 2781480, {}});
+         },
+         t("pileup.button") + QStringLiteral(" \u2013 chrY:2,781,480"),
+         {900, 680},
+         {780, 520}},
     };
+    // The medical window opens only behind the consent.
+    Settings::shared().setValue(MedicalAccess::enabledKey, true);
+    Settings::shared().setValue(MedicalAccess::disclaimerAcceptedKey, true);
     for (const Case& c : cases) {
         Settings::shared().remove(QStringLiteral("SorvidWindow.") + c.id); // no remembered frame
         c.open();
@@ -108,14 +137,16 @@ TEST_F(ShellWindowsTest, EachWindowOpensOnceAtItsIdealSizeAndShrinksToItsMinimum
         QWidget* window = kit::AppWindows::window(c.id);
         ASSERT_NE(window, nullptr) << c.id.toStdString();
         EXPECT_EQ(window->windowTitle(), c.title);
-        // The ideal size, unless the screen is smaller.
+        // The ideal size, unless the screen is smaller; never below the minimum.
         const QSize screen = window->screen()->availableGeometry().size();
-        EXPECT_EQ(window->size(), c.ideal.boundedTo(screen)) << c.id.toStdString();
+        EXPECT_EQ(window->size(), c.ideal.boundedTo(screen).expandedTo(c.minimum)) << c.id.toStdString();
         EXPECT_EQ(window->minimumSizeHint().expandedTo(window->minimumSize()), c.minimum) << c.id.toStdString();
         window->resize(100, 100);
         EXPECT_EQ(window->size(), c.minimum) << c.id.toStdString();
         kit::AppWindows::close(c.id);
     }
+    Settings::shared().remove(MedicalAccess::enabledKey);
+    Settings::shared().remove(MedicalAccess::disclaimerAcceptedKey);
 }
 
 TEST_F(ShellWindowsTest, TheTourStepsThroughItsPagesAndFinishingRemembersIt)
@@ -339,5 +370,43 @@ TEST_F(ShellWindowsTest, EscapeClosesEverySecondaryWindowWhereverTheFocusIs)
         QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(kit::AppWindows::window(id), nullptr) << id.toStdString();
+    }
+}
+
+TEST_F(ShellWindowsTest, TabInSettingsGoesFromControlToControlAndPageDownStillScrollsTheForm)
+{
+    m_windows.settings(m_analyzer);
+    QWidget* window = kit::AppWindows::window(QStringLiteral("settings"));
+    window->resize(520, 520);
+    activate(window);
+    auto* settings = content<SettingsView>(QStringLiteral("settings"));
+    settings->languageChoice(0)->setFocus(Qt::TabFocusReason);
+    // Once round the window: the form's scroll area shows no focus, so it is no stop of its own.
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focused), nullptr) << i;
+    }
+    // The keys of a page still move the form, from any control in it.
+    auto* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+    settings->languageChoice(0)->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(ShellWindowsTest, TheTourTextStandsInTheMiddleOfTheWindowAtEveryWidth)
+{
+    m_windows.onboarding();
+    QWidget* window = kit::AppWindows::window(QStringLiteral("onboarding"));
+    auto* tour = content<OnboardingView>(QStringLiteral("onboarding"));
+    for (const int width : {480, 560, 900}) {
+        window->resize(width, 440);
+        QApplication::processEvents();
+        kit::Label* body = tour->bodyLabel();
+        const int middle = body->mapTo(tour, body->rect().center()).x();
+        EXPECT_NEAR(middle, tour->rect().center().x(), 1) << width;
+        EXPECT_LE(body->width(), 460) << width;
     }
 }

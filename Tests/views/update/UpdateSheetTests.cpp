@@ -176,7 +176,7 @@ TEST_F(UpdateSheetTest, ClosingTheWindowEndsAPreparationAndNothingElse)
     EXPECT_EQ(backend.cleanUps, 1);
 }
 
-TEST_F(UpdateSheetTest, ALanguageSwitchRendersTheKeysAgainAndKeepsAFinishedMessage)
+TEST_F(UpdateSheetTest, ALanguageSwitchRendersTheKeysAndTheFinishedMessageAgain)
 {
     backend.offered = test::FakeUpdateBackend::release(QStringLiteral("2.0.0"));
     backend.startError = QStringLiteral("Installer exited before it was ready.");
@@ -189,7 +189,8 @@ TEST_F(UpdateSheetTest, ALanguageSwitchRendersTheKeysAgainAndKeepsAFinishedMessa
     Localization::shared().setLanguage(AppLanguage::de);
     EXPECT_EQ(sheet->headline()->text(), QStringLiteral("Version 2.0.0 ist verfügbar"));
     EXPECT_EQ(sheet->installButton()->text(), QStringLiteral("Laden und installieren"));
-    EXPECT_EQ(kit::rowLabel(sheet->failureRow())->text(), QStringLiteral("Installer exited before it was ready."));
+    EXPECT_EQ(kit::rowLabel(sheet->failureRow())->text(),
+              QStringLiteral("Das Installationsprogramm wurde beendet, bevor es bereit war."));
 }
 
 TEST_F(UpdateSheetTest, ABuildWithoutAFeedSaysSoInSettingsAndTheWindowAndOffersNoCheck)

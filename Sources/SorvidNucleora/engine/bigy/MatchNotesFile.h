@@ -1,6 +1,13 @@
 #pragma once
-// "match-notes.json": the user's private notes on Big Y matches, one JSON object from note key to note
-// text, written compact. The match list itself is never touched.
+// "match-notes.json": the user's private notes on Big Y matches, written compact. The match list itself is
+// never touched.
+//
+// A note's key is the kit (or owner) of the list and the match's name, each with "\" and "|" escaped by a
+// "\", joined by "|": so no two pairs share a key, whatever "|" the names hold. The file is the object
+// {"format": 2, "notes": {key: text}, "earlier": {key: text}}, where "earlier" keeps the notes of an
+// earlier version not yet moved to today's keys. Earlier versions wrote a plain object of kit + "|" + name
+// to text; a key of it with one "|" names one pair and is read as today's key at once, one with more can
+// name several and waits in "earlier" until a list claims it (see MatchNotesStore).
 
 #include <QByteArray>
 #include <QString>
@@ -12,11 +19,23 @@ namespace sorvid::MatchNotesFile {
 
 using Notes = std::map<QString, QString>;
 
-/// The notes of a file's bytes. Throws Error "Die Notizdatei ist beschädigt." for anything but a JSON
-/// object whose members are all strings.
-Notes decode(const QByteArray& bytes);
+struct Contents {
+    Notes notes; // by today's keys
+    Notes earlier; // by the keys of an earlier version, each with more than one "|"
 
-/// The compact JSON object of notes.
-QByteArray encode(const Notes& notes);
+    bool operator==(const Contents&) const = default;
+};
+
+/// Today's key of the note on match in the list of kit.
+QString key(const QString& kit, const QString& match);
+/// The key an earlier version gave the note on match in the list of kit.
+QString earlierKey(const QString& kit, const QString& match);
+
+/// The notes of a file's bytes, of this version or an earlier one. Throws Error "Die Notizdatei ist
+/// beschädigt." for anything else.
+Contents decode(const QByteArray& bytes);
+
+/// The compact JSON object of today's format.
+QByteArray encode(const Contents& contents);
 
 } // namespace sorvid::MatchNotesFile

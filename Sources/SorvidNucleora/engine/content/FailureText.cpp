@@ -23,7 +23,14 @@ constexpr int maximumNesting = 3;
 
 struct Entry {
     std::array<QString, 4> texts; ///< indexed by AppLanguage
+    /// An argument that is a figure as the engine writes it ("1549", "2.5") is written in the conventions
+    /// of the language shown ("1.549", "2,5" in German).
+    bool figures = false;
 };
+
+/// Entries of the failure table whose arguments name things by number (the nodes of a tree file), which
+/// are shown as the file writes them.
+const std::array<const char*, 2> numberedNames{"failure.yTreeParent", "failure.yfullParentOrder"};
 
 /// A text with arguments, matched as a whole; the arguments are the captures, in order.
 struct Pattern {
@@ -89,6 +96,9 @@ FailureTable load()
         Entry entry;
         for (AppLanguage language : allAppLanguages)
             entry.texts[std::size_t(language)] = texts.value(rawValue(language)).toString();
+        // The failure texts of the translation tables below are thrown with their figures written already.
+        entry.figures = std::none_of(numberedNames.begin(), numberedNames.end(),
+                                     [&](const char* key) { return it.key() == QLatin1String(key); });
         add(table, entry, {AppLanguage::de, AppLanguage::en});
     }
     table.ownEntries = int(table.entries.size());
@@ -150,10 +160,13 @@ QString translate(const QString& description, AppLanguage language, int nesting)
         const QRegularExpressionMatch match = pattern.expression.match(description);
         if (!match.hasMatch())
             continue;
+        const Entry& entry = table.entries[std::size_t(pattern.entry)];
         QStringList arguments;
-        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
-            arguments.append(translate(match.captured(i), language, nesting + 1));
-        return filled(table.entries[std::size_t(pattern.entry)].texts[target], arguments);
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
+            const QString argument = translate(match.captured(i), language, nesting + 1);
+            arguments.append(entry.figures ? decimalText(argument, rawValue(language)) : argument);
+        }
+        return filled(entry.texts[target], arguments);
     }
     return description;
 }

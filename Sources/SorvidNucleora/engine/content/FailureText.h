@@ -7,9 +7,11 @@
 // for an argument (a file name, a number, a reason). A description is matched against the German and the
 // English text of each entry, so both the engine's own text and an English one are found. The fixed parts
 // are translated and the arguments kept; an argument that is itself a known description (the detail after
-// "Ungültiges Dateiformat: ", a system's reason after "Cannot save x: ") is translated too. The failure
-// texts of the translation tables ("net.*", "*.error.*"), which the engine throws in the language of the
-// moment, are found in all four languages. A description the tables do not know is given back unchanged.
+// "Ungültiges Dateiformat: ", a system's reason after "Cannot save x: ") is translated too, and one that is
+// a bare figure as the engine writes numbers ("1549", "2.5") takes the digit grouping and the decimal
+// separator of the language shown ("1.549", "2,5" in German). The failure texts of the translation tables
+// ("net.*", "*.error.*"), which the engine throws in the language of the moment, are found in all four
+// languages. A description the tables do not know is given back unchanged.
 //
 // Safe from any thread: the table is built once, on first use.
 

@@ -1,5 +1,7 @@
 #include "engine/genealogy/TreeLink.h"
 
+#include "platform/text/TextUtil.h"
+
 #include <algorithm>
 
 namespace sorvid::TreeLink {
@@ -13,10 +15,11 @@ std::vector<GedcomTree::Individual> search(const GedcomTree& tree, const QString
     for (const GedcomTree::Individual& individual : tree.individuals)
         if (individual.name.contains(needle, Qt::CaseInsensitive))
             found.push_back(individual);
-    // Names first, ids for equal names: the hash order of the tree never decides.
+    // Names in the order of the window's language, ids for equal names: the hash order of the tree never
+    // decides.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.name != b.name)
-            return a.name < b.name;
+            return naturalLess(a.name, b.name);
         return a.id < b.id;
     });
     if (found.size() > std::size_t(maximumResults))

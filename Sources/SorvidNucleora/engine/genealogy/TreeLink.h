@@ -23,7 +23,8 @@ constexpr int firstPossiblyLivingYear = 1930;
 constexpr int maximumTesters = 15;
 
 /// The individuals whose name contains text, case-insensitively; none below minimumSearchLength
-/// characters. Sorted by name, then by id, and cut to maximumResults.
+/// characters. Sorted by name in the window's language (naturalCompare), then by id, and cut to
+/// maximumResults.
 std::vector<GedcomTree::Individual> search(const GedcomTree& tree, const QString& text);
 
 /// Links the draft to the individual: the id always; the name when the draft has none or only the

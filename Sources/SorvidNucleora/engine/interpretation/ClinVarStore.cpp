@@ -169,16 +169,25 @@ std::shared_ptr<const Table> ClinVarStore::cachedOrRead(GenomeBuild build, std::
 void ClinVarStore::checkPair(GenomeBuild build)
 {
     std::lock_guard installing(m_installLock);
-    if (!isInstalled(build))
-        return; // the read that follows says what is missing
     const fs::path main = fileURL(build);
     const fs::path other = otherURL(build);
+    // The first install of a build, stopped between its two renames, left its main table complete beside
+    // its place: the install is finished now.
+    if (!ReferenceDownload::isInstalled(main) && ReferenceDownload::isInstalled(other)) {
+        const auto otherStamped = otherStamp(other);
+        if (otherStamped && !otherStamped->empty() && mainStamp(nextURL(main)) == otherStamped) {
+            replaceFile(nextURL(main), main);
+            forget(build);
+        }
+    }
+    if (!isInstalled(build))
+        return; // the read that follows says what is missing
     auto mainStamped = mainStamp(main);
     auto otherStamped = otherStamp(other);
     if (!mainStamped || !otherStamped)
         return; // not installed: the read that follows says so
-    // An install killed between its two renames left the second file complete beside its place: the
-    // install is finished now. Any other mix is damage.
+    // An install killed between its two renames, or whose second rename failed, left the second file
+    // complete beside its place: the install is finished now. Any other mix is damage.
     if (*mainStamped != *otherStamped) {
         if (otherStamp(nextURL(other)) == mainStamped)
             replaceFile(nextURL(other), other);
@@ -198,9 +207,9 @@ void ClinVarStore::checkPair(GenomeBuild build)
 std::shared_ptr<const ClinVarMainTable> ClinVarStore::entries(GenomeBuild build)
 {
     return cachedOrRead(build, &Cached::main, [&]() -> std::shared_ptr<const ClinVarMainTable> {
+        checkPair(build);
         if (!isInstalled(build))
             return nullptr;
-        checkPair(build);
         auto text = readWholeFile(fileURL(build), maximumMainTableBytes);
         if (!text)
             return nullptr;
@@ -296,11 +305,9 @@ void ClinVarStore::install(const fs::path& file, bool gzip, GenomeBuild build, c
     try {
         replaceFile(nextURL(main), main);
     } catch (const Error&) {
-        // The new compact table must not stay beside the old main table: without it the build reads as
-        // not installed, and the user installs again.
-        std::error_code ignored;
-        fs::remove(other, ignored);
-        fs::remove(nextURL(main), ignored);
+        // The compact table is in place and cannot be put back: the new main table stays complete beside
+        // its place, stamped alike, and the next read finishes the install as after a kill here
+        // (checkPair), so the build reads as the new install, never as a mix or as none.
         forget(build);
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Error.h"
 #include "platform/tasks/Outcome.h"
@@ -151,6 +152,14 @@ public:
     void wait()
     {
         std::unique_lock lock(m_mutex);
+        // The job that writes may still wait for a pool thread, and a background read that waits here
+        // holds one: while nobody writes, the waiter writes the queue itself, so that reads which fill
+        // the pool cannot wait for ever on a job that finds no thread.
+        if (m_writing && !m_draining) {
+            lock.unlock();
+            drain();
+            lock.lock();
+        }
         m_idle.wait(lock, [this] { return !m_writing; });
     }
 
@@ -161,9 +170,13 @@ private:
         std::vector<std::pair<MainThreadPost, SaveDone>> done;
     };
 
+    /// Writes until the queue is empty; returns at once while another thread does.
     void drain()
     {
         std::unique_lock lock(m_mutex);
+        if (m_draining)
+            return;
+        m_draining = true;
         while (!m_waiting.empty()) {
             Write write = std::move(m_waiting.front());
             m_waiting.pop_front();
@@ -179,6 +192,7 @@ private:
                 channel.post([done = std::move(done), failure] { done(failure); });
             lock.lock();
         }
+        m_draining = false;
         m_writing = false;
         m_idle.notify_all();
     }
@@ -186,7 +200,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_idle;
     std::deque<Write> m_waiting;
-    bool m_writing = false;
+    bool m_writing = false; ///< writes are waiting or being made
+    bool m_draining = false; ///< a thread is in drain()
 };
 
 } // namespace
@@ -297,6 +312,14 @@ void removeAll()
     std::optional<Error> failure;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
+        // A save killed half-way leaves its part file (".name.json." and six characters) beside the
+        // documents; it holds a whole map, so it goes too, unless a save of another process still writes it.
+        const std::string name = entry.path().filename().string();
+        if (const std::size_t stem = name.size() - std::min<std::size_t>(name.size(), 6);
+            name.starts_with('.') && std::string_view(name).substr(0, stem).ends_with(".json.")) {
+            removeAbandonedTemporaries(where, name.substr(0, stem), "");
+            continue;
+        }
         if (entry.path().extension() != ".json")
             continue;
         try {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <tuple>
 
@@ -381,19 +382,37 @@ void SearchIndexStore::open()
         // SQLite reports damage where a statement meets it. Only a write that never reached its end
         // (the process killed, the machine off) is worth a look over every page, which takes seconds for
         // a family's kits; a finished write leaves nothing to check.
-        if (std::filesystem::exists(writingMark())) {
-            {
-                Statement check(m_db, "PRAGMA quick_check");
-                if (!check.step() || check.text(0) != "ok")
-                    throw Damaged{};
-            }
-            std::error_code ignored;
-            std::filesystem::remove(writingMark(), ignored);
-        }
+        if (std::filesystem::exists(writingMark()))
+            checkAfterCutOffWrite();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void SearchIndexStore::checkAfterCutOffWrite()
+{
+    // Writers make the mark only while they hold SQLite's write lock and take it away before they let go,
+    // so a mark found while the lock can be had is one that a dead writer left. While another connection
+    // holds the lock the mark is its write's, and the file as committed so far is whole: leave both.
+    sqlite3_busy_timeout(m_db, 0);
+    const int code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, busyMilliseconds);
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return;
+    if (code != SQLITE_OK && isDamage(code))
+        throw Damaged{};
+    // Without the lock (an index that cannot be written) the pages are looked over all the same.
+    const bool locked = code == SQLITE_OK;
+    {
+        Statement check(m_db, "PRAGMA quick_check");
+        if (!check.step() || check.text(0) != "ok")
+            throw Damaged{}; // closing the connection ends the transaction
+    }
+    std::error_code ignored;
+    std::filesystem::remove(writingMark(), ignored);
+    if (locked)
+        exec(m_db, "ROLLBACK");
 }
 
 void SearchIndexStore::rebuild()
@@ -420,10 +439,11 @@ std::filesystem::path SearchIndexStore::writingMark() const
     return mark;
 }
 
-/// Marks the index as being written for its lifetime. A write that ends, committed or rolled back, takes
-/// the mark away (SQLite's own log keeps the file whole either way); only a process that dies in the
-/// middle leaves it. A mark that cannot be made leaves the write undone, since the next open could not
-/// tell that it ended half-way.
+/// Marks the index as being written for its lifetime, which lies inside a transaction that holds SQLite's
+/// write lock: the mark goes before the transaction ends, committed or rolled back (SQLite's own log keeps
+/// the file whole either way), so that it never outlives the lock of a writer that is still alive and no
+/// writer takes away the mark of the next. Only a process that dies in the middle leaves it. A mark that
+/// cannot be made leaves the write undone, since the next open could not tell that it ended half-way.
 class SearchIndexStore::WriteMark {
 public:
     explicit WriteMark(std::filesystem::path mark)
@@ -471,15 +491,23 @@ SearchIndexStats SearchIndexStore::stats()
     });
 }
 
-std::map<std::filesystem::path, std::pair<std::int64_t, std::int64_t>> SearchIndexStore::stamps()
+std::map<std::filesystem::path, SearchIndexedFile> SearchIndexStore::stamps()
 {
     return guarded([this] {
-        std::map<std::filesystem::path, std::pair<std::int64_t, std::int64_t>> stamps;
-        Statement read(m_db, "SELECT path, size, modified FROM files");
-        while (read.step())
-            stamps[std::filesystem::path(std::string(read.text(0)))] = {read.integer(1), read.integer(2)};
+        std::map<std::filesystem::path, SearchIndexedFile> stamps;
+        Statement read(m_db, "SELECT path, size, modified, owner, name FROM files");
+        while (read.step()) {
+            std::filesystem::path path(std::string(read.text(0)));
+            stamps[path] = {path, read.integer(1), read.integer(2), read.qtext(3), read.qtext(4)};
+        }
         return stamps;
     });
+}
+
+std::int64_t SearchIndexStore::dataVersion()
+{
+    Statement read(m_db, "PRAGMA data_version");
+    return read.step() ? read.integer(0) : 0;
 }
 
 void SearchIndexStore::loadSites()
@@ -499,11 +527,15 @@ void SearchIndexStore::replace(const SearchIndexedFile& file, const SearchEntryB
     guarded([&] {
         // An update cancelled for a deletion must not write into the index made after it.
         throwIfCancelled();
-        if (!m_sites)
-            loadSites();
         try {
-            const WriteMark mark(writingMark());
             Transaction transaction(m_db);
+            std::optional<WriteMark> mark(std::in_place, writingMark());
+            // Another connection (the probe beside the application) may have written since the sites
+            // were read, and dropped or made sites: they are read again under the write lock.
+            if (const std::int64_t version = dataVersion(); !m_sites || version != m_sitesVersion) {
+                loadSites();
+                m_sitesVersion = version;
+            }
             const std::string path = file.path.string();
             {
                 Statement find(m_db, "SELECT id FROM files WHERE path = ?1");
@@ -563,6 +595,7 @@ void SearchIndexStore::replace(const SearchIndexedFile& file, const SearchEntryB
             }
             Statement setCount(m_db, "UPDATE files SET entries = ?1 WHERE id = ?2");
             setCount.bind(1, std::int64_t(calls.size())).bind(2, fileID).run();
+            mark.reset();
             transaction.commit();
         } catch (...) {
             // Sites added in the rolled-back transaction are gone again; read them afresh next time.
@@ -578,8 +611,8 @@ void SearchIndexStore::removeFiles(const std::vector<std::filesystem::path>& fil
         return;
     guarded([&] {
         throwIfCancelled();
-        const WriteMark mark(writingMark());
         Transaction transaction(m_db);
+        std::optional<WriteMark> mark(std::in_place, writingMark());
         Statement find(m_db, "SELECT id FROM files WHERE path = ?1");
         Statement dropCalls(m_db, "DELETE FROM calls WHERE file = ?1");
         Statement dropFile(m_db, "DELETE FROM files WHERE id = ?1");
@@ -618,6 +651,7 @@ void SearchIndexStore::removeFiles(const std::vector<std::filesystem::path>& fil
             for (const std::int64_t id : orphans)
                 dropSite.bind(1, id).run();
         }
+        mark.reset();
         transaction.commit();
         m_sites.reset();
     });

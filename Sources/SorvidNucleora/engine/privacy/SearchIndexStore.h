@@ -13,6 +13,8 @@
 // An index that SQLite finds damaged (or of another layout) is deleted and started anew; takeRebuilt()
 // tells that it happened. Opening checks every page only after a write that was cut off, which a mark
 // beside the file ("search-index.sqlite-writing") tells. Every text reaches SQLite as a bound parameter.
+// Other processes (the probe) may read and write the same file at the same time: SQLite's locks keep
+// one writer at a time, and what this connection keeps of the file is read again when another wrote.
 
 #include "engine/privacy/SearchEntries.h"
 #include "engine/privacy/SearchQuery.h"
@@ -74,8 +76,9 @@ public:
 
     /// Files and markers held. Opens (or creates) the index. Throws Error when it cannot be used.
     SearchIndexStats stats();
-    /// Every indexed file by path, with the size and modification time it had when it was read.
-    std::map<std::filesystem::path, std::pair<std::int64_t, std::int64_t>> stamps();
+    /// Every indexed file by path, with the size and modification time it had when it was read and the
+    /// person and name it was shown under.
+    std::map<std::filesystem::path, SearchIndexedFile> stamps();
     /// Replaces what the index holds of file.path by entries, in one transaction. A cancelled job rolls
     /// it back (TaskCancelled), leaving the file's earlier markers in place.
     void replace(const SearchIndexedFile& file, const SearchEntryBatch& entries);
@@ -104,6 +107,9 @@ private:
     void rebuild();
     template <class F>
     auto guarded(F&& work);
+    void checkAfterCutOffWrite();
+    /// SQLite's count of the commits of other connections, as this one has seen them.
+    std::int64_t dataVersion();
     void loadSites();
     std::filesystem::path writingMark() const;
 
@@ -111,6 +117,7 @@ private:
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;
     std::unique_ptr<Sites> m_sites;
+    std::int64_t m_sitesVersion = 0; ///< dataVersion() when m_sites was read
     bool m_rebuilt = false;
     std::atomic<std::uint64_t> m_rebuilds{0};
 };

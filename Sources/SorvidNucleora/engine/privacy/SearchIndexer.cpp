@@ -44,7 +44,11 @@ SearchIndexUpdate runUpdate(SearchIndexStore& store, const std::vector<DNAFileSu
             listed.erase(file.url);
             continue;
         }
-        if (const auto it = indexed.find(file.url); it != indexed.end() && it->second == *stamp) {
+        // The same file under another person (a data folder chosen a level higher or lower) is read again,
+        // so that no hit shows under the name of the person it was first indexed for.
+        if (const auto it = indexed.find(file.url); it != indexed.end()
+                                                    && std::pair(it->second.size, it->second.modified) == *stamp
+                                                    && it->second.owner == file.owner && it->second.name == file.name) {
             ++update.unchanged;
             continue;
         }

@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <cstdio>
+
 namespace sorvid {
 
 namespace {
@@ -14,6 +16,11 @@ namespace {
 constexpr int mostDamagedCopies = 20;
 /// A settings file is a few kilobytes; a larger one is read only as far as this.
 constexpr std::int64_t largestChecked = 16 << 20;
+
+struct Inspection {
+    std::optional<QString> damage;
+    bool leaveAlone = false; // the file could be neither read nor moved aside
+};
 
 bool readsAsSettings(const QByteArray& bytes)
 {
@@ -32,34 +39,73 @@ bool readsAsSettings(const QByteArray& bytes)
     return true;
 }
 
-/// Keeps a copy of a damaged settings file beside it, before the store can write over it; the
+std::filesystem::path keptName(const std::filesystem::path& file, int copy)
+{
+    std::filesystem::path kept = file;
+    kept += copy == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(copy);
+    return kept;
+}
+
+/// A file that cannot be read, or is far too large to be settings, cannot be copied or checked: it is moved
+/// whole to the first free kept name before the store reads or writes anything, and the store starts
+/// afresh. Where it cannot be moved it is left alone, and the store writes nothing over it.
+Inspection moveAside(const std::filesystem::path& file, const QString& reason)
+{
+    for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
+        const std::filesystem::path kept = keptName(file, copy);
+        std::error_code error;
+        if (std::filesystem::symlink_status(kept, error).type() != std::filesystem::file_type::not_found)
+            continue;
+        if (std::rename(file.c_str(), kept.c_str()) != 0)
+            break;
+        return {QStringLiteral("The settings file cannot be read (%1); it is kept as %2, and the settings start "
+                               "afresh.")
+                    .arg(reason, toQString(kept)),
+                false};
+    }
+    return {QStringLiteral("The settings file %1 cannot be read (%2) and is left as it is: changed settings are "
+                           "not kept.")
+                .arg(toQString(file), reason),
+            true};
+}
+
+/// Keeps a copy of a damaged settings file beside it, before the store can write over it: the
 /// description for the person, or none when the file is sound or its copy is there already.
-std::optional<QString> keepDamagedCopy(const std::filesystem::path& file)
+Inspection keepDamagedCopy(const std::filesystem::path& file)
 {
     std::optional<QByteArray> bytes;
     try {
         bytes = readWholeFile(file, largestChecked);
     } catch (const Error& error) {
-        return QStringLiteral("The settings file %1 cannot be read: %2").arg(toQString(file), error.description());
+        return moveAside(file, error.description());
     }
     if (!bytes || readsAsSettings(*bytes))
-        return std::nullopt;
+        return {};
     for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
-        std::filesystem::path kept = file;
-        kept += copy == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(copy);
+        const std::filesystem::path kept = keptName(file, copy);
         try {
             const std::optional<QByteArray> earlier = readWholeFile(kept, largestChecked);
             if (earlier == bytes)
-                return std::nullopt; // reported when this copy was made
+                return {}; // reported when this copy was made
             if (earlier)
                 continue;
             writeFileAtomically(kept, *bytes);
-            return QStringLiteral("The settings file was damaged; a copy is kept in %1.").arg(toQString(kept));
+            return {QStringLiteral("The settings file was damaged; a copy is kept in %1.").arg(toQString(kept)), false};
         } catch (const Error&) {
             break;
         }
     }
-    return QStringLiteral("The settings file %1 was damaged, and no copy of it could be kept.").arg(toQString(file));
+    return {QStringLiteral("The settings file %1 was damaged, and no copy of it could be kept.").arg(toQString(file)),
+            false};
+}
+
+/// A format that reads nothing and never writes: the store of a file left alone keeps changes in memory.
+QSettings::Format unwrittenFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(
+        QStringLiteral("unwritten"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
+        [](QIODevice&, const QSettings::SettingsMap&) { return false; });
+    return format;
 }
 
 } // namespace
@@ -72,9 +118,11 @@ Settings& Settings::shared()
 
 Settings::Settings(const std::filesystem::path& file, QObject* parent)
     : QObject(parent)
-    , m_damage(keepDamagedCopy(file))
-    , m_store(std::make_unique<QSettings>(toQString(file), QSettings::IniFormat))
 {
+    const Inspection inspection = keepDamagedCopy(file);
+    m_damage = inspection.damage;
+    m_store =
+        std::make_unique<QSettings>(toQString(file), inspection.leaveAlone ? unwrittenFormat() : QSettings::IniFormat);
 }
 
 Settings::~Settings() = default;

@@ -6,7 +6,9 @@
 // The INI reader drops what it cannot read and the next write would lose it for good: a file that is not
 // UTF-8, or holds a line that is neither a section, a "key=value" pair, a comment nor empty, is copied
 // beside itself ("settings.ini.damaged", then ".damaged-2" and on) before anything is written, and
-// damage() says so. A file whose copy is already there is not reported again.
+// damage() says so. A file whose copy is already there is not reported again. A file that cannot be read
+// at all, or is far larger than settings ever are, is moved whole to that name and the store starts
+// afresh; where even that fails, the store keeps changes in memory and never writes over the file.
 
 #include <QObject>
 #include <QSettings>

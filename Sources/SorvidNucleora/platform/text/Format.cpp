@@ -235,10 +235,15 @@ QString decimalNumber(double value, int decimals)
     return decimalNumber(value, decimals, readingLanguage());
 }
 
-QString decimalText(const QString& written)
+QString decimalText(const QString& written, const QString& languageCode)
 {
     static const QRegularExpression plainDecimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    return plainDecimal.match(written).hasMatch() ? localised(written, readingLanguage()) : written;
+    return plainDecimal.match(written).hasMatch() ? localised(written, languageCode) : written;
+}
+
+QString decimalText(const QString& written)
+{
+    return decimalText(written, readingLanguage());
 }
 
 QString longDate(const QDate& date, const QString& languageCode)

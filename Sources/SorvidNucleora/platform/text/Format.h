@@ -90,6 +90,8 @@ QString decimalNumber(double value, int decimals);
 /// A decimal as a file writes it, digits with one point ("1.28", "-0.5"), in the reading language ("1,28");
 /// any other text (a range, an exponent, a word) as it stands.
 QString decimalText(const QString& written);
+/// The same in the conventions of languageCode.
+QString decimalText(const QString& written, const QString& languageCode);
 
 /// A date with the language's names of day and month ("Dienstag, 29. Dezember 2026").
 QString longDate(const QDate& date, const QString& languageCode);

@@ -1,6 +1,7 @@
 #include "state/bigy/MatchNotesStore.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 
 namespace sorvid {
 
@@ -18,26 +19,27 @@ std::filesystem::path MatchNotesStore::fileURL()
 MatchNotesStore::MatchNotesStore(std::filesystem::path path)
     : m_document(std::move(path))
 {
-    m_document.load([this](const QByteArray& bytes) { m_notes = MatchNotesFile::decode(bytes); });
+    m_document.load([this](const QByteArray& bytes) { m_contents = MatchNotesFile::decode(bytes); });
 }
 
 QString MatchNotesStore::note(const QString& key) const
 {
-    const auto found = m_notes.find(key);
-    return found == m_notes.end() ? QString() : found->second;
+    const auto found = m_contents.notes.find(key);
+    return found == m_contents.notes.end() ? QString() : found->second;
 }
 
 void MatchNotesStore::setNote(const QString& text, const QString& key)
 {
-    const auto found = m_notes.find(key);
+    auto& notes = m_contents.notes;
+    const auto found = notes.find(key);
     if (text.trimmed().isEmpty()) {
-        if (found == m_notes.end())
+        if (found == notes.end())
             return;
-        m_notes.erase(found);
+        notes.erase(found);
     } else {
-        if (found != m_notes.end() && found->second == text)
+        if (found != notes.end() && found->second == text)
             return;
-        m_notes[key] = text;
+        notes[key] = text;
     }
     save();
     Q_EMIT changed();
@@ -45,12 +47,59 @@ void MatchNotesStore::setNote(const QString& text, const QString& key)
 
 void MatchNotesStore::save()
 {
-    m_document.save(MatchNotesFile::encode(m_notes), t("bigy.notes.damaged"));
+    m_document.save(MatchNotesFile::encode(m_contents), t("bigy.notes.damaged"));
+}
+
+std::optional<QString> MatchNotesStore::error() const
+{
+    return m_document.error() ? m_document.error() : m_unclaimed;
+}
+
+void MatchNotesStore::adoptEarlierNotes(const QString& kit, const QStringList& matches, const QStringList& knownKits)
+{
+    if (m_contents.earlier.empty())
+        return;
+    bool moved = false;
+    QStringList unclaimed;
+    for (const QString& match : matches) {
+        const QString earlier = MatchNotesFile::earlierKey(kit, match);
+        const auto found = m_contents.earlier.find(earlier);
+        if (found == m_contents.earlier.end())
+            continue;
+        // Every list whose kit ends at one of the key's "|" could have written it.
+        QStringList claimants{kit};
+        for (qsizetype bar = earlier.indexOf(QLatin1Char('|')); bar >= 0;
+             bar = earlier.indexOf(QLatin1Char('|'), bar + 1)) {
+            const QString other = earlier.left(bar);
+            if (other != kit && knownKits.contains(other) && !claimants.contains(other))
+                claimants.append(other);
+        }
+        const QString key = MatchNotesFile::key(kit, match);
+        if (claimants.size() > 1) {
+            claimants.sort();
+            unclaimed.append(formatText(t("bigy.notes.sharedNote"), {earlier, claimants.join(QStringLiteral(", "))}));
+            continue;
+        }
+        if (m_contents.notes.count(key))
+            continue; // a note written since is never merged with it
+        m_contents.notes[key] = found->second;
+        m_contents.earlier.erase(found);
+        moved = true;
+    }
+    const std::optional<QString> report =
+        unclaimed.isEmpty() ? std::nullopt : std::optional(unclaimed.join(QLatin1Char(' ')));
+    if (!moved && report == m_unclaimed)
+        return;
+    m_unclaimed = report;
+    if (moved)
+        save();
+    Q_EMIT changed();
 }
 
 void MatchNotesStore::removeAll()
 {
-    m_notes.clear();
+    m_contents = {};
+    m_unclaimed.reset();
     m_document.remove();
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #include "state/bigy/MatchRows.h"
 
 #include "engine/bigy/BigYMatchParser.h"
+#include "engine/bigy/MatchNotesFile.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -113,10 +114,14 @@ std::vector<MatchRow> rows(const QStringList& headers, const std::vector<QString
     return out;
 }
 
+QString noteKit(const DNAFileSummary& file)
+{
+    return file.provenance.kitNumber ? *file.provenance.kitNumber : file.owner;
+}
+
 QString noteKey(const DNAFileSummary& file, const MatchRow& row)
 {
-    const QString kit = file.provenance.kitNumber ? *file.provenance.kitNumber : file.owner;
-    return kit + QLatin1Char('|') + row.displayName();
+    return MatchNotesFile::key(noteKit(file), row.displayName());
 }
 
 std::vector<std::size_t> visibleIndices(const std::vector<MatchRow>& rows, const QString& filter,

@@ -52,7 +52,9 @@ inline constexpr const char* defaultSort = "y111_genetic_distance";
 
 std::vector<MatchRow> rows(const QStringList& headers, const std::vector<QStringList>& table);
 
-/// The kit number of file when it has one (even an empty one), else its owner; "|"; the display name.
+/// The kit number of file when it has one (even an empty one), else its owner: whose list a note is on.
+QString noteKit(const DNAFileSummary& file);
+/// The key of the note on row in the list of file: noteKit and the display name (MatchNotesFile::key).
 QString noteKey(const DNAFileSummary& file, const MatchRow& row);
 
 using NoteLookup = std::function<QString(const MatchRow&)>;

@@ -369,7 +369,7 @@ QString percentText(double progress)
 
 QString noCallText(std::int64_t count, double rate)
 {
-    return QString::number(count) + QStringLiteral(" (") + decimalNumber(rate * 100.0, 1) + QStringLiteral(" %)");
+    return groupedNumber(count) + QStringLiteral(" (") + decimalNumber(rate * 100.0, 1) + QStringLiteral(" %)");
 }
 
 QString fileSizeText(std::int64_t bytes, const QString& languageCode)

@@ -9,7 +9,26 @@
 
 namespace sorvid {
 
+namespace {
+
+/// The summary of a run, written when it is read: what medicalSummaryText needs of a result.
+ShownText summaryOf(const MedicalAnalysis::Result& result)
+{
+    MedicalAnalysis::Result kept;
+    kept.status = result.status;
+    kept.build = result.build;
+    kept.mtPositions = result.mtPositions;
+    return ShownText([kept, count = result.clinVar.size()] { return medicalSummaryText(kept, count); });
+}
+
+} // namespace
+
 QString medicalSummaryText(const MedicalAnalysis::Result& result)
+{
+    return medicalSummaryText(result, result.clinVar.size());
+}
+
+QString medicalSummaryText(const MedicalAnalysis::Result& result, std::size_t findings)
 {
     using Status = MedicalAnalysis::Result::Status;
     const QString build = MedicalAnalysis::buildLabel(result.build);
@@ -19,8 +38,7 @@ QString medicalSummaryText(const MedicalAnalysis::Result& result)
     case Status::noData: return t("med.noData");
     case Status::done: break;
     }
-    QString text =
-        formatText(tCounted("med.summary", double(result.clinVar.size())), {qint64(result.clinVar.size()), build});
+    QString text = formatText(tCounted("med.summary", double(findings)), {qint64(findings), build});
     if (result.mtPositions > 0)
         text += QLatin1Char(' ') + formatText(t("med.mtCount"), {qint64(result.mtPositions)});
     return text;
@@ -99,7 +117,7 @@ void MedicalModel::run()
     const auto choice =
         MedicalAnalysis::buildFor(*file, [](GenomeBuild build) { return ClinVarStore::shared().isInstalled(build); });
     if (!choice.build) {
-        m_message = formatText(t("med.otherAssembly"), {choice.label});
+        m_message = ShownText([label = choice.label] { return formatText(t("med.otherAssembly"), {label}); });
         Q_EMIT changed();
         return;
     }
@@ -118,7 +136,7 @@ void MedicalModel::apply(const Outcome<MedicalAnalysis::Result>& outcome, bool m
         return;
     if (outcome.ok()) {
         const MedicalAnalysis::Result* result = &outcome.value();
-        m_message = medicalSummaryText(*result);
+        m_message = summaryOf(*result);
         if (result->status == MedicalAnalysis::Result::Status::done) {
             m_clinVar = ClinVarFindingList(result->clinVar);
             m_gwas = GWASFindingList(result->gwas);
@@ -128,11 +146,18 @@ void MedicalModel::apply(const Outcome<MedicalAnalysis::Result>& outcome, bool m
             m_hasRun = true;
         }
     } else {
-        m_message = outcome.failure().message;
+        m_message = ShownText::failure(outcome.failure().message);
         m_hasRun = true;
     }
     m_running = false;
     Q_EMIT changed();
+}
+
+std::optional<QString> MedicalModel::message() const
+{
+    if (!m_message)
+        return std::nullopt;
+    return m_message->text();
 }
 
 bool MedicalModel::clinVarNeedsUpdate()

@@ -8,6 +8,7 @@
 // a chosen file that leaves the analyzer's list is unchosen the same way.
 // Main thread only.
 
+#include "engine/content/ShownText.h"
 #include "engine/interpretation/MedicalAnalysis.h"
 #include "platform/tasks/LatestTask.h"
 #include "state/interpretation/FindingLists.h"
@@ -46,7 +47,8 @@ public:
     bool running() const { return m_running; }
     /// At least one analysis of the chosen file has finished.
     bool hasRun() const { return m_hasRun; }
-    const std::optional<QString>& message() const { return m_message; }
+    /// What the latest run says (a summary, a missing reference, a failure) in the current language.
+    std::optional<QString> message() const;
     const ClinVarFindingList& clinVar() const { return m_clinVar; }
     const GWASFindingList& gwas() const { return m_gwas; }
     /// The GWAS Catalog was matched in the run whose findings are shown.
@@ -70,7 +72,7 @@ private:
     std::optional<std::filesystem::path> m_fileID;
     bool m_running = false;
     bool m_hasRun = false;
-    std::optional<QString> m_message;
+    std::optional<ShownText> m_message;
     ClinVarFindingList m_clinVar;
     GWASFindingList m_gwas;
     bool m_gwasMatched = false;
@@ -82,5 +84,7 @@ private:
 /// The status line of a finished run: the summary with the build, plus the mitochondrial count when
 /// any mitochondrial position was checked; or the reason nothing was matched.
 QString medicalSummaryText(const MedicalAnalysis::Result& result);
+/// The same with findings ClinVar findings, whatever result's own list holds.
+QString medicalSummaryText(const MedicalAnalysis::Result& result, std::size_t findings);
 
 } // namespace sorvid

@@ -19,19 +19,19 @@ void PhasedSegmentSink::install(PhasedSegmentSink* sink)
     installedSink = sink;
 }
 
-QString transferToChromosomeMap(const PhasingResult& result, TestedParent testedParent, PhasedSegmentSink* sink)
+ShownText transferToChromosomeMap(const PhasingResult& result, TestedParent testedParent, PhasedSegmentSink* sink)
 {
     if (!sink)
-        return t("phase.toPainter.unavailable");
+        return ShownText::of("phase.toPainter.unavailable");
     const QString owner = personName(result.child.file);
     try {
         sink->append(owner, result, testedParent);
     } catch (const Error& error) {
-        return error.description();
+        return ShownText::failure(error.description());
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return ShownText::failure(QString::fromUtf8(error.what()));
     }
-    return formatText(t("phase.savedToPainter"), {owner});
+    return ShownText([owner] { return formatText(t("phase.savedToPainter"), {owner}); });
 }
 
 } // namespace sorvid

@@ -7,6 +7,7 @@
 // opposite side, source "Sorvid phasing"), and saves it atomically. A map that exists but cannot be read
 // is reported by throwing and is never saved over; neither is a map whose save failed.
 
+#include "engine/content/ShownText.h"
 #include "engine/multicomparison/Phasing.h"
 
 #include <QString>
@@ -28,7 +29,8 @@ public:
 };
 
 /// The outcome line of one transfer of result to the child's person's map: "phase.savedToPainter" with
-/// the person's name, the failure's description, or "phase.toPainter.unavailable" without a sink.
-QString transferToChromosomeMap(const PhasingResult& result, TestedParent testedParent, PhasedSegmentSink* sink);
+/// the person's name, the failure's description, or "phase.toPainter.unavailable" without a sink; written
+/// in the language of the moment it is read.
+ShownText transferToChromosomeMap(const PhasingResult& result, TestedParent testedParent, PhasedSegmentSink* sink);
 
 } // namespace sorvid

@@ -73,8 +73,9 @@ void ChromosomeMapModel::loaded(const Outcome<Loaded>& outcome)
 {
     m_loading = false;
     if (!outcome.ok())
-        m_loadError = formatText(Localization::t("painter.error.damaged"),
-                                 {m_owner, localizedFailure(outcome.failure().message)});
+        m_loadError = ShownText([owner = m_owner, reason = outcome.failure().message] {
+            return formatText(Localization::t("painter.error.damaged"), {owner, localizedFailure(reason)});
+        });
     else {
         // The result is this model's alone: it is moved, not copied, on the main thread.
         if (outcome.value()->document)
@@ -111,7 +112,9 @@ void ChromosomeMapModel::saved(const QString& owner, const std::filesystem::path
 {
     --m_savesRunning;
     if (failure) {
-        m_saveError = formatText(Localization::t("painter.error.save"), {owner, localizedFailure(*failure)});
+        m_saveError = ShownText([owner, reason = *failure] {
+            return formatText(Localization::t("painter.error.save"), {owner, localizedFailure(reason)});
+        });
     } else {
         m_saveError.reset();
         m_announcing = true; // this model's own write: nothing to read again
@@ -135,7 +138,11 @@ std::optional<ChromosomePainter::PainterLayout> ChromosomeMapModel::takePrepared
 
 std::optional<QString> ChromosomeMapModel::error() const
 {
-    return m_loadError ? m_loadError : m_saveError;
+    if (m_loadError)
+        return m_loadError->text();
+    if (m_saveError)
+        return m_saveError->text();
+    return std::nullopt;
 }
 
 } // namespace sorvid

@@ -19,6 +19,7 @@
 //   the background, and its result arrives with the document, so that the main thread only takes over
 //   the table's rows and the map's bars of a large map instead of deriving them itself.
 
+#include "engine/content/ShownText.h"
 #include "engine/painter/PainterLayout.h"
 #include "platform/tasks/LatestTask.h"
 
@@ -67,8 +68,8 @@ public:
     /// A save has been started whose outcome has not arrived yet.
     bool isSaving() const { return m_savesRunning > 0; }
 
-    /// The text to show for the current trouble: the unreadable document, else the failed save; none when
-    /// all is well.
+    /// The text to show for the current trouble, in the current language: the unreadable document, else the
+    /// failed save; none when all is well.
     std::optional<QString> error() const;
     /// The stored document could not be read.
     bool isDocumentDamaged() const { return m_loadError.has_value(); }
@@ -96,8 +97,8 @@ private:
     std::shared_ptr<const ChromosomeMapDocument> m_doc;
     std::optional<ChromosomePainter::PainterLayout> m_prepared;
     Preparation m_preparation;
-    std::optional<QString> m_loadError;
-    std::optional<QString> m_saveError;
+    std::optional<ShownText> m_loadError;
+    std::optional<ShownText> m_saveError;
     bool m_loading = false;
     bool m_announcing = false;
     int m_savesRunning = 0;

@@ -105,14 +105,25 @@ void PrivacyCenterModel::refresh()
     Q_EMIT changed();
 }
 
+std::vector<QString> PrivacyCenterModel::failures() const
+{
+    std::vector<QString> out;
+    out.reserve(m_failures.size());
+    for (const ShownText& failure : m_failures)
+        out.push_back(failure.text());
+    return out;
+}
+
 void PrivacyCenterModel::fail(PrivacyData::Group group, const QString& reason)
 {
     // A store's reason is technical and may be English; the sentence around it follows the language.
     if (m_failed.insert(group).second)
-        m_failures.push_back(
-            labelled(t(PrivacyData::titleKey(group)),
-                     reason.isEmpty() ? t("privacy.data.notDeleted")
-                                      : formatText(t("privacy.data.notDeletedBecause"), {localizedFailure(reason)})));
+        m_failures.emplace_back([group, reason] {
+            return labelled(t(PrivacyData::titleKey(group)),
+                            reason.isEmpty()
+                                ? t("privacy.data.notDeleted")
+                                : formatText(t("privacy.data.notDeletedBecause"), {localizedFailure(reason)}));
+        });
 }
 
 void PrivacyCenterModel::noteLeftovers()
@@ -173,7 +184,7 @@ void PrivacyCenterModel::deletePersonal()
         for (const QString& key : personalSettings())
             m_stores.settings->remove(key);
         if (!m_stores.settings->sync())
-            m_failures.push_back(t("privacy.data.settingsFailed"));
+            m_failures.push_back(ShownText::of("privacy.data.settingsFailed"));
     }
     // A store that reported nothing may still have left files behind (the archive cache is deleted
     // quietly): what the inventory still finds is a failure all the same.

@@ -10,6 +10,7 @@
 // Main thread only. After a deletion the inventory is read again; a group that is still there, or a store
 // that reports a failure, is kept in failures() for the window to show.
 
+#include "engine/content/ShownText.h"
 #include "engine/privacy/PrivacyData.h"
 
 #include <QObject>
@@ -63,7 +64,8 @@ public:
     /// A deletion of reference data runs in the background.
     bool isBusy() const { return m_busy; }
     /// What the last deletion could not remove, each a finished text; empty after a full success.
-    const std::vector<QString>& failures() const { return m_failures; }
+    /// What could not be deleted, one line a store, in the current language.
+    std::vector<QString> failures() const;
     /// deletePersonal() has run.
     bool hasDeletedPersonal() const { return m_deletedPersonal; }
 
@@ -87,7 +89,7 @@ private:
     Stores m_stores;
     PrivacyData::Folders m_folders;
     std::vector<PrivacyData::Usage> m_usage;
-    std::vector<QString> m_failures;
+    std::vector<ShownText> m_failures;
     std::set<PrivacyData::Group> m_failed;
     bool m_busy = false;
     bool m_awaitIndex = false;

@@ -43,7 +43,14 @@ void UpdateController::setShowSheet(bool show)
     Q_EMIT showSheetChanged(show);
 }
 
-void UpdateController::setMessage(std::optional<QString> message, bool failed)
+std::optional<QString> UpdateController::message() const
+{
+    if (!m_message)
+        return std::nullopt;
+    return m_message->text();
+}
+
+void UpdateController::setMessage(std::optional<ShownText> message, bool failed)
 {
     m_message = std::move(message);
     m_failed = failed;
@@ -59,9 +66,13 @@ void UpdateController::handleLaunch()
         // The updater has no text tables and writes English; the window says what happened, and why, in
         // the chosen language.
         if (status->succeeded)
-            setMessage(formatText(t("update.installed"), {status->version}), false);
+            setMessage(ShownText([version = status->version] { return formatText(t("update.installed"), {version}); }),
+                       false);
         else
-            setMessage(formatText(t("update.installFailed"), {localizedFailure(status->reason())}), true);
+            setMessage(ShownText([reason = status->reason()] {
+                           return formatText(t("update.installFailed"), {localizedFailure(reason)});
+                       }),
+                       true);
         m_installFailureShown = !status->succeeded;
         publish();
         setShowSheet(true);
@@ -76,7 +87,7 @@ void UpdateController::check(bool silent)
     if (!m_backend.configured()) {
         // No feed or no key in this build: nothing is asked of any server. Only the user hears of it.
         if (!silent) {
-            setMessage(t("update.notConfigured"), false);
+            setMessage(ShownText::of("update.notConfigured"), false);
             publish();
             setShowSheet(true);
         }
@@ -84,7 +95,7 @@ void UpdateController::check(bool silent)
     }
     m_checking = true;
     if (!silent)
-        setMessage(t("update.checking"), false);
+        setMessage(ShownText::of("update.checking"), false);
     publish();
     if (!silent)
         setShowSheet(true);
@@ -115,9 +126,15 @@ void UpdateController::finishCheck(std::uint64_t id, bool silent, const Outcome<
     m_available.reset();
     if (!quiet && !(silent && m_installFailureShown)) {
         if (outcome.ok())
-            setMessage(formatText(t("update.current"), {m_backend.currentVersion()}), false);
+            setMessage(ShownText([version = m_backend.currentVersion()] {
+                           return formatText(t("update.current"), {version});
+                       }),
+                       false);
         else
-            setMessage(labelled(t("update.failed"), localizedFailure(outcome.failure().message)), true);
+            setMessage(ShownText([reason = outcome.failure().message] {
+                           return labelled(t("update.failed"), localizedFailure(reason));
+                       }),
+                       true);
     }
     publish();
 }
@@ -129,7 +146,7 @@ void UpdateController::install()
     m_checkTask.cancel();
     m_checking = false;
     m_preparing = true;
-    setMessage(t("update.stage.downloading"), false);
+    setMessage(ShownText::of("update.stage.downloading"), false);
     const std::uint64_t attempt = ++m_nextAttempt;
     m_attempt = attempt;
     publish();
@@ -152,7 +169,7 @@ void UpdateController::stageReached(std::uint64_t attempt, UpdateStage stage)
 {
     if (attempt != m_attempt || !m_preparing)
         return;
-    m_message = t("update.stage." + stageName(stage).toStdString());
+    m_message = ShownText::of("update.stage." + stageName(stage).toStdString());
     publish();
 }
 
@@ -164,7 +181,7 @@ void UpdateController::prepared(std::uint64_t attempt, const Outcome<bool>& outc
         attemptFailed(outcome.failure());
         return;
     }
-    m_message = t("update.stage.startingInstaller");
+    m_message = ShownText::of("update.stage.startingInstaller");
     publish();
     UpdateBackend* backend = &m_backend;
     m_prepareTask.start(
@@ -185,7 +202,7 @@ void UpdateController::handedOver(std::uint64_t attempt, const Outcome<bool>& ou
     }
     m_handedOver = true;
     m_preparing = false;
-    m_message = t("update.stage.restarting");
+    m_message = ShownText::of("update.stage.restarting");
     publish();
     setShowSheet(false);
     QTimer::singleShot(quitDelayMilliseconds, this, [this, attempt] {
@@ -200,11 +217,11 @@ void UpdateController::attemptFailed(const Failure& failure)
     m_preparing = false;
     m_backend.cleanUp();
     if (failure.cancelled) {
-        setMessage(t("cancelled"), false);
+        setMessage(ShownText::of("cancelled"), false);
         publish();
         return;
     }
-    setMessage(localizedFailure(failure.message), true);
+    setMessage(ShownText::failure(failure.message), true);
     publish();
     setShowSheet(true);
 }
@@ -220,7 +237,7 @@ void UpdateController::cancel()
     m_backend.cleanUp();
     m_preparing = false;
     m_available.reset();
-    setMessage(t("cancelled"), false);
+    setMessage(ShownText::of("cancelled"), false);
     publish();
 }
 

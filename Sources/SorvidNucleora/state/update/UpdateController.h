@@ -4,9 +4,11 @@
 // line that every update view shows. Its work runs through the update service (UpdateBackend) on the
 // thread pool; each run carries an id, and a result that is no longer current is dropped.
 //
-// Lives on the main thread; changed() fires after every change of what it publishes. The message is a
-// finished text in the language it was made in, never a key.
+// Lives on the main thread; changed() fires after every change of what it publishes. The message is kept
+// as a ShownText and written in the current language whenever it is read, so a view that reads it again
+// after a change of language shows it in the new one.
 
+#include "engine/content/ShownText.h"
 #include "engine/update/UpdateBackend.h"
 #include "platform/tasks/LatestTask.h"
 #include "platform/tasks/MainThreadPost.h"
@@ -53,7 +55,8 @@ public:
     bool isPreparing() const { return m_preparing; }
     bool isChecking() const { return m_checking; }
     const std::optional<UpdateInfo>& available() const { return m_available; }
-    const std::optional<QString>& message() const { return m_message; }
+    /// The status line in the current language; none when there is nothing to say.
+    std::optional<QString> message() const;
     /// The message reports a failure.
     bool failed() const { return m_failed; }
     const std::optional<QDateTime>& lastChecked() const { return m_lastChecked; }
@@ -76,7 +79,7 @@ private:
     void prepared(std::uint64_t attempt, const Outcome<bool>& outcome);
     void handedOver(std::uint64_t attempt, const Outcome<bool>& outcome);
     void attemptFailed(const Failure& failure);
-    void setMessage(std::optional<QString> message, bool failed);
+    void setMessage(std::optional<ShownText> message, bool failed);
     void publish();
 
     UpdateBackend& m_backend;
@@ -92,7 +95,7 @@ private:
     /// The updater has confirmed its start; the staged files are its own.
     bool m_handedOver = false;
     std::optional<UpdateInfo> m_available;
-    std::optional<QString> m_message;
+    std::optional<ShownText> m_message;
     std::optional<QDateTime> m_lastChecked;
 
     std::uint64_t m_checkId = 0;

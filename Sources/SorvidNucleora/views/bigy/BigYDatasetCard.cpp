@@ -227,7 +227,7 @@ void BigYDatasetCard::showState()
     if (m_error)
         m_errorSlot->addWidget(failureRow(*m_error));
     if (m_pdfError) {
-        auto* warning = warningRow(*m_pdfError);
+        auto* warning = failureRow(*m_pdfError);
         warning->setObjectName(QStringLiteral("pdfError"));
         m_errorSlot->addWidget(warning);
     }

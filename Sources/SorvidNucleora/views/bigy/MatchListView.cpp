@@ -166,6 +166,14 @@ MatchListView::MatchListView(const DNAFileSummary& file, const GenericTableConte
     for (const std::vector<QString>& row : table.rows)
         cells.push_back(toList(row));
     m_rows = std::make_shared<const std::vector<MatchRow>>(MatchRows::rows(m_headers, cells));
+    // Notes an earlier version kept on these matches take today's keys, unless another list may own them.
+    QStringList matches;
+    for (const MatchRow& row : *m_rows)
+        matches.append(row.displayName());
+    QStringList kits;
+    for (const DNAFileSummary& other : m_folderFiles)
+        kits.append(MatchRows::noteKit(other));
+    m_notes.adoptEarlierNotes(MatchRows::noteKit(m_file), matches, kits);
 
     m_filter->setObjectName(QStringLiteral("matchFilter"));
     m_filter->setMaximumWidth(filterWidth);

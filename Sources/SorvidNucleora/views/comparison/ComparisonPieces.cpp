@@ -4,11 +4,11 @@
 #include "platform/text/Format.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
+#include "views/kit/FoldingGrid.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 
-#include <QGridLayout>
 #include <QLabel>
 
 #include <algorithm>
@@ -71,23 +71,22 @@ QWidget* captionLine(const QString& symbol, const QString& text, Tint tint)
 QWidget* segmentGrid(const QStringList& headers, const std::vector<std::optional<QString>>& headerHelp,
                      const std::vector<std::vector<Cell>>& rows)
 {
-    auto* host = new QWidget;
-    auto* grid = new QGridLayout(host);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(tableColumnSpacing);
-    grid->setVerticalSpacing(tableRowSpacing);
+    // In a narrow column the trailing columns (the rare alleles, the bands) fold below the figures.
+    auto* grid = new FoldingGrid(tableColumnSpacing, tableRowSpacing);
     const Qt::Alignment trailing = Qt::AlignRight | Qt::AlignVCenter;
+    std::vector<FoldingGrid::Cell> header;
     for (int c = 0; c < headers.size(); ++c) {
         // A header of two words takes two lines before it holds its column wider than its figures.
-        auto* header = (new Label(headers[c], TextStyle::caption))->bold()->secondary()->wrap();
-        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        auto* label = (new Label(headers[c], TextStyle::caption))->bold()->secondary()->wrap();
+        label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         if (std::size_t(c) < headerHelp.size() && headerHelp[std::size_t(c)])
-            setPlainToolTip(header, *headerHelp[std::size_t(c)]);
-        grid->addWidget(header, 0, c, trailing);
+            setPlainToolTip(label, *headerHelp[std::size_t(c)]);
+        header.push_back({label, trailing});
     }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const Cell& cell = rows[r][c];
+    grid->addRow(std::move(header));
+    for (const std::vector<Cell>& row : rows) {
+        std::vector<FoldingGrid::Cell> cells;
+        for (const Cell& cell : row) {
             QWidget* widget = cell.widget;
             if (!widget) {
                 auto* label = (new Label(cell.text, TextStyle::callout))->monospaced()->selectable();
@@ -97,12 +96,11 @@ QWidget* segmentGrid(const QStringList& headers, const std::vector<std::optional
             }
             if (cell.help)
                 setPlainToolTip(widget, *cell.help);
-            grid->addWidget(widget, int(r) + 1, int(c), trailing);
+            cells.push_back({widget, trailing});
         }
+        grid->addRow(std::move(cells));
     }
-    // The columns keep to their contents at the leading side.
-    grid->setColumnStretch(int(headers.size()), 1);
-    return host;
+    return grid;
 }
 
 } // namespace sorvid::ComparisonPieces

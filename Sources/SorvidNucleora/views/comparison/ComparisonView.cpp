@@ -142,7 +142,7 @@ void ComparisonView::rebuild()
                       cardSpacing);
     m_column->addWidget(header());
     if (m_pdfError) {
-        auto* warning = warningRow(*m_pdfError);
+        auto* warning = failureRow(*m_pdfError);
         warning->setObjectName(QStringLiteral("pdfError"));
         m_column->addWidget(warning);
     }

@@ -4,6 +4,7 @@
 #include "engine/content/Localization.h"
 #include "platform/files/ChosenTarget.h"
 #include "platform/tasks/Error.h"
+#include "views/kit/Alert.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/FileChooser.h"
 #include "views/kit/Icons.h"
@@ -73,13 +74,11 @@ void ExportMenu::write(std::size_t index, DelimitedTable::Format format, const s
         ChosenTarget::write(path, m_tables[index].table.data(format));
     } catch (const Error& error) {
         delete m_alert;
-        auto* alert = new QMessageBox(QMessageBox::Warning, t("export.title"), localizedFailure(error.description()),
-                                      QMessageBox::NoButton, this);
-        alert->setTextFormat(Qt::PlainText);
-        alert->setObjectName(QStringLiteral("exportAlert"));
-        alert->setDefaultButton(alert->addButton(literalButtonText(t("ok")), QMessageBox::AcceptRole));
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
+        QMessageBox* alert = kit::alert(
+            this, QMessageBox::Warning, [] { return t("export.title"); },
+            [description = error.description()] { return localizedFailure(description); },
+            QStringLiteral("exportAlert"));
+        alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::AcceptRole));
         m_alert = alert;
         alert->open();
     }

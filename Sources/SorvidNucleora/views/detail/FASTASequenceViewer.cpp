@@ -165,18 +165,18 @@ void FASTASequenceViewer::refresh()
         m_picker->setCurrent(int(sequence - m_content.sequences.data()));
     }
     m_length->setLabel(t("sequenceLength"));
-    m_length->setValue(QString::number(sequence->length) + QStringLiteral(" bp"));
+    m_length->setValue(groupedNumber(sequence->length) + QStringLiteral(" bp"));
     m_gc->setLabel(t("gcContent"));
     m_gc->setValue(decimalNumber(sequence->gcRatio * 100.0, 2) + QStringLiteral(" %"));
     m_unknown->setLabel(t("unknownBases"));
-    m_unknown->setValue(QString::number(sequence->unknownCount));
+    m_unknown->setValue(groupedNumber(sequence->unknownCount));
     m_message->setVisible(m_messageKey.has_value());
     if (m_messageKey)
         m_message->setText(formatText(t(*m_messageKey), {m_messagePosition}));
     m_pages->setPage(page.shown, page.count);
     m_header->setText(QStringLiteral("Header: >") + sequence->header);
-    m_range->setText(QStringLiteral("bp ") + QString::number(page.first + 1) + QStringLiteral(" – ")
-                     + QString::number(page.end));
+    m_range->setText(QStringLiteral("bp ") + groupedNumber(page.first + 1) + QStringLiteral(" – ")
+                     + groupedNumber(page.end));
     QString lines = browsing::formattedSequence(bases.mid(page.first, page.end - page.first), page.first);
     lines.chop(lines.endsWith(QLatin1Char('\n')) ? 1 : 0); // the last line feed would add an empty line
     m_text->setPlainText(lines);

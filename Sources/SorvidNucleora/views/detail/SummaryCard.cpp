@@ -1,6 +1,7 @@
 #include "views/detail/SummaryCard.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "state/detail/DetailRules.h"
 #include "views/detail/DetailPieces.h"
 #include "views/kit/Cards.h"
@@ -113,10 +114,19 @@ SummaryCard::SummaryCard(const DatasetSummary& summary, const QString& selectedC
         onLanguageChanged(stat, [stat, k] { stat->setLabel(t(k)); });
         tiles.push_back(stat);
     };
+    // A figure is written in the window's language, and again when it changes.
+    auto figureTile = [&](std::string_view key, std::function<QString()> value) {
+        tile(key, {});
+        onLanguageChanged(tiles.back(), [stat = static_cast<StatTile*>(tiles.back()), value = std::move(value)] {
+            stat->setValue(value());
+        });
+    };
     tile("format", summary.formatName);
-    tile("records", QString::number(summary.totalRecords));
+    figureTile("records", [records = summary.totalRecords] { return groupedNumber(records); });
     if (summary.noCallCount >= 1)
-        tile("noCallCount", DetailRules::noCallText(summary.noCallCount, summary.noCallRate));
+        figureTile("noCallCount", [count = summary.noCallCount, rate = summary.noCallRate] {
+            return DetailRules::noCallText(count, rate);
+        });
     if (summary.detectedReference)
         tile("referenceGenome", *summary.detectedReference);
     if (summary.haplogroupHint) {

@@ -1,11 +1,11 @@
 #include "views/genealogy/FamilyReportRunner.h"
 
-#include "engine/content/FailureText.h"
 #include "engine/genealogy/ReportPDF.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/genealogy/FamilyReportChip.h"
 #include "state/genealogy/FamilyReportProfiles.h"
 #include "state/genealogy/PersonProfileStore.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/FileChooser.h"
@@ -13,6 +13,8 @@
 #include "views/kit/Text.h"
 
 #include <QFileDialog>
+
+#include <array>
 
 namespace sorvid {
 
@@ -59,7 +61,7 @@ void FamilyReportRunner::done(const QString& owner, const std::filesystem::path&
     m_running = false;
     if (!outcome.ok()) {
         if (!outcome.cancelled())
-            showAlert(localizedFailure(outcome.failure().message));
+            showAlert(ShownText::failure(outcome.failure().message));
     } else {
         const AppLanguage language = Localization::shared().language();
         const FamilyReport::Content& content = outcome.value();
@@ -68,10 +70,15 @@ void FamilyReportRunner::done(const QString& owner, const std::filesystem::path&
         const FamilyReport::People people = FamilyReportProfiles::people(PersonProfileStore::shared(), owner, files);
         const std::optional<QString> error =
             writePDFReport([&] { return FamilyReport::html(owner, person, files, content, people, language); }, path);
-        if (error)
-            showAlert(*error);
-        else if (const QString message = failureMessage(content, language); !message.isEmpty())
-            showAlert(message);
+        if (error) {
+            showAlert(ShownText::failure(*error));
+        } else if (!failureMessage(content, language).isEmpty()) {
+            // The box may stay open across a change of language: it holds its text in every language.
+            std::array<QString, allAppLanguages.size()> messages;
+            for (AppLanguage each : allAppLanguages)
+                messages[std::size_t(each)] = failureMessage(content, each);
+            showAlert(ShownText([messages] { return messages[std::size_t(Localization::shared().language())]; }));
+        }
     }
     m_analyzer.setReportOwner(std::nullopt);
     Q_EMIT finished();
@@ -88,15 +95,13 @@ QString FamilyReportRunner::failureMessage(const FamilyReport::Content& content,
     return message;
 }
 
-void FamilyReportRunner::showAlert(const QString& message)
+void FamilyReportRunner::showAlert(const ShownText& message)
 {
     delete m_alert;
-    auto* alert = new QMessageBox(QMessageBox::Warning, t("report.title"), message, QMessageBox::NoButton, m_window);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setObjectName(QStringLiteral("reportAlert"));
-    alert->setDefaultButton(alert->addButton(literalButtonText(t("ok")), QMessageBox::RejectRole));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    QMessageBox* alert = kit::alert(
+        m_window, QMessageBox::Warning, [] { return t("report.title"); }, [message] { return message.text(); },
+        QStringLiteral("reportAlert"));
+    alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::RejectRole));
     m_alert = alert;
     alert->open();
 }

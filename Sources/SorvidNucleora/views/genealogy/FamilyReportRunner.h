@@ -7,6 +7,7 @@
 //
 // One report runs at a time; a request that arrives meanwhile is cleared without effect.
 
+#include "engine/content/ShownText.h"
 #include "engine/genealogy/FamilyReport.h"
 #include "platform/tasks/LatestTask.h"
 
@@ -48,7 +49,7 @@ Q_SIGNALS:
 private:
     void request();
     void done(const QString& owner, const std::filesystem::path& path, const Outcome<FamilyReport::Content>& outcome);
-    void showAlert(const QString& message);
+    void showAlert(const ShownText& message);
 
     DNAFileAnalyzer& m_analyzer;
     QWidget* m_window;

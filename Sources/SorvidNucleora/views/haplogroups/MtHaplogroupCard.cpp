@@ -1,6 +1,5 @@
 #include "views/haplogroups/MtHaplogroupCard.h"
 
-#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
@@ -11,6 +10,7 @@
 #include "views/haplogroups/MtHaplogroupResultView.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
+#include "views/kit/StatusRows.h"
 #include "views/kit/Text.h"
 
 #include <QProgressBar>
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int partSpacing = 12;
 constexpr int busyWidth = 120;
-constexpr int errorSymbolSize = 16;
 
 QWidget* progressRow()
 {
@@ -35,15 +34,6 @@ QWidget* progressRow()
     busy->setMaximumHeight(8);
     return row({aligned(busy, Qt::AlignVCenter), translated("hg.running", TextStyle::callout)->secondary(), stretch()},
                10);
-}
-
-QWidget* errorRow(const QString& message)
-{
-    QLabel* symbol = symbolLabel(
-        QStringLiteral("exclamationmark.triangle.fill"), [] { return Theme::current().tint(Tint::orange); },
-        errorSymbolSize);
-    auto* text = (new Label(message))->wrap()->selectable()->tinted(Tint::orange);
-    return row({aligned(symbol, Qt::AlignTop), grow(text)}, 6);
 }
 
 } // namespace
@@ -162,7 +152,7 @@ void MtHaplogroupCard::refresh()
     m_resultView = nullptr;
     switch (state()) {
     case State::running: m_statePart->addWidget(progressRow()); break;
-    case State::error: m_statePart->addWidget(errorRow(localizedFailure(*m_error))); break;
+    case State::error: m_statePart->addWidget(failureRow(*m_error)); break;
     case State::result:
         m_resultView = new MtHaplogroupResultView(*m_result, m_showDetails);
         connect(m_resultView, &MtHaplogroupResultView::detailsToggled, this, [this](bool open) {

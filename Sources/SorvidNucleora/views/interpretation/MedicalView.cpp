@@ -1,6 +1,5 @@
 #include "views/interpretation/MedicalView.h"
 
-#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
@@ -47,9 +46,10 @@ QWidget* tintedRow(const QString& symbol, std::string_view key, kit::Tint tint)
     return kit::row({kit::aligned(kit::symbolLabel(symbol, colour, size), Qt::AlignTop), kit::grow(text)}, 8);
 }
 
+/// A file straight in the data folder has no owner and goes by its name alone.
 QString fileLabel(const DNAFileSummary& file)
 {
-    return file.owner + QStringLiteral(" \u00b7 ") + file.name;
+    return file.owner.isEmpty() ? file.name : file.owner + QStringLiteral(" \u00b7 ") + file.name;
 }
 
 } // namespace
@@ -169,7 +169,7 @@ void MedicalView::refresh()
     m_busy->setVisible(m_model->running());
     m_updateNotice->setVisible(MedicalModel::clinVarNeedsUpdate());
     m_status->setVisible(m_model->message().has_value());
-    m_status->setText(localizedFailure(m_model->message().value_or(QString())));
+    m_status->setText(m_model->message().value_or(QString()));
     refreshResults();
 }
 

@@ -114,10 +114,11 @@ ReferenceDataView::ReferenceDataView(Settings& settings, QWidget* parent)
             m_chains.at(build)->setSubject(chainDirection(build));
         m_map->setSubject(t("refdata.geneticMap"));
         m_ySNPs->setSubject(t("refdata.ybrowse"));
+        // A failure on screen and the installed dates follow the language too.
+        refreshChains();
+        refreshGeneticMap();
+        refreshYSNPs();
     });
-    refreshChains();
-    refreshGeneticMap();
-    refreshYSNPs();
 }
 
 QString ReferenceDataView::chainDirection(GenomeBuild build)

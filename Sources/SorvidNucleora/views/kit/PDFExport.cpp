@@ -1,6 +1,5 @@
 #include "views/kit/PDFExport.h"
 
-#include "engine/content/FailureText.h"
 #include "engine/genealogy/ReportPDF.h"
 #include "platform/tasks/Error.h"
 #include "views/kit/FileChooser.h"
@@ -32,7 +31,7 @@ std::optional<QString> writePDFReport(const std::function<QString()>& html, cons
     try {
         ReportPDF::write(html(), path);
     } catch (const Error& error) {
-        return localizedFailure(error.description());
+        return error.description();
     }
     revealer()(path);
     return std::nullopt;

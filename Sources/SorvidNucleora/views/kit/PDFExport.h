@@ -23,7 +23,8 @@ using PDFFinished = std::function<void(const std::optional<QString>& error)>;
 QFileDialog* savePDFReport(QWidget* owner, const QString& suggestedName, std::function<QString()> html,
                            PDFFinished finished);
 
-/// Builds the document, writes it to path and reveals it; the error's description on failure, else nullopt.
+/// Builds the document, writes it to path and reveals it; the error's description on failure (as the engine
+/// wrote it: show it with failureRow or localizedFailure), else nullopt.
 std::optional<QString> writePDFReport(const std::function<QString()>& html, const std::filesystem::path& path);
 
 /// Shows a written report; tests replace it to see what would be shown.

@@ -86,23 +86,40 @@ QString PathText::fitted(const QString& path, const QFont& font, int width, int 
     return path.left(head) + ellipsis + path.right(low - head);
 }
 
+int PathText::textWidth() const
+{
+    return contentsRect().width() - 4;
+}
+
 void PathText::refresh()
 {
-    const int width = contentsRect().width() - 4;
-    const QString text = fitted(m_path, font(), width, maximumLines);
+    refreshText();
+    fitHeight();
+}
+
+void PathText::refreshText()
+{
+    const QString text = fitted(m_path, font(), textWidth(), maximumLines);
     if (text != toPlainText())
         setPlainText(text);
-    // As high as the lines shown, so a short path takes one line.
-    const int lines = std::clamp(lineCount(text, font(), std::max(1, width)), 1, maximumLines);
-    setFixedHeight(fontMetrics().lineSpacing() * lines + 2);
     setPlainToolTip(this, text == m_path ? QString() : m_path);
     setAccessibleName(m_path);
+}
+
+void PathText::fitHeight()
+{
+    // As high as the lines shown, so a short path takes one line.
+    const int lines = std::clamp(lineCount(toPlainText(), font(), std::max(1, textWidth())), 1, maximumLines);
+    setFixedHeight(fontMetrics().lineSpacing() * lines + 2);
 }
 
 void PathText::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);
-    refresh();
+    refreshText();
+    // The scroll area places its text area once for each resize, and a height set while it does so
+    // would leave the text area at the old height: the new height is set once this resize is over.
+    QMetaObject::invokeMethod(this, &PathText::fitHeight, Qt::QueuedConnection);
 }
 
 QSize PathText::sizeHint() const

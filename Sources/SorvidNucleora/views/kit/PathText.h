@@ -28,6 +28,9 @@ protected:
 
 private:
     void refresh();
+    void refreshText();
+    void fitHeight();
+    int textWidth() const;
     QString m_path;
 };
 

@@ -201,6 +201,8 @@ QWidget* MultiComparisonView::selectionPane()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes from box to box and the list scrolls to each; the frameless list itself shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(list);
     scroll->setVisible(!m_candidates.empty());
     // The list takes the pane's height; without files the texts stay at the top.

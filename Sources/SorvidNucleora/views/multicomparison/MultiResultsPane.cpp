@@ -136,6 +136,7 @@ QWidget* MultiResultsPane::resultContent()
     m_detailArea->setFrameShape(QFrame::NoFrame);
     m_detailArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_detailArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_detailArea->setFocusPolicy(Qt::NoFocus); // Tab reaches the controls of the pair and scrolls to them
     auto* pairPage = column({row({pickerTitle, m_pairPicker, stretch()}, 8), grow(m_detailArea)}, 10);
 
     // Tab 2: triangulation candidates.

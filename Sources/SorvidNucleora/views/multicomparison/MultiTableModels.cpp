@@ -161,8 +161,9 @@ std::vector<ResultTableModel::Row> pairRows(const MultiComparisonResult& result)
             {pair.identity(),
              {personName(result.participants[std::size_t(pair.a)].file) + arrow
                   + personName(result.participants[std::size_t(pair.b)].file),
-              MultiFormat::localeDecimal(totalCM(c.halfIdentical), 1), QString::number(c.halfIdentical.size()),
-              MultiFormat::localeDecimal(c.largestCM(), 1), QString::number(c.overlap)},
+              MultiFormat::localeDecimal(totalCM(c.halfIdentical), 1),
+              MultiFormat::localeInteger(std::int64_t(c.halfIdentical.size())),
+              MultiFormat::localeDecimal(c.largestCM(), 1), MultiFormat::localeInteger(std::int64_t(c.overlap))},
              {}});
     }
     return rows;
@@ -186,11 +187,12 @@ std::vector<ResultTableModel::Row> triangulationRows(const MultiComparisonResult
         const auto& b = result.participants[std::size_t(found.b)].file;
         const auto& c = result.participants[std::size_t(found.c)].file;
         const IBDSegment& s = found.segment;
-        rows.push_back({found.identity(),
-                        {personName(a) + dot + personName(b) + dot + personName(c), QString::number(s.chromosome),
-                         QString::number(s.start) + QStringLiteral(" \u2013 ") + QString::number(s.end),
-                         MultiFormat::localeDecimal(s.centiMorgan, 1), QString::number(s.snps)},
-                        a.name + QLatin1Char('\n') + b.name + QLatin1Char('\n') + c.name});
+        rows.push_back(
+            {found.identity(),
+             {personName(a) + dot + personName(b) + dot + personName(c), QString::number(s.chromosome),
+              MultiFormat::localeInteger(s.start) + QStringLiteral(" \u2013 ") + MultiFormat::localeInteger(s.end),
+              MultiFormat::localeDecimal(s.centiMorgan, 1), MultiFormat::localeInteger(s.snps)},
+             a.name + QLatin1Char('\n') + b.name + QLatin1Char('\n') + c.name});
     }
     return rows;
 }

@@ -75,6 +75,7 @@ PhasingResultsPane::PhasingResultsPane(PhasingModel& model, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab reaches the table, the side and the transfer, and scrolls to them
     scroll->setWidget(resultContent());
     m_result = scroll;
 
@@ -178,8 +179,8 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
 {
     const PhasedChild& phased = result.phased;
     m_parentCheck->setLabel(t("phase.parentCheck"));
-    // "%.0f cM" and "%.3f %%": plain digits with a point, as in the C locale, so that no separator can be
-    // read as a decimal mark of another language.
+    // "%.0f cM" and "%.3f %%", rounded as C rounds and written with the reading language's digit grouping
+    // and decimal mark, as every figure of the window.
     m_parentCheck->setValue(decimalNumber(totalCM(result.parentCheck.halfIdentical), 0) + QStringLiteral(" cM"));
     m_resolved->setLabel(t("phase.resolved"));
     m_resolved->setValue(MultiFormat::localeInteger(phased.resolved()));
@@ -206,7 +207,7 @@ void PhasingResultsPane::showResult(const PhasingResult& result)
     m_sidePicker->setCurrentIndex(m_parentSide == TestedParent::maternal ? 1 : 0);
     m_sidePicker->setAccessibleName(m_parentIs->text());
     m_saved->setVisible(m_savedMessage.has_value());
-    m_saved->setText(m_savedMessage.value_or(QString()));
+    m_saved->setText(savedMessage().value_or(QString()));
     m_cmNote->setText(t(result.geneticMapUsed ? "cmp.cmFromMap" : "cmp.cmApproximate"));
     showSelection();
 }
@@ -257,7 +258,7 @@ void PhasingResultsPane::transfer()
     if (!result)
         return;
     m_savedMessage = transferToChromosomeMap(*result, m_parentSide, PhasedSegmentSink::installed());
-    m_saved->setText(*m_savedMessage);
+    m_saved->setText(m_savedMessage->text());
     m_saved->setVisible(true);
 }
 

@@ -38,7 +38,11 @@ public:
     void selectMatch(const std::optional<std::filesystem::path>& id);
     TestedParent parentSide() const { return m_parentSide; }
     void setParentSide(TestedParent side);
-    const std::optional<QString>& savedMessage() const { return m_savedMessage; }
+    /// The outcome of the latest transfer to the chromosome painter, in the current language.
+    std::optional<QString> savedMessage() const
+    {
+        return m_savedMessage ? std::optional(m_savedMessage->text()) : std::nullopt;
+    }
     /// The transfer button's action: adds the result's phased segments to the child's chromosome map.
     void transfer();
 
@@ -58,7 +62,7 @@ private:
     std::uint64_t m_run = 0;
     std::optional<std::filesystem::path> m_selectedMatch;
     TestedParent m_parentSide = TestedParent::paternal;
-    std::optional<QString> m_savedMessage;
+    std::optional<ShownText> m_savedMessage;
 
     QStackedWidget* m_content;
     QWidget* m_error;

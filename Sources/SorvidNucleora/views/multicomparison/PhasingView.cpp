@@ -131,6 +131,8 @@ QWidget* PhasingView::selectionColumn()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes from box to box and the list scrolls to each; the frameless list itself shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(list);
 
     m_start = translatedButton("phase.start", {}, ButtonKind::prominent);

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -348,6 +349,20 @@ void ChromosomeMapCanvas::keyPressEvent(QKeyEvent* event)
     }
     m_focusNumber = next;
     update(0, 0, numberWidth, height());
+    showFocusedRow();
+}
+
+void ChromosomeMapCanvas::showFocusedRow()
+{
+    // The map is taller than the window: the row the keyboard stands on is scrolled into sight, with the
+    // spacing around it.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget()) {
+            const QRectF row = lanesRect(m_focusNumber);
+            const QPoint centre = mapTo(scroll->widget(), QPoint(numberWidth / 2, int(row.center().y())));
+            scroll->ensureVisible(centre.x(), centre.y(), 0, rowHeight / 2 + rowSpacing);
+            return;
+        }
 }
 
 void ChromosomeMapCanvas::mouseMoveEvent(QMouseEvent* event)

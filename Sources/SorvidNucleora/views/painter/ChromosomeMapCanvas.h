@@ -10,7 +10,8 @@
 // painting, so that a map of 100,000 segments scrolls and repaints without delay. A click on a number asks
 // for the zoom; a click on the lanes opens the spot (spotRequested, with the lane rectangle's
 // anchor point). Without interaction the numbers and lanes take no clicks. From the keyboard, Up and Down
-// choose a chromosome number and Return or Space zooms into it.
+// choose a chromosome number, which an enclosing scroll area keeps in sight, and Return or Space zooms
+// into it.
 
 #include "engine/painter/PainterLayout.h"
 
@@ -88,6 +89,7 @@ private:
     void renderLanes();
     QString toolTipAt(QPoint point) const;
     double scaleWidth() const;
+    void showFocusedRow();
 
     const ChromosomeMapDocument* m_document = nullptr;
     bool m_anyHighlighted = false;

@@ -142,6 +142,9 @@ ChromosomePainterView::ChromosomePainterView(QStringList owners, QWidget* parent
     paintingScroll->setFrameShape(QFrame::NoFrame);
     paintingScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     paintingScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The frameless area would be a stop of Tab that shows no focus; the keyboard scrolls it through the map,
+    // whose chosen chromosome it keeps in sight.
+    paintingScroll->setFocusPolicy(Qt::NoFocus);
     auto* paintingInset = kit::column({m_painting, kit::stretch()}, 0, kit::margins(12));
     paintingScroll->setWidget(paintingInset);
     paintingScroll->viewport()->setAutoFillBackground(false);
@@ -242,6 +245,7 @@ QWidget* ChromosomePainterView::sidebar()
     m_ancestorScroll->viewport()->setAutoFillBackground(false);
     m_ancestorList->setAutoFillBackground(false);
     m_ancestorScroll->setMaximumHeight(ancestorListHeight);
+    m_ancestorScroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the rows' buttons, which the list scrolls to
 
     m_ancestorName->setObjectName(QStringLiteral("ancestorName"));
     m_ancestorName->setClearButtonEnabled(true);
@@ -608,7 +612,7 @@ QString ChromosomePainterView::statusText() const
         return *error;
     if (m_importError)
         return labelled(m_importError->first, localizedFailure(m_importError->second));
-    return m_importMessage.value_or(QString());
+    return importMessage().value_or(QString());
 }
 
 bool ChromosomePainterView::statusIsError() const
@@ -733,7 +737,9 @@ void ChromosomePainterView::importFiles(const std::vector<std::filesystem::path>
         m_model.edit([&](ChromosomeMapDocument& document) { appended = ChromosomePainter::merge(segments, document); });
         added += appended;
     }
-    m_importMessage = formatText(t("painter.imported"), {added, read - added});
+    m_importMessage = ShownText([added, kept = read - added] {
+        return formatText(t("painter.imported"), {added, kept});
+    });
     refreshStatus();
 }
 

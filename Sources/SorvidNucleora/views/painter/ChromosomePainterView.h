@@ -80,7 +80,10 @@ public:
     QString statusText() const;
     bool statusIsError() const;
     QString countText() const;
-    const std::optional<QString>& importMessage() const { return m_importMessage; }
+    std::optional<QString> importMessage() const
+    {
+        return m_importMessage ? std::optional(m_importMessage->text()) : std::nullopt;
+    }
 
     // Controls, for the tests and the gallery.
     QComboBox* personPicker() const { return m_person; }
@@ -138,7 +141,7 @@ private:
     std::vector<SegmentSortKey> m_sortOrder{{SegmentColumn::chromosome, Qt::AscendingOrder},
                                             {SegmentColumn::start, Qt::AscendingOrder}};
     QString m_searchText;
-    std::optional<QString> m_importMessage;
+    std::optional<ShownText> m_importMessage; // written when shown, so that it follows the language
     std::optional<std::pair<QString, QString>> m_importError; // file name and failure, translated when shown
     std::optional<int> m_zoomed;
     bool m_shown = false;

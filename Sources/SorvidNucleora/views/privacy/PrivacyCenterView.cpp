@@ -7,6 +7,7 @@
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/detail/DetailRules.h"
 #include "state/privacy/PrivacyCenterModel.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
@@ -195,20 +196,17 @@ void PrivacyCenterView::confirm(bool personal)
 {
     if (m_confirmation)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, t("privacy.title"),
-                                  t(personal ? "privacy.data.confirmPersonal" : "privacy.data.confirmReferences"),
-                                  QMessageBox::NoButton, this);
-    alert->setObjectName(QStringLiteral("privacyConfirmation"));
-    alert->setTextFormat(Qt::PlainText);
-    QPushButton* remove = alert->addButton(literalButtonText(t("privacy.data.delete")), QMessageBox::DestructiveRole);
+    QMessageBox* alert = kit::alert(
+        this, QMessageBox::Warning, [] { return t("privacy.title"); },
+        [personal] { return t(personal ? "privacy.data.confirmPersonal" : "privacy.data.confirmReferences"); },
+        QStringLiteral("privacyConfirmation"));
+    QPushButton* remove = kit::addButton(alert, "privacy.data.delete", QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel = alert->addButton(literalButtonText(t("cancel")), QMessageBox::RejectRole);
+    QPushButton* cancel = kit::addButton(alert, "cancel", QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelDelete"));
     // Nothing is deleted by a stray Return: the safe answer is the default.
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     connect(remove, &QPushButton::clicked, this, [this, personal] {
         if (personal)
             m_model->deletePersonal();

@@ -291,7 +291,7 @@ QWidget* FileListPane::makeScanning()
     spinner->setTextVisible(false);
     spinner->setFixedWidth(160);
     auto* label = translated("scanning", TextStyle::callout);
-    spinner->setAccessibleName(label->text());
+    onLanguageChanged(spinner, [spinner] { spinner->setAccessibleName(t("scanning")); });
     auto* panel = new RoundedPanel;
     panel->setLayout(vbox({aligned(spinner, Qt::AlignHCenter), aligned(label, Qt::AlignHCenter)}, 10, margins(20)));
     panel->setObjectName(QStringLiteral("scanningOverlay"));

@@ -7,6 +7,7 @@
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
 #include "views/genealogy/FamilyReportRunner.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Icons.h"
@@ -33,6 +34,7 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +90,7 @@ private:
 };
 
 /// The dashed frame and the hint card over the whole window while a drag is over it; clicks pass through.
+/// It keeps to the window's size, also when the window is resized during the drag.
 class DropHighlight : public QWidget {
 public:
     explicit DropHighlight(QWidget* parent)
@@ -95,10 +98,18 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("dropHighlight"));
+        parent->installEventFilter(this);
         hide();
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const Theme& theme = Theme::current();
@@ -311,9 +322,10 @@ void MainWindow::buildToolbar()
     language->setObjectName(QStringLiteral("languageSelector"));
     bar->addWidget(language);
     // Toolbar buttons take no focus by default; here they are the way to the folder actions, so the
-    // Tab key reaches them.
+    // Tab key reaches them. Only the buttons: the spacer and the flags' row would be stops that show nothing
+    // (the flags take the focus themselves).
     for (QAction* action : bar->actions())
-        if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
             button->setFocusPolicy(Qt::TabFocus);
     bar->installEventFilter(this);
     // The labels change width with the language; they are set before this runs.
@@ -421,14 +433,10 @@ void MainWindow::toggleComparison()
         return;
     if (m_notComparable)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Information, t("compare.notComparable.title"),
-                                  t("compare.notComparable"), QMessageBox::NoButton, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setObjectName(QStringLiteral("notComparableAlert"));
-    auto* ok = alert->addButton(literalButtonText(t("ok")), QMessageBox::RejectRole);
-    alert->setDefaultButton(ok);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    QMessageBox* alert = kit::alert(
+        this, QMessageBox::Information, [] { return t("compare.notComparable.title"); },
+        [] { return t("compare.notComparable"); }, QStringLiteral("notComparableAlert"));
+    alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::RejectRole));
     m_notComparable = alert;
     alert->open();
 }

@@ -102,7 +102,11 @@ OnboardingView::OnboardingView(QWidget* parent)
     });
     connect(&kit::Theme::current(), &kit::Theme::changed, this, [this] { showStep(); });
 
-    setLayout(kit::vbox({m_indicator, m_picture, m_title, m_text, kit::stretch(),
+    // The text keeps to its measure in the middle of a wider window: it takes up to its maximum width, and the
+    // two stretches share what is left.
+    constexpr int textShare = 1000;
+    auto* text = kit::row({kit::stretch(), kit::grow(m_text, textShare), kit::stretch()}, 0);
+    setLayout(kit::vbox({m_indicator, m_picture, m_title, text, kit::stretch(),
                          kit::row({m_skip, kit::stretch(), m_back, m_forward}, 8)},
                         spacing, kit::margins(padding)));
     setAutoFillBackground(true);

@@ -94,6 +94,9 @@ SettingsView::SettingsView(DNAFileAnalyzer& analyzer, UpdateController& updates,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row holds a control that Tab reaches and the form scrolls to; the scroll area itself would be a
+    // stop that shows nothing. The page keys reach it from the control that has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(form);
 
     setLayout(kit::vbox({kit::row({icon, kit::grow(title), m_close}, 8, kit::margins(headerPadding)), kit::divider(),

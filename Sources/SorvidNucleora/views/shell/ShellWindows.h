@@ -42,7 +42,8 @@ public:
     void phasing(DNAFileAnalyzer& analyzer) override;
     void chromosomeMap(DNAFileAnalyzer& analyzer) override;
 
-    /// The distinct non-empty owners of the analyzer's files, in code-point order of their composed forms.
+    /// The distinct non-empty owners of the analyzer's files, composed, in the natural order of names in the
+    /// reading language (numbers by value), as every list of people shows them.
     static QStringList painterOwners(const std::vector<DNAFileSummary>& files);
     void updates() override;
     void persons(DNAFileAnalyzer& analyzer) override;

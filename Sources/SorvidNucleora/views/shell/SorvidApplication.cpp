@@ -10,6 +10,7 @@
 #include "state/privacy/SearchIndexKeeper.h"
 #include "state/update/UpdateController.h"
 #include "views/detail/GenomicDetailView.h"
+#include "views/kit/Alert.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
@@ -96,13 +97,10 @@ void SorvidNucleoraApp::showMainWindow()
     m_main->show();
     // A damaged settings file was copied aside when it was first read; the person hears of it once.
     if (const auto& damage = Settings::shared().damage()) {
-        auto* alert = new QMessageBox(QMessageBox::Warning, t("settings.title"), localizedFailure(*damage),
-                                      QMessageBox::NoButton, m_main.get());
-        alert->setTextFormat(Qt::PlainText);
-        alert->setObjectName(QStringLiteral("settingsDamagedAlert"));
-        alert->setDefaultButton(alert->addButton(kit::literalButtonText(t("ok")), QMessageBox::AcceptRole));
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
+        QMessageBox* alert = kit::alert(
+            m_main.get(), QMessageBox::Warning, [] { return t("settings.title"); },
+            [damage = *damage] { return localizedFailure(damage); }, QStringLiteral("settingsDamagedAlert"));
+        alert->setDefaultButton(kit::addButton(alert, "ok", QMessageBox::AcceptRole));
         alert->open();
     }
 }
