@@ -1,22 +1,33 @@
 #include "HostileInputs.h"
 
 #include "ReferencePackages.h"
+#include "engine/bigy/BigYMatchParser.h"
 #include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
+#include "engine/coordinates/LiftOverStore.h"
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
+#include "engine/foundation/BAMHeaderReader.h"
+#include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/SimpleCSV.h"
+#include "engine/foundation/VCFParser.h"
 #include "engine/genealogy/GedcomTree.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/haplogroups/YSTR.h"
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/painter/SegmentImport.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/tasks/Error.h"
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
+
+#include <QFile>
 
 #include <sys/resource.h>
 #include <zlib.h>
@@ -45,6 +56,26 @@ QByteArray gzipBomb(const QByteArray& head, const QByteArray& line, int count)
     for (int i = 0; i < count; ++i)
         bytes += member;
     return bytes;
+}
+
+/// A raw deflate stream of head and then count copies of chunk, made without holding what it inflates to:
+/// each is compressed on its own up to a full flush, after which nothing refers back, so that the
+/// compressed chunk may be repeated. Sets crc to the checksum of the whole.
+QByteArray repeatedDeflate(const QByteArray& head, const QByteArray& chunk, int count, std::uint32_t& crc)
+{
+    const auto flushed = [](const QByteArray& data) {
+        return test::deflateBytes(data, -15, Z_BEST_COMPRESSION, Z_FULL_FLUSH);
+    };
+    const QByteArray packedChunk = flushed(chunk);
+    QByteArray packed = flushed(head);
+    crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(head.constData()), uInt(head.size())));
+    const uLong chunkCrc = crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()));
+    packed.reserve(packed.size() + packedChunk.size() * count + 2);
+    for (int i = 0; i < count; ++i) {
+        packed += packedChunk;
+        crc = std::uint32_t(crc32_combine(crc, chunkCrc, z_off_t(chunk.size())));
+    }
+    return packed + QByteArray("\x03\x00", 2); // an empty last block
 }
 
 void write(const fs::path& file, const QByteArray& bytes)
@@ -253,6 +284,16 @@ std::vector<HostileCase> treeCases()
              },
          .run =
              [](const fs::path& folder) { return treeOutcome(folder / "tree.gramps", {.largestEntries = 50'000}); }});
+    cases.push_back({.name = "gramps-long-text",
+                     .attack = "a .gramps of 400 KB holding one run of 400 MiB of blanks, below the bound of the "
+                               "inflated file (the one found: past 1 GiB)",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "tree.gramps",
+                                   gzipBomb(grampsHead + "<people>", " ", 400) + gzipMember("</people></database>\n"));
+                         },
+                     .run = [](const fs::path& folder) { return treeOutcome(folder / "tree.gramps", {}); },
+                     .largestPeakMiB = 256});
     cases.push_back(
         {.name = "gedcom-many-records",
          .attack = "a GEDCOM file of 30,000 people with a link each, read with a bound of 50,000 entries",
@@ -264,6 +305,139 @@ std::vector<HostileCase> treeCases()
                  write(folder / "tree.ged", text + "0 TRLR\n");
              },
          .run = [](const fs::path& folder) { return treeOutcome(folder / "tree.ged", {.largestEntries = 50'000}); }});
+    return cases;
+}
+
+// ---- Tables and lines ------------------------------------------------------------------------------------
+
+/// header and then lines of line up to bytes in all: 60 MB of ",,\n" are 20 million rows of 3 cells.
+QByteArray tableOf(const QByteArray& header, const QByteArray& line, qsizetype bytes = 60'000'000)
+{
+    return header + line.repeated((bytes - header.size()) / line.size());
+}
+
+std::vector<HostileCase> tableCases()
+{
+    std::vector<HostileCase> cases;
+    cases.push_back(
+        {.name = "ystr-empty-cells",
+         .attack = "a Y-STR table of 60 MB of \",,\" lines: three cells in three bytes (the one found: "
+                   "3.1 GB, then out of memory)",
+         .write = [](const fs::path& folder) { write(folder / "ystr.csv", tableOf("Name,DYS393,DYS390\n", ",,\n")); },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(YSTRParser::parse(folder / "ystr.csv").size()) + " profiles";
+             }});
+    cases.push_back({.name = "bigy-match-variants",
+                     .attack = "a Big Y match list of one match whose non-matching variants are one cell of 30 "
+                               "million names of one letter",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "matches.csv", "Full_Name,Haplogroup,Non_Matching_Known_SNPs\nA,R1b,\""
+                                                               + QByteArray("a,").repeated(30'000'000) + "\"\n");
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             const SimpleTable table = BigYDatasetChecker::simpleCSV(folder / "matches.csv");
+                             return std::to_string(BigYDatasetChecker::parseMatches(table.header, table.rows).size())
+                                  + " matches";
+                         }});
+    cases.push_back(
+        {.name = "ysnp-equivalent-names",
+         .attack = "a Y-SNP list of one row naming 30 million equivalents of one letter",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "snps.csv", "Name,Result\n" + QByteArray("a/").repeated(30'000'000) + ",Positive\n");
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(YHaplogroupClassifier::snpStates(folder / "snps.csv").size()) + " names";
+             }});
+    cases.push_back(
+        {.name = "segments-empty-cells",
+         .attack = "a segment list of 60 MB of \",,,\" lines for the chromosome painter",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "segments.csv", tableOf("Name,Chromosome,Start,End\n", ",,,\n"));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(ChromosomePainter::readDelimited(folder / "segments.csv").rows.size()) + " rows";
+             }});
+    cases.push_back({.name = "table-many-rows",
+                     .attack = "a text table of 60 MB of \"1,,\" lines, shown as a generic table",
+                     .write = [](const fs::path& folder) { write(folder / "table.csv", tableOf("a,b,c\n", "1,,\n")); },
+                     .run =
+                         [](const fs::path& folder) {
+                             const LoadedContent content = CSVGenotypeParser().read(folder / "table.csv", {}, {});
+                             return std::to_string(content.summary().totalRecords) + " rows";
+                         }});
+    cases.push_back(
+        {.name = "chip-empty-fields",
+         .attack = "a chip file of 60 MB of \",,,\" lines, which name no marker (the ones found: records of "
+                   "chromosome \"Unknown\")",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "chip.csv", tableOf("RSID,CHROMOSOME,POSITION,RESULT\nrs1,1,100,AG\n", ",,,\n"));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 const LoadedContent content = CSVGenotypeParser().read(folder / "chip.csv", {}, {});
+                 const DatasetSummary& summary = content.summary();
+                 std::string text = std::to_string(summary.totalRecords) + " records";
+                 for (const auto& [chromosome, count] : summary.chromosomeCounts)
+                     text += ", " + std::to_string(count) + " on " + chromosome.toStdString();
+                 for (const auto& [label, value] : summary.headerAttributes)
+                     if (label == QLatin1String("Skipped malformed lines"))
+                         text += ", " + value.toStdString() + " damaged lines";
+                 if (summary.totalRecords != 1 || text.find("damaged lines") == std::string::npos)
+                     wrong("lines without a field are taken for records: " + text);
+                 return text;
+             },
+         .refused = false});
+    cases.push_back(
+        {.name = "vcf-spelled-per-file",
+         .attack = "a VCF of 60 MB whose every line spells a REF of 64 bases 64 times, each line under its own bound",
+         .write =
+             [](const fs::path& folder) {
+                 QByteArray call = "0";
+                 for (int i = 1; i < 64; ++i)
+                     call += "/0";
+                 const QByteArray line = "\t.\t" + QByteArray(64, 'A') + "\tG\t50\tPASS\t.\tGT\t" + call + "\n";
+                 QByteArray text = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\n";
+                 for (int position = 1; text.size() < 60'000'000; ++position)
+                     text += "1\t" + QByteArray::number(position) + line;
+                 write(folder / "calls.vcf", text);
+             },
+         .run =
+             [](const fs::path& folder) {
+                 const LoadedContent content = VCFParser().read(folder / "calls.vcf", {}, {});
+                 return std::to_string(content.summary().totalRecords) + " records";
+             }});
+    cases.push_back({.name = "bam-many-references",
+                     .attack = "a BAM of 170 KB whose header lists 7 million references of one-byte names, read as its "
+                               "BGZF blocks inflate (before: the list walked again at every block, 26 seconds)",
+                     .write =
+                         [](const fs::path& folder) {
+                             constexpr int references = 7'000'000;
+                             const auto u32 = [](std::uint32_t v) {
+                                 const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+                                 return QByteArray(bytes, 4);
+                             };
+                             const QByteArray header = "BAM\1" + u32(0) + u32(references)
+                                                     + (u32(1) + QByteArray(1, '\0') + u32(100)).repeated(references);
+                             QByteArray file;
+                             for (qsizetype at = 0; at < header.size(); at += 60'000)
+                                 file += gzipMember(header.mid(at, 60'000));
+                             write(folder / "many.bam", file);
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return std::to_string(BAMHeaderReader::read(folder / "many.bam").references.size())
+                                  + " references";
+                         },
+                     .refused = false,
+                     .largestSeconds = 8});
     return cases;
 }
 
@@ -311,6 +485,56 @@ std::vector<HostileCase> importCases()
                  return refusedImport(GWASCatalogStore::fileURL(),
                                       [&] { GWASCatalogStore::shared().importFile(folder / "gwas.zip", 1 << 20); });
              }});
+    cases.push_back(
+        {.name = "gwas-foretold-extract",
+         .attack =
+             "a GWAS Catalog ZIP of 29 MB whose table of 1.26 GB would keep an extract past the bound of 512 MiB, "
+             "read with that bound (the one found: 22 MB to 1.1 GB, refused after 590 MB)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "good.tsv", QByteArray::fromStdString(sample::gwasTable(1'200)));
+                 GWASCatalogStore::shared().importFile(folder / "good.tsv");
+                 // One MiB of catalogue rows with long traits, which the extract keeps, repeated: it inflates
+                 // some fortyfold, below the archive ratio.
+                 QByteArray chunk;
+                 for (int i = 0; chunk.size() < (1 << 20); ++i) {
+                     sample::GWASRow row;
+                     row.snps = "rs" + std::to_string(7412 + i * 7919);
+                     row.risk = row.snps + "-" + "ACGT"[i % 4];
+                     row.p = std::to_string(1 + i % 9) + "E-" + std::to_string(8 + i % 40);
+                     row.trait = "Trait " + std::to_string(i % 997) + std::string(300, 'x');
+                     chunk += QByteArray::fromStdString(sample::gwasLine(row) + '\n');
+                 }
+                 chunk.truncate(chunk.lastIndexOf('\n') + 1);
+                 const int copies = 1200;
+                 const QByteArray head = QByteArray::fromStdString(sample::gwasHeader + '\n');
+                 std::uint32_t crc = 0;
+                 QByteArray packed = repeatedDeflate(head, chunk, copies, crc);
+                 write(folder / "gwas.zip",
+                       test::makeZip({{.name = "associations.tsv",
+                                       .announcedSize = std::uint32_t(head.size() + chunk.size() * copies),
+                                       .crc = crc,
+                                       .deflated = std::move(packed)}}));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedImport(GWASCatalogStore::fileURL(),
+                                      [&] { GWASCatalogStore::shared().importFile(folder / "gwas.zip"); });
+             },
+         .largestPeakMiB = 256});
+    cases.push_back({.name = "chain-many-blocks",
+                     .attack = "a chain file of 100 KB that inflates to 100 MiB of blocks of six bytes each",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(
+                                 folder / "hg19ToHg38.over.chain.gz",
+                                 gzipBomb("chain 1 chr1 249250621 + 0 100 chr1 248956422 + 0 100 1\n", "1 0 0\n", 100));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             LiftOverStore::shared().install(GenomeBuild::grch37, folder / "hg19ToHg38.over.chain.gz");
+                             return std::string("installed");
+                         }});
     cases.push_back(
         {.name = "cytobands-repaired-text",
          .attack = "a cytoband table of 7 MiB whose invalid bytes, repaired, pass the 16 MiB the store reads back",
@@ -422,8 +646,15 @@ std::vector<HostileCase> importCases()
     return cases;
 }
 
+/// The peak resident size of this program. The kernel's maxrss keeps the peak of the process before its
+/// exec (the test that starts the case, at its largest), so the program's own, VmHWM, comes first.
 double peakMiB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0; // kilobytes
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
@@ -434,7 +665,7 @@ double peakMiB()
 std::vector<HostileCase> hostileCases()
 {
     std::vector<HostileCase> cases = scanCases();
-    for (auto more : {treeCases(), importCases()})
+    for (auto more : {treeCases(), tableCases(), importCases()})
         cases.insert(cases.end(), more.begin(), more.end());
     return cases;
 }

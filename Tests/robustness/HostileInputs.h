@@ -25,6 +25,12 @@ struct HostileCase {
     std::function<std::string(const std::filesystem::path& folder)> run;
     /// Whether the case must end in a refusal; otherwise in a result.
     bool refused = true;
+    /// The most the process may take at its peak, in MiB: below the 1 GiB of every case where a bounded
+    /// reader must refuse long before the cost the input asks for.
+    double largestPeakMiB = 1024;
+    /// The longest the case may run, in seconds, in the plain build; shorter where the cost the input asks
+    /// for is time.
+    int largestSeconds = 20;
 };
 
 std::vector<HostileCase> hostileCases();

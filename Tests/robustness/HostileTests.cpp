@@ -11,13 +11,16 @@
 namespace sorvid::robustness {
 namespace {
 
-// Far above what the bounded readers need on a loaded machine; the sanitizer build is several times slower.
+// The case's own limit is far above what the bounded readers need on a loaded machine; the sanitizer build
+// is several times slower.
+int caseMilliseconds(const HostileCase& hostile)
+{
 #ifdef NDEBUG
-constexpr int caseMilliseconds = 20'000;
+    return hostile.largestSeconds * 1000;
 #else
-constexpr int caseMilliseconds = 120'000;
+    return hostile.largestSeconds * 6000;
 #endif
-constexpr double largestPeakMiB = 1024;
+}
 
 TEST(Robustness, HostileInputsEndInSecondsUnderTheMemoryCap)
 {
@@ -28,10 +31,10 @@ TEST(Robustness, HostileInputsEndInSecondsUnderTheMemoryCap)
         child.start(QStringLiteral(SORVID_ROBUSTNESS_PROGRAM),
                     {QStringLiteral("--hostile"), QString::fromStdString(hostile.name)});
         ASSERT_TRUE(child.waitForStarted(10'000));
-        if (!child.waitForFinished(caseMilliseconds)) {
+        if (!child.waitForFinished(caseMilliseconds(hostile))) {
             child.kill();
             child.waitForFinished(10'000);
-            ADD_FAILURE() << "still running after " << caseMilliseconds << " ms";
+            ADD_FAILURE() << "still running after " << caseMilliseconds(hostile) << " ms";
             continue;
         }
         const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
@@ -41,7 +44,7 @@ TEST(Robustness, HostileInputsEndInSecondsUnderTheMemoryCap)
         ASSERT_TRUE(peak.hasMatch()) << line.toStdString();
         // A sanitizer's shadow memory and quarantine count in its peak: only the plain build's is the reader's.
         if (canCapAddressSpace()) {
-            EXPECT_LT(peak.captured(1).toDouble(), largestPeakMiB) << line.toStdString();
+            EXPECT_LT(peak.captured(1).toDouble(), hostile.largestPeakMiB) << line.toStdString();
         }
     }
 }

@@ -23,6 +23,9 @@ struct ZipFixtureEntry {
     std::uint32_t unixMode = 0100644; ///< 040755 for a folder, 0120777 for a symlink (data = target)
     std::optional<std::uint32_t> announcedSize; ///< written in place of the real uncompressed size
     std::optional<std::uint32_t> crc; ///< written in place of the real checksum
+    /// A raw deflate stream written as the entry's data, with announcedSize and crc (data is not used): an
+    /// entry larger than the test would hold.
+    std::optional<QByteArray> deflated;
 };
 
 inline ZipFixtureEntry zipFolder(const std::string& name)
@@ -54,12 +57,14 @@ inline QByteArray makeZip(const std::vector<ZipFixtureEntry>& entries)
     QByteArray body;
     QByteArray directory;
     for (const ZipFixtureEntry& entry : entries) {
-        const QByteArray packed = entry.deflate ? rawDeflate(entry.data) : entry.data;
+        const QByteArray packed = entry.deflated ? *entry.deflated
+                                : entry.deflate  ? rawDeflate(entry.data)
+                                                 : entry.data;
         const std::uint32_t crc = entry.crc.value_or(
             std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size()))));
         const std::uint32_t size = entry.announcedSize.value_or(std::uint32_t(entry.data.size()));
         const std::uint32_t offset = std::uint32_t(body.size());
-        const std::uint32_t method = entry.deflate ? 8 : 0;
+        const std::uint32_t method = entry.deflate || entry.deflated ? 8 : 0;
         const std::uint32_t dosTime = 0x5a21'6000; // 2025-01-01 12:00
         body.append("PK\x03\x04", 4);
         u16(body, 20);

@@ -371,6 +371,35 @@ TEST(CSVGenotypeParser, ChromosomeZeroIsListedFirstAndWarned)
                                            QStringLiteral("Y")}));
 }
 
+TEST(CSVGenotypeParser, LinesOfSeparatorsAloneAreDamagedNotRecords)
+{
+    test::TempDir dir;
+    const auto file = dir / "separators.csv";
+    test::writeFile(file, "rsid,chromosome,position,genotype\n"
+                          ",,,\n"
+                          " , ,\t,\n"
+                          "\"\",\"\"\n"
+                          "rs1,1,100,AG\n"
+                          ",,,--\n" // a no-call is a value: a record of chromosome Unknown
+                          ",,\n");
+    const LoadedContent content = readChip(file);
+    const DatasetSummary& summary = content.summary();
+    EXPECT_EQ(summary.totalRecords, 2);
+    EXPECT_EQ(summary.noCallRate, 0.5);
+    EXPECT_EQ(summary.chromosomeCounts, (std::vector<std::pair<QString, std::int64_t>>{
+                                            {QStringLiteral("1"), 1}, {QStringLiteral("Unknown"), 1}}));
+    EXPECT_EQ(summary.headerAttributes.back(),
+              (std::pair{QStringLiteral("Skipped malformed lines"), QStringLiteral("4")}));
+
+    // A generic table leaves such rows out as well, and refuses one past the bound of its cells.
+    const auto table = dir / "values.csv";
+    test::writeFile(table, "key,value\n,\nalpha,1\n");
+    EXPECT_EQ(std::get<GenericTableContent>(readChip(table).value).rows.size(), 1u);
+    const auto wide = dir / "wide.csv";
+    test::writeFile(wide, "key,value\n" + std::string(20'000, ',') + "x\n");
+    EXPECT_TRUE(test::failureOf([&] { readChip(wide); }).contains(QStringLiteral("too many rows or cells")));
+}
+
 TEST(CSVGenotypeParser, GenericTablesAndEmptyFiles)
 {
     test::TempDir dir;

@@ -103,3 +103,24 @@ TEST(SimpleCSV, AQuotedCellRunsOverLineBreaksUntilItCloses)
     };
     EXPECT_EQ(table.rows, expected);
 }
+
+TEST(SimpleCSV, RefusesATablePastItsBoundsBeforeKeepingIt)
+{
+    const TableLimits limits{.largestRows = 3, .largestCellsPerRow = 4, .largestCells = 10};
+    const struct {
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"a,b,c,d\n1,2,3,4\n", false},    {"a,b,c,d,e\n", true}, // five cells in a row
+        {"a,b\n1,2\n3,4\n", false},       {"a\n1\n2\n3\n", true}, // four rows
+        {"a,b,c,d\n1,2,3,4\n,,\n", true}, // eleven cells
+        {"# ,,,,,,,,,,\n\n\na\n", false}, // comments and blank lines are no rows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString failure =
+            test::failureOf([&] { simpleCSVText(QString::fromUtf8(c.text), limits, QStringLiteral("t.csv")); });
+        EXPECT_EQ(failure.contains(QStringLiteral("The table t.csv has too many rows or cells")), c.refused)
+            << failure.toStdString();
+    }
+}

@@ -425,6 +425,36 @@ TEST(GedcomTree, GrampsDetails)
                                              "xmlns=\"http://gramps-project.org/xml/1.7.1/\"/>"));
 }
 
+TEST(GedcomTree, GrampsRefusesOnePieceLongerThanItsBound)
+{
+    // Each piece the XML reader holds whole until it ends, with what of its kind may hide its end: a
+    // quoted ">" in a tag, "<" and ">" in a comment and a CDATA section, a bracketed subset in a declaration.
+    const TreeLimits limits{.largestTokenBytes = 64};
+    const QByteArray head = "<database xmlns=\"http://gramps-project.org/xml/1.7.1/\"><people>";
+    const QByteArray tail = "</people></database>";
+    const QByteArray filler(80, 'x');
+    const QByteArray pieces[] = {
+        "<person handle=\"a\">" + filler + "</person>",
+        "<person handle=\">" + filler + "\"/>",
+        "<!-- <a> " + filler + " -->",
+        "<![CDATA[<" + filler + "]]>",
+        "<?note " + filler + "?>",
+        "  " + QByteArray(80, ' '),
+    };
+    for (const QByteArray& piece : pieces) {
+        SCOPED_TRACE(piece.toStdString());
+        EXPECT_TRUE(failureOf([&] {
+                        GrampsXMLReader::parse(head + piece + tail, limits);
+                    }).contains(QStringLiteral("text or tag of more than")));
+    }
+    // The same kinds, each under the bound, and as many of them as one likes.
+    const QByteArray shortPieces = "<person handle=\"a>b\"><gender>M</gender></person><!-- <x> --><?n ?>"
+                                   "<person handle='c'><![CDATA[<]]></person>";
+    const auto tree = GrampsXMLReader::parse(head + shortPieces.repeated(200) + tail, limits);
+    EXPECT_EQ(tree.individuals.size(), 2);
+    EXPECT_EQ(tree.individuals[QStringLiteral("a>b")].sex, PersonSex::male);
+}
+
 TEST(GedcomStore, ImportsStoresTheParsedBytesAndKeepsTheOldTreeOnFailure)
 {
     TempDir dir;

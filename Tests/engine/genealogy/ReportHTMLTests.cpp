@@ -124,6 +124,12 @@ TEST(ComparisonReport, OtherCategoriesCapTheirListsAndMeasureEmptyRegions)
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>B7</td>")));
     EXPECT_FALSE(html.contains(QStringLiteral("<tr><td>0</td>")));
 
+    // Long match lists count in the report's language.
+    MatchListComparison matches;
+    matches.common.resize(1234);
+    html = PDFReports::comparisonHTML(matches, a, a, AppLanguage::de);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>1.234</td>")));
+
     html = PDFReports::comparisonHTML(RegionComparison{}, a, a, en);
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Jaccard</td><td>0.000</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>A \u2229 B</td><td>0 bp</td>")));

@@ -155,6 +155,42 @@ TEST_F(GWASCatalogStoreTest, ADamagedOrForeignFileLeavesTheInstalledExtract)
     store().remove();
 }
 
+TEST_F(GWASCatalogStoreTest, RefusesEarlyWhatItCouldNotReadBack)
+{
+    // The extract foretold from the share read: kept bytes scaled to the whole, refused a quarter above.
+    GWASCatalogStore::Collector collector;
+    collector.largestExtract = 1000;
+    collector.foretellAfter = 100;
+    collector.kept = QByteArray(200, 'x');
+    const struct {
+        std::int64_t read, whole, keptBefore;
+        bool refused;
+    } cases[] = {
+        {100, 1000, 0, true}, // 2000
+        {100, 600, 0, false}, // 1200
+        {99, 100'000, 0, false}, // too little read to tell
+        {100, 1000, 150, false}, // 150 and 50 of 100 bytes: 650
+        {200, 200, 0, false}, // read whole
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detailOf([&] { collector.foretell(c.read, c.whole, c.keptBefore); }) != QStringLiteral("(no error)"),
+                  c.refused)
+            << c.read << " of " << c.whole;
+
+    // A directory that announces more than a hundred times the archive is refused before inflating.
+    test::TempDir dir;
+    test::writeBytes(dir / "good.tsv", test::gwasTable(1200));
+    store().importFile(dir / "good.tsv");
+    const QByteArray before = installed();
+    test::ZipFixtureEntry claimed{"gwas.tsv", test::gwasTable(1300)};
+    claimed.announcedSize = 0xFFFF'0000u;
+    test::writeBytes(dir / "claimed.zip", test::makeZip({claimed}));
+    EXPECT_TRUE(test::failureOf([&] {
+                    store().importFile(dir / "claimed.zip");
+                }).contains(QStringLiteral("more than 100 times its own size")));
+    EXPECT_EQ(installed(), before);
+}
+
 TEST_F(GWASCatalogStoreTest, DownloadsTheArchiveAndKeepsTheExtractOnEveryFailure)
 {
     test::TestHttpServer server;

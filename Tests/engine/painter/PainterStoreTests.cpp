@@ -284,18 +284,22 @@ TEST(PainterStore, ReadsThatFillThePoolDoNotWaitForEverOnAQueuedSave)
     const PainterFolder folder;
     const std::filesystem::path jane = ChromosomePainter::url(QStringLiteral("Jane"));
     const int threads = std::max(2, QThread::idealThreadCount() - 1); // as many as the pool runs at once
-    std::promise<void> open;
-    const std::shared_future<void> gate = open.get_future().share();
-    std::atomic<int> started{0};
-    std::atomic<int> sawTheSave{0};
+    // Held by the reads too: one that has not ended when the test does touches nothing of the test's.
+    struct Reads {
+        std::promise<void> open;
+        std::shared_future<void> gate = open.get_future().share();
+        std::atomic<int> started{0};
+        std::atomic<int> sawTheSave{0};
+    };
+    const auto reads = std::make_shared<Reads>();
     for (int i = 0; i < threads; ++i)
         runInBackground(
-            [&, gate] {
-                ++started;
-                gate.wait();
+            [reads, jane] {
+                ++reads->started;
+                reads->gate.wait();
                 if (const auto document = ChromosomePainter::loadFile(jane);
                     document && document->ancestors.size() == 2)
-                    ++sawTheSave;
+                    ++reads->sawTheSave;
             },
             {});
     const auto within = [](std::chrono::seconds limit, const auto& done) {
@@ -304,14 +308,14 @@ TEST(PainterStore, ReadsThatFillThePoolDoNotWaitForEverOnAQueuedSave)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return done();
     };
-    if (!within(std::chrono::seconds(10), [&] { return started == threads; })) {
-        open.set_value();
+    if (!within(std::chrono::seconds(10), [&] { return reads->started == threads; })) {
+        reads->open.set_value();
         GTEST_SKIP() << "the pool is busy with other work";
     }
     const MainThreadPost channel;
     ChromosomePainter::saveInBackground(std::make_shared<const ChromosomeMapDocument>(sampleDocument()), jane, channel,
                                         [](const std::optional<QString>&) {});
-    open.set_value();
-    EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return sawTheSave == threads; }));
+    reads->open.set_value();
+    EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return reads->sawTheSave == threads; }));
     channel.close();
 }

@@ -111,6 +111,15 @@ TEST_F(SearchIndexTest, FindsAMarkerForEveryPersonByNameOrPlace)
     // Names ignore letter case; a place finds the same markers; a bare number any chromosome.
     for (const char* text : {"rs4477212", "RS4477212", "1:82154", "chr1 82,154", "82154"})
         EXPECT_EQ(owners(find(text)), (QStringList{QStringLiteral("Anna=AG"), QStringLiteral("Bert=CC")})) << text;
+    // People and files come in the order of the file list: by the language's collation, numbers by value.
+    test::writeFile(dir / "data/Zoe/genome_Zoe.csv", chip("GG"));
+    test::writeFile(dir / "data/Émile/genome_Émile.csv", chip("TT"));
+    test::writeFile(dir / "data/Émile/genome_Émile kit 10.csv", chip("AT"));
+    test::writeFile(dir / "data/Émile/genome_Émile kit 9.csv", chip("CG"));
+    update(files());
+    EXPECT_EQ(owners(find("rs4477212")),
+              (QStringList{QStringLiteral("Anna=AG"), QStringLiteral("Bert=CC"), QStringLiteral("Émile=CG"),
+                           QStringLiteral("Émile=AT"), QStringLiteral("Émile=TT"), QStringLiteral("Zoe=GG")}));
     const std::vector<SearchHit> str = find("dys385");
     ASSERT_EQ(str.size(), 1u);
     EXPECT_EQ(str[0].value, QStringLiteral("11-14"));

@@ -1,6 +1,7 @@
 #include "engine/content/Localization.h"
 #include "platform/settings/Settings.h"
 #include "views/kit/AppWindows.h"
+#include "views/kit/Browsing.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -559,4 +561,17 @@ TEST(Kit, AFoldingGridFoldsItsTrailingColumnsBelowTheLeadingOnesRatherThanStickO
     // Folded, a row's first cell still leads its row and the header's stands above it.
     EXPECT_LT(labels[0]->y(), labels[5]->y());
     EXPECT_EQ(labels[0]->x(), labels[5]->x());
+}
+
+TEST(PageSwitcher, CountsPagesInTheWindowsLanguage)
+{
+    const AppLanguage before = Localization::shared().language();
+    kit::PageSwitcher pages(true);
+    pages.setPage(1234, 56789);
+    Localization::shared().setLanguage(AppLanguage::de);
+    EXPECT_EQ(pages.text(), QStringLiteral("Seite 1.234 von 56.789"));
+    EXPECT_EQ(pages.nextButton()->accessibleName(), QStringLiteral("Seite 1.235"));
+    Localization::shared().setLanguage(AppLanguage::fr);
+    EXPECT_EQ(pages.text(), QStringLiteral("Page 1\u202f234 sur 56\u202f789"));
+    Localization::shared().setLanguage(before);
 }

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -223,4 +226,42 @@ TEST_F(UpdateSheetTest, ABuildWithoutAFeedSaysSoInSettingsAndTheWindowAndOffersN
     EXPECT_TRUE(shown(settingsView->checkUpdatesButton()));
     EXPECT_EQ(settingsView->findChild<QLabel*>(QStringLiteral("settingsUpdatesExplain"))->text(),
               t("settings.updates.explain"));
+}
+
+TEST_F(UpdateSheetTest, TabStopsOnlyAtWhatShowsTheFocusAndTheNotesScrollFromTheKeyboard)
+{
+    QString notes;
+    for (int line = 1; line <= 80; ++line)
+        notes += QStringLiteral("Line %1 of the notes\n").arg(line);
+    backend.offered = test::FakeUpdateBackend::release(QStringLiteral("2.0.0"), notes);
+    controller.check(false);
+    ASSERT_TRUE(settled());
+    UpdateSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    QWidget* window = sheet->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Round the window: the notes, whose caret shows where the keys go, and the two buttons; the scroll area
+    // around them shows nothing and is no stop of its own.
+    QSet<QWidget*> stops;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focused), nullptr) << i;
+        stops.insert(focused);
+    }
+    EXPECT_TRUE(stops.contains(sheet->releaseNotes()));
+    EXPECT_TRUE(stops.contains(sheet->laterButton()));
+    EXPECT_TRUE(stops.contains(sheet->installButton()));
+    // From the notes the page keys move them.
+    auto* bar = sheet->findChild<QScrollArea*>()->verticalScrollBar();
+    sheet->releaseNotes()->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    QTest::keyClick(sheet->releaseNotes(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    // Escape still closes the window from there.
+    QTest::keyClick(sheet->releaseNotes(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(kit::AppWindows::window(QStringLiteral("updates")), nullptr);
 }

@@ -1,8 +1,7 @@
 #include "engine/bigy/BigYMatchParser.h"
 
+#include "engine/foundation/SimpleCSV.h"
 #include "platform/text/Numbers.h"
-
-#include <QRegularExpression>
 
 #include <initializer_list>
 
@@ -93,6 +92,7 @@ std::vector<BigYMatch> parseMatches(const QStringList& header, const std::vector
     const auto ancestorColumn = column(names, {"paternal_ancestor"});
 
     std::vector<BigYMatch> matches;
+    TableBudget variants(QStringLiteral("non_matching_variants"), cellListLimits);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QStringList& row = rows[i];
         BigYMatch match;
@@ -105,11 +105,19 @@ std::vector<BigYMatch> parseMatches(const QStringList& header, const std::vector
         match.ancestor = cell(row, ancestorColumn);
         match.nonMatchingListed = nonMatchingColumn.has_value();
         const QString nonMatching = cell(row, nonMatchingColumn);
-        for (const QString& piece : nonMatching.split(QRegularExpression(QStringLiteral("[,;]")))) {
-            const QString name = trimTableBlanks(piece);
-            if (!name.isEmpty())
+        qsizetype start = 0;
+        while (start <= nonMatching.size()) {
+            qsizetype end = start;
+            while (end < nonMatching.size() && nonMatching[end] != u',' && nonMatching[end] != u';')
+                ++end;
+            const QString name = trimTableBlanks(nonMatching.mid(start, end - start));
+            if (!name.isEmpty()) {
+                variants.addCells();
                 match.nonMatching.append(name);
+            }
+            start = end + 1;
         }
+        variants.endRow();
         match.y37 = wholeNumber(cell(row, y37Column));
         match.y67 = wholeNumber(cell(row, y67Column));
         match.y111 = wholeNumber(cell(row, y111Column));

@@ -1,6 +1,7 @@
 #include "engine/coordinates/LiftOverChain.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -29,8 +30,9 @@ bool isMitochondrial(std::string_view name)
 
 } // namespace
 
-LiftOverChain LiftOverChain::parse(std::string_view text)
+LiftOverChain LiftOverChain::parse(std::string_view text, std::size_t most)
 {
+    std::size_t blocks = 0;
     LiftOverChain chain;
     std::array<std::string_view, 16> fields;
     bool inside = false;
@@ -75,6 +77,9 @@ LiftOverChain LiftOverChain::parse(std::string_view text)
         const auto size = parseInt64(fields[0]);
         if (!size)
             continue;
+        if (++blocks > most)
+            throw FileStreamingError::invalidFormat(
+                QStringLiteral("The chain file holds more than %1 blocks; it is not read.").arg(most));
         list->push_back(Block{tPos, *size, qPos, qChrom, qSize, qReverse});
         if (count < 3) {
             inside = false;

@@ -46,9 +46,14 @@ public:
     /// sorted by tStart (stable).
     using BlockMap = std::map<std::string, std::vector<Block>, std::less<>>;
 
-    /// Never fails: text without a usable chain gives a chain without blocks. Lines may end in LF or
-    /// CR LF. Numbers that do not read, or whose running sums leave the 64-bit range, end their chain.
-    static LiftOverChain parse(std::string_view text);
+    /// Most blocks kept: the UCSC chains between GRCh37 and GRCh38 hold well under a million, and a block is
+    /// some 64 bytes in memory from a line that may be two bytes long.
+    static constexpr std::size_t largestBlocks = 3'000'000;
+
+    /// Text without a usable chain gives a chain without blocks. Lines may end in LF or CR LF. Numbers that
+    /// do not read, or whose running sums leave the 64-bit range, end their chain. Throws
+    /// FileStreamingError::invalidFormat for more than most blocks, before they are kept.
+    static LiftOverChain parse(std::string_view text, std::size_t most = largestBlocks);
 
     /// position is 1-based on the source. Nothing for a position in a gap, for a chromosome without
     /// blocks, and for positions below 1. "MT", "M", "chrM", "chrMT" return the position unchanged.

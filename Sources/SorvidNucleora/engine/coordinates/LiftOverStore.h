@@ -19,10 +19,10 @@ namespace sorvid {
 
 class LiftOverStore {
 public:
-    /// Largest chain file read, compressed, and largest text it may inflate to, in bytes. The UCSC
-    /// chains are about 1 MB and 10 MB.
+    /// Largest chain file read, compressed, and largest text it may inflate to, in bytes; the text is held
+    /// whole while it is parsed. The UCSC chains are about 1 MB and 10 MB.
     static constexpr std::int64_t maximumFileBytes = std::int64_t(256) << 20;
-    static constexpr std::int64_t maximumTextBytes = std::int64_t(1) << 30;
+    static constexpr std::int64_t maximumTextBytes = std::int64_t(256) << 20;
     /// Idle time-out of a chain download.
     static constexpr std::chrono::seconds downloadTimeout{120};
 

@@ -25,6 +25,14 @@ QString decode(const QByteArray& bytes, std::int64_t from, std::int64_t length)
     return decodeUtf8(std::string_view(bytes.constData() + from, std::size_t(length)));
 }
 
+/// How far the reference list of an earlier, shorter prefix of the same data was walked: the prefix grows
+/// by 64 KiB at a time, and a list of millions of short names walked again from its start at every step
+/// would cost minutes.
+struct Walked {
+    std::uint32_t references = 0;
+    std::int64_t end = 0; ///< where reference number references begins; 0 before the first walk
+};
+
 } // namespace
 
 std::int32_t int32(const QByteArray& bytes, qsizetype offset)
@@ -32,7 +40,9 @@ std::int32_t int32(const QByteArray& bytes, qsizetype offset)
     return le::i32(bytesOf(bytes) + offset);
 }
 
-std::optional<BAMHeader> parse(const QByteArray& prefix)
+namespace {
+
+std::optional<BAMHeader> parseFrom(const QByteArray& prefix, Walked& walked)
 {
     const std::int64_t size = prefix.size();
     if (size < 8)
@@ -52,8 +62,9 @@ std::optional<BAMHeader> parse(const QByteArray& prefix)
 
     // Walk the list without decoding first: the prefix grows step by step and is parsed again each
     // time, so names are decoded only once it is complete.
-    std::int64_t p = 12 + textLength;
-    for (std::uint32_t i = 0; i < referenceCount; ++i) {
+    std::int64_t p = walked.end > 0 ? walked.end : 12 + textLength;
+    for (std::uint32_t i = walked.references; i < referenceCount; ++i) {
+        walked = {i, p};
         if (size < p + 4)
             return std::nullopt;
         const std::uint32_t nameLength = std::uint32_t(int32(prefix, qsizetype(p)));
@@ -87,13 +98,22 @@ std::optional<BAMHeader> parse(const QByteArray& prefix)
     return header;
 }
 
+} // namespace
+
+std::optional<BAMHeader> parse(const QByteArray& prefix)
+{
+    Walked walked;
+    return parseFrom(prefix, walked);
+}
+
 BAMHeader read(const std::filesystem::path& file, std::int64_t maxCompressedBytes)
 {
     std::optional<BAMHeader> header;
     std::optional<FileStreamingError> parseError;
+    Walked walked;
     BGZF::decompressPrefix(file, maxCompressedBytes, [&](const QByteArray& prefix) {
         try {
-            header = parse(prefix);
+            header = parseFrom(prefix, walked);
         } catch (const FileStreamingError& error) {
             parseError = error;
             return true;

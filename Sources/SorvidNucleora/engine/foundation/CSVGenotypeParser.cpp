@@ -1,12 +1,15 @@
 #include "engine/foundation/CSVGenotypeParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/SimpleCSV.h"
 #include "engine/foundation/YFileName.h"
+#include "platform/folders/AppFolders.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -263,6 +266,9 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
     bool headerFound = false;
     bool yDNAFile = nameMarksYDNA(file);
     std::int64_t dataLines = 0;
+    std::int64_t damagedLines = 0;
+    // The header's cells and the rows of a generic table are kept as text, one string each.
+    TableBudget budget(toQString(file.filename()));
     auto records = std::make_shared<VariantList>();
     bytetext::RowEstimate estimate(fileSize(file).value_or(0));
     std::vector<std::vector<QString>> rows;
@@ -302,6 +308,8 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
                 delimiter = delimiterOf(*candidate);
                 parseCSVLine(*candidate, delimiter, fields, quoted);
                 std::map<std::string, int, std::less<>> lookup;
+                budget.addCells(std::int64_t(fields.size()));
+                budget.endRow();
                 for (std::size_t i = 0; i < fields.size(); ++i) {
                     headers.push_back(decodeUtf8(fields[i]));
                     lookup.emplace(lowerAscii(trimWhite(fields[i])), int(i));
@@ -323,8 +331,14 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
                 return;
             }
 
-            ++dataLines;
             parseCSVLine(line, delimiter, fields, quoted);
+            // Separators alone (",,", a row of empty quotes) name no marker and no value: a damaged line.
+            if (std::all_of(fields.begin(), fields.end(),
+                            [](std::string_view field) { return trimWhite(field).empty(); })) {
+                ++damagedLines;
+                return;
+            }
+            ++dataLines;
             const auto column = [&](int index) -> std::optional<std::string_view> {
                 if (index == absent || std::size_t(index) >= fields.size())
                     return std::nullopt;
@@ -337,6 +351,8 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
             }
             if (columns.position == absent
                 && (columns.name == absent || (columns.genotype == absent && columns.allele1 == absent))) {
+                budget.addCells(std::int64_t(fields.size()));
+                budget.endRow();
                 std::vector<QString> row;
                 row.reserve(fields.size());
                 for (std::string_view field : fields)
@@ -450,6 +466,8 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
         QStringList shown(comments.begin(), comments.end());
         summary.headerAttributes.emplace_back(QStringLiteral("Source Comments"), shown.join(QStringLiteral(" | ")));
     }
+    if (damagedLines > 0)
+        summary.headerAttributes.emplace_back(QStringLiteral("Skipped malformed lines"), QString::number(damagedLines));
     summary.formatName = delimiter == '\t' ? QStringLiteral("TSV") : QStringLiteral("CSV");
     summary.totalRecords = dataLines;
     summary.chromosomeCounts = tally.sorted();

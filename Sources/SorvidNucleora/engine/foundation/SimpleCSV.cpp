@@ -71,8 +71,9 @@ qsizetype afterBreak(const QString& text, qsizetype end)
 /// began with a quote is still open.
 class RecordSplitter {
 public:
-    explicit RecordSplitter(QChar separator)
+    RecordSplitter(QChar separator, TableBudget& budget)
         : m_separator(separator)
+        , m_budget(budget)
     {
     }
 
@@ -90,6 +91,7 @@ public:
                 ++m_quotes;
                 m_quoted = !m_quoted;
             } else if (c == m_separator && !m_quoted) {
+                m_budget.addCells();
                 m_fields.append(trimField(m_current));
                 m_current.clear();
                 m_quotes = 0;
@@ -109,6 +111,8 @@ public:
 
     QStringList finish()
     {
+        m_budget.addCells();
+        m_budget.endRow();
         m_fields.append(trimField(m_current));
         QStringList fields = std::move(m_fields);
         m_fields = {};
@@ -120,6 +124,7 @@ public:
 
 private:
     QChar m_separator;
+    TableBudget& m_budget;
     QStringList m_fields;
     QString m_current;
     bool m_quoted = false;
@@ -129,6 +134,40 @@ private:
 };
 
 } // namespace
+
+} // namespace sorvid::BigYDatasetChecker
+
+namespace sorvid {
+
+TableBudget::TableBudget(QString name, const TableLimits& limits)
+    : m_name(std::move(name))
+    , m_limits(limits)
+{
+}
+
+void TableBudget::addCells(std::int64_t count)
+{
+    m_rowCells += count;
+    m_cells += count;
+    if (m_rowCells > m_limits.largestCellsPerRow || m_cells > m_limits.largestCells)
+        refuse();
+}
+
+void TableBudget::endRow()
+{
+    m_rowCells = 0;
+    if (++m_rows > m_limits.largestRows)
+        refuse();
+}
+
+void TableBudget::refuse() const
+{
+    throw Error(QStringLiteral("The table %1 has too many rows or cells; it is not read.").arg(m_name));
+}
+
+} // namespace sorvid
+
+namespace sorvid::BigYDatasetChecker {
 
 QChar separatorOf(const QString& text)
 {
@@ -158,10 +197,11 @@ QChar separatorOf(const QString& text)
     return candidates[0];
 }
 
-SimpleTable simpleCSVText(const QString& text)
+SimpleTable simpleCSVText(const QString& text, const TableLimits& limits, const QString& name)
 {
     SimpleTable table;
-    RecordSplitter record(separatorOf(text));
+    TableBudget budget(name, limits);
+    RecordSplitter record(separatorOf(text), budget);
     const qsizetype lastQuote = text.lastIndexOf(QLatin1Char('"'));
     bool haveHeader = false;
     qsizetype start = 0;
@@ -184,7 +224,7 @@ SimpleTable simpleCSVText(const QString& text)
     return table;
 }
 
-SimpleTable simpleCSV(const std::filesystem::path& file)
+SimpleTable simpleCSV(const std::filesystem::path& file, const TableLimits& limits)
 {
     const auto bytes = readWholeFile(file, maximumTableBytes);
     if (!bytes)
@@ -193,7 +233,7 @@ SimpleTable simpleCSV(const std::filesystem::path& file)
     QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         throw Error(QStringLiteral("Die Datei %1 ist kein gültiger UTF-8-Text.").arg(toQString(file.filename())));
-    return simpleCSVText(text);
+    return simpleCSVText(text, limits, toQString(file.filename()));
 }
 
 } // namespace sorvid::BigYDatasetChecker

@@ -1,6 +1,7 @@
 #include "engine/foundation/VCFParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/YFileName.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
@@ -37,6 +38,11 @@ constexpr std::size_t maximumPloidy = 64;
 constexpr std::size_t maximumAlleleLength = std::size_t(1) << 20;
 constexpr std::size_t genotypeTextPerLineByte = 4;
 constexpr std::size_t genotypeTextSlack = 4096;
+/// What the spelled calls of one file may cost together: each line may spell up to the bound above, but
+/// lines of a short REF spelled sixty-four times, each just under it, would add up to twenty times the file.
+/// A real file spells each call once or twice (a long REF of 0/0 twice); past this bound it is refused.
+constexpr std::uint64_t genotypeTextPerFileByte = 3;
+constexpr std::uint64_t genotypeTextFileSlack = std::uint64_t(64) << 20;
 
 bool isYChromosome(std::string_view name)
 {
@@ -135,10 +141,13 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
 
     std::vector<std::string_view> columns;
     std::string nameBuffer, genotypeBuffer, decoded;
+    std::uint64_t bytesRead = 0;
+    std::uint64_t spelledBytes = 0;
 
     const FileStreamingReader::ScanEnd scanEnd = FileStreamingReader::scanLines(
         file, FileStreamingReader::defaultChunkSize, progress, isCancelled,
         [&](std::string_view line, LineLocation location) {
+            bytesRead += line.size() + 1;
             const std::string_view trimmed = trimWhite(line);
             if (trimmed.empty())
                 return;
@@ -218,6 +227,10 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
                     ++malformed;
                     return;
                 }
+                spelledBytes += decoded.size();
+                if (spelledBytes > genotypeTextPerFileByte * bytesRead + genotypeTextFileSlack)
+                    throw FileStreamingError::invalidFormat(QStringLiteral(
+                        "The VCF file spells its calls out to many times its own size; it is not read."));
                 genotypeBuffer.assign(*gt);
                 genotypeBuffer.append(" (");
                 genotypeBuffer.append(decoded);

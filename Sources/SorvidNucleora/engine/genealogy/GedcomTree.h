@@ -37,6 +37,9 @@ struct TreeLimits {
     int largestDepth = 64;
     /// Most Gramps XML elements read.
     std::int64_t largestElements = 10'000'000;
+    /// Longest single piece of Gramps XML: a text, a tag with its attributes, a comment. The XML reader holds
+    /// a piece whole (in UTF-16, twice its bytes) until it ends; the longest note of a tree is some kilobytes.
+    std::int64_t largestTokenBytes = std::int64_t(16) << 20;
 };
 
 class GedcomTree {

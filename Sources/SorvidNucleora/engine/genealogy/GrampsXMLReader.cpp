@@ -67,6 +67,130 @@ void inflatePieces(const QByteArray& bytes, std::int64_t largest, Sink&& sink)
     }
 }
 
+/// Follows the bytes of a document as the XML reader will cut them into pieces (texts, tags, comments,
+/// CDATA sections, processing instructions and declarations) and refuses one longer than the bound before
+/// the XML reader is given it: the reader keeps a piece whole until it ends. A quoted attribute value may
+/// hold ">", a comment or CDATA section also "<"; the scanner knows that much of XML and no more.
+class PieceBound {
+public:
+    explicit PieceBound(std::int64_t largest)
+        : m_largest(largest)
+    {
+    }
+
+    void check(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            if (++m_length > m_largest)
+                throw FileStreamingError::invalidFormat(
+                    QStringLiteral("The .gramps file holds a text or tag of more than %1 MB; it is not read.")
+                        .arg(m_largest >> 20));
+            step(c);
+        }
+    }
+
+private:
+    enum class State { text, open, bang, bangDash, cdataOpen, tag, comment, cdata, instruction };
+
+    void begin(State state)
+    {
+        m_state = state;
+        m_run = 0;
+    }
+
+    void endPiece()
+    {
+        m_state = State::text;
+        m_length = 0;
+    }
+
+    void step(char c)
+    {
+        switch (m_state) {
+        case State::text:
+            if (c == '<') {
+                m_length = 1;
+                m_state = State::open;
+            }
+            break;
+        case State::open:
+            if (c == '!')
+                begin(State::bang);
+            else if (c == '?')
+                begin(State::instruction);
+            else
+                tagByte(c);
+            break;
+        case State::bang:
+            if (c == '-')
+                begin(State::bangDash);
+            else if (c == '[')
+                begin(State::cdataOpen);
+            else
+                tagByte(c);
+            break;
+        case State::bangDash:
+            if (c == '-')
+                begin(State::comment);
+            else
+                tagByte(c);
+            break;
+        case State::cdataOpen:
+            // "CDATA[" after "<![": anything else is left to the XML reader to refuse.
+            if (c != "CDATA["[m_run])
+                tagByte(c);
+            else if (++m_run == 6)
+                begin(State::cdata);
+            break;
+        case State::tag: tagByte(c); break;
+        case State::comment:
+            if (c == '>' && m_run >= 2)
+                endPiece();
+            else
+                m_run = c == '-' ? m_run + 1 : 0;
+            break;
+        case State::cdata:
+            if (c == '>' && m_run >= 2)
+                endPiece();
+            else
+                m_run = c == ']' ? m_run + 1 : 0;
+            break;
+        case State::instruction:
+            if (c == '>' && m_run >= 1)
+                endPiece();
+            else
+                m_run = c == '?' ? 1 : 0;
+            break;
+        }
+    }
+
+    /// A byte of a tag or declaration: it ends at ">" outside quotes and, for a document type, outside its
+    /// internal subset in brackets.
+    void tagByte(char c)
+    {
+        m_state = State::tag;
+        if (m_quote) {
+            if (c == m_quote)
+                m_quote = 0;
+        } else if (c == '"' || c == '\'') {
+            m_quote = c;
+        } else if (c == '[') {
+            ++m_brackets;
+        } else if (c == ']' && m_brackets > 0) {
+            --m_brackets;
+        } else if (c == '>' && m_brackets == 0) {
+            endPiece();
+        }
+    }
+
+    const std::int64_t m_largest;
+    State m_state = State::text;
+    std::int64_t m_length = 0;
+    int m_run = 0;
+    char m_quote = 0;
+    int m_brackets = 0;
+};
+
 std::optional<QString> attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
 {
     if (!attributes.hasAttribute(name)) {
@@ -80,12 +204,14 @@ class Reader {
 public:
     explicit Reader(const TreeLimits& limits)
         : m_limits(limits)
+        , m_pieces(limits.largestTokenBytes)
     {
     }
 
     /// Reads the next piece of the document.
     void feed(const QByteArray& piece)
     {
+        m_pieces.check(piece);
         m_xml.addData(piece);
         drain();
     }
@@ -298,6 +424,7 @@ private:
     };
 
     const TreeLimits m_limits;
+    PieceBound m_pieces;
     QString m_newPrefix;
     std::int64_t m_newCount = 0;
     QXmlStreamReader m_xml;

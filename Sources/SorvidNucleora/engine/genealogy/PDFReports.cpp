@@ -170,9 +170,9 @@ QString regionBlock(const RegionComparison& r, AppLanguage language)
 
 QString matchListBlock(const MatchListComparison& m, AppLanguage language)
 {
-    return measures({{tr("pdf.sharedMatches", language), plain(std::int64_t(m.common.size()))},
-                     {QStringLiteral("A"), plain(std::int64_t(m.onlyA.size()))},
-                     {QStringLiteral("B"), plain(std::int64_t(m.onlyB.size()))}},
+    return measures({{tr("pdf.sharedMatches", language), grouped(std::int64_t(m.common.size()), language)},
+                     {QStringLiteral("A"), grouped(std::int64_t(m.onlyA.size()), language)},
+                     {QStringLiteral("B"), grouped(std::int64_t(m.onlyB.size()), language)}},
                     language);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 
 #include "engine/foundation/SimpleCSV.h"
+#include "platform/folders/AppFolders.h"
 #include "platform/text/TextUtil.h"
 
 namespace sorvid {
@@ -99,6 +100,7 @@ std::map<QString, bool> snpStates(const std::filesystem::path& file)
             resultColumn = c;
 
     std::map<QString, bool> states;
+    TableBudget names(toQString(file.filename()), cellListLimits);
     for (const QStringList& row : table.rows) {
         if (row.isEmpty() || row.front().isEmpty())
             continue;
@@ -108,11 +110,14 @@ std::map<QString, bool> snpStates(const std::filesystem::path& file)
             state = stateOf(row[*resultColumn]);
         if (!state)
             continue;
-        for (const QString& part : row.front().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            const QString name = trimBlanks(part).toUpper();
-            if (!name.isEmpty())
-                states[name] = *state;
+        for (const QStringView part : QStringView(row.front()).tokenize(u'/', Qt::SkipEmptyParts)) {
+            const QString name = trimBlanks(part.toString()).toUpper();
+            if (name.isEmpty())
+                continue;
+            names.addCells();
+            states[name] = *state;
         }
+        names.endRow();
     }
     return states;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/coordinates/GzipLineSplitter.h"
 #include "engine/coordinates/ReferenceDownload.h"
+#include "engine/foundation/ArchiveExtractor.h"
+#include "engine/foundation/ArchiveSteps.h"
 #include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/interpretation/StrandAmbiguity.h"
@@ -21,6 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t chunkBytes = std::size_t(1) << 20;
+
+/// How far above its bound a foretold extract must lie to be refused before the table is read through.
+constexpr double foretoldMargin = 1.25;
 
 FileStreamingError noTable()
 {
@@ -71,6 +76,16 @@ void GWASCatalogStore::Collector::add(std::string_view line)
     }
 }
 
+void GWASCatalogStore::Collector::foretell(std::int64_t read, std::int64_t whole, std::int64_t keptBefore) const
+{
+    if (read < foretellAfter || whole <= read)
+        return;
+    const double share = double(std::int64_t(kept.size()) - keptBefore) / double(read) * double(whole);
+    const double extract = double(keptBefore) + share;
+    if (extract > double(largestExtract) * foretoldMargin)
+        ReferenceDownload::requireReadable(std::int64_t(extract), largestExtract);
+}
+
 GWASCatalogStore& GWASCatalogStore::shared()
 {
     static GWASCatalogStore store;
@@ -111,6 +126,33 @@ void GWASCatalogStore::installZip(const fs::path& zip, std::int64_t largestExtra
     const auto damaged = [] {
         return FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog archive is damaged."));
     };
+    // What the directory announces is checked before any entry is inflated: a table past its bound, a
+    // directory of endless entries or one that unpacks to more than a hundred times its size is refused
+    // at once.
+    const ArchiveExtractor::Limits limits;
+    std::error_code sizeError;
+    const auto archiveBytes = std::int64_t(fs::file_size(zip, sizeError));
+    try {
+        ZipReader directory(zip);
+        std::int64_t announced = 0;
+        std::int64_t entries = 0;
+        while (const std::optional<ZipEntry> entry = directory.nextEntry()) {
+            if (++entries > limits.largestEntries)
+                throw ArchiveExtractor::Failure::tooManyEntries(limits.largestEntries);
+            if (entry->type == ZipEntry::Type::file && entry->announcedSize)
+                announced += std::max<std::int64_t>(*entry->announcedSize, 0);
+            if (announced > maximumTableBytes)
+                throw tooLarge();
+        }
+        if (!sizeError && limits.inflatesTooFar(announced, archiveBytes))
+            throw ArchiveExtractor::Failure::inflatesTooFar(limits.largestRatio);
+    } catch (const ArchiveExtractor::Failure&) {
+        throw;
+    } catch (const FileStreamingError&) {
+        throw;
+    } catch (const Error&) {
+        throw damaged();
+    }
     Collector collector;
     collector.largestExtract = largestExtract;
     std::vector<char> buffer(chunkBytes);
@@ -129,6 +171,8 @@ void GWASCatalogStore::installZip(const fs::path& zip, std::int64_t largestExtra
         // Each entry is split on its own, so that a last line without line feed never runs into the
         // first line of the next entry.
         GzipLineSplitter splitter(false, [&collector](std::string_view line) { collector.add(line); });
+        const auto keptBefore = std::int64_t(collector.kept.size());
+        std::int64_t entryRead = 0;
         for (;;) {
             throwIfCancelled();
             std::size_t n = 0;
@@ -141,9 +185,15 @@ void GWASCatalogStore::installZip(const fs::path& zip, std::int64_t largestExtra
             if (n == 0)
                 break;
             total += std::int64_t(n);
+            entryRead += std::int64_t(n);
             if (total > maximumTableBytes)
                 throw tooLarge();
+            // The bytes really inflated count too: the sizes of the directory are only claims.
+            if (!sizeError && limits.inflatesTooFar(total, archiveBytes))
+                throw ArchiveExtractor::Failure::inflatesTooFar(limits.largestRatio);
             splitter.feed(std::string_view(buffer.data(), n));
+            if (entry->announcedSize)
+                collector.foretell(entryRead, *entry->announcedSize, keptBefore);
         }
         splitter.finish();
     }
@@ -161,6 +211,8 @@ void GWASCatalogStore::importFile(const fs::path& file, std::int64_t largestExtr
         throw FileStreamingError::cannotOpenFile();
     Collector collector;
     collector.largestExtract = largestExtract;
+    std::error_code sizeError;
+    const auto whole = std::int64_t(fs::file_size(file, sizeError));
     GzipLineSplitter splitter(false, [&collector](std::string_view line) {
         if (!bytetext::isUtf8(line))
             throw FileStreamingError::invalidFormat(QStringLiteral("The GWAS Catalog table is not UTF-8 text."));
@@ -174,6 +226,8 @@ void GWASCatalogStore::importFile(const fs::path& file, std::int64_t largestExtr
         if (offset > std::uint64_t(maximumTableBytes))
             throw tooLarge();
         splitter.feed(std::string_view(buffer.data(), n));
+        if (!sizeError)
+            collector.foretell(std::int64_t(offset), whole);
     }
     splitter.finish();
     install(collector);

@@ -88,6 +88,16 @@ public:
         /// Throws the error of ReferenceDownload::requireReadable once the kept lines pass largestExtract.
         void add(std::string_view line);
 
+        /// How much of a table is read before its extract is foretold from it.
+        std::int64_t foretellAfter = std::int64_t(16) << 20;
+        /// Refuses a table whose extract would clearly pass largestExtract before it is read through: once
+        /// foretellAfter of its whole bytes are read, the lines kept from them, scaled to the whole, stand for
+        /// its share of the extract; keptBefore is what earlier tables kept. Only an extract a quarter above
+        /// the bound is refused so, as the rows of a catalogue are alike from first to last; a table that
+        /// lies about its size still meets the bound in add(). Throws the error of
+        /// ReferenceDownload::requireReadable.
+        void foretell(std::int64_t read, std::int64_t whole, std::int64_t keptBefore = 0) const;
+
     private:
         std::vector<std::string_view> m_cells;
     };

@@ -118,6 +118,12 @@ const std::vector<ColumnSynonyms>& synonyms()
 
 QStringList splitCells(const QString& line, QChar separator)
 {
+    TableBudget budget(QString{});
+    return splitCells(line, separator, budget);
+}
+
+QStringList splitCells(const QString& line, QChar separator, TableBudget& budget)
+{
     QStringList cells;
     QString current;
     bool quoted = false;
@@ -131,26 +137,38 @@ QStringList splitCells(const QString& line, QChar separator)
                 quoted = !quoted;
             }
         } else if (c == separator && !quoted) {
+            budget.addCells();
             cells.append(trimHorizontal(current));
             current.clear();
         } else {
             current += c;
         }
     }
+    budget.addCells();
+    budget.endRow();
     cells.append(trimHorizontal(current));
     return cells;
 }
 
-DelimitedTable parseDelimited(const QByteArray& bytes)
+DelimitedTable parseDelimited(const QByteArray& bytes, const TableLimits& limits, const QString& name)
 {
     const QString text = decodeText(bytes);
-    std::vector<QString> lines;
+    DelimitedTable table;
+    TableBudget budget(name, limits);
+    std::optional<QChar> separator;
     qsizetype from = 0;
+    // Each line is split as it is found, so that only its cells are kept.
     auto take = [&](qsizetype to) {
-        if (to > from) {
-            QString line = text.mid(from, to - from);
-            if (!line.startsWith(u'#') && !trimHorizontal(line).isEmpty())
-                lines.push_back(std::move(line));
+        if (to <= from)
+            return;
+        const QString line = text.mid(from, to - from);
+        if (line.startsWith(u'#') || trimHorizontal(line).isEmpty())
+            return;
+        if (!separator) {
+            separator = chooseSeparator(line);
+            table.header = splitCells(line, *separator, budget);
+        } else {
+            table.rows.push_back(splitCells(line, *separator, budget));
         }
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -162,14 +180,6 @@ DelimitedTable parseDelimited(const QByteArray& bytes)
         from = i + 1;
     }
     take(text.size());
-    DelimitedTable table;
-    if (lines.empty())
-        return table;
-    const QChar separator = chooseSeparator(lines.front());
-    table.header = splitCells(lines.front(), separator);
-    table.rows.reserve(lines.size() - 1);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        table.rows.push_back(splitCells(lines[i], separator));
     return table;
 }
 
@@ -188,7 +198,7 @@ DelimitedTable readDelimited(const std::filesystem::path& path)
     const auto bytes = readWholeFile(path, maximumImportBytes);
     if (!bytes)
         throw Error(QStringLiteral("%1: %2").arg(name, Localization::t("painter.error.missing")));
-    return parseDelimited(*bytes);
+    return parseDelimited(*bytes, {}, name);
 }
 
 std::optional<std::int64_t> parseWholeNumber(const QString& cell)

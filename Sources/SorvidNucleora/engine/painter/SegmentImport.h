@@ -11,6 +11,7 @@
 // chromosome other than 1 to 22 or X, a start not below its end) is skipped. A cM cell that is missing,
 // unreadable, not finite or negative takes the chromosome's average rate over the segment's span.
 
+#include "engine/foundation/SimpleCSV.h"
 #include "engine/painter/PainterDocument.h"
 
 #include <QStringList>
@@ -38,8 +39,9 @@ struct DelimitedTable {
     std::vector<QStringList> rows;
 };
 
-/// The text of bytes split into header and rows; an empty header when no line remains.
-DelimitedTable parseDelimited(const QByteArray& bytes);
+/// The text of bytes split into header and rows; an empty header when no line remains. Throws the Error of
+/// TableBudget, naming the table name, past limits.
+DelimitedTable parseDelimited(const QByteArray& bytes, const TableLimits& limits = {}, const QString& name = {});
 /// The file read whole and parsed. Throws Error when it cannot be read, is not a regular file or is larger
 /// than maximumImportBytes (checked before anything is read).
 DelimitedTable readDelimited(const std::filesystem::path& path);
@@ -47,6 +49,8 @@ DelimitedTable readDelimited(const std::filesystem::path& path);
 /// The cells of one line split at separator, with double-quote quoting ("" inside quotes is one quote),
 /// each trimmed of horizontal blanks.
 QStringList splitCells(const QString& line, QChar separator);
+/// The same, counting every cell and the row in budget before it is kept.
+QStringList splitCells(const QString& line, QChar separator, TableBudget& budget);
 
 /// A position or marker count: digits with optional thousands separators and an optional zero fraction;
 /// none for anything else.

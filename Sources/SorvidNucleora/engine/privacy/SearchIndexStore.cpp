@@ -3,6 +3,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Error.h"
+#include "platform/text/TextUtil.h"
 
 #include <sqlite3.h>
 
@@ -221,12 +222,6 @@ void decode(std::string_view blob, Visit&& visit)
         visit(offset, blob.substr(at, length));
         at += length;
     }
-}
-
-/// ASCII letters folded, as SQLite's NOCASE compares.
-int compareNoCase(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -697,11 +692,11 @@ std::vector<SearchHit> SearchIndexStore::search(const SearchQuery& query)
             }
             read.reset();
         }
-        // By person and file name with letters folded, then by place, marker and value.
+        // By person and file name in the order the file list gives them, then by place, marker and value.
         std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
-            if (const int c = compareNoCase(a.owner, b.owner))
+            if (const int c = naturalCompare(a.owner, b.owner))
                 return c < 0;
-            if (const int c = compareNoCase(a.fileName, b.fileName))
+            if (const int c = naturalCompare(a.fileName, b.fileName))
                 return c < 0;
             if (a.chromosome != b.chromosome)
                 return a.chromosome < b.chromosome;

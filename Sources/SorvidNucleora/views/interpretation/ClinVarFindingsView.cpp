@@ -239,7 +239,7 @@ void ClinVarFindingsView::retranslate()
 {
     for (const auto& [category, box] : m_boxes)
         kit::setLiteralText(box, t(categoryKey(category)) + QStringLiteral(" (")
-                                     + QString::number(m_list.count(category)) + QLatin1Char(')'));
+                                     + groupedNumber(std::int64_t(m_list.count(category))) + QLatin1Char(')'));
     m_model->retranslate();
     showCount();
     // The category is what the row is about: its column fits the longest label rather than eliding it.

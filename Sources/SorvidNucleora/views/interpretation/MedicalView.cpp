@@ -2,6 +2,7 @@
 
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
+#include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/interpretation/MedicalModel.h"
 #include "state/reference/ReferenceItems.h"
@@ -191,10 +192,10 @@ void MedicalView::refreshResults()
 {
     m_results->setVisible(m_model->hasRun());
     m_startHint->setVisible(!m_model->hasRun() && !m_model->running() && !m_model->message());
-    m_tabs->setSegments(
-        {QStringLiteral("ClinVar (") + QString::number(m_model->clinVar().findings().size()) + QLatin1Char(')'),
-         t("med.tab.gwas") + QStringLiteral(" (") + QString::number(m_model->gwas().findings().size())
-             + QLatin1Char(')')});
+    m_tabs->setSegments({QStringLiteral("ClinVar (") + groupedNumber(std::int64_t(m_model->clinVar().findings().size()))
+                             + QLatin1Char(')'),
+                         t("med.tab.gwas") + QStringLiteral(" (")
+                             + groupedNumber(std::int64_t(m_model->gwas().findings().size())) + QLatin1Char(')')});
     m_tabs->setCurrent(m_tab == Tab::clinVar ? 0 : 1);
     if (m_shownRevision != m_model->findingsRevision()) {
         m_shownRevision = m_model->findingsRevision();

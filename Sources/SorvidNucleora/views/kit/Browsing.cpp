@@ -1,6 +1,7 @@
 #include "views/kit/Browsing.h"
 
 #include "engine/content/Localization.h"
+#include "platform/text/Format.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -108,17 +109,16 @@ QString PageSwitcher::text() const
 
 void PageSwitcher::refresh()
 {
-    const QString shown = QString::number(m_shown);
-    const QString count = QString::number(m_count);
+    const QString shown = groupedNumber(m_shown);
+    const QString count = groupedNumber(m_count);
     m_text->setText(m_labelled
                         ? t("page") + QLatin1Char(' ') + shown + QLatin1Char(' ') + t("of") + QLatin1Char(' ') + count
                         : shown + QStringLiteral(" / ") + count);
     m_previous->setEnabled(m_shown >= 2);
     m_next->setEnabled(m_shown < m_count);
     // Named for a screen reader by the page each button leads to.
-    m_previous->setAccessibleName(t("page") + QLatin1Char(' ')
-                                  + QString::number(std::max<std::int64_t>(m_shown - 1, 1)));
-    m_next->setAccessibleName(t("page") + QLatin1Char(' ') + QString::number(std::min(m_shown + 1, m_count)));
+    m_previous->setAccessibleName(t("page") + QLatin1Char(' ') + groupedNumber(std::max<std::int64_t>(m_shown - 1, 1)));
+    m_next->setAccessibleName(t("page") + QLatin1Char(' ') + groupedNumber(std::min(m_shown + 1, m_count)));
 }
 
 QWidget* noSelectionHint()

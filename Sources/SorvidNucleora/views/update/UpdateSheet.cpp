@@ -69,6 +69,10 @@ UpdateSheet::UpdateSheet(UpdateController& controller, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab reaches the notes themselves, whose caret shows where the keys go: from there the page keys
+    // scroll them and the arrows select. The scroll area around them would be a stop that shows nothing.
+    m_notes->setFocusPolicy(Qt::StrongFocus);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     setLayout(kit::vbox({kit::grow(scroll), m_availableButtons, m_currentButtons}, spacing, kit::margins(padding)));
     setAutoFillBackground(true);
