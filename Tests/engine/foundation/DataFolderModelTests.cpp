@@ -150,7 +150,11 @@ TEST(FileProvenance, CreationDateIsWrittenInTheLanguagesNumericForm)
         {"2023-04-15", "15.04.2023"},
         {"2023-04-15T08:30", "15.04.2023 08:30"},
         {"07/12/2023 09:15:30 UTC", "12.07.2023 09:15:30 UTC"},
-        {"13/12/2023", "13/12/2023"}, // no thirteenth month: not guessed at
+        {"13/12/2023 09:15:30 UTC", "13/12/2023 09:15:30 UTC"}, // the month-first header has no thirteenth month
+        {"13/12/2023", "13.12.2023"}, // only the day can be thirteen
+        {"12/13/2023", "13.12.2023"},
+        {"03/04/2023", "03/04/2023"}, // either could be the month: not guessed at
+        {"31/02/2023", "31/02/2023"}, // no such day
         {"April 2023", "April 2023"},
     };
     for (const auto& [raw, shown] : cases)

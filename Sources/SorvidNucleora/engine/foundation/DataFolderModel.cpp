@@ -112,7 +112,7 @@ QString creationDateText(const QString& created, const QString& languageCode)
     // "2023-08-27", "2023-08-04 08:30:00" or "2023-08-04T08:30:00".
     static const QRegularExpression iso(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}:\\d{2}(?::\\d{2})?))?$"));
-    // American headers write the month first: "07/12/2023 09:15:30 UTC" is the twelfth of July.
+    // A slash date: the American header "07/12/2023 09:15:30 UTC" writes the month first (the twelfth of July).
     static const QRegularExpression monthFirst(
         QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})(?: +(\\d{2}:\\d{2}(?::\\d{2})?))?( +UTC)?$"));
     static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
@@ -130,9 +130,18 @@ QString creationDateText(const QString& created, const QString& languageCode)
         date = QDate(isoMatch.captured(1).toInt(), isoMatch.captured(2).toInt(), isoMatch.captured(3).toInt());
         time = isoMatch.captured(4);
     } else if (const QRegularExpressionMatch us = monthFirst.match(trimmed); us.hasMatch()) {
-        date = QDate(us.captured(3).toInt(), us.captured(1).toInt(), us.captured(2).toInt());
-        time = us.captured(4);
+        const int first = us.captured(1).toInt();
+        const int second = us.captured(2).toInt();
         zone = us.captured(5);
+        // Only the header that ends in "UTC" is known to write the month first. Another slash date is
+        // read only when one of its numbers cannot be a month; "03/04/2023" stays as the file wrote it.
+        const bool monthIsFirst = !zone.isEmpty() ? first <= 12 : (second > 12 && first <= 12);
+        const bool dayIsFirst = zone.isEmpty() && first > 12 && second <= 12;
+        if (monthIsFirst)
+            date = QDate(us.captured(3).toInt(), first, second);
+        else if (dayIsFirst)
+            date = QDate(us.captured(3).toInt(), second, first);
+        time = us.captured(4);
     }
     // A date that is no day of the calendar is shown as the file wrote it.
     if (!date.isValid())
