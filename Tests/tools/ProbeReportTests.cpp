@@ -134,10 +134,13 @@ TEST(ProbeReport, TheReportTakesTheStoredLanguageForItsTextsFiguresAndDate)
         EXPECT_FALSE(english.hasMatch())
             << english.captured(0).toStdString() << " in "
             << text.mid(std::max<qsizetype>(0, english.capturedStart() - 60), 120).toStdString();
-        const QRegularExpressionMatch point = c.decimalPoint.match(text);
+        // A German date ("24.02.2023") has points that are no decimal point.
+        const QString figures =
+            QString(text).remove(QRegularExpression(QStringLiteral("\\b\\d{1,2}\\.\\d{1,2}\\.\\d{4}\\b")));
+        const QRegularExpressionMatch point = c.decimalPoint.match(figures);
         EXPECT_FALSE(point.hasMatch())
             << point.captured(0).toStdString() << " in "
-            << text.mid(std::max<qsizetype>(0, point.capturedStart() - 60), 120).toStdString();
+            << figures.mid(std::max<qsizetype>(0, point.capturedStart() - 60), 120).toStdString();
     }
     Settings::shared().setValue(QStringLiteral("sorvid_language"), QStringLiteral("en"));
 }

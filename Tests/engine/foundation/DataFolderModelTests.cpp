@@ -141,15 +141,18 @@ TEST(DataFolderModel, EqualityAndHashCoverEveryField)
     EXPECT_NE(hash(a), hash(b));
 }
 
-TEST(FileProvenance, CreationDateWithEnglishNamesBecomesNumeric)
+TEST(FileProvenance, CreationDateIsWrittenInTheLanguagesNumericForm)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Mon Jun 19 10:42:07 2023", "2023-06-19 10:42:07"},
-        {"Sat Mar  4 09:31:02 2020", "2020-03-04 09:31:02"},
+        {"Mon Jun 19 10:42:07 2023", "19.06.2023 10:42:07"},
+        {"Sat Mar  4 09:31:02 2020", "04.03.2020 09:31:02"},
         {"Fri Feb 30 09:31:02 2020", "Fri Feb 30 09:31:02 2020"}, // no such day: shown as the file wrote it
-        {"2023-04-15", "2023-04-15"},
+        {"2023-04-15", "15.04.2023"},
+        {"2023-04-15T08:30", "15.04.2023 08:30"},
+        {"07/12/2023 09:15:30 UTC", "12.07.2023 09:15:30 UTC"},
+        {"13/12/2023", "13/12/2023"}, // no thirteenth month: not guessed at
         {"April 2023", "April 2023"},
     };
     for (const auto& [raw, shown] : cases)
-        EXPECT_EQ(creationDateText(QString::fromUtf8(raw)), QString::fromUtf8(shown)) << raw;
+        EXPECT_EQ(creationDateText(QString::fromUtf8(raw), QStringLiteral("de")), QString::fromUtf8(shown)) << raw;
 }

@@ -255,7 +255,7 @@ TEST(FamilyReportHTML, ResultsRelativesAndFailuresAreAllNamed)
     EXPECT_TRUE(
         html.contains(QStringLiteral("<span class=\"muted\">\u2014</span></td><td>\u2014</td><td>\u2014</td>")));
     // A date with English day and month names is written in numbers.
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>2023-06-19 10:42:07</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>6/19/2023 10:42:07</td>")));
     // Too few shared markers measure nothing: no "0 cM" for them.
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Dora</td><td>\u2014</td><td>") + tx("rel.tooFewSNPs")));
     // A failed analysis is said as such, never as a missing test, and a failed relative keeps its row.

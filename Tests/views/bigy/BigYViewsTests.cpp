@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -558,6 +559,28 @@ TEST(MatchListView, FiltersSortsAndKeepsTheSelectedMatchInView)
     view.setSortKey(QStringLiteral("snps"));
     EXPECT_EQ(view.visibleIds(), (std::vector<std::ptrdiff_t>{0, 5, 1, 2, 3, 4}));
     EXPECT_EQ(view.table()->selectionModel()->selectedRows().front().row(), 2) << "the selection follows the match";
+}
+
+TEST(MatchListView, ANarrowTableLeavesOutDistancesBeforeItSqueezesTheNames)
+{
+    Localization::shared().setLanguage(AppLanguage::en);
+    test::TempDir dir;
+    MatchNotesStore notes(dir / "match-notes.json");
+    MatchListView view(matchFile(dir / "matches.csv", "B1"), matchTable(6), {}, notes);
+    view.show();
+    QTableView* table = view.table();
+    using C = MatchTableModel::Column;
+    // As wide as the detail column of the smallest main window, and as wide as a large screen gives.
+    for (const int width : {450, 1400}) {
+        view.resize(width, view.heightForWidth(width));
+        QApplication::processEvents();
+        EXPECT_GE(table->columnWidth(C::name), 140) << "at " << width;
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "at " << width;
+        EXPECT_EQ(table->isColumnHidden(C::y37), width == 450);
+        EXPECT_FALSE(table->isColumnHidden(C::haplogroup));
+    }
+    EXPECT_EQ(MatchListView::leftOut(2000, 150, 56, 56, 60, 76), std::vector<C>{});
+    EXPECT_EQ(MatchListView::leftOut(400, 150, 56, 56, 60, 76), (std::vector<C>{C::y37, C::y67, C::y111, C::ancestor}));
 }
 
 TEST(MatchListView, ANoteIsSavedOnlyOnAnEditAndOnlyUnderItsOwnMatch)

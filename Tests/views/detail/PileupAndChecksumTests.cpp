@@ -3,6 +3,8 @@
 #include "engine/content/Localization.h"
 #include "engine/foundation/BAMFixtures.h"
 #include "engine/foundation/FileChecksum.h"
+#include "platform/settings/Settings.h"
+#include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/TestSupport.h"
 #include "views/detail/FileChecksumCard.h"
 #include "views/detail/PileupSheet.h"
@@ -12,11 +14,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace sorvid;
 
@@ -149,4 +154,41 @@ TEST(FileLocationCard, TheDateIsNumericWithTheShortTimeOfTheLanguage)
     EXPECT_EQ(FileLocationCard::modifiedText(moment, QStringLiteral("de")), QStringLiteral("05.03.2024 14:07"));
     EXPECT_EQ(FileLocationCard::modifiedText(moment, QStringLiteral("nl")), QStringLiteral("05-03-2024 14:07"));
     EXPECT_EQ(FileLocationCard::modifiedText(moment.toUTC(), QStringLiteral("de")), QStringLiteral("05.03.2024 14:07"));
+}
+
+TEST(ProvenanceCard, TheCreationDateFollowsTheConventionOfTheWindowsLanguage)
+{
+    // Dates written by a vendor (from a file name, in ISO form, or in English C form) read as the rest of the
+    // window's dates do, also after the language is switched while the card is shown.
+    const test::TempDir dir;
+    Settings settings(dir / "settings.ini");
+    DNAFileAnalyzer analyzer(settings);
+    const std::pair<const char*, std::array<const char*, 3>> cases[] = {
+        {"2023-08-27", {"27.08.2023", "27/08/2023", "8/27/2023"}},
+        {"2023-08-04 08:30:00", {"04.08.2023 08:30:00", "04/08/2023 08:30:00", "8/4/2023 08:30:00"}},
+        // An American header writes the month first: the twelfth of July, not the seventh of December.
+        {"07/12/2023 09:15:30 UTC", {"12.07.2023 09:15:30 UTC", "12/07/2023 09:15:30 UTC", "7/12/2023 09:15:30 UTC"}},
+        {"Mon Jun 19 10:42:07 2023", {"19.06.2023 10:42:07", "19/06/2023 10:42:07", "6/19/2023 10:42:07"}},
+        {"April 2023", {"April 2023", "April 2023", "April 2023"}},
+    };
+    const auto dateShown = [](const QWidget& card, const QString& wanted) {
+        for (const QLabel* label : card.findChildren<QLabel*>())
+            if (label->text() == wanted)
+                return true;
+        return false;
+    };
+    for (const auto& [raw, shown] : cases) {
+        Localization::shared().setLanguage(AppLanguage::de);
+        DNAFileSummary file;
+        file.name = QStringLiteral("B100211_BigY_Matches_20230827.csv");
+        file.owner = QStringLiteral("Lukas");
+        file.provenance.provider = QStringLiteral("FamilyTreeDNA (FTDNA)");
+        file.provenance.createdAt = QString::fromUtf8(raw);
+        ProvenanceCard card(file, analyzer);
+        EXPECT_TRUE(dateShown(card, QString::fromUtf8(shown[0]))) << raw;
+        Localization::shared().setLanguage(AppLanguage::fr);
+        EXPECT_TRUE(dateShown(card, QString::fromUtf8(shown[1]))) << raw;
+        Localization::shared().setLanguage(AppLanguage::en);
+        EXPECT_TRUE(dateShown(card, QString::fromUtf8(shown[2]))) << raw;
+    }
 }

@@ -298,6 +298,10 @@ TEST_F(PeopleViewsTest, TheTreeCheckRatesLinkedPairsAndForgetsVerdictsOfAnotherT
     link("lena", "@D@");
     link("bruno", "@B@");
     EXPECT_EQ(card->hintText(), QString());
+    // A person is named as the list beside the card and the family report name him.
+    PersonProfile karl = profiles.profile(QStringLiteral("karl"));
+    karl.displayName = QStringLiteral("Karl <Meier>");
+    profiles.setProfile(QStringLiteral("karl"), karl);
 
     card->runButton()->click();
     EXPECT_FALSE(card->runButton()->isEnabled());
@@ -310,8 +314,9 @@ TEST_F(PeopleViewsTest, TheTreeCheckRatesLinkedPairsAndForgetsVerdictsOfAnotherT
     const auto pair = [](const char* a, const char* b) {
         return QLatin1String(a) + QStringLiteral(" \u2194 ") + QLatin1String(b);
     };
-    EXPECT_EQ(pairs, (QStringList{pair("bruno", "jonas"), pair("bruno", "karl"), pair("bruno", "lena"),
-                                  pair("jonas", "karl"), pair("jonas", "lena"), pair("karl", "lena")}));
+    // Without a name of their own, people go by their folder's name with a capital, as in the list.
+    EXPECT_EQ(pairs, (QStringList{pair("Bruno", "Jonas"), pair("Bruno", "Karl <Meier>"), pair("Bruno", "Lena"),
+                                  pair("Jonas", "Karl <Meier>"), pair("Jonas", "Lena"), pair("Karl <Meier>", "Lena")}));
     // Bruno has no autosomal file and Lena too few markers: nothing measured, no verdict.
     const QStringList tips = card->verdictTips();
     for (int i : {0, 1, 2, 4, 5}) {
@@ -323,6 +328,10 @@ TEST_F(PeopleViewsTest, TheTreeCheckRatesLinkedPairsAndForgetsVerdictsOfAnotherT
     EXPECT_TRUE(cells[3].back().endsWith(QStringLiteral(" cM")));
     EXPECT_EQ(tips[3], t("tree.verdict.low"));
     EXPECT_EQ(cells[3][1], t("tree.rel.parentChild"));
+    karl.displayName = QStringLiteral("Karl M.");
+    profiles.setProfile(QStringLiteral("karl"), karl);
+    ASSERT_EQ(card->cellTexts().size(), 6);
+    EXPECT_EQ(card->cellTexts()[3].front(), pair("Jonas", "Karl M."));
 
     // Another link clears the verdicts; so does another tree.
     link("lena", "");

@@ -530,14 +530,16 @@ TEST(Kit, AFoldingGridFoldsItsTrailingColumnsBelowTheLeadingOnesRatherThanStickO
     auto* grid = new FoldingGrid(12, 4);
     const auto cell = [](const QString& text) { return FoldingGrid::Cell{new QLabel(text)}; };
     std::vector<QLabel*> labels;
+    std::vector<std::vector<FoldingGrid::Cell>> rows;
     for (int r = 0; r < 4; ++r) {
         std::vector<FoldingGrid::Cell> cells{cell(QStringLiteral("Chromosome")), cell(QStringLiteral("249.209.106")),
                                              cell(QStringLiteral("6.454")), cell(QStringLiteral("285,9")),
                                              cell(QStringLiteral("p36.33 \u2013 q44 near the centromere"))};
         for (const auto& c : cells)
             labels.push_back(static_cast<QLabel*>(c.widget));
-        grid->addRow(std::move(cells));
+        rows.push_back(std::move(cells));
     }
+    grid->setRows(std::move(rows));
     auto* layout = new QVBoxLayout(&pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
@@ -574,4 +576,30 @@ TEST(PageSwitcher, CountsPagesInTheWindowsLanguage)
     Localization::shared().setLanguage(AppLanguage::fr);
     EXPECT_EQ(pages.text(), QStringLiteral("Page 1\u202f234 sur 56\u202f789"));
     Localization::shared().setLanguage(before);
+}
+
+TEST(Kit, AGridAnswersTheHeightOfAWidthWithTheColumnsOfThatWidth)
+{
+    // A pane asks for its height at a narrower width before the grid in it has dropped columns: the
+    // answer must already count the rows that width gives, or the height a pane gets depends on the order
+    // in which the layouts run.
+    QWidget pane;
+    auto* grid = new AdaptiveGrid(150, 10);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.push_back(new StatTile(QStringLiteral("Gemeinsame Marker"), QStringLiteral("612.004")));
+    grid->setWidgets(tiles);
+    auto* layout = new QVBoxLayout(&pane);
+    layout->addWidget(grid);
+    layout->addStretch();
+    pane.resize(700, 400);
+    pane.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->columns(), 4);
+    const int asked = pane.heightForWidth(340);
+    pane.resize(340, asked);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columns(), 2);
+    EXPECT_EQ(pane.heightForWidth(340), asked);
 }

@@ -26,6 +26,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -384,6 +386,45 @@ TEST(PainterZoom, TheMinusAndPlusButtonsStepTheFactor)
     EXPECT_EQ(zoom->factorText(), QStringLiteral("12×"));
     EXPECT_FALSE(zoom->zoomInButton()->isEnabled());
     EXPECT_TRUE(zoom->zoomOutButton()->isEnabled());
+}
+
+TEST(PainterZoom, TheKeyboardScrollsTheTracksAndTheirAreaShowsThatItHasTheFocus)
+{
+    const PainterFolder folder;
+    ChromosomeMapDocument stored;
+    stored.segments.push_back(segment(1, 1'000'000, 30'000'000));
+    ChromosomePainter::save(stored, QStringLiteral("Anna"));
+    auto view = shownView({QStringLiteral("Anna")});
+    QApplication::setActiveWindow(view.get());
+    view->zoom(1);
+    ChromosomeZoomView* zoom = view->zoomView();
+    zoom->setZoom(6);
+    QApplication::processEvents();
+    auto* area = zoom->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    // The pixels of the accent colour along the area's edge, where a ring of focus would be drawn.
+    const auto accentOnEdge = [&] {
+        const QImage image = zoom->grab().toImage();
+        const QRect edge = area->geometry();
+        const QColor accent = kit::Theme::current().accent();
+        int count = 0;
+        for (int x = edge.left(); x <= edge.right(); ++x)
+            for (int y : {edge.top() + 1, edge.bottom() - 1})
+                if (QColor(image.pixel(x, y)) == accent)
+                    ++count;
+        return count;
+    };
+    const int unfocused = accentOnEdge();
+
+    // Tab goes from the zoom buttons to the tracks, whose area then scrolls with the arrows and shows the focus.
+    zoom->zoomInButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zoom->zoomInButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, Qt::Key_Right);
+    EXPECT_GT(area->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(accentOnEdge(), unfocused + area->width());
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_EQ(accentOnEdge(), unfocused);
 }
 
 TEST(PainterWindow, OpensOnTheFirstPersonAndWithoutPeopleOffersNoImport)

@@ -48,6 +48,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -174,6 +175,18 @@ TEST_F(MainWindowTest, NamesFromFilesShowLiterallyInTableHeaderAndToolTip)
     const QString tip = table()->model()->index(row, FileTable::file).data(Qt::ToolTipRole).toString();
     EXPECT_EQ(tip, QStringLiteral("<qt>anna/&lt;b&gt;x&amp;y.csv</qt>"));
     EXPECT_EQ(name->toolTip(), QStringLiteral("<qt>&lt;b&gt;x&amp;y.csv</qt>"));
+
+    // In compare mode the person's and the file's cells, which a narrow column shortens, keep their whole
+    // text in the tip before what the row offers.
+    ASSERT_TRUE(analyzer->startComparison(*analyzer->selected()));
+    const int other = row == 0 ? 1 : 0;
+    for (const auto cell : {FileTable::person, FileTable::file}) {
+        const QModelIndex index = table()->model()->index(other, cell);
+        const QString plain = QTextDocumentFragment::fromHtml(index.data(Qt::ToolTipRole).toString()).toPlainText();
+        EXPECT_TRUE(plain.contains(index.data().toString())) << plain.toStdString();
+        EXPECT_TRUE(plain.contains(t("compare.row.incompatible")) || plain.contains(t("compare.row.compatible")))
+            << plain.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, SelectingReadsNothingAndTheLoadButtonLoadsWithProgressAndCancel)

@@ -1,6 +1,7 @@
 #include "engine/foundation/DataFolderModel.h"
 
 #include "platform/folders/AppFolders.h"
+#include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -103,22 +104,43 @@ std::string lowerExtension(const std::filesystem::path& path)
     return lowerAscii(ext);
 }
 
-QString creationDateText(const QString& created)
+QString creationDateText(const QString& created, const QString& languageCode)
 {
     static const QRegularExpression cStyle(
         QStringLiteral("^(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) +"
                        "(\\d{1,2}) +(\\d{2}:\\d{2}:\\d{2}) +(\\d{4})$"));
+    // "2023-08-27", "2023-08-04 08:30:00" or "2023-08-04T08:30:00".
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}:\\d{2}(?::\\d{2})?))?$"));
+    // American headers write the month first: "07/12/2023 09:15:30 UTC" is the twelfth of July.
+    static const QRegularExpression monthFirst(
+        QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})(?: +(\\d{2}:\\d{2}(?::\\d{2})?))?( +UTC)?$"));
     static const QStringList months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
                                        QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
                                        QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
                                        QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
-    const QRegularExpressionMatch match = cStyle.match(created.trimmed());
-    if (!match.hasMatch())
-        return created;
-    const QDate date(match.captured(4).toInt(), int(months.indexOf(match.captured(1))) + 1, match.captured(2).toInt());
+    const QString trimmed = created.trimmed();
+    QDate date;
+    QString time;
+    QString zone;
+    if (const QRegularExpressionMatch match = cStyle.match(trimmed); match.hasMatch()) {
+        date = QDate(match.captured(4).toInt(), int(months.indexOf(match.captured(1))) + 1, match.captured(2).toInt());
+        time = match.captured(3);
+    } else if (const QRegularExpressionMatch isoMatch = iso.match(trimmed); isoMatch.hasMatch()) {
+        date = QDate(isoMatch.captured(1).toInt(), isoMatch.captured(2).toInt(), isoMatch.captured(3).toInt());
+        time = isoMatch.captured(4);
+    } else if (const QRegularExpressionMatch us = monthFirst.match(trimmed); us.hasMatch()) {
+        date = QDate(us.captured(3).toInt(), us.captured(1).toInt(), us.captured(2).toInt());
+        time = us.captured(4);
+        zone = us.captured(5);
+    }
+    // A date that is no day of the calendar is shown as the file wrote it.
     if (!date.isValid())
         return created;
-    return date.toString(Qt::ISODate) + QLatin1Char(' ') + match.captured(3);
+    QString shown = numericDate(date, languageCode);
+    if (!time.isEmpty())
+        shown += QLatin1Char(' ') + time;
+    return shown + zone;
 }
 
 } // namespace sorvid

@@ -66,11 +66,13 @@ struct FileProvenance {
 
 std::optional<FileProvenance::Confidence> confidenceFromRaw(int raw);
 
-/// The creation date of a file as the provenance card and the family report show it: the form with English
-/// day and month names that some chip headers write ("Mon Jun 19 10:42:07 2023") becomes
-/// "2023-06-19 10:42:07", so that no English word stands among the texts of another language; any other
-/// text is shown as the file gives it.
-QString creationDateText(const QString& created);
+/// The creation date of a file as the provenance card and the family report show it, in the numeric form of
+/// the language (languageCode as numericDate takes it) with the file's time of day: the forms with English
+/// day and month names ("Mon Jun 19 10:42:07 2023"), ISO ("2023-08-27", "2023-08-04 08:30:00") and the
+/// American month first ("07/12/2023 09:15:30 UTC", the twelfth of July) are recognised, so that a German
+/// reader sees "12.07.2023" and not a date that reads as the seventh of December; any other text, and a
+/// date that is no day of the calendar, is shown as the file gives it.
+QString creationDateText(const QString& created, const QString& languageCode);
 
 struct DNAFileSummary {
     std::filesystem::path id; ///< the same as url

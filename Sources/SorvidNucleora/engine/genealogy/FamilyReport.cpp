@@ -189,7 +189,8 @@ QString testsTable(std::vector<const DNAFileSummary*> own, AppLanguage language)
         out += QStringLiteral("<tr><td>") + tr(QStringLiteral("kind.") + rawValue(file->kind), language)
              + QStringLiteral("<br><span class=\"muted\">") + htmlEscape(product) + QStringLiteral("</span></td><td>")
              + htmlEscape(file->provenance.provider.value_or(emDash)) + QStringLiteral("</td><td>")
-             + htmlEscape(file->provenance.createdAt ? creationDateText(*file->provenance.createdAt) : emDash)
+             + htmlEscape(file->provenance.createdAt ? creationDateText(*file->provenance.createdAt, rawValue(language))
+                                                     : emDash)
              + QStringLiteral("</td></tr>");
     }
     return out + QStringLiteral("</table>");

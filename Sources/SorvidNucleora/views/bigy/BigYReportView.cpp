@@ -13,13 +13,13 @@
 #include "views/kit/Controls.h"
 #include "views/kit/Disclosure.h"
 #include "views/kit/FlowLayout.h"
+#include "views/kit/FoldingGrid.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
 #include "views/kit/Windows.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -286,30 +286,29 @@ QWidget* BigYReportView::verdictSummary(const std::vector<VariantCheck>& checks)
 
 QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std::size_t limit)
 {
-    auto* host = new QWidget;
-    auto* grid = new QGridLayout(host);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(6);
-    const QStringList headers{t("bigy.col.variant"),  t("position"),
-                              t("bigy.col.change"),   QStringLiteral("BED"),
-                              QStringLiteral("GT"),   QStringLiteral("DP"),
-                              QStringLiteral("QUAL"), QStringLiteral("FILTER"),
-                              t("bigy.col.verdict"),  QString()};
-    // Private variants have no names: their table leaves the name column empty, as the printed report does.
+    // Ten columns do not stand side by side in a narrow detail column: the trailing ones (the read's
+    // figures, the verdict, the reads button) fold below the variant's position and change.
+    auto* grid = new FoldingGrid(14, 6);
+    // Private variants have no names: their table leaves the name column out, as the printed report does.
     const bool named = std::any_of(checks.begin(), checks.end(), [](const VariantCheck& check) { return check.name; });
-    for (int c = named ? 0 : 1; c < headers.size(); ++c)
-        grid->addWidget((new Label(headers[c], TextStyle::caption))->bold()->secondary(), 0, c, Qt::AlignLeft);
+    const QStringList headers{
+        t("bigy.col.variant"), t("position"),        t("bigy.col.change"),   QStringLiteral("BED"),
+        QStringLiteral("GT"),  QStringLiteral("DP"), QStringLiteral("QUAL"), QStringLiteral("FILTER"),
+        t("bigy.col.verdict")};
+    std::vector<FoldingGrid::Cell> header;
+    for (qsizetype c = named ? 0 : 1; c < headers.size(); ++c)
+        header.push_back({(new Label(headers[c], TextStyle::caption))->bold()->secondary()});
+    std::vector<std::vector<FoldingGrid::Cell>> rows{std::move(header)};
 
     const std::size_t shown = std::min(limit, checks.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const VariantCheck& check = checks[i];
-        const int r = int(i) + 1;
         const BigYViewRules::CheckCells cells = BigYViewRules::checkCells(check, language());
+        std::vector<FoldingGrid::Cell> row;
         if (named)
-            grid->addWidget(callout(cells.variant)->bold()->selectable(), r, 0, Qt::AlignLeft);
-        grid->addWidget(callout(cells.position)->monospaced()->selectable(), r, 1, Qt::AlignLeft);
-        grid->addWidget(callout(cells.change)->monospaced()->selectable(), r, 2, Qt::AlignLeft);
+            row.push_back({callout(cells.variant)->bold()->selectable()});
+        row.push_back({callout(cells.position)->monospaced()->selectable()});
+        row.push_back({callout(cells.change)->monospaced()->selectable()});
         using BigYViewRules::RegionMark;
         const QString symbol = cells.region == RegionMark::unknown ? QStringLiteral("minus")
                              : cells.region == RegionMark::inside  ? QStringLiteral("checkmark")
@@ -320,12 +319,12 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
         bed->setAccessibleName(cells.region == RegionMark::unknown  ? dash
                                : cells.region == RegionMark::inside ? t("bigy.bed.inside")
                                                                     : t("bigy.bed.outside"));
-        grid->addWidget(bed, r, 3, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(callout(cells.genotype)->monospaced()->selectable(), r, 4, Qt::AlignLeft);
-        grid->addWidget(callout(cells.depth)->monospaced()->selectable(), r, 5, Qt::AlignLeft);
-        grid->addWidget(callout(cells.quality)->monospaced()->selectable(), r, 6, Qt::AlignLeft);
-        grid->addWidget((new Label(cells.filter, TextStyle::caption))->monospaced()->selectable(), r, 7, Qt::AlignLeft);
-        grid->addWidget(verdictBadge(verdictInfo(check)), r, 8, Qt::AlignLeft);
+        row.push_back({bed});
+        row.push_back({callout(cells.genotype)->monospaced()->selectable()});
+        row.push_back({callout(cells.depth)->monospaced()->selectable()});
+        row.push_back({callout(cells.quality)->monospaced()->selectable()});
+        row.push_back({(new Label(cells.filter, TextStyle::caption))->monospaced()->selectable()});
+        row.push_back({verdictBadge(verdictInfo(check))});
         if (m_report.files.bam) {
             auto* reads = button(t("pileup.button"));
             smallControl(reads);
@@ -334,17 +333,18 @@ QWidget* BigYReportView::checkRows(const std::vector<VariantCheck>& checks, std:
             const PileupRequest request{*m_report.files.bam, QString::fromLatin1(yChromosome), check.position,
                                         check.derived};
             connect(reads, &QPushButton::clicked, this, [request] { Windows::shared().pileup(request); });
-            grid->addWidget(reads, r, 9, Qt::AlignLeft);
+            row.push_back({reads});
         }
+        rows.push_back(std::move(row));
     }
+    Label* more = nullptr;
     if (checks.size() > limit) {
-        auto* more = (new Label(formatText(t("bigy.more"), {std::int64_t(checks.size() - limit)}), TextStyle::caption))
-                         ->secondary();
+        more = (new Label(formatText(t("bigy.more"), {std::int64_t(checks.size() - limit)}), TextStyle::caption))
+                   ->secondary();
         more->setObjectName(QStringLiteral("more"));
-        grid->addWidget(more, int(shown) + 1, 0, 1, 10, Qt::AlignLeft);
     }
-    grid->setColumnStretch(9, 1);
-    return host;
+    grid->setRows(std::move(rows), more);
+    return grid;
 }
 
 } // namespace sorvid

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -35,6 +36,20 @@ constexpr int filterWidth = 260;
 constexpr int filterMinimumWidth = 220;
 constexpr int sortWidth = 240;
 constexpr int tableHeight = 260;
+// The least room the stretching columns keep before a narrow table leaves other columns out.
+constexpr int nameRoom = 140;
+constexpr int ancestorRoom = 100;
+constexpr int haplogroupWidth = 150;
+
+/// The width of a column that does not stretch: a figure column holds five digits.
+int columnWidth(MatchTableModel::Column column)
+{
+    if (column == MatchTableModel::haplogroup)
+        return haplogroupWidth;
+    const int digit = QFontMetrics(Theme::current().monospaced(TextStyle::body)).horizontalAdvance(QLatin1Char('0'));
+    const int points = column == MatchTableModel::y111 ? 44 : column == MatchTableModel::snps ? 60 : 40;
+    return std::max(points, 5 * digit) + 16;
+}
 constexpr int tileColumnWidth = 180;
 constexpr int noteHeight = 70;
 
@@ -210,14 +225,19 @@ MatchListView::MatchListView(const DNAFileSummary& file, const GenericTableConte
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(MatchTableModel::name, QHeaderView::Stretch);
     header->setSectionResizeMode(MatchTableModel::ancestor, QHeaderView::Stretch);
-    const int digit = QFontMetrics(Theme::current().monospaced(TextStyle::body)).horizontalAdvance(QLatin1Char('0'));
-    for (const auto& [column, points] : {std::pair{MatchTableModel::y37, 40}, std::pair{MatchTableModel::y67, 40},
-                                         std::pair{MatchTableModel::y111, 44}, std::pair{MatchTableModel::snps, 60}})
-        m_table->setColumnWidth(column, std::max(points, 5 * digit) + 16);
-    m_table->setColumnWidth(MatchTableModel::haplogroup, 150);
+    for (const auto column : {MatchTableModel::y37, MatchTableModel::y67, MatchTableModel::y111, MatchTableModel::snps,
+                              MatchTableModel::haplogroup})
+        m_table->setColumnWidth(column, columnWidth(column));
     m_table->verticalHeader()->hide();
+    m_table->installEventFilter(this);
 
-    auto* controls = row({m_filter, m_sort, glossary, stretch()}, 10);
+    // In a narrow column the sort menu and the glossary button go below the filter.
+    auto* controls = new QWidget;
+    auto* flow = new FlowLayout(10, 8, controls);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(m_filter);
+    flow->addWidget(m_sort);
+    flow->addWidget(glossary);
     setContent(column({controls, m_tally, m_table, m_detailsSlot, m_privacy}, 10));
 
     connect(m_filter, &QLineEdit::textChanged, this, [this] { refilter(); });
@@ -232,6 +252,48 @@ MatchListView::MatchListView(const DNAFileSummary& file, const GenericTableConte
     });
     onLanguageChanged(this, [this] { retranslate(); });
     refilter();
+}
+
+std::vector<MatchTableModel::Column> MatchListView::leftOut(int room, int haplogroupWidth, int y37Width, int y67Width,
+                                                            int y111Width, int snpsWidth)
+{
+    using C = MatchTableModel::Column;
+    const std::pair<C, int> order[] = {{C::y37, y37Width},
+                                       {C::y67, y67Width},
+                                       {C::y111, y111Width},
+                                       {C::ancestor, ancestorRoom},
+                                       {C::snps, snpsWidth}};
+    int need = nameRoom + haplogroupWidth;
+    for (const auto& [column, width] : order)
+        need += width;
+    std::vector<C> out;
+    for (const auto& [column, width] : order) {
+        if (need <= room)
+            break;
+        out.push_back(column);
+        need -= width;
+    }
+    return out;
+}
+
+bool MatchListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize)
+        fitColumns();
+    return CardBox::eventFilter(watched, event);
+}
+
+void MatchListView::fitColumns()
+{
+    const int scrollBar = m_table->verticalScrollBar()->isVisible() ? m_table->verticalScrollBar()->width() : 0;
+    const int room = m_table->maximumViewportSize().width() - scrollBar;
+    using C = MatchTableModel::Column;
+    const auto left = leftOut(room, columnWidth(C::haplogroup), columnWidth(C::y37), columnWidth(C::y67),
+                              columnWidth(C::y111), columnWidth(C::snps));
+    for (const C column : {C::y37, C::y67, C::y111, C::ancestor, C::snps})
+        m_table->setColumnHidden(column, std::find(left.begin(), left.end(), column) != left.end());
+    // Without the ancestor, the names take the room that is left, not a figure column at the end.
+    m_table->horizontalHeader()->setStretchLastSection(!m_table->isColumnHidden(C::ancestor));
 }
 
 QString MatchListView::noteOf(const MatchRow& row) const

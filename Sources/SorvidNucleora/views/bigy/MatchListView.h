@@ -104,8 +104,15 @@ public:
     /// The SNP-clock line of the details; empty when not shown.
     QString snpClockText() const;
 
+    /// The columns a table of room pixels leaves out so that the names and the common ancestors keep
+    /// room to be read, given the widths of the columns that keep theirs: the Y-STR distances first,
+    /// then the ancestor, then the SNP count. The selected match's details show every one.
+    static std::vector<MatchTableModel::Column> leftOut(int room, int haplogroupWidth, int y37Width, int y67Width,
+                                                        int y111Width, int snpsWidth);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TimeContext {
@@ -116,6 +123,7 @@ private:
     static TimeContext loadContext(const DNAFileSummary& file, const std::vector<DNAFileSummary>& folderFiles);
 
     void retranslate();
+    void fitColumns();
     void refilter();
     void showVisible(std::vector<std::ptrdiff_t> ids);
     void showDetails();

@@ -83,7 +83,7 @@ QWidget* segmentGrid(const QStringList& headers, const std::vector<std::optional
             setPlainToolTip(label, *headerHelp[std::size_t(c)]);
         header.push_back({label, trailing});
     }
-    grid->addRow(std::move(header));
+    std::vector<std::vector<FoldingGrid::Cell>> table{std::move(header)};
     for (const std::vector<Cell>& row : rows) {
         std::vector<FoldingGrid::Cell> cells;
         for (const Cell& cell : row) {
@@ -98,8 +98,9 @@ QWidget* segmentGrid(const QStringList& headers, const std::vector<std::optional
                 setPlainToolTip(widget, *cell.help);
             cells.push_back({widget, trailing});
         }
-        grid->addRow(std::move(cells));
+        table.push_back(std::move(cells));
     }
+    grid->setRows(std::move(table));
     return grid;
 }
 

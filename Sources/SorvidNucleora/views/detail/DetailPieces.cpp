@@ -35,10 +35,14 @@ RoundedPanel* cardPanel(QWidget* content, int padding, qreal radius)
 
 namespace {
 
-QWidget* tileWith(Label* label, const QString& value)
+Label* tileValue(const QString& value)
+{
+    return (new Label(value, TextStyle::body))->bold()->monospaced()->selectable()->wrap();
+}
+
+QWidget* tileWith(Label* label, Label* shown)
 {
     label->bold()->wrap();
-    auto* shown = (new Label(value, TextStyle::body))->bold()->monospaced()->selectable()->wrap();
     auto* tile = new RoundedPanel;
     tile->setFill([] { return Theme::current().window(); });
     tile->setStroke([] { return Theme::current().separator(); });
@@ -53,12 +57,19 @@ QWidget* tileWith(Label* label, const QString& value)
 
 QWidget* fieldTile(const QString& label, const QString& value)
 {
-    return tileWith(new Label(label, TextStyle::footnote), value);
+    return tileWith(new Label(label, TextStyle::footnote), tileValue(value));
 }
 
 QWidget* keyedFieldTile(std::string_view labelKey, const QString& value)
 {
-    return tileWith(translated(labelKey, TextStyle::footnote), value);
+    return tileWith(translated(labelKey, TextStyle::footnote), tileValue(value));
+}
+
+QWidget* keyedFieldTile(std::string_view labelKey, std::function<QString()> value)
+{
+    Label* shown = tileValue({});
+    onLanguageChanged(shown, [shown, value = std::move(value)] { shown->setText(value()); });
+    return tileWith(translated(labelKey, TextStyle::footnote), shown);
 }
 
 kit::DisclosureGroup* disclosure(std::string_view titleKey, QWidget* content, TextStyle style, const QString& symbol)

@@ -25,6 +25,8 @@ kit::RoundedPanel* cardPanel(QWidget* content, int padding, qreal radius = 12);
 QWidget* fieldTile(const QString& label, const QString& value);
 /// The same with a translated label that follows the language.
 QWidget* keyedFieldTile(std::string_view labelKey, const QString& value);
+/// A tile whose value is worked out again whenever the language changes, such as a date.
+QWidget* keyedFieldTile(std::string_view labelKey, std::function<QString()> value);
 
 /// A disclosure group titled by the translation of titleKey in bold (following the language), after the
 /// symbol when one is named, over content; open until the caller closes it.

@@ -102,9 +102,17 @@ QWidget* ProvenanceCard::creatorGrid(const DNAFileSummary& file) const
         {"creator.provider", &p.provider},      {"creator.product", &p.product},  {"creator.kit", &p.kitNumber},
         {"creator.person", &p.personName},      {"creator.sample", &p.sampleID},  {"creator.date", &p.createdAt},
         {"referenceGenome", &p.referenceBuild}, {"creator.pipeline", &p.pipeline}};
-    for (const auto& [key, value] : fields)
-        if (*value)
-            tiles.push_back(detail::keyedFieldTile(key, value == &p.createdAt ? creationDateText(**value) : **value));
+    for (const auto& [key, value] : fields) {
+        if (!*value)
+            continue;
+        if (value == &p.createdAt)
+            tiles.push_back(detail::keyedFieldTile(key, std::function<QString()>([created = **value] {
+                                                       return creationDateText(
+                                                           created, rawValue(Localization::shared().language()));
+                                                   })));
+        else
+            tiles.push_back(detail::keyedFieldTile(key, **value));
+    }
     auto* grid = new AdaptiveGrid(creatorColumnWidth, 10);
     grid->setWidgets(tiles);
     return grid;

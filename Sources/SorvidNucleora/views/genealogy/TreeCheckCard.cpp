@@ -107,6 +107,7 @@ TreeCheckCard::TreeCheckCard(DNAFileAnalyzer& analyzer, std::function<QStringLis
     connect(&m_profiles, &PersonProfileStore::changed, this, [this] {
         linksMayHaveChanged();
         refresh();
+        refreshRows(); // a name may have changed
     });
     connect(&m_analyzer, &DNAFileAnalyzer::overviewChanged, this, &TreeCheckCard::refresh);
     kit::onLanguageChanged(this, [this] {
@@ -188,9 +189,13 @@ void TreeCheckCard::refreshRows()
     int line = 0;
     for (const TreeCheck::Row& row : m_rows) {
         // The relationship stands on a line of its own below the pair, across the row, so that the grid
-        // fits the narrowest window in every language without wrapping.
-        auto* pair = new kit::Label(row.a + QStringLiteral(" \u2194 ") + row.b, kit::TextStyle::body);
-        pair->bold();
+        // fits the narrowest window in every language. People are named as the persons list and the family
+        // report name them; two long names are shortened in the middle, whole in the tool tip, rather than
+        // widen the window.
+        auto* pair = new kit::Label(m_profiles.profile(row.a).displayName + QStringLiteral(" \u2194 ")
+                                        + m_profiles.profile(row.b).displayName,
+                                    kit::TextStyle::body);
+        pair->bold()->elide(Qt::ElideMiddle);
         auto* relation = new kit::Label(relationshipName(row.relationship), kit::TextStyle::callout);
         relation->secondary();
         auto* expected = new kit::Label(formatText(QStringLiteral("%.0f cM (%.0f\u2013%.0f)"),

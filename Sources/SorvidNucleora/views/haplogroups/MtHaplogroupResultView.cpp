@@ -32,9 +32,10 @@ constexpr int alternativeQualityWidth = 70;
 /// TagChip draws its text centred with this much room above and below.
 constexpr int chipVerticalPadding = 3;
 
+/// A heading within the card; a long one (a count and a name in French) wraps in a narrow card.
 Label* heading(const QString& text)
 {
-    return (new Label(text, TextStyle::subheadline))->bold();
+    return (new Label(text, TextStyle::subheadline))->bold()->wrap();
 }
 
 /// One chip per text, in order, wrapping like words.
@@ -178,7 +179,7 @@ void MtHaplogroupResultView::rebuild()
     if (!best.missing.empty())
         addItems(m_column, {heading(t("hg.mt.missing")), chipFlow(best.missing, Tint::orange)});
 
-    m_details = new DisclosureGroup(heading(t("hg.details")), detailsContent());
+    m_details = new DisclosureGroup((new Label(t("hg.details"), TextStyle::subheadline))->bold(), detailsContent());
     m_details->toggle()->setAccessibleName(t("hg.details"));
     m_details->setExpanded(m_showDetails);
     connect(m_details, &DisclosureGroup::toggled, this, [this](bool open) {

@@ -56,7 +56,7 @@ ReferenceItemRow::ReferenceItemRow(ReferenceItem& item, std::function<QString()>
     , m_titleText(std::move(title))
     , m_noteText(std::move(note))
     , m_nameFilters(std::move(nameFilters))
-    , m_title((new Label({}, TextStyle::callout))->bold())
+    , m_title((new Label({}, TextStyle::callout))->bold()->wrap())
     , m_note((new Label({}, TextStyle::caption))->secondary())
     , m_installedLabel((new Label({}, TextStyle::caption))->tinted(Tint::green))
     , m_percent((new Label({}, TextStyle::caption))->monospaced())
@@ -69,6 +69,8 @@ ReferenceItemRow::ReferenceItemRow(ReferenceItem& item, std::function<QString()>
     , m_cancel(smallButton())
 {
     m_bar->setRange(0, progressSteps);
+    // A package's name is never cut: a long one wraps beside the buttons rather than holding the row wide.
+    m_title->setMinimumWidth(titleMinimumWidth);
     // The widest percentage, so that the figures do not push the Cancel button about.
     m_percent->setMinimumWidth(QFontMetrics(m_percent->font()).horizontalAdvance(QStringLiteral("100 %")) + 2);
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -114,8 +116,6 @@ void ReferenceItemRow::retranslate()
 {
     const QString title = m_titleText();
     m_title->setText(title);
-    // A package's name is never cut: the row is at least as wide as it.
-    m_title->setMinimumWidth(std::max(titleMinimumWidth, QFontMetrics(m_title->font()).horizontalAdvance(title) + 2));
     m_note->setText(m_noteText ? m_noteText() : QString());
     m_installedLabel->setText(t("refdata.installed"));
     setButtonText(m_load, t("refdata.load"));

@@ -138,7 +138,8 @@ int SegmentedControl::count() const
 
 AdaptiveGrid::AdaptiveGrid(int minimumColumnWidth, int spacing, QWidget* parent)
     : QWidget(parent)
-    , m_grid(new QGridLayout(this))
+    , m_host(new QWidget(this))
+    , m_grid(new QGridLayout(m_host))
     , m_minimum(minimumColumnWidth)
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -153,9 +154,14 @@ void AdaptiveGrid::setWidgets(const std::vector<QWidget*>& widgets)
     }
     m_widgets = widgets;
     for (QWidget* w : m_widgets)
-        w->setParent(this);
+        w->setParent(m_host);
     m_columns = 0;
     relayout(width() > 0 ? width() : m_minimum * 3);
+}
+
+QSize AdaptiveGrid::sizeHint() const
+{
+    return m_grid->totalSizeHint();
 }
 
 QSize AdaptiveGrid::minimumSizeHint() const
@@ -163,7 +169,7 @@ QSize AdaptiveGrid::minimumSizeHint() const
     int width = 0;
     for (const QWidget* w : m_widgets)
         width = std::max(width, w->minimumSizeHint().width());
-    return {width, QWidget::minimumSizeHint().height()};
+    return {width, m_grid->totalMinimumSize().height()};
 }
 
 int AdaptiveGrid::heightForWidth(int width) const
@@ -198,6 +204,15 @@ void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout(event->size().width());
+    m_host->setGeometry(rect());
+}
+
+bool AdaptiveGrid::event(QEvent* event)
+{
+    // The tiles' sizes changed: the grid's own size follows, as a layout on the grid would make it.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 void AdaptiveGrid::relayout(int width)
@@ -216,6 +231,7 @@ void AdaptiveGrid::relayout(int width)
         m_grid->setColumnStretch(c, 1);
     for (QWidget* w : m_widgets)
         w->show();
+    updateGeometry();
 }
 
 Popover::Popover(QWidget* content, QWidget* parent)

@@ -51,6 +51,7 @@ public:
     explicit AdaptiveGrid(int minimumColumnWidth = 150, int spacing = 10, QWidget* parent = nullptr);
     void setWidgets(const std::vector<QWidget*>& widgets);
     int columns() const { return m_columns; }
+    QSize sizeHint() const override;
     /// As narrow as one column: the grid takes fewer columns when it gets narrower, so the columns it has
     /// now must not hold it wide.
     QSize minimumSizeHint() const override;
@@ -60,11 +61,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void relayout(int width);
     int columnsFor(int width) const;
     std::vector<QWidget*> m_widgets;
+    // The tiles lie in a layout of a widget within: a layout on the grid itself would answer a parent's
+    // question for the height at a width with the columns it has now, not with those of that width, and
+    // the height it gets would then depend on the order in which the layouts run.
+    QWidget* m_host;
     QGridLayout* m_grid;
     int m_minimum;
     int m_columns = 0;

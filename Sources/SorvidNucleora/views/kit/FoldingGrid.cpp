@@ -46,27 +46,20 @@ FoldingGrid::FoldingGrid(int columnSpacing, int rowSpacing, QWidget* parent)
     m_grid->setVerticalSpacing(rowSpacing);
 }
 
-void FoldingGrid::addRow(std::vector<Cell> cells)
+void FoldingGrid::setRows(std::vector<std::vector<Cell>> rows, QWidget* footer)
 {
-    for (const Cell& cell : cells)
-        if (cell.widget) {
-            cell.widget->setParent(m_host);
-            cell.widget->show();
-        }
-    m_rows.push_back(std::move(cells));
-    m_perLine = 0;
-    relayout(columnsFor(m_sized ? width() : QWIDGETSIZE_MAX));
-}
-
-void FoldingGrid::setFooter(QWidget* footer)
-{
-    if (m_footer)
-        m_footer->deleteLater();
-    m_footer = footer;
-    if (m_footer) {
-        m_footer->setParent(m_host);
-        m_footer->show();
+    for (const auto& row : rows)
+        for (const Cell& cell : row)
+            if (cell.widget) {
+                cell.widget->setParent(m_host);
+                cell.widget->show();
+            }
+    if (footer) {
+        footer->setParent(m_host);
+        footer->show();
     }
+    m_rows = std::move(rows);
+    m_footer = footer;
     m_perLine = 0;
     relayout(columnsFor(m_sized ? width() : QWIDGETSIZE_MAX));
 }

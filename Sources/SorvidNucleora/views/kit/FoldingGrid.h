@@ -24,10 +24,9 @@ public:
     };
 
     FoldingGrid(int columnSpacing, int rowSpacing, QWidget* parent = nullptr);
-    /// Appends a row; the first row added is the header.
-    void addRow(std::vector<Cell> cells);
-    /// A widget across the whole width below the rows (a note on what is left out), or none.
-    void setFooter(QWidget* footer);
+    /// Sets the rows, the header first, and a widget across the whole width below them (a note on what
+    /// is left out), or none. Called once.
+    void setRows(std::vector<std::vector<Cell>> rows, QWidget* footer = nullptr);
     /// How many columns stand side by side on one line now.
     int columnsPerLine() const { return m_perLine; }
     /// The most columns per line that width holds: the columns a row has, when they all fit.

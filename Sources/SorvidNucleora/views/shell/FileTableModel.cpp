@@ -308,13 +308,16 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ToolTipRole) {
         QString hint;
-        // The file cell's hint starts with the whole name, which the cell may have to shorten.
+        // A cell's hint starts with its whole text, which the cell may have to shorten; in compare mode
+        // what the row offers follows.
         const auto help =
             column == FileTable::person || column == FileTable::file ? FileTable::rowHelp(m_analyzer, f) : std::nullopt;
-        if (help && column == FileTable::person)
-            return kit::plainToolTipText(*help);
         switch (column) {
-        case FileTable::person: hint = DetailRules::folderOrOwner(f); break;
+        case FileTable::person:
+            hint = DetailRules::folderOrOwner(f);
+            if (help)
+                hint += QLatin1String("\n") + *help;
+            break;
         case FileTable::type: hint = FileTable::kindText(f); break;
         case FileTable::file:
             hint = DetailRules::relativeName(f);
