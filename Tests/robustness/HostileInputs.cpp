@@ -9,6 +9,7 @@
 #include "engine/foundation/ArchiveExtractor.h"
 #include "engine/foundation/ArchiveSteps.h"
 #include "engine/foundation/BAMHeaderReader.h"
+#include "engine/foundation/BEDParser.h"
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/SimpleCSV.h"
 #include "engine/foundation/VCFParser.h"
@@ -441,6 +442,67 @@ std::vector<HostileCase> tableCases()
     return cases;
 }
 
+// ---- Records of one file ---------------------------------------------------------------------------------
+
+/// count VCF lines of one sample's call, at scattered positions and names, so that a gzip of them inflates
+/// some tenfold and passes the inflation ratio.
+QByteArray vcfLines(int count)
+{
+    QByteArray text = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\n";
+    std::uint32_t state = 7;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        text += QByteArray::number(1 + state % 22) + "\t" + QByteArray::number(state >> 4) + "\trs"
+              + QByteArray::number(state % 100000000u) + "\t" + "ACGT"[state >> 30] + "\t" + "ACGT"[(state >> 28) & 3]
+              + "\t.\t.\t.\tGT\t0/1\n";
+    }
+    return text;
+}
+
+/// The records of the one file that comes out of the archive in folder, read by reader.
+std::string unpackedRecords(const fs::path& archive, const DNAContentReader& reader)
+{
+    const std::vector<fs::path> unpacked = ArchiveExtractor::extract(archive);
+    if (unpacked.size() != 1)
+        wrong("the archive did not unpack to one file");
+    return std::to_string(reader.read(unpacked.front(), {}, {}).summary().totalRecords) + " records";
+}
+
+std::vector<HostileCase> recordCases()
+{
+    std::vector<HostileCase> cases;
+    cases.push_back(
+        {.name = "bed-many-regions",
+         .attack = "a BED of 30 MB of \"1\\t0\\t1\" lines, 5 million regions (before: 1.79 GB, 8.75 s)",
+         .write =
+             [](const fs::path& folder) { write(folder / "regions.bed", QByteArray("1\t0\t1\n").repeated(5'000'000)); },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(BEDParser().read(folder / "regions.bed", {}, {}).summary().totalRecords)
+                      + " regions";
+             }});
+    cases.push_back({.name = "chip-gzip-records",
+                     .attack =
+                         "a kit.txt.gz of 1.2 million chip records, read with a bound of 1 million records (the "
+                         "application's is 60 million, which tiny lines inflated a hundredfold reach from some 7 MB)",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "kit.txt.gz",
+                                   gzipMember("# rsid\tchromosome\tposition\tgenotype\n" + chipLines(1'200'000, 3)));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return unpackedRecords(folder / "kit.txt.gz", CSVGenotypeParser(1'000'000));
+                         }});
+    cases.push_back(
+        {.name = "vcf-gzip-records",
+         .attack = "a calls.vcf.gz of 1.2 million sites, read with a bound of 1 million records (the "
+                   "application's is 60 million)",
+         .write = [](const fs::path& folder) { write(folder / "calls.vcf.gz", gzipMember(vcfLines(1'200'000))); },
+         .run = [](const fs::path& folder) { return unpackedRecords(folder / "calls.vcf.gz", VCFParser(1'000'000)); }});
+    return cases;
+}
+
 // ---- Imports ---------------------------------------------------------------------------------------------
 
 /// Runs an import that must be refused, and checks that the installed file is byte for byte as before and,
@@ -665,7 +727,7 @@ double peakMiB()
 std::vector<HostileCase> hostileCases()
 {
     std::vector<HostileCase> cases = scanCases();
-    for (auto more : {treeCases(), tableCases(), importCases()})
+    for (auto more : {treeCases(), tableCases(), recordCases(), importCases()})
         cases.insert(cases.end(), more.begin(), more.end());
     return cases;
 }

@@ -1,7 +1,13 @@
+#include "engine/foundation/BEDParser.h"
+#include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LoadedContent.h"
+#include "engine/foundation/VCFParser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace sorvid;
 
@@ -132,4 +138,40 @@ TEST(LoadedContent, RecordEqualityAndHashing)
 
     EXPECT_EQ(std::hash<LineLocation>()({3, 8}), std::hash<LineLocation>()({3, 8}));
     EXPECT_NE(std::hash<LineLocation>()({3, 8}), std::hash<LineLocation>()({8, 3}));
+}
+
+// Each reader that keeps a record per line takes a file up to its bound and refuses one record more, with a
+// description that names the bound; the bound counts records kept, not the header or lines left out (a BED region that
+// ends before it starts).
+TEST(LoadedContent, ReadersRefuseRecordsPastTheirBound)
+{
+    struct Case {
+        const char* name;
+        std::function<LoadedContent(const std::filesystem::path&)> read;
+        QByteArray head;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {"chip.txt", [](const auto& f) { return CSVGenotypeParser(3).read(f, noProgress, [] { return false; }); },
+         "# rsid\tchromosome\tposition\tgenotype\n", "rs1\t1\t1\tAA\n"},
+        {"calls.vcf", [](const auto& f) { return VCFParser(3).read(f, noProgress, [] { return false; }); },
+         "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\n",
+         "1\t5\t.\tA\tG\t50\tPASS\t.\tGT\t0/1\n"},
+        {"regions.bed", [](const auto& f) { return BEDParser(3).read(f, noProgress, [] { return false; }); },
+         "track name=x\nchr1\t9\t1\n", "1\t0\t1\n"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / c.name;
+        test::writeFile(file, (c.head + c.line.repeated(3)).toStdString());
+        EXPECT_EQ(c.read(file).summary().totalRecords, 3);
+        test::writeFile(file, (c.head + c.line.repeated(4)).toStdString());
+        try {
+            c.read(file);
+            ADD_FAILURE() << "a record past the bound was kept";
+        } catch (const FileStreamingError& error) {
+            EXPECT_EQ(error.detail(), QStringLiteral("mehr als 3 Datensätze in einer Datei"));
+        }
+    }
 }

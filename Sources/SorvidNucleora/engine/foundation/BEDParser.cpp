@@ -59,7 +59,12 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
                               const CancelCheck& isCancelled) const
 {
     std::vector<BEDRegionRecord> regions;
-    std::unordered_map<std::string, std::int64_t> counts;
+    // Per chromosome as written: its name, decoded once and shared by every region on it, and its count.
+    struct Chromosome {
+        QString name;
+        std::int64_t count = 0;
+    };
+    std::unordered_map<std::string, Chromosome> chromosomes;
     std::vector<std::string> chromosomeOrder; // first appearance, for a stable sort without hash order
     std::int64_t totalSpan = 0;
     std::int64_t candidate = 0;
@@ -90,13 +95,18 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
                 throw FileStreamingError::invalidFormat(QStringLiteral("die Summe der Regionen ist zu groß"));
             totalSpan = *span;
 
-            auto [it, inserted] = counts.try_emplace(std::string(fields[0]), 0);
-            if (inserted)
+            if (std::int64_t(regions.size()) >= m_largestRegions)
+                throw FileStreamingError::invalidFormat(
+                    QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(m_largestRegions));
+            auto [it, inserted] = chromosomes.try_emplace(std::string(fields[0]));
+            if (inserted) {
+                it->second.name = decodeUtf8(fields[0]);
                 chromosomeOrder.push_back(it->first);
-            ++it->second;
+            }
+            ++it->second.count;
 
             BEDRegionRecord record;
-            record.chromosome = decodeUtf8(fields[0]);
+            record.chromosome = it->second.name;
             record.chromStart = *start;
             record.chromEnd = *end;
             // Put together piece by piece: a chromosome name may itself hold "%2".
@@ -109,6 +119,10 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
             if (count >= 6)
                 record.strand = decodeUtf8(fields[5]);
             record.location = location;
+            // Grow by doubling, but never past the bound.
+            if (regions.size() == regions.capacity())
+                regions.reserve(std::size_t(
+                    std::min(std::max<std::int64_t>(2 * std::int64_t(regions.capacity()), 1024), m_largestRegions)));
             regions.push_back(std::move(record));
         },
         {.maximumLineLength = maximumBEDLineLength});
@@ -116,7 +130,7 @@ LoadedContent BEDParser::read(const std::filesystem::path& file, const ProgressF
     std::vector<std::pair<QString, std::int64_t>> chromosomeCounts;
     chromosomeCounts.reserve(chromosomeOrder.size());
     for (const std::string& name : chromosomeOrder)
-        chromosomeCounts.emplace_back(decodeUtf8(name), counts[name]);
+        chromosomeCounts.emplace_back(chromosomes[name].name, chromosomes[name].count);
     std::stable_sort(chromosomeCounts.begin(), chromosomeCounts.end(),
                      [](const auto& a, const auto& b) { return chromosomeBefore(a.first, b.first); });
 

@@ -269,7 +269,7 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
     std::int64_t damagedLines = 0;
     // The header's cells and the rows of a generic table are kept as text, one string each.
     TableBudget budget(toQString(file.filename()));
-    auto records = std::make_shared<VariantList>();
+    auto records = std::make_shared<VariantList>(m_largestRecords);
     bytetext::RowEstimate estimate(fileSize(file).value_or(0));
     std::vector<std::vector<QString>> rows;
     std::vector<QString> rawLines;

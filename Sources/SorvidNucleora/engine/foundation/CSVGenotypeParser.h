@@ -17,6 +17,12 @@ namespace sorvid {
 
 class CSVGenotypeParser : public DNAContentReader {
 public:
+    /// largestRecords bounds the variant records of one file (see largestVariantRecords).
+    explicit CSVGenotypeParser(std::size_t largestRecords = largestVariantRecords)
+        : m_largestRecords(largestRecords)
+    {
+    }
+
     LoadedContent read(const std::filesystem::path& file, const ProgressFn& progress,
                        const CancelCheck& isCancelled) const override;
 
@@ -31,6 +37,9 @@ public:
     /// The field delimiter that a header line sets for the lines after it: a tab when tabs outnumber both
     /// commas and semicolons, else a semicolon when semicolons outnumber commas, else a comma.
     static char delimiterOf(std::string_view header);
+
+private:
+    std::size_t m_largestRecords;
 };
 
 } // namespace sorvid

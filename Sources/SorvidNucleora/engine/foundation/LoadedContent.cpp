@@ -22,7 +22,7 @@ void VariantList::reserve(std::size_t rows)
 
 void VariantList::reserve(std::size_t rows, std::size_t textBytes)
 {
-    m_rows.reserve(rows);
+    m_rows.reserve(std::min(rows, m_largestRows));
     m_arena.reserve(std::min<std::size_t>(textBytes, std::numeric_limits<std::uint32_t>::max()));
 }
 
@@ -40,6 +40,12 @@ void VariantList::append(const Fields& fields)
         total += s.size();
     if (m_arena.size() + total > std::numeric_limits<std::uint32_t>::max())
         throw FileStreamingError::invalidFormat(QStringLiteral("zu viele Daten für eine Datei"));
+    if (m_rows.size() >= m_largestRows)
+        throw FileStreamingError::invalidFormat(
+            QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(qulonglong(m_largestRows)));
+    // Grow by doubling, but never past the bound: the last step would reserve up to twice what is allowed.
+    if (m_rows.size() == m_rows.capacity())
+        m_rows.reserve(std::min(std::max<std::size_t>(2 * m_rows.capacity(), 1024), m_largestRows));
 
     Row row{};
     row.position = fields.position;

@@ -69,9 +69,21 @@ struct GenomicVariantRecord {
     bool operator==(const GenomicVariantRecord&) const = default;
 };
 
+/// The most variant records one file may hold. The largest real files hold far fewer: a whole-genome VCF
+/// some 5 million sites, the largest chips about 2.5 million markers. Past it the file is refused rather than
+/// kept: a compressed file of tiny lines inflates a hundredfold, and each record keeps a row of 56 bytes and
+/// its texts, so that without a bound a kit of a few tens of MB asks for many GB.
+constexpr std::size_t largestVariantRecords = 60'000'000;
+
 /// The variant records of one file. Row i has id i. Append while reading, then share it read-only.
 class VariantList {
 public:
+    /// largestRows is the most rows append takes before it refuses the file.
+    explicit VariantList(std::size_t largestRows = largestVariantRecords)
+        : m_largestRows(largestRows)
+    {
+    }
+
     struct Fields {
         std::string_view name;
         std::string_view chromosome;
@@ -93,7 +105,8 @@ public:
     void reserve(std::size_t rows, std::size_t textBytes);
     /// Bytes of text held so far.
     std::size_t textBytes() const { return m_arena.size(); }
-    /// Appends a row; throws FileStreamingError::invalidFormat when the texts outgrow the arena.
+    /// Appends a row; throws FileStreamingError::invalidFormat when the texts outgrow the arena or the rows
+    /// would pass largestRows ("mehr als N Datensätze in einer Datei").
     void append(const Fields& fields);
 
     std::size_t size() const { return m_rows.size(); }
@@ -134,6 +147,7 @@ private:
     std::string_view text(std::size_t index, int slot) const;
     std::uint32_t slotLength(std::size_t index, int slot) const;
 
+    std::size_t m_largestRows;
     std::vector<Row> m_rows;
     std::string m_arena;
     std::vector<std::string> m_chromosomes;

@@ -127,7 +127,7 @@ bool VCFParser::decodeGenotype(std::string_view gt, std::string_view ref, std::s
 LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressFn& progress,
                               const CancelCheck& isCancelled) const
 {
-    auto records = std::make_shared<VariantList>();
+    auto records = std::make_shared<VariantList>(m_largestRecords);
     bytetext::RowEstimate estimate(fileSize(file).value_or(0));
     bytetext::ChromosomeTally tally;
     std::optional<QString> fileFormat, reference, fileDate, source;

@@ -17,6 +17,12 @@ namespace sorvid {
 
 class VCFParser : public DNAContentReader {
 public:
+    /// largestRecords bounds the variant records of one file (see largestVariantRecords).
+    explicit VCFParser(std::size_t largestRecords = largestVariantRecords)
+        : m_largestRecords(largestRecords)
+    {
+    }
+
     LoadedContent read(const std::filesystem::path& file, const ProgressFn& progress,
                        const CancelCheck& isCancelled) const override;
 
@@ -34,6 +40,9 @@ public:
     /// would be longer than limit bytes; the length is added up before anything is written.
     static bool decodeGenotype(std::string_view gt, std::string_view ref, std::string_view alt, std::string& out,
                                std::size_t limit = SIZE_MAX);
+
+private:
+    std::size_t m_largestRecords;
 };
 
 } // namespace sorvid
