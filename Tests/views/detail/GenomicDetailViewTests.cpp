@@ -25,6 +25,7 @@
 #include "views/kit/Disclosure.h"
 #include "views/kit/Table.h"
 #include "views/kit/Text.h"
+#include "views/kit/Theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +33,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,6 +159,36 @@ TEST_F(DetailPaneTest, LoadPromptProgressCancelRetryAndErrors)
     EXPECT_EQ(static_cast<LoadErrorBox*>(pane.loadSection())->shownText(),
               QStringLiteral("Invalid file format: Zeile 3"));
     analyzer.setReaderChoice([](const fs::path& p) -> const DNAContentReader& { return contentReaderFor(p); });
+}
+
+TEST_F(DetailPaneTest, ThePaneShowsThatTabHasBroughtTheKeyboardToItAndThePageKeysScrollIt)
+{
+    auto pane = loadedPane(QStringLiteral("genome_Peter.txt"));
+    pane->resize(700, 400);
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    QApplication::processEvents();
+    // The pixels of the accent colour along the pane's left and right edges, where a ring of focus is drawn.
+    const auto accentOnEdge = [&] {
+        const QImage image = pane->grab().toImage();
+        const QColor accent = kit::Theme::current().accent();
+        int count = 0;
+        for (int y = 8; y < image.height() - 8; ++y)
+            for (int x : {1, pane->width() - 2})
+                if (QColor(image.pixel(x, y)) == accent)
+                    ++count;
+        return count;
+    };
+    EXPECT_EQ(accentOnEdge(), 0);
+    pane->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), pane.get());
+    EXPECT_GT(accentOnEdge(), 100);
+    QTest::keyClick(pane.get(), Qt::Key_PageDown);
+    EXPECT_GT(pane->verticalScrollBar()->value(), 0);
+    pane->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(accentOnEdge(), 0);
 }
 
 TEST_F(DetailPaneTest, ContentOfAnotherFileIsNeverShown)

@@ -28,6 +28,7 @@
 #include "views/haplogroups/YHaplogroupCard.h"
 #include "views/haplogroups/YSTRCard.h"
 #include "views/interpretation/AncestryCard.h"
+#include "views/kit/FocusRing.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Theme.h"
 
@@ -67,6 +68,9 @@ GenomicDetailView::GenomicDetailView(const DNAFileSummary& file, DNAFileAnalyzer
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab stops at the pane so that the page keys and arrows scroll it, also where it holds no control;
+    // being frameless, it shows that it has the keyboard by a ring over its edge.
+    new kit::FocusRing(this);
     connect(&analyzer, &DNAFileAnalyzer::fileLoadingChanged, this, [this] { refreshLoadSection(); });
     connect(&analyzer, &DNAFileAnalyzer::loadedContentChanged, this, [this] { refreshLoadSection(); });
     connect(&analyzer, &DNAFileAnalyzer::errorMessageChanged, this, [this] { refreshLoadSection(); });

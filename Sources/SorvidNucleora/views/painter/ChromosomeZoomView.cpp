@@ -8,6 +8,7 @@
 #include "platform/text/Numbers.h"
 #include "views/coordinates/CytobandStrip.h"
 #include "views/kit/Buttons.h"
+#include "views/kit/FocusRing.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -328,23 +329,6 @@ QString ChromosomeZoomTracks::toolTipAt(QPoint point) const
          + QStringLiteral(" · ") + (ancestor ? ancestor->name : t("painter.unassigned"));
 }
 
-/// The ring of keyboard focus around a frameless area, in the accent colour.
-class ChromosomeZoomView::FocusRing : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kit::Theme::current().accent(), focusRingWidth));
-        painter.setBrush(Qt::NoBrush);
-        const double inset = focusRingWidth / 2.0;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
-    }
-};
-
 ChromosomeZoomView::ChromosomeZoomView(QWidget* parent)
     : QWidget(parent)
     , m_back(kit::translatedButton("painter.zoom.back", QStringLiteral("chevron.left")))
@@ -355,7 +339,6 @@ ChromosomeZoomView::ChromosomeZoomView(QWidget* parent)
     , m_factor(new kit::Label({}, kit::TextStyle::body))
     , m_scroll(new QScrollArea)
     , m_tracks(new ChromosomeZoomTracks)
-    , m_focusRing(new FocusRing(this))
 {
     m_title->bold();
     m_slider->setRange(0, sliderSteps);
@@ -404,28 +387,13 @@ ChromosomeZoomView::ChromosomeZoomView(QWidget* parent)
     m_scroll->viewport()->installEventFilter(this);
     // The tracks take no focus of their own: the area does, so that the arrows scroll a zoomed chromosome,
     // and being frameless it shows the keyboard by a ring drawn over its edge.
-    m_focusRing->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_focusRing->hide();
-    m_scroll->installEventFilter(this);
+    new kit::FocusRing(m_scroll);
 }
 
 bool ChromosomeZoomView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         fitWidth();
-    if (watched == m_scroll) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::Move:
-        case QEvent::Resize:
-            m_focusRing->setGeometry(m_scroll->geometry());
-            m_focusRing->setVisible(m_scroll->hasFocus());
-            m_focusRing->raise();
-            break;
-        default: break;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

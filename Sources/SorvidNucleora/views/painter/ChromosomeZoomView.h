@@ -132,8 +132,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class FocusRing;
-    static constexpr int focusRingWidth = 2;
     void fitWidth();
     void refreshButtons();
 
@@ -148,7 +146,6 @@ private:
     kit::Label* m_factor;
     QScrollArea* m_scroll;
     ChromosomeZoomTracks* m_tracks;
-    FocusRing* m_focusRing;
 };
 
 } // namespace sorvid
