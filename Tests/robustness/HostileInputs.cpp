@@ -2,6 +2,7 @@
 
 #include "ReferencePackages.h"
 #include "engine/bigy/BigYMatchParser.h"
+#include "engine/comparison/GenotypeLoader.h"
 #include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
@@ -459,13 +460,19 @@ QByteArray vcfLines(int count)
     return text;
 }
 
-/// The records of the one file that comes out of the archive in folder, read by reader.
-std::string unpackedRecords(const fs::path& archive, const DNAContentReader& reader)
+/// The one file that comes out of the archive.
+fs::path unpackedFile(const fs::path& archive)
 {
     const std::vector<fs::path> unpacked = ArchiveExtractor::extract(archive);
     if (unpacked.size() != 1)
         wrong("the archive did not unpack to one file");
-    return std::to_string(reader.read(unpacked.front(), {}, {}).summary().totalRecords) + " records";
+    return unpacked.front();
+}
+
+/// The records of the one file that comes out of the archive, read by reader.
+std::string unpackedRecords(const fs::path& archive, const DNAContentReader& reader)
+{
+    return std::to_string(reader.read(unpackedFile(archive), {}, {}).summary().totalRecords) + " records";
 }
 
 std::vector<HostileCase> recordCases()
@@ -500,6 +507,32 @@ std::vector<HostileCase> recordCases()
                    "application's is 60 million)",
          .write = [](const fs::path& folder) { write(folder / "calls.vcf.gz", gzipMember(vcfLines(1'200'000))); },
          .run = [](const fs::path& folder) { return unpackedRecords(folder / "calls.vcf.gz", VCFParser(1'000'000)); }});
+    cases.push_back(
+        {.name = "chip-gzip-genotypes",
+         .attack = "a kit.txt.gz of 1.2 million chip records loaded for a comparison with names, under a bound of 16 "
+                   "MiB of kept calls and names (the application's is 384 MiB; before: 700 MB of one tiny line "
+                   "repeated, 64 million calls, compared with itself took 2.77 GB and 15.9 s)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "kit.txt.gz",
+                       gzipMember("# rsid\tchromosome\tposition\tgenotype\n" + chipLines(1'200'000, 5)));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 const auto loaded = AutosomalComparer::load(unpackedFile(folder / "kit.txt.gz"), true, {}, 16 << 20);
+                 return std::to_string(loaded.count) + " markers";
+             }});
+    cases.push_back(
+        {.name = "vcf-gzip-genotypes",
+         .attack = "a calls.vcf.gz of 1.2 million sites loaded for a comparison, under a bound of 16 MiB of kept "
+                   "calls and sites (the application's is 384 MiB)",
+         .write = [](const fs::path& folder) { write(folder / "calls.vcf.gz", gzipMember(vcfLines(1'200'000))); },
+         .run =
+             [](const fs::path& folder) {
+                 const auto loaded =
+                     AutosomalComparer::loadVCF(unpackedFile(folder / "calls.vcf.gz"), false, {}, 16 << 20);
+                 return std::to_string(loaded.count) + " markers";
+             }});
     return cases;
 }
 

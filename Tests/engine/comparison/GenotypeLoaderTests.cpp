@@ -2,6 +2,7 @@
 // and skipped, VCF sites and the homozygous-reference filling between two VCFs.
 
 #include "engine/comparison/GenotypeLoader.h"
+#include "engine/content/FailureText.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "support/TestSupport.h"
 
@@ -201,5 +202,64 @@ TEST(GenotypeLoader, UnreadableFileAndCancellation)
         ADD_FAILURE() << "a cancelled load returned";
     } catch (const FileStreamingError& error) {
         EXPECT_TRUE(error.isCancellation());
+    }
+}
+
+TEST(GenotypeLoader, FileOfTinyLinesRefusedPastTheBoundOfKeptBytes)
+{
+    // Lines of distinct markers with names, and repeats of one line, which all stay kept until the end.
+    std::string distinct = "rsid\tchromosome\tposition\tgenotype\n";
+    std::string repeated = distinct;
+    for (int i = 1; i <= 100'000; ++i) {
+        distinct += "rs" + std::to_string(i) + "\t1\t" + std::to_string(i) + "\tAG\n";
+        repeated += "rs1\t1\t1\tAA\n";
+    }
+    test::TempDir dir;
+    test::writeFile(dir.path() / "distinct.txt", distinct);
+    test::writeFile(dir.path() / "repeated.txt", repeated);
+    constexpr std::size_t bound = 1 << 20;
+    for (const char* name : {"distinct.txt", "repeated.txt"}) {
+        SCOPED_TRACE(name);
+        try {
+            load(dir.path() / name, true, {}, bound);
+            ADD_FAILURE() << "a file past the bound was loaded";
+        } catch (const FileStreamingError& error) {
+            EXPECT_EQ(error.kind(), FileStreamingError::Kind::invalidFormat);
+            EXPECT_EQ(error.detail(), QStringLiteral("mehr als 1 MiB Daten aus einer Datei"));
+            EXPECT_EQ(localizedFailure(error.description(), AppLanguage::en),
+                      QStringLiteral("Invalid file format: more than 1 MiB of data from one file"));
+        }
+        // Without names the repeats keep ten bytes a line and pass; under a larger bound both load whole.
+        EXPECT_EQ(load(dir.path() / name, false, {}, 4 * bound).byPosition.size(),
+                  name == std::string("distinct.txt") ? 100'000u : 1u);
+        EXPECT_EQ(load(dir.path() / name, true, {}, 8 * bound).byName.size(),
+                  name == std::string("distinct.txt") ? 100'000u : 1u);
+    }
+}
+
+TEST(GenotypeLoader, BuilderGrowsUpToTheBoundAndNoFurther)
+{
+    // Doubling alone would leave the arrays at up to twice the bound when the last step is taken.
+    constexpr std::size_t bound = 3 << 20;
+    for (const bool withSites : {false, true}) {
+        SCOPED_TRACE(withSites ? "with sites" : "calls only");
+        GenotypesBuilder builder(false, withSites, bound);
+        std::int64_t taken = 0;
+        try {
+            for (std::int64_t position = 1;; ++position) {
+                if (withSites)
+                    builder.addSite(key(2, position), 'A');
+                builder.addCall(2, position, "AC", {});
+                ++taken;
+                ASSERT_LE(builder.keptBytes(), bound);
+            }
+        } catch (const FileStreamingError& error) {
+            EXPECT_EQ(error.kind(), FileStreamingError::Kind::invalidFormat);
+        }
+        // Most of the bound is spent before the refusal: a last step is refused when it would add less than
+        // an eighth, so that at least four fifths are filled.
+        const std::size_t perCall = withSites ? 19 : 10;
+        EXPECT_GE(double(taken) * double(perCall), 0.8 * double(bound - bound / 64));
+        EXPECT_LE(builder.keptBytes(), bound);
     }
 }

@@ -107,9 +107,10 @@ std::optional<ChipColumns> chipColumns(std::string_view candidate, char delimite
     return columns;
 }
 
-Genotypes loadChipTable(const std::filesystem::path& file, bool keepNames, const ProgressFn& progress)
+Genotypes loadChipTable(const std::filesystem::path& file, bool keepNames, const ProgressFn& progress,
+                        std::size_t largestKeptBytes)
 {
-    GenotypesBuilder builder(keepNames, false);
+    GenotypesBuilder builder(keepNames, false, largestKeptBytes);
     Reservation reservation(file, false);
     std::optional<ChipColumns> columns;
     char delimiter = ',';
@@ -200,9 +201,13 @@ private:
         if (!isBase(ref))
             return 0;
 
-        m_alleles.clear();
-        m_alleles.push_back(m_fields[3]);
-        bytetext::forEachNonEmpty(m_fields[4], ',', [&](std::string_view alt) { m_alleles.push_back(alt); });
+        // One byte an allele, its base or 0 when it is no single base: a line of many ALT alleles costs a
+        // fraction of its length, and each allele of the call is found at once.
+        m_alleleBases.clear();
+        m_alleleBases.push_back(ref);
+        bytetext::forEachNonEmpty(m_fields[4], ',', [&](std::string_view alt) {
+            m_alleleBases.push_back(alt.size() == 1 ? upper(alt.front()) : 0);
+        });
 
         const auto gtIndex = bytetext::indexOfNonEmpty(m_fields[8], ':', "GT");
         if (!gtIndex)
@@ -216,11 +221,11 @@ private:
         bytetext::forEachNonEmpty(*gt, '/', [&](std::string_view slashed) {
             bytetext::forEachNonEmpty(slashed, '|', [&](std::string_view piece) {
                 const auto index = parseUnsigned(piece);
-                if (!index || *index >= m_alleles.size() || m_alleles[std::size_t(*index)].size() != 1) {
+                if (!index || *index >= m_alleleBases.size() || m_alleleBases[std::size_t(*index)] == 0) {
                     usable = false;
                     return;
                 }
-                m_bases.push_back(upper(m_alleles[std::size_t(*index)].front()));
+                m_bases.push_back(m_alleleBases[std::size_t(*index)]);
             });
         });
         if (!usable)
@@ -234,22 +239,24 @@ private:
 
     GenotypesBuilder& m_builder;
     std::vector<std::string_view> m_fields;
-    std::vector<std::string_view> m_alleles;
+    std::vector<char> m_alleleBases;
     std::string m_bases;
 };
 
 } // namespace
 
-Genotypes load(const std::filesystem::path& file, bool keepNames, const ProgressFn& progress)
+Genotypes load(const std::filesystem::path& file, bool keepNames, const ProgressFn& progress,
+               std::size_t largestKeptBytes)
 {
     if (equalsNoCase(file.extension().string(), ".vcf"))
-        return loadVCF(file, keepNames, progress);
-    return loadChipTable(file, keepNames, progress);
+        return loadVCF(file, keepNames, progress, largestKeptBytes);
+    return loadChipTable(file, keepNames, progress, largestKeptBytes);
 }
 
-Genotypes loadVCF(const std::filesystem::path& file, bool keepNames, const ProgressFn& progress)
+Genotypes loadVCF(const std::filesystem::path& file, bool keepNames, const ProgressFn& progress,
+                  std::size_t largestKeptBytes)
 {
-    GenotypesBuilder builder(keepNames, true);
+    GenotypesBuilder builder(keepNames, true, largestKeptBytes);
     Reservation reservation(file, true);
     VCFLineReader reader(builder);
     FileStreamingReader::scanLines(file, FileStreamingReader::defaultChunkSize, progress, {},

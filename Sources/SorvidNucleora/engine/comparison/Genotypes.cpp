@@ -1,5 +1,7 @@
 #include "engine/comparison/Genotypes.h"
 
+#include "engine/foundation/FileStreamingError.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -24,21 +26,43 @@ bool strictlyAscending(const std::vector<MarkerKey>& keys)
     return std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end();
 }
 
-/// Calls visit(key, entries) for every distinct key in ascending order, with the indexes of the key's
-/// entries in keys, in file order.
-template <typename Visit>
-void forEachKeyRun(const std::vector<MarkerKey>& keys, Visit&& visit)
+/// The indexes of keys ordered by key, entries of one key in file order. Four bytes a key, and no
+/// buffer of a stable sort: the index breaks ties.
+std::vector<std::uint32_t> keyOrder(const std::vector<MarkerKey>& keys)
 {
-    std::vector<std::size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t j = i + 1;
-        while (j < order.size() && keys[order[j]] == keys[order[i]])
-            ++j;
-        visit(keys[order[i]], std::span<const std::size_t>(order.data() + i, j - i));
-        i = j;
+    std::vector<std::uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b] || (keys[a] == keys[b] && a < b); });
+    return order;
+}
+
+/// Calls visit(entries) for the entries of every distinct key in ascending order: their indexes in keys, in
+/// file order. Then leaves keys sorted and distinct in place, so that the file's keys are never held twice.
+template <typename Visit>
+void forEachKeyRun(std::vector<MarkerKey>& keys, Visit&& visit)
+{
+    {
+        const std::vector<std::uint32_t> order = keyOrder(keys);
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t j = i + 1;
+            while (j < order.size() && keys[order[j]] == keys[order[i]])
+                ++j;
+            visit(std::span<const std::uint32_t>(order.data() + i, j - i));
+            i = j;
+        }
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+/// Gives back the unused part of an array when it is at least half: a copy costs the array's size again
+/// for a moment, which a load near its bound should not pay for little.
+template <typename Container>
+void shrinkWhenWorthIt(Container& container)
+{
+    if (container.size() < container.capacity() / 2)
+        container.shrink_to_fit();
 }
 
 std::optional<std::size_t> indexOf(const std::vector<MarkerKey>& keys, MarkerKey key)
@@ -83,27 +107,25 @@ std::optional<std::pair<MarkerKey, GenotypeCode>> NameMap::find(std::string_view
     return std::pair{it->key, it->code};
 }
 
-void NameMap::add(std::string_view name, MarkerKey key, GenotypeCode code)
+NameMap NameMap::fromEntries(std::vector<char> text, std::vector<Entry> entries)
 {
-    // Offsets are 32-bit; an arena of 4 GiB of names is far beyond any raw-data file.
-    if (m_text.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
-        return;
-    m_entries.push_back({std::uint32_t(m_text.size()), std::uint32_t(name.size()), key, code});
-    m_text.append(name);
-}
-
-void NameMap::finish()
-{
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [&](const Entry& a, const Entry& b) { return name(a) < name(b); });
+    NameMap map;
+    map.m_text = std::move(text);
+    // Offsets ascend in file order, so they order the entries of one name without a stable sort's buffer.
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const std::string_view x = map.name(a), y = map.name(b);
+        return x < y || (x == y && a.offset < b.offset);
+    });
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (i + 1 < m_entries.size() && name(m_entries[i + 1]) == name(m_entries[i]))
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i + 1 < entries.size() && map.name(entries[i + 1]) == map.name(entries[i]))
             continue; // the later entry of one name stands
-        m_entries[kept++] = m_entries[i];
+        entries[kept++] = entries[i];
     }
-    m_entries.resize(kept);
-    m_entries.shrink_to_fit();
+    entries.resize(kept);
+    shrinkWhenWorthIt(entries);
+    map.m_entries = std::move(entries);
+    return map;
 }
 
 bool SiteList::contains(MarkerKey key) const
@@ -159,20 +181,113 @@ void fillReference(Genotypes& target, const Genotypes& other)
     target.byPosition = std::move(merged);
 }
 
-GenotypesBuilder::GenotypesBuilder(bool keepNames, bool variantOnly)
+namespace {
+
+/// The least a full array grows by, in elements.
+constexpr std::size_t smallestGrowth = 1024;
+
+/// The bytes of an rsID ("rs" and eight digits), for a reservation.
+constexpr std::size_t typicalNameLength = 10;
+constexpr std::size_t namedRowBytes = sizeof(NameMap::Entry) + typicalNameLength;
+
+/// Whether growing an array of capacity elements by growth is worth its copy, which holds the array twice
+/// for a moment: a file that leaves a step of less than an eighth is refused rather than copied again and
+/// again in ever smaller steps near the bound.
+bool worthGrowing(std::size_t capacity, std::size_t growth)
+{
+    return growth > 0 && growth >= capacity / 8;
+}
+
+template <typename Container>
+std::size_t capacityBytes(const Container& container)
+{
+    return container.capacity() * sizeof(typename Container::value_type);
+}
+
+} // namespace
+
+GenotypesBuilder::GenotypesBuilder(bool keepNames, bool variantOnly, std::size_t largestKeptBytes)
     : m_keepNames(keepNames)
     , m_variantOnly(variantOnly)
+    , m_largestKeptBytes(std::min<std::size_t>(largestKeptBytes, std::numeric_limits<std::uint32_t>::max()))
 {
+}
+
+std::size_t GenotypesBuilder::keptBytes() const
+{
+    return capacityBytes(m_keys) + capacityBytes(m_codes) + capacityBytes(m_siteKeys) + capacityBytes(m_siteBases)
+         + capacityBytes(m_nameEntries) + capacityBytes(m_nameText);
+}
+
+void GenotypesBuilder::refuse() const
+{
+    throw FileStreamingError::invalidFormat(
+        QStringLiteral("mehr als %1 MiB Daten aus einer Datei").arg(qulonglong(m_largestKeptBytes >> 20)));
+}
+
+std::size_t GenotypesBuilder::roomLeft() const
+{
+    // The last sixty-fourth is not handed out: near the bound each step takes half of what is left, and
+    // every step copies its arrays.
+    const std::size_t kept = keptBytes() + m_largestKeptBytes / 64;
+    return kept < m_largestKeptBytes ? m_largestKeptBytes - kept : 0;
+}
+
+template <typename First, typename Second>
+void GenotypesBuilder::makeRoomForRow(First& first, Second& second)
+{
+    if (first.size() < first.capacity() && second.size() < second.capacity())
+        return;
+    // Both arrays of a row grow together, by doubling but never past the bound: the last step would
+    // otherwise reserve up to twice what is allowed. Near the bound a step takes half of what is left, so
+    // that the other arrays keep room beside it.
+    const std::size_t rowBytes = sizeof(typename First::value_type) + sizeof(typename Second::value_type);
+    const std::size_t rows = std::min(std::max(first.capacity(), smallestGrowth), roomLeft() / rowBytes / 2);
+    if (!worthGrowing(first.capacity(), rows))
+        refuse();
+    first.reserve(first.capacity() + rows);
+    second.reserve(second.capacity() + rows);
+}
+
+template <typename Container>
+void GenotypesBuilder::makeRoom(Container& container, std::size_t more)
+{
+    if (container.capacity() - container.size() >= more)
+        return;
+    const std::size_t left = roomLeft() / sizeof(typename Container::value_type);
+    const std::size_t needed = container.size() + more - container.capacity();
+    const std::size_t growth = std::max(needed, std::min(std::max(container.capacity(), smallestGrowth), left / 2));
+    if (growth > left || !worthGrowing(container.capacity(), growth))
+        refuse();
+    container.reserve(container.capacity() + growth);
 }
 
 void GenotypesBuilder::reserve(std::size_t rows, bool withSites)
 {
+    // A hint from the file's size, as far as the bound allows, leaving names their share. Reserving at once
+    // spares the copies of growing, each of which holds an array twice for a moment; pages that are never
+    // filled are never touched.
+    m_expectedRows = rows;
+    const std::size_t rowBytes = sizeof(MarkerKey) + sizeof(GenotypeCode)
+                               + (withSites ? sizeof(MarkerKey) + sizeof(std::uint8_t) : 0)
+                               + (m_keepNames ? namedRowBytes : 0);
+    rows = std::min(rows, roomLeft() / rowBytes);
     m_keys.reserve(rows);
     m_codes.reserve(rows);
     if (withSites) {
         m_siteKeys.reserve(rows);
         m_siteBases.reserve(rows);
     }
+    if (!m_nameEntries.empty())
+        reserveNames();
+}
+
+void GenotypesBuilder::reserveNames()
+{
+    // Names are reserved once the first one comes, since many files name no marker.
+    const std::size_t rows = std::min(m_expectedRows, roomLeft() / namedRowBytes);
+    m_nameEntries.reserve(rows);
+    m_nameText.reserve(rows * typicalNameLength);
 }
 
 std::optional<GenotypeCode> GenotypesBuilder::addCall(int chromosome, std::int64_t position, std::string_view bases,
@@ -198,15 +313,24 @@ std::optional<GenotypeCode> GenotypesBuilder::addCall(int chromosome, std::int64
     if (!key)
         return std::nullopt;
     const GenotypeCode code = makeGenotypeCode(first, second);
+    makeRoomForRow(m_keys, m_codes);
     m_keys.push_back(*key);
     m_codes.push_back(code);
-    if (m_keepNames && !name.empty() && name != ".")
-        m_names.add(name, *key, code);
+    if (m_keepNames && !name.empty() && name != "." && name.size() <= NameMap::longestName
+        && m_nameText.size() + name.size() <= std::numeric_limits<std::uint32_t>::max()) {
+        if (m_nameEntries.capacity() == 0)
+            reserveNames();
+        makeRoom(m_nameEntries, 1);
+        makeRoom(m_nameText, name.size());
+        m_nameEntries.push_back({*key, std::uint32_t(m_nameText.size()), code, std::uint16_t(name.size())});
+        m_nameText.insert(m_nameText.end(), name.begin(), name.end());
+    }
     return code;
 }
 
 void GenotypesBuilder::addSite(MarkerKey key, char referenceBase)
 {
+    makeRoomForRow(m_siteKeys, m_siteBases);
     m_siteKeys.push_back(key);
     m_siteBases.push_back(std::uint8_t(referenceBase));
 }
@@ -230,42 +354,43 @@ Genotypes GenotypesBuilder::finish()
         // Files in genome order, the common case, need neither a sort nor a copy.
         for (std::size_t i = 0; i < m_keys.size(); ++i)
             countKey(m_keys[i], m_codes[i]);
-        map.keys = std::move(m_keys);
         map.codes = std::move(m_codes);
     } else {
-        map.keys.reserve(m_keys.size());
-        map.codes.reserve(m_keys.size());
-        forEachKeyRun(m_keys, [&](MarkerKey key, std::span<const std::size_t> entries) {
-            map.keys.push_back(key);
-            map.codes.push_back(m_codes[entries.back()]);
-            countKey(key, m_codes[entries.front()]);
+        std::vector<GenotypeCode> codes;
+        codes.reserve(m_keys.size());
+        forEachKeyRun(m_keys, [&](std::span<const std::uint32_t> entries) {
+            codes.push_back(m_codes[entries.back()]);
+            countKey(m_keys[entries.front()], m_codes[entries.front()]);
         });
-        m_keys = {};
         m_codes = {};
+        map.codes = std::move(codes);
     }
-    map.keys.shrink_to_fit();
-    map.codes.shrink_to_fit();
+    map.keys = std::move(m_keys);
+    shrinkWhenWorthIt(map.keys);
+    shrinkWhenWorthIt(map.codes);
 
     SiteList& sites = genotypes.sites;
     if (strictlyAscending(m_siteKeys)) {
-        sites.keys = std::move(m_siteKeys);
         sites.referenceBases = std::move(m_siteBases);
     } else {
-        forEachKeyRun(m_siteKeys, [&](MarkerKey key, std::span<const std::size_t> entries) {
+        std::vector<std::uint8_t> bases;
+        bases.reserve(m_siteKeys.size());
+        forEachKeyRun(m_siteKeys, [&](std::span<const std::uint32_t> entries) {
             // The REF of the last usable record of the key; listed only when none was usable.
             std::uint8_t base = 0;
-            for (std::size_t i : entries)
+            for (std::uint32_t i : entries)
                 if (m_siteBases[i] != 0)
                     base = m_siteBases[i];
-            sites.keys.push_back(key);
-            sites.referenceBases.push_back(base);
+            bases.push_back(base);
         });
+        m_siteBases = {};
+        sites.referenceBases = std::move(bases);
     }
-    sites.keys.shrink_to_fit();
-    sites.referenceBases.shrink_to_fit();
+    sites.keys = std::move(m_siteKeys);
+    shrinkWhenWorthIt(sites.keys);
+    shrinkWhenWorthIt(sites.referenceBases);
 
-    m_names.finish();
-    genotypes.byName = std::move(m_names);
+    genotypes.byName = NameMap::fromEntries(std::move(m_nameText), std::move(m_nameEntries));
     return genotypes;
 }
 

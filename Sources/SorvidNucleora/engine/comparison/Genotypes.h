@@ -58,12 +58,15 @@ struct GenotypeMap {
 /// in one arena.
 class NameMap {
 public:
+    /// Sixteen bytes a name besides its text.
     struct Entry {
-        std::uint32_t offset = 0; ///< of the name in the arena
-        std::uint32_t length = 0;
         MarkerKey key = 0;
+        std::uint32_t offset = 0; ///< of the name in the arena
         GenotypeCode code = 0;
+        std::uint16_t length = 0;
     };
+    /// Offsets are 32-bit and lengths 16-bit; a longer name is no marker name and is not kept.
+    static constexpr std::size_t longestName = 0xFFFF;
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -71,12 +74,12 @@ public:
     std::string_view name(const Entry& entry) const { return {m_text.data() + entry.offset, entry.length}; }
     std::optional<std::pair<MarkerKey, GenotypeCode>> find(std::string_view name) const;
 
-    /// Building: add in file order, then finish once; of two entries for one name the later stands.
-    void add(std::string_view name, MarkerKey key, GenotypeCode code);
-    void finish();
+    /// From names added in file order: entries[i] names text at its offset and length, offsets ascending.
+    /// Sorts the entries in place; of two entries for one name the later stands.
+    static NameMap fromEntries(std::vector<char> text, std::vector<Entry> entries);
 
 private:
-    std::string m_text;
+    std::vector<char> m_text;
     std::vector<Entry> m_entries;
 };
 
@@ -118,13 +121,24 @@ struct Genotypes {
 /// byName, sites, isVariantOnly and referenceCalls of target stay as they were.
 void fillReference(Genotypes& target, const Genotypes& other);
 
+/// The most one load may keep of a file, in bytes of its arrays' capacity: calls at ten bytes, sites at
+/// nine, names at sixteen and their text. A chip of 2.5 million markers loads in some 100 MiB with names,
+/// a whole-genome VCF of 5 million sites in some 105 MiB, and 235 MiB with an rsID at every site. A table
+/// of tiny lines ("rs1\t1\t1\tAA") inflated a hundredfold from a few MB of gzip kept 10 to 35 bytes for
+/// each of some 60 million lines, several GB with the copies of growing and sorting; at the bound such a
+/// load is refused below 400 MiB.
+constexpr std::size_t largestKeptGenotypeBytes = std::size_t(384) << 20;
+
 /// Collects the calls of one file in file order and turns them into a Genotypes value. The loaders and
 /// tests feed it; one builder makes one map.
 class GenotypesBuilder {
 public:
-    GenotypesBuilder(bool keepNames, bool variantOnly);
+    /// Past largestKeptBytes of kept arrays the file is refused (FileStreamingError::invalidFormat); the
+    /// arrays grow by doubling, but never past the bound. The bound is at most 4 GiB, so that the calls of
+    /// one file are counted in 32 bits.
+    GenotypesBuilder(bool keepNames, bool variantOnly, std::size_t largestKeptBytes = largestKeptGenotypeBytes);
 
-    /// Reserves room for about rows records.
+    /// Reserves room for about rows records, as far as the bound allows.
     void reserve(std::size_t rows, bool withSites);
 
     /// Normalises and stores one call: bases are the call's allele bytes in any case. One byte is taken
@@ -141,14 +155,31 @@ public:
 
     Genotypes finish();
 
+    /// The bytes the builder's arrays hold, by their capacity.
+    std::size_t keptBytes() const;
+
 private:
+    /// Room for one more row in two arrays of equal size, or the refusal when the bound leaves none.
+    template <typename First, typename Second>
+    void makeRoomForRow(First& first, Second& second);
+    /// Room for more elements in container, or the refusal when the bound leaves none.
+    template <typename Container>
+    void makeRoom(Container& container, std::size_t more);
+    /// The bytes the arrays may still grow by.
+    std::size_t roomLeft() const;
+    void reserveNames();
+    [[noreturn]] void refuse() const;
+
     bool m_keepNames;
     bool m_variantOnly;
+    std::size_t m_largestKeptBytes;
     std::vector<MarkerKey> m_keys;
     std::vector<GenotypeCode> m_codes;
     std::vector<MarkerKey> m_siteKeys;
     std::vector<std::uint8_t> m_siteBases;
-    NameMap m_names;
+    std::vector<NameMap::Entry> m_nameEntries;
+    std::vector<char> m_nameText;
+    std::size_t m_expectedRows = 0;
     std::int64_t m_referenceCalls = 0;
 };
 
