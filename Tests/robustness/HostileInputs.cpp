@@ -3,6 +3,7 @@
 #include "ReferencePackages.h"
 #include "engine/bigy/BigYMatchParser.h"
 #include "engine/comparison/GenotypeLoader.h"
+#include "engine/comparison/VariantSetComparison.h"
 #include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/coordinates/CytobandStore.h"
 #include "engine/coordinates/GeneticMapStore.h"
@@ -12,13 +13,18 @@
 #include "engine/foundation/BAMHeaderReader.h"
 #include "engine/foundation/BEDParser.h"
 #include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/FASTAParser.h"
+#include "engine/foundation/IntervalSet.h"
 #include "engine/foundation/SimpleCSV.h"
 #include "engine/foundation/VCFParser.h"
 #include "engine/genealogy/GedcomTree.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/AncientFixtures.h"
+#include "engine/haplogroups/ChipHaplogroups.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
+#include "engine/haplogroups/YBrowseFixtures.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/haplogroups/YSTR.h"
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
@@ -521,6 +527,88 @@ std::vector<HostileCase> recordCases()
              [](const fs::path& folder) {
                  const auto loaded = AutosomalComparer::load(unpackedFile(folder / "kit.txt.gz"), true, {}, 16 << 20);
                  return std::to_string(loaded.count) + " markers";
+             }});
+    cases.push_back(
+        {.name = "chip-gzip-y-calls",
+         .attack = "a kit.txt.gz of 1.2 million chip records on Y, read for the haplogroups under a bound of 1 "
+                   "million Y calls (the application's; before: 700 MB of tiny Y lines, 47.5 million calls, took "
+                   "2.99 GB and 24 s)",
+         .write =
+             [](const fs::path& folder) {
+                 QByteArray text = "rsid\tchromosome\tposition\tgenotype\n";
+                 for (int i = 1; i <= 1'200'000; ++i)
+                     text += "rs" + QByteArray::number(i) + "\tY\t" + QByteArray::number(i * 7) + "\tA\n";
+                 write(folder / "kit.txt.gz", gzipMember(text));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(ChipHaplogroups::readMarkers(unpackedFile(folder / "kit.txt.gz")).y.size())
+                      + " Y calls";
+             }});
+    cases.push_back(
+        {.name = "fasta-tiny-records",
+         .attack = "a FASTA of 10 MB, 2.5 million records of \">\" and one base (before: 744 MB, 2.3 s)",
+         .write = [](const fs::path& folder) { write(folder / "tiny.fa", QByteArray(">\nA\n").repeated(2'500'000)); },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(FASTAParser().read(folder / "tiny.fa", {}, {}).summary().totalRecords)
+                      + " records";
+             },
+         .largestPeakMiB = 512});
+    cases.push_back({.name = "bed-interval-names",
+                     .attack = "a BED of 2.5 million regions on as many chromosome names, loaded as a region set "
+                               "(before: two such files compared took 648 MB and 4.0 s)",
+                     .write =
+                         [](const fs::path& folder) {
+                             QByteArray text;
+                             for (int i = 0; i < 2'500'000; ++i)
+                                 text += "c" + QByteArray::number(i) + "\t0\t1\n";
+                             write(folder / "names.bed", text);
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return std::to_string(IntervalSet::loadBED(folder / "names.bed").regionCount())
+                                  + " regions";
+                         },
+                     .largestPeakMiB = 200});
+    cases.push_back(
+        {.name = "vcf-y-variants",
+         .attack = "a Y VCF of 1.2 million derived calls, 35 MB, read for a comparison of Y variants under a bound "
+                   "of 100,000 variants (the application's is a million; before: all kept, 272 MiB, 1.4 s)",
+         .write =
+             [](const fs::path& folder) {
+                 QByteArray text = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\n";
+                 for (int i = 1; i <= 1'200'000; ++i)
+                     text += "Y\t" + QByteArray::number(i) + "\t.\tA\tC\t.\tPASS\t.\tGT\t1\n";
+                 write(folder / "y.vcf", text);
+             },
+         .run =
+             [](const fs::path& folder) {
+                 DNAFileSummary file;
+                 file.url = folder / "y.vcf";
+                 return std::to_string(ComparisonEngine::derivedVariants(file, 100'000).size()) + " variants";
+             },
+         .largestPeakMiB = 160});
+    cases.push_back(
+        {.name = "ysnp-tiny-lines",
+         .attack = "a Y-SNP list of 1.5 million tiny lines, 28 MB gzipped to some 3 MB, read for an import under a "
+                   "bound of 16 MiB of kept lines and names (the application's is 384 MiB; before: 20 million such "
+                   "lines, 440 MB of text, were taken for a list "
+                   "at 1.38 GB and 9.9 s)",
+         .write =
+             [](const fs::path& folder) {
+                 QByteArray text = test::ybrowseHeader;
+                 for (int i = 1; i <= 1'500'000; ++i)
+                     text += "Y\t" + QByteArray::number(i) + "\tn\tC\tT\t.\t.\tAA=C\n";
+                 write(folder / "snps.vcf.gz", gzipMember(text));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 const std::size_t bound = std::size_t(16) << 20;
+                 return std::to_string(YSNPPositionStore::decode(readAll(folder / "snps.vcf.gz"),
+                                                                 YSNPPositionStore::maximumTextBytes, bound)
+                                           .size())
+                      + " positions";
              }});
     cases.push_back(
         {.name = "vcf-gzip-genotypes",

@@ -1,4 +1,5 @@
 #include "engine/foundation/FASTAParser.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,22 @@ TEST(FASTAParser, WeightedGCLongPreviewAndEmptyFiles)
     EXPECT_EQ(summary.headerAttributes, attributes);
     EXPECT_EQ(summary.kind, DNAFileKind::sequence);
     EXPECT_EQ(summary.warnings, std::vector<QString>{QStringLiteral("warning.noReferenceDiff")});
+}
+
+TEST(FASTAParser, AFileKeepingMoreThanTheBoundIsRefused)
+{
+    test::TempDir dir;
+    const auto file = dir / "tiny.fa";
+    std::string text;
+    for (int i = 0; i < 10'000; ++i)
+        text += ">\nA\n";
+    test::writeFile(file, text);
+    // Some 200 bytes a record are kept: 10,000 fit in 4 MiB, not in 1 MiB.
+    EXPECT_EQ(std::get<FastaContent>(FASTAParser(4 << 20).read(file, noProgress, {}).value).sequences.size(), 10'000u);
+    try {
+        FASTAParser(1 << 20).read(file, noProgress, {});
+        ADD_FAILURE() << "a file past the bound was read";
+    } catch (const FileStreamingError& error) {
+        EXPECT_EQ(error.detail(), QStringLiteral("mehr als 1 MiB Daten aus einer Datei"));
+    }
 }

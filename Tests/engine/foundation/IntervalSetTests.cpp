@@ -1,3 +1,4 @@
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/IntervalSet.h"
 #include "support/TestSupport.h"
 
@@ -195,4 +196,27 @@ TEST(IntervalSet, AgreesWithBedtools)
         agreed += expected;
     }
     EXPECT_GT(agreed, 100); // the judge found a fair share inside
+}
+
+TEST(IntervalSet, BoundsOfRegionsAndChromosomeNames)
+{
+    test::TempDir dir;
+    // A name longer than any chromosome's is no region; the others count against the bound.
+    test::writeFile(dir / "a.bed", "chr1\t0\t10\n" + std::string(300, 'c') + "\t0\t10\nchr2\t0\t10\nchr1\t5\t20\n");
+    const IntervalSet three = IntervalSet::loadBED(dir / "a.bed", 3);
+    EXPECT_EQ(three.regionCount(), 2);
+    EXPECT_EQ(three.totalLength(), 30);
+    EXPECT_THROW(IntervalSet::loadBED(dir / "a.bed", 2), FileStreamingError);
+
+    // One region on each of more names than any assembly has contigs.
+    std::string names;
+    for (std::size_t i = 0; i <= IntervalSet::largestChromosomes; ++i)
+        names += "c" + std::to_string(i) + "\t0\t1\n";
+    test::writeFile(dir / "names.bed", names);
+    try {
+        IntervalSet::loadBED(dir / "names.bed");
+        ADD_FAILURE() << "a file of too many names was read";
+    } catch (const FileStreamingError& error) {
+        EXPECT_EQ(error.detail(), QStringLiteral("zu viele verschiedene Chromosomen"));
+    }
 }

@@ -158,3 +158,18 @@ TEST(ChipHaplogroups, NamesTheYSNPsCalledDerived)
     EXPECT_TRUE(ChipHaplogroups::yDerived(markers, YSNPPositionTable()).isEmpty());
     EXPECT_TRUE(ChipHaplogroups::yDerived(ChipUniparentalMarkers{}, table).isEmpty());
 }
+
+TEST(ChipHaplogroups, AFileOfMoreDistinctYCallsThanTheBoundIsRefused)
+{
+    test::TempDir dir;
+    // Four Y calls at three positions: a repeated position is one call.
+    test::writeFile(dir / "chip.txt", "rsid\tchromosome\tposition\tgenotype\n"
+                                      "r1\tY\t100\tA\nr2\tY\t200\tC\nr3\tY\t100\tG\nr4\tMT\t73\tG\nr5\tY\t300\tT\n");
+    EXPECT_EQ(render(ChipHaplogroups::readMarkers(dir / "chip.txt", 3)), "Y 100G 200C 300T | MT 73G");
+    try {
+        ChipHaplogroups::readMarkers(dir / "chip.txt", 2);
+        ADD_FAILURE() << "a file past the bound was read";
+    } catch (const FileStreamingError& error) {
+        EXPECT_EQ(error.detail(), QStringLiteral("mehr als 2 Datensätze in einer Datei"));
+    }
+}

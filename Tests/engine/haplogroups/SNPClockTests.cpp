@@ -1,3 +1,4 @@
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/SNPClock.h"
 #include "support/TestSupport.h"
 
@@ -124,4 +125,12 @@ TEST(SNPClock, CallableLengthPrefersTheOwnFolderThenOneBelowAndNeverAnotherPerso
     // A listed BED that cannot be read gives no length.
     const auto gone = summary(root / "Gone/kit.vcf", "Gone", DNAFileKind::yDNA);
     EXPECT_FALSE(SNPClock::callableLength(gone, {gone, summary(root / "Gone/x.bed", "Gone", DNAFileKind::regions)}));
+}
+
+TEST(SNPClock, CallableLengthRefusedPastTheBoundOfIntervals)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "regions.bed", "chrY\t0\t10\nchr1\t0\t10\nchr2\t0\t10\nchrY\t20\t30\n");
+    EXPECT_EQ(SNPClock::callableYBases(dir / "regions.bed", 2), 20);
+    EXPECT_THROW(SNPClock::callableYBases(dir / "regions.bed", 1), FileStreamingError);
 }

@@ -72,6 +72,18 @@ TEST(YSNPPositionStoreDecode, NeedsMoreThanAThousandPositionsGzipOrPlain)
     EXPECT_EQ(YSNPPositionStore::decode(list, 10).size(), 1001u);
 }
 
+TEST(YSNPPositionStoreDecode, AListKeepingMoreThanTheBoundIsRefused)
+{
+    // 50,000 lines of a name of up to 7 letters keep some 27 bytes each: 1.3 MB. Gzip or plain, past the
+    // bound the list is refused with the bound's own reason, not taken for no list.
+    const QByteArray list = test::ybrowseList(50'000);
+    for (const QByteArray& bytes : {list, test::gzipped(list)}) {
+        EXPECT_EQ(YSNPPositionStore::decode(bytes, YSNPPositionStore::maximumTextBytes, 2 << 20).size(), 50'000u);
+        EXPECT_EQ(failureOf([&] { YSNPPositionStore::decode(bytes, YSNPPositionStore::maximumTextBytes, 1 << 20); }),
+                  QStringLiteral("Ungültiges Dateiformat: mehr als 1 MiB Daten aus einer Datei"));
+    }
+}
+
 TEST_F(YSNPPositionStoreTest, AnInstalledListIsReadOnceAndADamagedOneIsReported)
 {
     EXPECT_FALSE(store().isInstalled());

@@ -11,6 +11,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
+#include <algorithm>
 #include <set>
 
 namespace sorvid::BigYDatasetChecker {
@@ -98,6 +99,11 @@ bool isY(std::string_view chrom)
 }
 
 /// The counters of the VCF stage.
+/// Depths are tallied up to this many reads, deeper calls at it: far above the depth of any sequencing of a Y
+/// chromosome, so that the median stays true, and one tally entry a distinct depth stays a few thousand at
+/// most instead of one for every line of a file of made-up depths.
+constexpr std::int64_t deepestTalliedDepth = 100'000;
+
 struct VCFTally {
     std::int64_t sites = 0;
     std::int64_t pass = 0;
@@ -117,7 +123,7 @@ void count(VCFTally& tally, const VCFSite& site)
     if (site.isCompleteCall() && distinct.size() <= 1 && !distinct.empty() && *distinct.begin() >= 1) {
         ++tally.derivedPass;
         if (const auto depth = trustedDepth(site))
-            ++tally.depths[*depth];
+            ++tally.depths[std::min(*depth, deepestTalliedDepth)];
     }
     if (distinct.size() >= 2)
         ++tally.heterozygousPass;

@@ -172,7 +172,8 @@ std::map<VariantKey, VariantSetComparison::Entry> tableVariants(const std::files
     return variants;
 }
 
-std::map<VariantKey, VariantSetComparison::Entry> vcfVariants(const std::filesystem::path& file)
+std::map<VariantKey, VariantSetComparison::Entry> vcfVariants(const std::filesystem::path& file,
+                                                              std::int64_t largestVariants)
 {
     std::map<VariantKey, VariantSetComparison::Entry> variants;
     const auto onY = [](std::string_view chrom) { return IntervalSet::normalizeChrom(chrom) == "Y"; };
@@ -193,6 +194,9 @@ std::map<VariantKey, VariantSetComparison::Entry> vcfVariants(const std::filesys
             VariantKey key(site.position, reference, QString::fromStdString(base));
             VariantSetComparison::Entry entry{key.position, std::nullopt, key.alternative};
             variants.insert_or_assign(std::move(key), std::move(entry));
+            if (std::int64_t(variants.size()) > largestVariants)
+                throw FileStreamingError::invalidFormat(
+                    QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(largestVariants));
         }
     });
     return variants;
@@ -273,10 +277,11 @@ bool VariantKey::operator<(const VariantKey& other) const
     return alternative < other.alternative;
 }
 
-std::map<VariantKey, VariantSetComparison::Entry> derivedVariants(const DNAFileSummary& file)
+std::map<VariantKey, VariantSetComparison::Entry> derivedVariants(const DNAFileSummary& file,
+                                                                  std::int64_t largestVariants)
 {
     if (QString::fromStdString(file.url.extension().string()).toLower() == QLatin1String(".vcf"))
-        return vcfVariants(file.url);
+        return vcfVariants(file.url, largestVariants);
     return tableVariants(file.url);
 }
 

@@ -9,6 +9,7 @@
 // Positions are 1-based positions on chromosome Y. Stateless; runs on the caller's job.
 
 #include "engine/foundation/DataFolderModel.h"
+#include "engine/foundation/SimpleCSV.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 #include "platform/tasks/Cancellation.h"
 
@@ -63,10 +64,16 @@ struct VariantKey {
     bool operator<(const VariantKey& other) const;
 };
 
+/// The most derived Y variants a VCF may give, as many rows as a table of variants may hold: each is kept
+/// with its texts, some 200 bytes, so that a VCF of tiny Y lines would otherwise keep several times its size.
+constexpr std::int64_t largestVCFVariants = TableLimits{}.largestRows;
+
 /// The derived variants of one file, by key; a later record with a key already present replaces the
 /// entry. A file without the needed columns, or a VCF without usable Y records, gives none. Throws what
-/// the VCF reader and the simple CSV reader throw.
-std::map<VariantKey, VariantSetComparison::Entry> derivedVariants(const DNAFileSummary& file);
+/// the VCF reader and the simple CSV reader throw, and FileStreamingError::invalidFormat for a VCF of more
+/// than largestVariants derived variants.
+std::map<VariantKey, VariantSetComparison::Entry> derivedVariants(const DNAFileSummary& file,
+                                                                  std::int64_t largestVariants = largestVCFVariants);
 
 /// Compares A (the base) with B, A read first. Progress: 0.4, 0.8 and 1.0 by name; 0.45, 0.9 and 1.0 by
 /// position. Throws FileStreamingError::invalidFormat with the text of "compare.variantBuildMismatch"

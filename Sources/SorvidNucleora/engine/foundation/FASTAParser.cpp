@@ -1,10 +1,12 @@
 #include "engine/foundation/FASTAParser.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "platform/text/Format.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sorvid {
@@ -58,6 +60,7 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
 {
     std::vector<FASTASequenceRecord> records;
     std::optional<Sequence> current;
+    std::int64_t kept = 0;
 
     const auto finish = [&] {
         const Sequence& s = *current;
@@ -70,6 +73,20 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
         record.unknownCount = s.ambiguous;
         record.sequencePreview = decodeUtf8(s.preview);
         record.totalLines = s.lines;
+        // Two bytes a character and, for a text that holds any, its own block of some 32 bytes.
+        const auto textBytes = [](const QString& text) {
+            return text.isEmpty() ? 0 : 32 + std::int64_t(text.size()) * 2;
+        };
+        kept += std::int64_t(sizeof(FASTASequenceRecord)) + textBytes(record.header) + textBytes(record.name)
+              + textBytes(record.id) + textBytes(record.sequencePreview);
+        if (kept > m_largestKeptBytes)
+            throw FileStreamingError::invalidFormat(
+                QStringLiteral("mehr als %1 MiB Daten aus einer Datei").arg(m_largestKeptBytes >> 20));
+        // Grow by doubling, but never past the records the bound can hold.
+        if (records.size() == records.capacity())
+            records.reserve(
+                std::size_t(std::min<std::int64_t>(std::max<std::int64_t>(2 * std::int64_t(records.capacity()), 64),
+                                                   m_largestKeptBytes / std::int64_t(sizeof(FASTASequenceRecord)))));
         records.push_back(std::move(record));
     };
 

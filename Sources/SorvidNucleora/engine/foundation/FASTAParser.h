@@ -8,13 +8,28 @@
 
 namespace sorvid {
 
+/// The most one FASTA file may keep of its records, in bytes of their texts and previews. A genome's full
+/// analysis set, some 3,400 sequences of which some 450 fill their preview, keeps some 100 MB; a file of
+/// tiny records (">" and a base, four bytes a record) would keep some 300 bytes for each: many GB.
+constexpr std::int64_t largestFASTAKeptBytes = std::int64_t(256) << 20;
+
 class FASTAParser : public DNAContentReader {
 public:
     /// Characters of a sequence kept for display.
     static constexpr std::int64_t previewLength = 100'000;
 
+    /// largestKeptBytes bounds what one file keeps: past it the file is refused
+    /// ("mehr als N MiB Daten aus einer Datei").
+    explicit FASTAParser(std::int64_t largestKeptBytes = largestFASTAKeptBytes)
+        : m_largestKeptBytes(largestKeptBytes)
+    {
+    }
+
     LoadedContent read(const std::filesystem::path& file, const ProgressFn& progress,
                        const CancelCheck& isCancelled) const override;
+
+private:
+    std::int64_t m_largestKeptBytes;
 };
 
 } // namespace sorvid

@@ -1,6 +1,8 @@
 #include "engine/foundation/IntervalSet.h"
 
+#include "engine/foundation/BEDParser.h"
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LineReader.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
@@ -65,7 +67,13 @@ QString IntervalSet::normalizeChrom(const QString& name)
 
 IntervalSet IntervalSet::loadBED(const std::filesystem::path& file)
 {
+    return loadBED(file, largestBEDRegions);
+}
+
+IntervalSet IntervalSet::loadBED(const std::filesystem::path& file, std::int64_t largestRegions)
+{
     IntervalSet set;
+    std::int64_t regions = 0;
     std::string chromBuffer;
     std::string lastName; // the raw name of the previous line, to skip normalising it again
     std::vector<Interval>* lastList = nullptr;
@@ -79,11 +87,17 @@ IntervalSet IntervalSet::loadBED(const std::filesystem::path& file)
                 return;
             const auto start = parseInt64(pieces[1]);
             const auto end = parseInt64(pieces[2]);
-            if (!start || !end || !isUsable(*start, *end))
+            if (!start || !end || !isUsable(*start, *end) || pieces[0].size() > longestChromosomeName)
                 return;
+            if (++regions > largestRegions)
+                throw FileStreamingError::invalidFormat(
+                    QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(largestRegions));
             if (!lastList || lastName != pieces[0]) {
                 lastName.assign(pieces[0]);
-                lastList = &set.m_byChrom[normalizeChrom(pieces[0])];
+                const auto [at, added] = set.m_byChrom.try_emplace(normalizeChrom(pieces[0]));
+                if (added && set.m_byChrom.size() > largestChromosomes)
+                    throw FileStreamingError::invalidFormat(QStringLiteral("zu viele verschiedene Chromosomen"));
+                lastList = &at->second;
             }
             lastList->push_back({*start, *end});
         });

@@ -32,10 +32,19 @@ public:
     /// bases); such lines are skipped, so that sums of lengths cannot overflow.
     static constexpr std::int64_t maximumCoordinate = std::int64_t(1) << 40;
 
+    /// A longer chromosome name is no chromosome: its line is skipped.
+    static constexpr std::size_t longestChromosomeName = 255;
+    /// The most distinct chromosome names of one file; far above the contigs of any assembly of a genome.
+    static constexpr std::size_t largestChromosomes = 65'535;
+
     /// Reads and merges a BED file. Lines that are no region (comments, track and browser lines, too few
-    /// fields, unreadable or negative coordinates, start >= end) are skipped. Throws what the line reader
-    /// throws, FileStreamingError::cancelled when the running job is cancelled.
+    /// fields, unreadable or negative coordinates, start >= end, a name past longestChromosomeName) are
+    /// skipped. Throws what the line reader throws, FileStreamingError::cancelled when the running job is
+    /// cancelled, and ::invalidFormat past largestRegions regions (some 16 bytes each, so that a BED of short
+    /// lines does not keep several times its size; the BED reader's largestBEDRegions unless given) or past
+    /// largestChromosomes names.
     static IntervalSet loadBED(const std::filesystem::path& file);
+    static IntervalSet loadBED(const std::filesystem::path& file, std::int64_t largestRegions);
 
     static std::string normalizeChrom(std::string_view name);
     static QString normalizeChrom(const QString& name);

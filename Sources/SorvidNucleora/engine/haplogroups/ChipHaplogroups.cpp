@@ -2,6 +2,7 @@
 
 #include "engine/foundation/ByteText.h"
 #include "engine/foundation/CSVGenotypeParser.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LineReader.h"
 #include "engine/haplogroups/PhyloTreeMT.h"
 #include "platform/text/Numbers.h"
@@ -138,7 +139,7 @@ std::optional<std::uint8_t> hemizygousBase(std::string_view genotype)
     return std::uint8_t(base);
 }
 
-ChipUniparentalMarkers readMarkers(const std::filesystem::path& file)
+ChipUniparentalMarkers readMarkers(const std::filesystem::path& file, std::int64_t largestCalls)
 {
     ChipUniparentalMarkers markers;
     std::optional<Columns> columns;
@@ -182,10 +183,15 @@ ChipUniparentalMarkers readMarkers(const std::filesystem::path& file)
             const auto base = hemizygousBase(call);
             if (!base)
                 return;
-            if (*kind == 'Y')
-                markers.y[*position] = *base;
-            else if (*position <= mtLength)
+            if (*kind == 'Y') {
+                const auto [at, added] = markers.y.try_emplace(*position, *base);
+                at->second = *base;
+                if (added && std::int64_t(markers.y.size()) > largestCalls)
+                    throw FileStreamingError::invalidFormat(
+                        QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(largestCalls));
+            } else if (*position <= mtLength) {
                 markers.mt[std::int32_t(*position)] = *base;
+            }
         });
     return markers;
 }

@@ -35,14 +35,20 @@ namespace ChipHaplogroups {
 /// The length of the rCRS; mitochondrial calls beyond it are dropped.
 constexpr std::int32_t mtLength = 16569;
 
+/// The most Y calls one file may keep, some 64 bytes each in the map: chips call a few thousand Y positions,
+/// a table written from a whole genome some tens of thousands. A table of tiny Y lines inflated from a few
+/// MB of gzip would keep tens of millions, some GB.
+constexpr std::int64_t largestYCalls = 1'000'000;
+
 /// Streams the file once in 1 MiB chunks and keeps only its Y and mitochondrial calls. The header is the
 /// first line that CSVGenotypeParser::headerCandidate accepts and that names a column beginning with
 /// "chrom" and one named "position" or "pos"; its delimiter follows CSVGenotypeParser::delimiterOf, and
 /// empty header cells keep their place so that the columns stay aligned with the data. The genotype is
 /// the column "result" or "genotype", else "allele1" and "allele2" joined. A file without such a header,
 /// and lines that cannot be used, give nothing and no error. Throws the line reader's errors
-/// (cannotOpenFile, cancelled when the running job is cancelled).
-ChipUniparentalMarkers readMarkers(const std::filesystem::path& file);
+/// (cannotOpenFile, cancelled when the running job is cancelled), and invalidFormat for a file of more than
+/// largestCalls distinct Y positions.
+ChipUniparentalMarkers readMarkers(const std::filesystem::path& file, std::int64_t largestCalls = largestYCalls);
 
 /// The calls against the rCRS (PhyloTreeMT::shared()): every called position is covered; a call that
 /// differs is reported only as the transition partner of the reference base, and a call equal to the

@@ -1,5 +1,7 @@
 #include "engine/haplogroups/SNPClock.h"
 
+#include "engine/foundation/BEDParser.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "engine/foundation/LineReader.h"
 #include "platform/tasks/Error.h"
 #include "platform/text/Numbers.h"
@@ -167,6 +169,11 @@ std::optional<std::int64_t> callableLength(const DNAFileSummary& file, const std
 
 std::int64_t callableYBases(const std::filesystem::path& bedFile)
 {
+    return callableYBases(bedFile, largestBEDRegions);
+}
+
+std::int64_t callableYBases(const std::filesystem::path& bedFile, std::int64_t largestRegions)
+{
     std::vector<std::pair<std::int64_t, std::int64_t>> intervals;
     FileStreamingReader::scanLines(
         bedFile, bedChunkSize, noProgress, jobCancelCheck(), [&](std::string_view line, LineLocation) {
@@ -177,8 +184,12 @@ std::int64_t callableYBases(const std::filesystem::path& bedFile)
                 return;
             const auto start = parseInt64(fields[1]);
             const auto end = parseInt64(fields[2]);
-            if (start && end && *start >= 0 && *start < *end && *end <= largestCoordinate)
-                intervals.emplace_back(*start, *end);
+            if (!start || !end || *start < 0 || *start >= *end || *end > largestCoordinate)
+                return;
+            if (std::int64_t(intervals.size()) >= largestRegions)
+                throw FileStreamingError::invalidFormat(
+                    QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(largestRegions));
+            intervals.emplace_back(*start, *end);
         });
     std::stable_sort(intervals.begin(), intervals.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

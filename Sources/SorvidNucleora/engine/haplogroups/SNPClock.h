@@ -26,8 +26,11 @@ std::optional<std::filesystem::path> namedVariants(const DNAFileSummary& file,
 std::optional<std::int64_t> callableLength(const DNAFileSummary& file, const std::vector<DNAFileSummary>& folderFiles);
 
 /// The bases of chromosome Y (chrY, Y, y in any spelling) that a BED file covers, overlapping and touching
-/// intervals merged; other chromosomes play no part. Throws what the line reader throws.
+/// intervals merged; other chromosomes play no part. Throws what the line reader throws, and
+/// FileStreamingError::invalidFormat past largestRegions Y intervals (the BED reader's largestBEDRegions
+/// unless given), so that a BED of short lines does not keep several times its size.
 std::int64_t callableYBases(const std::filesystem::path& bedFile);
+std::int64_t callableYBases(const std::filesystem::path& bedFile, std::int64_t largestRegions);
 
 /// The standard normal quantile of p, 0 < p < 1, by Acklam's rational approximation without refinement.
 double normalQuantile(double p);

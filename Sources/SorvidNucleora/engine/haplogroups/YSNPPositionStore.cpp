@@ -64,9 +64,9 @@ private:
 };
 
 /// The table of gzip bytes, or nullopt when they do not inflate (they are then read as plain text).
-std::optional<YSNPPositionTable> parseGzip(std::string_view bytes, std::int64_t maximumText)
+std::optional<YSNPPositionTable> parseGzip(std::string_view bytes, std::int64_t maximumText, std::size_t largestKept)
 {
-    YSNPPositionTable::Builder builder;
+    YSNPPositionTable::Builder builder(largestKept);
     LineBudget budget(maximumText);
     try {
         GzipLineSplitter splitter(true, [&](std::string_view line) {
@@ -77,7 +77,7 @@ std::optional<YSNPPositionTable> parseGzip(std::string_view bytes, std::int64_t 
             splitter.feed(bytes.substr(at, inflatePiece));
         splitter.finish();
     } catch (const FileStreamingError&) {
-        if (budget.exceeded())
+        if (budget.exceeded() || builder.refused())
             throw;
         return std::nullopt;
     }
@@ -85,9 +85,9 @@ std::optional<YSNPPositionTable> parseGzip(std::string_view bytes, std::int64_t 
 }
 
 /// Plain bytes are bounded by the file's own size.
-YSNPPositionTable parsePlain(std::string_view bytes)
+YSNPPositionTable parsePlain(std::string_view bytes, std::size_t largestKept)
 {
-    YSNPPositionTable::Builder builder;
+    YSNPPositionTable::Builder builder(largestKept);
     LineBudget budget(std::numeric_limits<std::int64_t>::max());
     std::string_view line;
     while (bytetext::takeLine(bytes, line)) {
@@ -120,14 +120,14 @@ bool YSNPPositionStore::isInstalled() const
     return ReferenceDownload::isInstalled(fileURL());
 }
 
-YSNPPositionTable YSNPPositionStore::decode(const QByteArray& bytes, std::int64_t maximumText)
+YSNPPositionTable YSNPPositionStore::decode(const QByteArray& bytes, std::int64_t maximumText, std::size_t largestKept)
 {
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
     std::optional<YSNPPositionTable> table;
     if (view.starts_with("\x1F\x8B"))
-        table = parseGzip(view, maximumText);
+        table = parseGzip(view, maximumText, largestKept);
     if (!table)
-        table = parsePlain(view);
+        table = parsePlain(view, largestKept);
     if (table->size() <= fewestPositions)
         throw noList();
     return std::move(*table);

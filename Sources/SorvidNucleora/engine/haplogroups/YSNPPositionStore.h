@@ -63,8 +63,10 @@ public:
     /// The table that the bytes of a YBrowse VCF give, gzip or plain; gzip bytes that do not inflate are read
     /// as plain text. Throws FileStreamingError::invalidFormat "Keine gültige YBrowse-SNP-Datei." when it
     /// holds fewestPositions positions or fewer, and "zlib-Ausgabe zu groß." when gzip bytes inflate beyond
-    /// maximumText bytes; a cancelled job ends it with TaskCancelled.
-    static YSNPPositionTable decode(const QByteArray& bytes, std::int64_t maximumText = maximumTextBytes);
+    /// maximumText bytes, and "mehr als N MiB Daten aus einer Datei" when its lines and names would keep more
+    /// than largestKept bytes; a cancelled job ends it with TaskCancelled.
+    static YSNPPositionTable decode(const QByteArray& bytes, std::int64_t maximumText = maximumTextBytes,
+                                    std::size_t largestKept = YSNPPositionTable::largestKeptYSNPBytes);
 
 private:
     YSNPPositionStore() = default;

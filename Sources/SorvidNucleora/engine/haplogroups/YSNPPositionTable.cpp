@@ -1,6 +1,7 @@
 #include "engine/haplogroups/YSNPPositionTable.h"
 
 #include "engine/foundation/ByteText.h"
+#include "engine/foundation/FileStreamingError.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextUtil.h"
 
@@ -108,6 +109,9 @@ void YSNPPositionTable::Builder::addLine(std::string_view line)
         }
         if (m_upper.empty() || m_upper == ".")
             return;
+        if (m_nameStarts.size() == m_nameStarts.capacity())
+            m_nameStarts.reserve(std::min(std::max<std::size_t>(2 * m_nameStarts.capacity(), 1024),
+                                          m_largestKeptBytes / sizeof(std::uint32_t) + 1));
         m_nameStarts.push_back(std::uint32_t(m_arena.size()));
         m_arena += m_upper;
     });
@@ -119,6 +123,16 @@ void YSNPPositionTable::Builder::addLine(std::string_view line)
         m_nameStarts.resize(namesBefore);
         return;
     }
+    m_kept += sizeof(Line) + names * sizeof(std::uint32_t) + (m_arena.size() - arenaBefore);
+    if (m_kept > m_largestKeptBytes) {
+        m_refused = true;
+        throw FileStreamingError::invalidFormat(
+            QStringLiteral("mehr als %1 MiB Daten aus einer Datei").arg(qulonglong(m_largestKeptBytes >> 20)));
+    }
+    // Grow by doubling, but never past the lines the bound can hold.
+    if (m_lines.size() == m_lines.capacity())
+        m_lines.reserve(
+            std::min(std::max<std::size_t>(2 * m_lines.capacity(), 1024), m_largestKeptBytes / sizeof(Line)));
     m_lines.push_back({*position, std::uint32_t(namesBefore), std::uint8_t(derived)});
 }
 
@@ -130,11 +144,12 @@ std::uint32_t YSNPPositionTable::Builder::nameCount(std::size_t line) const
 
 YSNPPositionTable YSNPPositionTable::Builder::build()
 {
-    // Lines of one position are merged in file order: a stable sort keeps it.
+    // Lines of one position are merged in file order, which the index keeps without a stable sort's buffer.
     std::vector<std::uint32_t> order(m_lines.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return m_lines[a].position < m_lines[b].position; });
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return m_lines[a].position < m_lines[b].position || (m_lines[a].position == m_lines[b].position && a < b);
+    });
 
     const auto lineName = [&](std::uint32_t name) {
         const std::size_t start = m_nameStarts[name];

@@ -21,6 +21,12 @@ namespace sorvid {
 
 class YSNPPositionTable {
 public:
+    /// The most a list may keep while it is read, in bytes of its lines (16 each) and names (4 each and their
+    /// text). The published list's lines, of some hundreds of bytes of text, keep a tenth of it at most, so
+    /// that the bound of its inflated text holds it well below; a text of tiny lines kept more than its own
+    /// size, and as much again while it was sorted.
+    static constexpr std::size_t largestKeptYSNPBytes = std::size_t(384) << 20;
+
     /// One position: 16 bytes, its names found through the table.
     struct Entry {
         std::int64_t position = 0;
@@ -33,8 +39,17 @@ public:
     /// by position at the end. Lines that do not describe one named SNP with one derived base are skipped.
     class Builder {
     public:
+        /// Past largestKeptBytes of kept lines and names the list is refused (FileStreamingError::invalidFormat
+        /// "mehr als N MiB Daten aus einer Datei"); the arrays of lines and names grow by doubling, but never
+        /// past the bound.
+        explicit Builder(std::size_t largestKeptBytes = largestKeptYSNPBytes)
+            : m_largestKeptBytes(largestKeptBytes)
+        {
+        }
         /// One line without its line feed; a carriage return at its end is ignored.
         void addLine(std::string_view line);
+        /// Whether a line was refused for the bound.
+        bool refused() const { return m_refused; }
         /// The finished table; the builder is empty afterwards.
         YSNPPositionTable build();
 
@@ -45,6 +60,9 @@ public:
             std::uint8_t derived;
         };
         std::uint32_t nameCount(std::size_t line) const;
+        std::size_t m_largestKeptBytes;
+        std::size_t m_kept = 0;
+        bool m_refused = false;
         std::vector<Line> m_lines;
         std::vector<std::uint32_t> m_nameStarts; // offset of each name in m_arena; a name ends where the next begins
         std::string m_arena;

@@ -30,6 +30,8 @@ void addVariants(const DNAFileSummary& file, SearchEntryBatch& batch)
     if (!variants || !variants->records)
         return;
     const VariantList& records = *variants->records;
+    // One entry a record at most: the list's own bound of kept memory bounds the batch.
+    batch.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         if ((i & 0xffff) == 0)
             throwIfCancelled();

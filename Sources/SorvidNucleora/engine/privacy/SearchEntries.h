@@ -28,6 +28,8 @@ class SearchEntryBatch {
 public:
     /// Appends a marker; chromosome is normalised here ("chr1" gives "1", "M" gives "MT").
     void add(std::string_view marker, std::string_view chromosome, std::int64_t position, std::string_view value);
+    /// Room for rows markers, so that a batch of a known count is not doubled past it.
+    void reserve(std::size_t rows) { m_rows.reserve(rows); }
     std::size_t size() const { return m_rows.size(); }
     bool empty() const { return m_rows.empty(); }
     SearchEntry operator[](std::size_t index) const;
