@@ -18,6 +18,7 @@
 #include "engine/foundation/SimpleCSV.h"
 #include "engine/foundation/VCFParser.h"
 #include "engine/genealogy/GedcomTree.h"
+#include "engine/haplogroups/AncientDNACatalog.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/ChipHaplogroups.h"
@@ -609,6 +610,24 @@ std::vector<HostileCase> recordCases()
                                                                  YSNPPositionStore::maximumTextBytes, bound)
                                            .size())
                       + " positions";
+             }});
+    cases.push_back(
+        {.name = "ancient-tiny-rows",
+         .attack = "an ancient-sample annotation of 600,000 short rows, parsed for an import under a bound of 100,000 "
+                   "samples (the application's is 200,000; before: all kept from a file of 6 MB, 364 MiB, 1.8 s)",
+         .write =
+             [](const fs::path& folder) {
+                 QString text = QStringLiteral("genetic id\ty haplogroup in terminal mutation notation\n");
+                 for (int i = 0; i < 600'000; ++i)
+                     text += QString::number(i) + QStringLiteral("\tR-a\n");
+                 write(folder / "tiny.anno", text.toUtf8());
+             },
+         .run =
+             [](const fs::path& folder) {
+                 const std::size_t bound = 100'000;
+                 return std::to_string(
+                            AncientDNACatalog::parse(QString::fromUtf8(readAll(folder / "tiny.anno")), bound).size())
+                      + " samples";
              }});
     cases.push_back(
         {.name = "vcf-gzip-genotypes",

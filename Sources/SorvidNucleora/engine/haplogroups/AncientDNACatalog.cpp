@@ -1,5 +1,6 @@
 #include "engine/haplogroups/AncientDNACatalog.h"
 
+#include "engine/foundation/FileStreamingError.h"
 #include "platform/http/ReferenceHosts.h"
 #include "platform/text/Numbers.h"
 
@@ -264,7 +265,7 @@ std::optional<std::int64_t> annotationFileID(const QByteArray& datasetJSON)
     return std::nullopt;
 }
 
-std::vector<AncientSample> parse(QStringView annotation)
+std::vector<AncientSample> parse(QStringView annotation, std::size_t largest)
 {
     std::vector<AncientSample> samples;
     std::vector<QStringView> cells;
@@ -296,6 +297,9 @@ std::vector<AncientSample> parse(QStringView annotation)
         const QString keyText = key.toString();
         if (keys.contains(keyText))
             return;
+        if (samples.size() >= largest)
+            throw FileStreamingError::invalidFormat(
+                QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(qulonglong(largest)));
         keys.insert(keyText);
         AncientSample sample;
         sample.id = first.toString();

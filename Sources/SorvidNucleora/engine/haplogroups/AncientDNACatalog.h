@@ -37,11 +37,17 @@ QUrl fileURL(std::int64_t id);
 /// contain "patch" (all case-sensitive), and an integer "id". None for anything else.
 std::optional<std::int64_t> annotationFileID(const QByteArray& datasetJSON);
 
+/// The most samples an annotation table may give: the published catalogue holds some tens of thousands.
+/// Each is kept with its texts, some 500 bytes, so that a table of short rows kept sixty times its size
+/// (6 MB took 364 MiB) before its compact file could be refused.
+constexpr std::size_t largestSamples = 200'000;
+
 /// The samples of an annotation table, in row order: rows split at LF, cells at TAB, columns found by
 /// their lower-cased header texts. Rows that failed their assessment, rows without a haplogroup and
 /// later rows of an individual already taken are left out. Numbers that do not read as finite values in
-/// range (coordinates beyond ±90 and ±180, ages beyond 64 bits) are absent. Never fails.
-std::vector<AncientSample> parse(QStringView annotation);
+/// range (coordinates beyond ±90 and ±180, ages beyond 64 bits) are absent. Throws
+/// FileStreamingError::invalidFormat only for a table of more than largest samples.
+std::vector<AncientSample> parse(QStringView annotation, std::size_t largest = largestSamples);
 
 /// The text of "aadr-samples.tsv".
 QString encode(const std::vector<AncientSample>& samples);
