@@ -225,9 +225,9 @@ TEST(GenotypeLoader, FileOfTinyLinesRefusedPastTheBoundOfKeptBytes)
             ADD_FAILURE() << "a file past the bound was loaded";
         } catch (const FileStreamingError& error) {
             EXPECT_EQ(error.kind(), FileStreamingError::Kind::invalidFormat);
-            EXPECT_EQ(error.detail(), QStringLiteral("mehr als 1 MiB Daten aus einer Datei"));
+            EXPECT_EQ(error.detail(), QStringLiteral("zu viele Datensätze für eine Datei (mehr als 1 MiB im Speicher)"));
             EXPECT_EQ(localizedFailure(error.description(), AppLanguage::en),
-                      QStringLiteral("Invalid file format: more than 1 MiB of data from one file"));
+                      QStringLiteral("Invalid file format: too many records for one file (more than 1 MiB in memory)"));
         }
         // Without names the repeats keep ten bytes a line and pass; under a larger bound both load whole.
         EXPECT_EQ(load(dir.path() / name, false, {}, 4 * bound).byPosition.size(),

@@ -161,6 +161,6 @@ TEST(FASTAParser, AFileKeepingMoreThanTheBoundIsRefused)
         FASTAParser(1 << 20).read(file, noProgress, {});
         ADD_FAILURE() << "a file past the bound was read";
     } catch (const FileStreamingError& error) {
-        EXPECT_EQ(error.detail(), QStringLiteral("mehr als 1 MiB Daten aus einer Datei"));
+        EXPECT_EQ(error.detail(), QStringLiteral("zu viele Datensätze für eine Datei (mehr als 1 MiB im Speicher)"));
     }
 }

@@ -221,8 +221,7 @@ std::size_t GenotypesBuilder::keptBytes() const
 
 void GenotypesBuilder::refuse() const
 {
-    throw FileStreamingError::invalidFormat(
-        QStringLiteral("mehr als %1 MiB Daten aus einer Datei").arg(qulonglong(m_largestKeptBytes >> 20)));
+    throw FileStreamingError::keptTooMuch(m_largestKeptBytes);
 }
 
 std::size_t GenotypesBuilder::roomLeft() const

@@ -80,8 +80,7 @@ LoadedContent FASTAParser::read(const std::filesystem::path& file, const Progres
         kept += std::int64_t(sizeof(FASTASequenceRecord)) + textBytes(record.header) + textBytes(record.name)
               + textBytes(record.id) + textBytes(record.sequencePreview);
         if (kept > m_largestKeptBytes)
-            throw FileStreamingError::invalidFormat(
-                QStringLiteral("mehr als %1 MiB Daten aus einer Datei").arg(m_largestKeptBytes >> 20));
+            throw FileStreamingError::keptTooMuch(std::size_t(m_largestKeptBytes));
         // Grow by doubling, but never past the records the bound can hold.
         if (records.size() == records.capacity())
             records.reserve(

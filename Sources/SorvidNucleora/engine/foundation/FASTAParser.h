@@ -19,7 +19,7 @@ public:
     static constexpr std::int64_t previewLength = 100'000;
 
     /// largestKeptBytes bounds what one file keeps: past it the file is refused
-    /// ("mehr als N MiB Daten aus einer Datei").
+    /// (FileStreamingError::keptTooMuch).
     explicit FASTAParser(std::int64_t largestKeptBytes = largestFASTAKeptBytes)
         : m_largestKeptBytes(largestKeptBytes)
     {

@@ -9,6 +9,12 @@ FileStreamingError::FileStreamingError(Kind kind, const QString& detail)
 {
 }
 
+FileStreamingError FileStreamingError::keptTooMuch(std::size_t largestBytes)
+{
+    return invalidFormat(QStringLiteral("zu viele Datensätze für eine Datei (mehr als %1 MiB im Speicher)")
+                             .arg(qulonglong(largestBytes >> 20)));
+}
+
 QString FileStreamingError::describe(Kind kind, const QString& detail)
 {
     switch (kind) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace sorvid {
 
 class FileStreamingError : public Error {
@@ -13,6 +15,8 @@ public:
     enum class Kind { invalidFormat, fileNotFound, cannotOpenFile, cancelled, emptyFile };
 
     static FileStreamingError invalidFormat(const QString& detail) { return {Kind::invalidFormat, detail}; }
+    /// invalidFormat for a file whose records would keep more than largestBytes in memory.
+    static FileStreamingError keptTooMuch(std::size_t largestBytes);
     static FileStreamingError fileNotFound() { return {Kind::fileNotFound, {}}; }
     static FileStreamingError cannotOpenFile() { return {Kind::cannotOpenFile, {}}; }
     static FileStreamingError cancelled() { return {Kind::cancelled, {}}; }

@@ -63,7 +63,7 @@ public:
     /// The table that the bytes of a YBrowse VCF give, gzip or plain; gzip bytes that do not inflate are read
     /// as plain text. Throws FileStreamingError::invalidFormat "Keine gültige YBrowse-SNP-Datei." when it
     /// holds fewestPositions positions or fewer, and "zlib-Ausgabe zu groß." when gzip bytes inflate beyond
-    /// maximumText bytes, and "mehr als N MiB Daten aus einer Datei" when its lines and names would keep more
+    /// maximumText bytes, and FileStreamingError::keptTooMuch when its lines and names would keep more
     /// than largestKept bytes; a cancelled job ends it with TaskCancelled.
     static YSNPPositionTable decode(const QByteArray& bytes, std::int64_t maximumText = maximumTextBytes,
                                     std::size_t largestKept = YSNPPositionTable::largestKeptYSNPBytes);

@@ -126,8 +126,7 @@ void YSNPPositionTable::Builder::addLine(std::string_view line)
     m_kept += sizeof(Line) + names * sizeof(std::uint32_t) + (m_arena.size() - arenaBefore);
     if (m_kept > m_largestKeptBytes) {
         m_refused = true;
-        throw FileStreamingError::invalidFormat(
-            QStringLiteral("mehr als %1 MiB Daten aus einer Datei").arg(qulonglong(m_largestKeptBytes >> 20)));
+        throw FileStreamingError::keptTooMuch(m_largestKeptBytes);
     }
     // Grow by doubling, but never past the lines the bound can hold.
     if (m_lines.size() == m_lines.capacity())

@@ -39,9 +39,8 @@ public:
     /// by position at the end. Lines that do not describe one named SNP with one derived base are skipped.
     class Builder {
     public:
-        /// Past largestKeptBytes of kept lines and names the list is refused (FileStreamingError::invalidFormat
-        /// "mehr als N MiB Daten aus einer Datei"); the arrays of lines and names grow by doubling, but never
-        /// past the bound.
+        /// Past largestKeptBytes of kept lines and names the list is refused (FileStreamingError::keptTooMuch);
+        /// the arrays of lines and names grow by doubling, but never past the bound.
         explicit Builder(std::size_t largestKeptBytes = largestKeptYSNPBytes)
             : m_largestKeptBytes(largestKeptBytes)
         {
