@@ -13,6 +13,7 @@
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/SimpleCSV.h"
 #include "engine/foundation/VCFParser.h"
+#include "engine/genealogy/GedcomStore.h"
 #include "engine/genealogy/GedcomTree.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/AncientFixtures.h"
@@ -22,9 +23,13 @@
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/painter/PainterStore.h"
 #include "engine/painter/SegmentImport.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/settings/Settings.h"
 #include "platform/tasks/Error.h"
+#include "state/bigy/MatchNotesStore.h"
+#include "state/genealogy/PersonProfileStore.h"
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
@@ -708,6 +713,219 @@ std::vector<HostileCase> importCases()
     return cases;
 }
 
+// ---- Stored documents ------------------------------------------------------------------------------------
+
+/// head, then piece(0), piece(1) and on, then tail: bytes in all at most, as many pieces as fit.
+QByteArray documentOf(const QByteArray& head, const std::function<QByteArray(int)>& piece, const QByteArray& tail,
+                      qsizetype bytes)
+{
+    QByteArray text;
+    text.reserve(bytes);
+    text += head;
+    for (int i = 0;; ++i) {
+        const QByteArray next = piece(i);
+        if (text.size() + next.size() + tail.size() > bytes)
+            break;
+        text += next;
+    }
+    return text + tail;
+}
+
+/// Members "0":value, "1":value and on (numbered in base 36), each after a comma but the first.
+std::function<QByteArray(int)> numberedMembers(const QByteArray& value)
+{
+    return [value](int i) { return (i ? ",\"" : "\"") + QByteArray::number(i, 36) + "\":" + value; };
+}
+
+/// The bytes of a sound JSON document padded with blanks to one byte past largest.
+QByteArray pastBound(const QByteArray& document, std::int64_t largest)
+{
+    return document + QByteArray(qsizetype(largest) + 1 - document.size(), ' ');
+}
+
+/// Opens a store of the file and edits it: the store must have refused the file, said so, and kept it byte
+/// for byte through the edit. Throws its report as the refusal.
+template <typename Store>
+std::string refusedDocument(const fs::path& file, const std::function<void(Store&)>& edit)
+{
+    const QByteArray before = readAll(file);
+    Store store(file);
+    edit(store);
+    if (!store.isFileDamaged() || !store.error())
+        wrong("the document was taken without a word");
+    if (readAll(file) != before)
+        wrong("the refused document was saved over");
+    throw Error(*store.error());
+}
+
+/// How many entries a store of the file holds, or its report as the refusal.
+template <typename Store, typename Entries>
+std::string storedEntries(const fs::path& file, Entries entries, const std::string& what)
+{
+    Store store(file);
+    if (store.error())
+        throw Error(*store.error());
+    return std::to_string(entries(store).size()) + " " + what;
+}
+
+std::vector<HostileCase> documentCases()
+{
+    std::vector<HostileCase> cases;
+    const QByteArray notesHead = "{\"format\":2,\"notes\":{";
+    cases.push_back(
+        {.name = "notes-large-file",
+         .attack = "match notes one byte past their bound of 8 MiB (before: read up to 256 MiB; 256 MiB of "
+                   "the smallest notes ended out of memory after 8 seconds)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "match-notes.json",
+                       pastBound("{\"format\":2,\"notes\":{\"k|A\":\"x\"}}", MatchNotesFile::largestFileBytes));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedDocument<MatchNotesStore>(folder / "match-notes.json", [](MatchNotesStore& store) {
+                     store.setNote(QStringLiteral("new"), QStringLiteral("k|B"));
+                 });
+             }});
+    cases.push_back({.name = "notes-many-notes",
+                     .attack = "match notes of 8 MiB of the smallest notes, some 770,000 of them",
+                     .write =
+                         [notesHead](const fs::path& folder) {
+                             write(folder / "match-notes.json", documentOf(notesHead, numberedMembers("\"x\""), "}}",
+                                                                           MatchNotesFile::largestFileBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return storedEntries<MatchNotesStore>(
+                                 folder / "match-notes.json",
+                                 [](const MatchNotesStore& store) -> const auto& { return store.notes(); }, "notes");
+                         },
+                     .refused = false,
+                     .largestPeakMiB = 512});
+    cases.push_back(
+        {.name = "profiles-large-file",
+         .attack = "person profiles one byte past their bound of 4 MiB (before: read up to 256 MiB; 256 MiB "
+                   "of empty profiles aborted the program out of memory after 9 seconds)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "people.json",
+                       pastBound("{\"anna\":{\"displayName\":\"Anna\"}}", PersonProfilesFile::largestFileBytes));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedDocument<PersonProfileStore>(folder / "people.json", [](PersonProfileStore& store) {
+                     store.setProfile(QStringLiteral("jan"), {QStringLiteral("Jan")});
+                 });
+             }});
+    cases.push_back({.name = "profiles-many-profiles",
+                     .attack = "person profiles of 4 MiB, some 300,000 of one unknown member each",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "people.json", documentOf("{", numberedMembers("{\"\":0}"), "}",
+                                                                      PersonProfilesFile::largestFileBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return storedEntries<PersonProfileStore>(
+                                 folder / "people.json",
+                                 [](const PersonProfileStore& store) -> const auto& { return store.profiles(); },
+                                 "profiles");
+                         },
+                     .refused = false,
+                     .largestPeakMiB = 512});
+    const QByteArray mapHead = "{\"ancestors\":[],\"segments\":[";
+    // An empty object costs a parse no more than a number; one member makes it a container of its own.
+    const auto smallObjects = [](int i) { return QByteArray(i ? ",{\"\":0}" : "{\"\":0}"); };
+    cases.push_back({.name = "painter-large-map",
+                     .attack = "a painter map one byte past its bound of 64 MiB (before: read up to 256 MiB)",
+                     .write =
+                         [mapHead](const fs::path& folder) {
+                             write(folder / "map.json", pastBound(mapHead + "]}", ChromosomePainter::largestMapBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             (void)ChromosomePainter::loadFile(folder / "map.json");
+                             return std::string("read");
+                         }});
+    cases.push_back({.name = "painter-many-values",
+                     .attack =
+                         "a painter map of 64 MiB of segments of one unknown member, 9.6 million of them (before: 256 "
+                         "MiB of empty segments aborted the program out of memory after 8 seconds)",
+                     .write =
+                         [mapHead, smallObjects](const fs::path& folder) {
+                             write(folder / "map.json",
+                                   documentOf(mapHead, smallObjects, "]}", ChromosomePainter::largestMapBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             (void)ChromosomePainter::loadFile(folder / "map.json");
+                             return std::string("read");
+                         },
+                     .largestPeakMiB = 512});
+    cases.push_back(
+        {.name = "painter-most-values",
+         .attack = "a painter map of 2.5 million segments of one unknown member: as many values as its bound "
+                   "lets the parse see",
+         .write =
+             [mapHead, smallObjects](const fs::path& folder) {
+                 write(folder / "map.json",
+                       documentOf(mapHead, smallObjects, "]}", 3 + 2 * ChromosomePainter::largestMapValues));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 (void)ChromosomePainter::loadFile(folder / "map.json");
+                 return std::string("read");
+             }});
+    cases.push_back({.name = "family-tree-stored-lines",
+                     .attack = "a stored family tree at its bound of 128 MiB, of one person and lines the reader skips",
+                     .write =
+                         [](const fs::path&) {
+                             write(GedcomStore::fileURL(), documentOf(
+                                                               "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Weber/\n",
+                                                               [](int) { return QByteArray("1 _X\n"); }, "0 TRLR\n",
+                                                               TreeLimits{}.largestFileBytes));
+                         },
+                     .run =
+                         [](const fs::path&) {
+                             const auto tree = GedcomStore::loadStored();
+                             return std::to_string(tree ? tree->individuals.size() : 0) + " individuals";
+                         },
+                     .refused = false});
+    const auto shortestKeys = [](int i) { return QByteArray::number(i, 36) + "=\n"; };
+    const auto settingsOutcome = [](const fs::path& file) {
+        Settings settings(file);
+        return std::to_string(settings.keys().size()) + " keys"
+             + (settings.damage() ? ", " + settings.damage()->toStdString() : "");
+    };
+    cases.push_back({.name = "settings-large-file",
+                     .attack = "a settings file of 1 MiB and a byte of the shortest keys, past its bound (before: "
+                               "read up to 16 MiB; 16 MiB of them took 630 MiB and 3.6 seconds)",
+                     .write =
+                         [shortestKeys](const fs::path& folder) {
+                             write(folder / "settings.ini",
+                                   documentOf("[General]\n", shortestKeys, "", 1 << 20) + QByteArray(16, '\n'));
+                         },
+                     .run =
+                         [settingsOutcome](const fs::path& folder) {
+                             const std::string outcome = settingsOutcome(folder / "settings.ini");
+                             if (outcome.rfind("0 keys, ", 0) != 0 || !fs::exists(folder / "settings.ini.damaged"))
+                                 wrong("the large settings file was not moved aside: " + outcome);
+                             return outcome;
+                         },
+                     .refused = false});
+    cases.push_back(
+        {.name = "settings-many-keys",
+         .attack = "a settings file of 1 MiB of the shortest keys",
+         .write =
+             [shortestKeys](const fs::path& folder) {
+                 write(folder / "settings.ini", documentOf("[General]\n", shortestKeys, "", 1 << 20));
+             },
+         .run = [settingsOutcome](const fs::path& folder) { return settingsOutcome(folder / "settings.ini"); },
+         .refused = false,
+         .largestPeakMiB = 256});
+    return cases;
+}
+
 /// The peak resident size of this program. The kernel's maxrss keeps the peak of the process before its
 /// exec (the test that starts the case, at its largest), so the program's own, VmHWM, comes first.
 double peakMiB()
@@ -727,7 +945,7 @@ double peakMiB()
 std::vector<HostileCase> hostileCases()
 {
     std::vector<HostileCase> cases = scanCases();
-    for (auto more : {treeCases(), tableCases(), recordCases(), importCases()})
+    for (auto more : {treeCases(), tableCases(), recordCases(), importCases(), documentCases()})
         cases.insert(cases.end(), more.begin(), more.end());
     return cases;
 }
