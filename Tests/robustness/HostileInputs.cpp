@@ -1,6 +1,7 @@
 #include "HostileInputs.h"
 
 #include "ReferencePackages.h"
+#include "SorvidSupport/CodeSignature.h"
 #include "engine/bigy/BigYMatchParser.h"
 #include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/coordinates/CytobandStore.h"
@@ -891,6 +892,28 @@ std::vector<HostileCase> documentCases()
                              return std::to_string(tree ? tree->individuals.size() : 0) + " individuals";
                          },
                      .refused = false});
+    cases.push_back(
+        {.name = "seal-large-certificate",
+         .attack = "a bundle whose code signature certificate, parsed before anything is checked, is 64 MiB of "
+                   "one-member objects (before: read and parsed, it aborted the program out of memory "
+                   "at 1.9 GB after 5 seconds)",
+         .write =
+             [smallObjects](const fs::path& folder) {
+                 const fs::path seal = folder / "Sorvid Nucleora.app" / "Contents" / "CodeSignature";
+                 fs::create_directories(seal);
+                 write(seal / "Manifest.json", "{}");
+                 write(seal / "Manifest.sig", "AAAA");
+                 write(seal / "Certificate.json", documentOf("[", smallObjects, "]", qsizetype(64) << 20));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 try {
+                     (void)CodeSignature::validate(folder / "Sorvid Nucleora.app", std::nullopt, std::nullopt);
+                 } catch (const CodeSignature::Failure& failure) {
+                     throw Error(failure.description());
+                 }
+                 return std::string("valid");
+             }});
     const auto shortestKeys = [](int i) { return QByteArray::number(i, 36) + "=\n"; };
     const auto settingsOutcome = [](const fs::path& file) {
         Settings settings(file);
