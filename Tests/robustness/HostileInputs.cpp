@@ -18,11 +18,13 @@
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/haplogroups/YSTR.h"
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/painter/SegmentImport.h"
+#include "engine/population/AlleleFrequencyStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/tasks/Error.h"
 #include "support/TestDeflate.h"
@@ -705,6 +707,37 @@ std::vector<HostileCase> importCases()
                                  "read back");
                              return outcome;
                          }});
+    // A text of CR line ends was split by looking for the next LF at every line: some 23 seconds for a
+    // gzip of 16 KB. Each reference table split as it inflates meets it.
+    const QByteArray vcfHead = "##fileformat=VCFv4.2\r#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\r";
+    const auto carriageReturns = [vcfHead](const fs::path& file) {
+        write(file, gzipMember(vcfHead + QByteArray(16 << 20, '\r')));
+    };
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> readers{
+        {"frequencies", [](const fs::path& file) { AlleleFrequencyStore::shared().importFile(file); }},
+        {"clinvar", [](const fs::path& file) { ClinVarStore::shared().importFile(file, GenomeBuild::grch37); }},
+        {"ybrowse", [](const fs::path& file) { YSNPPositionStore::shared().install(file); }},
+        {"gwas", [](const fs::path& file) { GWASCatalogStore::shared().importFile(file); }}};
+    for (const auto& [reader, import] : readers) {
+        // The GWAS Catalog table comes plain, the others as gzip.
+        const bool plain = reader == "gwas";
+        cases.push_back({.name = reader + "-carriage-returns",
+                         .attack = "a reference table of 16 MiB of empty lines ended by a CR alone"
+                                 + std::string(plain ? "" : ", as a gzip of 16 KB") + " (before: some 23 seconds)",
+                         .write =
+                             [carriageReturns, vcfHead, plain](const fs::path& folder) {
+                                 if (plain)
+                                     write(folder / "table.tsv", vcfHead + QByteArray(16 << 20, '\r'));
+                                 else
+                                     carriageReturns(folder / "table.vcf.gz");
+                             },
+                         .run =
+                             [import, plain](const fs::path& folder) {
+                                 import(folder / (plain ? "table.tsv" : "table.vcf.gz"));
+                                 return std::string("installed");
+                             },
+                         .largestSeconds = 4});
+    }
     return cases;
 }
 
