@@ -725,6 +725,26 @@ std::vector<HostileCase> importCases()
                      [&] { FTDNATreeStore::shared().importFile(folder / "tree.json", FTDNATree::Kind::y, 1 << 20); },
                      "read back");
              }});
+    cases.push_back(
+        {.name = "ftdna-large-compact-file",
+         .attack = "an installed FamilyTreeDNA compact file of 120 MiB, read at the start (before: below the bound "
+                   "of 512 MiB, a tree of some nine times its size; one of 162 MB took the window to 1.5 GiB)",
+         .write =
+             [](const fs::path&) {
+                 QByteArray text;
+                 text.reserve(qsizetype(121) << 20);
+                 for (int i = 0; text.size() < (qsizetype(120) << 20); ++i) {
+                     const QByteArray id = QByteArray::number(i);
+                     text += "N" + id + "\t" + QByteArray::number(i == 0 ? -1 : (i - 1) / 3) + "\t0\tV" + id + "a V"
+                           + id + "b V" + id + "c V" + id + "d\t\t\n";
+                 }
+                 writeFileAtomically(FTDNATreeStore::fileURL(FTDNATree::Kind::y), text);
+             },
+         .run =
+             [](const fs::path&) {
+                 return std::to_string(FTDNATreeStore::shared().tree(FTDNATree::Kind::y)->branches.size())
+                      + " branches";
+             }});
     cases.push_back({.name = "ancient-large-catalogue",
                      .attack = "an ancient-sample annotation table whose compact file passes the bound of 1 MiB",
                      .write =
