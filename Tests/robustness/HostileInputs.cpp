@@ -20,12 +20,14 @@
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/haplogroups/YSTR.h"
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
 #include "engine/painter/PainterStore.h"
 #include "engine/painter/SegmentImport.h"
+#include "engine/population/AlleleFrequencyStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/tasks/Error.h"
@@ -115,6 +117,31 @@ QByteArray chipLines(int count, std::uint32_t seed)
 
 // ---- The scan --------------------------------------------------------------------------------------------
 
+/// zip (as test::makeZip writes it, ending in a plain end record without comment) with a ZIP64 end record
+/// that announces 5 entries and a directory of 200 bytes, and a plain end record that refers to it for
+/// every figure but where the directory begins: the ZIP reader walks the whole directory all the same.
+QByteArray withLyingZip64End(const QByteArray& zip)
+{
+    const auto u16 = [](std::uint64_t v) {
+        const char bytes[2] = {char(v), char(v >> 8)};
+        return QByteArray(bytes, 2);
+    };
+    const auto u32 = [&](std::uint64_t v) { return u16(v & 0xffff) + u16(v >> 16); };
+    const auto u64 = [&](std::uint64_t v) { return u32(v & 0xffffffff) + u32(v >> 32); };
+    const QByteArray end = zip.right(22);
+    const auto field = [&](int at) {
+        return std::uint32_t(std::uint8_t(end[at])) | std::uint32_t(std::uint8_t(end[at + 1])) << 8
+             | std::uint32_t(std::uint8_t(end[at + 2])) << 16 | std::uint32_t(std::uint8_t(end[at + 3])) << 24;
+    };
+    const std::uint32_t directoryAt = field(16);
+    QByteArray out = zip.chopped(22);
+    const std::uint64_t recordAt = std::uint64_t(out.size());
+    out += "PK\x06\x06" + u64(44) + u16(45) + u16(45) + u32(0) + u32(0) + u64(5) + u64(5) + u64(200) + u64(directoryAt);
+    out += "PK\x06\x07" + u32(0) + u64(recordAt) + u32(1);
+    return out + "PK\x05\x06" + u16(0) + u16(0) + u16(0xffff) + u16(0xffff) + u32(0xffffffff) + u32(directoryAt)
+         + u16(0);
+}
+
 /// "name: detail" of every listed entry, one a line.
 std::string listing(const std::vector<DNAFileSummary>& files)
 {
@@ -181,6 +208,42 @@ std::vector<HostileCase> scanCases()
                          },
                      .run = [](const fs::path& folder) { return refusedTwice(folder, "more than 10000 entries"); },
                      .refused = false});
+    cases.push_back(
+        {.name = "scan-zip-lying-directory",
+         .attack = "a ZIP of 12,000 entries, the first one unsafe, whose ZIP64 end record announces 5 and 200 "
+                   "bytes, unpacked with a bound of 100 entries (before: the whole directory read for it, 3 million "
+                   "entries in 9 seconds and 481 MiB)",
+         .write =
+             [](const fs::path& folder) {
+                 std::vector<test::ZipFixtureEntry> entries{{"../outside.txt", "x", false}};
+                 for (int i = 1; i < 12'000; ++i)
+                     entries.push_back({"k" + std::to_string(i) + ".txt", {}, false});
+                 write(folder / "many.zip", withLyingZip64End(test::makeZip(entries)));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 // The directory's span, not the records' figures, is weighed before the ZIP reader walks it.
+                 try {
+                     ArchiveExtractor::extract(folder / "many.zip", {.largestEntries = 100}, nullptr);
+                 } catch (const Error& error) {
+                     if (!error.description().contains(QLatin1String("more than 100 entries")))
+                         wrong("refused for another reason: " + error.description().toStdString());
+                     throw;
+                 }
+                 return std::string("unpacked");
+             }});
+    cases.push_back(
+        {.name = "scan-zip-long-name",
+         .attack = "a ZIP whose one entry has a name part of 300 bytes (before: a write error naming the cache, and "
+                   "the archive read again at every scan: 5.8 seconds for one of 540 MB)",
+         .write =
+             [](const fs::path& folder) {
+                 fs::create_directories(folder / "data");
+                 write(folder / "data" / "kit.zip",
+                       test::makeZip({{"kit/" + std::string(300, 'a') + ".txt", chipLines(10, 3)}}));
+             },
+         .run = [](const fs::path& folder) { return refusedTwice(folder, "name is too long to unpack"); },
+         .refused = false});
     cases.push_back({.name = "scan-budget",
                      .attack = "three archives of 3 MiB each, with a budget of 7 MiB for the scan",
                      .write =
@@ -692,6 +755,26 @@ std::vector<HostileCase> importCases()
                      [&] { FTDNATreeStore::shared().importFile(folder / "tree.json", FTDNATree::Kind::y, 1 << 20); },
                      "read back");
              }});
+    cases.push_back(
+        {.name = "ftdna-large-compact-file",
+         .attack = "an installed FamilyTreeDNA compact file of 120 MiB, read at the start (before: below the bound "
+                   "of 512 MiB, a tree of some nine times its size; one of 162 MB took the window to 1.5 GiB)",
+         .write =
+             [](const fs::path&) {
+                 QByteArray text;
+                 text.reserve(qsizetype(121) << 20);
+                 for (int i = 0; text.size() < (qsizetype(120) << 20); ++i) {
+                     const QByteArray id = QByteArray::number(i);
+                     text += "N" + id + "\t" + QByteArray::number(i == 0 ? -1 : (i - 1) / 3) + "\t0\tV" + id + "a V"
+                           + id + "b V" + id + "c V" + id + "d\t\t\n";
+                 }
+                 writeFileAtomically(FTDNATreeStore::fileURL(FTDNATree::Kind::y), text);
+             },
+         .run =
+             [](const fs::path&) {
+                 return std::to_string(FTDNATreeStore::shared().tree(FTDNATree::Kind::y)->branches.size())
+                      + " branches";
+             }});
     cases.push_back({.name = "ancient-large-catalogue",
                      .attack = "an ancient-sample annotation table whose compact file passes the bound of 1 MiB",
                      .write =
@@ -735,6 +818,37 @@ std::vector<HostileCase> importCases()
                                  "read back");
                              return outcome;
                          }});
+    // A text of CR line ends was split by looking for the next LF at every line: some 23 seconds for a
+    // gzip of 16 KB. Each reference table split as it inflates meets it.
+    const QByteArray vcfHead = "##fileformat=VCFv4.2\r#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\r";
+    const auto carriageReturns = [vcfHead](const fs::path& file) {
+        write(file, gzipMember(vcfHead + QByteArray(16 << 20, '\r')));
+    };
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> readers{
+        {"frequencies", [](const fs::path& file) { AlleleFrequencyStore::shared().importFile(file); }},
+        {"clinvar", [](const fs::path& file) { ClinVarStore::shared().importFile(file, GenomeBuild::grch37); }},
+        {"ybrowse", [](const fs::path& file) { YSNPPositionStore::shared().install(file); }},
+        {"gwas", [](const fs::path& file) { GWASCatalogStore::shared().importFile(file); }}};
+    for (const auto& [reader, import] : readers) {
+        // The GWAS Catalog table comes plain, the others as gzip.
+        const bool plain = reader == "gwas";
+        cases.push_back({.name = reader + "-carriage-returns",
+                         .attack = "a reference table of 16 MiB of empty lines ended by a CR alone"
+                                 + std::string(plain ? "" : ", as a gzip of 16 KB") + " (before: some 23 seconds)",
+                         .write =
+                             [carriageReturns, vcfHead, plain](const fs::path& folder) {
+                                 if (plain)
+                                     write(folder / "table.tsv", vcfHead + QByteArray(16 << 20, '\r'));
+                                 else
+                                     carriageReturns(folder / "table.vcf.gz");
+                             },
+                         .run =
+                             [import, plain](const fs::path& folder) {
+                                 import(folder / (plain ? "table.tsv" : "table.vcf.gz"));
+                                 return std::string("installed");
+                             },
+                         .largestSeconds = 4});
+    }
     return cases;
 }
 
