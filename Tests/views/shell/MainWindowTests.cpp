@@ -49,6 +49,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -292,6 +293,22 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     ASSERT_TRUE(
         test::waitUntil([&] { return !analyzer->isLoading() && analyzer->dataDirectory() == dir / "data/anna"; }));
     EXPECT_EQ(analyzer->overview().files.size(), 3u);
+}
+
+TEST_F(MainWindowTest, TheOpenButtonsChooserStartsInTheDataFolderShown)
+{
+    // The working directory of the process is somewhere else: the chooser must not start there.
+    ASSERT_NE(std::filesystem::current_path(), data());
+    QString startedIn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        startedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    window->action(QStringLiteral("open"))->trigger();
+    EXPECT_EQ(startedIn, QString::fromStdString(data().string()));
+    EXPECT_EQ(analyzer->dataDirectory(), data()); // cancelled: the folder stays
 }
 
 TEST_F(MainWindowTest, EveryToolbarButtonAndMenuItemOpensItsOwnWindow)

@@ -23,12 +23,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +340,34 @@ TEST_F(ShellWindowsTest, RefreshWithoutAFolderTakesTheStartUpFolderAndShowsIt)
     EXPECT_TRUE(test::waitUntil([&] { return settings->dataFolderShown() == toQString(data.path()); }));
     EXPECT_TRUE(settings->revealDataFolderButton()->isEnabled());
     ::unsetenv("SORVID_DATA_DIRECTORY");
+}
+
+TEST_F(ShellWindowsTest, TheFolderChooserOfSettingsStartsInTheChosenFolderElseAtHome)
+{
+    test::TempDir data;
+    m_windows.settings(m_analyzer);
+    auto* settings = content<SettingsView>(QStringLiteral("settings"));
+    QPushButton* choose = nullptr;
+    for (auto* button : settings->findChildren<QPushButton*>())
+        if (button->text() == t("chooseFolder"))
+            choose = button;
+    ASSERT_NE(choose, nullptr);
+    const auto startedIn = [&] {
+        QString folder;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QTest::mouseClick(choose, Qt::LeftButton);
+        return folder;
+    };
+    ASSERT_FALSE(m_analyzer.dataDirectory());
+    EXPECT_EQ(startedIn(), QDir::homePath());
+    m_analyzer.load(data.path());
+    ASSERT_TRUE(test::waitUntil([&] { return !m_analyzer.isLoading(); }));
+    EXPECT_EQ(startedIn(), toQString(data.path()));
 }
 
 TEST(SettingsView, TheLastCheckIsWrittenInTheLanguageOfTheWindow)
