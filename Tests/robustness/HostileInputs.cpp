@@ -481,10 +481,31 @@ std::vector<HostileCase> recordCases()
                  return std::to_string(BEDParser().read(folder / "regions.bed", {}, {}).summary().totalRecords)
                       + " regions";
              }});
+    cases.push_back(
+        {.name = "chip-tiny-records",
+         .attack = "a kit.txt of 163 MB of \"rs1\\t1\\t1\\tAA\" lines, 14.9 million records, what some 2 MB of gzip "
+                   "inflate to (before, with a bound of 60 million records: all kept, 886 MiB, 4.2 s; the 60 million "
+                   "that tiny lines from some 7 MB of gzip reach would keep 3.4 GB)",
+         .write =
+             [](const fs::path& folder) {
+                 // Written a MiB at a time: the case's peak is the reader's.
+                 QFile file(QString::fromStdString((folder / "kit.txt").string()));
+                 if (!file.open(QIODevice::WriteOnly))
+                     wrong("cannot write the kit");
+                 file.write("# rsid\tchromosome\tposition\tgenotype\n");
+                 const QByteArray mebibyte = QByteArray("rs1\t1\t1\tAA\n").repeated((1 << 20) / 12);
+                 for (int i = 0; i < 170; ++i)
+                     file.write(mebibyte);
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return std::to_string(CSVGenotypeParser().read(folder / "kit.txt", {}, {}).summary().totalRecords)
+                      + " records";
+             },
+         .largestPeakMiB = 900});
     cases.push_back({.name = "chip-gzip-records",
-                     .attack =
-                         "a kit.txt.gz of 1.2 million chip records, read with a bound of 1 million records (the "
-                         "application's is 60 million, which tiny lines inflated a hundredfold reach from some 7 MB)",
+                     .attack = "a kit.txt.gz of 1.2 million chip records, read with a bound of 64 MiB kept (the "
+                               "application's is 768 MiB)",
                      .write =
                          [](const fs::path& folder) {
                              write(folder / "kit.txt.gz",
@@ -492,14 +513,17 @@ std::vector<HostileCase> recordCases()
                          },
                      .run =
                          [](const fs::path& folder) {
-                             return unpackedRecords(folder / "kit.txt.gz", CSVGenotypeParser(1'000'000));
+                             return unpackedRecords(folder / "kit.txt.gz", CSVGenotypeParser(std::size_t(64) << 20));
                          }});
     cases.push_back(
         {.name = "vcf-gzip-records",
-         .attack = "a calls.vcf.gz of 1.2 million sites, read with a bound of 1 million records (the "
-                   "application's is 60 million)",
+         .attack = "a calls.vcf.gz of 1.2 million sites, read with a bound of 64 MiB kept (the "
+                   "application's is 768 MiB)",
          .write = [](const fs::path& folder) { write(folder / "calls.vcf.gz", gzipMember(vcfLines(1'200'000))); },
-         .run = [](const fs::path& folder) { return unpackedRecords(folder / "calls.vcf.gz", VCFParser(1'000'000)); }});
+         .run =
+             [](const fs::path& folder) {
+                 return unpackedRecords(folder / "calls.vcf.gz", VCFParser(std::size_t(64) << 20));
+             }});
     return cases;
 }
 

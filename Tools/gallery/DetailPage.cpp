@@ -71,7 +71,8 @@ QWidget* bedPage(const Context& context)
         return missing();
     const LoadedContent content = load(*file);
     auto* state = new PaneState;
-    auto* browser = new BEDRegionBrowser(std::get<BedContent>(content.value), state->value);
+    auto* browser =
+        new BEDRegionBrowser(std::make_shared<const BedContent>(std::get<BedContent>(content.value)), state->value);
     browser->table()->selectRow(1);
     return withState(page(browser), state);
 }

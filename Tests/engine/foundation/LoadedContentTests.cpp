@@ -101,6 +101,48 @@ TEST(LoadedContent, VariantListGivesBackWhatWasAppended)
     EXPECT_EQ(list.location(2), (LineLocation{37, 0}));
 }
 
+// Rows and texts live in blocks: what is appended comes back whole across a block's end, for short texts,
+// for texts too long for a row's own lengths, and for rows of both kinds mixed.
+TEST(LoadedContent, VariantListKeepsTextsWholeAcrossItsBlocks)
+{
+    VariantList list;
+    const std::string longGenotype(70'000, 'A');
+    const std::string wideName(60'000, 'n');
+    const auto nameOf = [&](std::size_t i) {
+        return i % 97 == 0 ? wideName + std::to_string(i) : "rs" + std::to_string(i);
+    };
+    constexpr std::size_t rows = 200'000; // past three blocks of rows and, with the wide names, of text
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string name = nameOf(i);
+        const bool longRow = i % 50'000 == 7;
+        list.append({name,
+                     i % 2 ? "2" : "1",
+                     std::int64_t(i),
+                     "A",
+                     "G",
+                     longRow ? longGenotype : "AG",
+                     false,
+                     std::nullopt,
+                     std::nullopt,
+                     {std::int64_t(i) * 10, 9},
+                     {},
+                     {}});
+    }
+    ASSERT_EQ(list.size(), rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        ASSERT_EQ(list.name(i), nameOf(i)) << i;
+        ASSERT_EQ(list.genotype(i), i % 50'000 == 7 ? longGenotype : "AG") << i;
+        ASSERT_EQ(list.chromosome(i), i % 2 ? "2" : "1") << i;
+        ASSERT_EQ(list.position(i), std::int64_t(i));
+    }
+    EXPECT_EQ(list[65'536].reference, "A");
+    EXPECT_EQ(list[50'007].alternative, "G");
+    // Whole blocks count: more than the texts and rows, but never twice what they need.
+    const std::size_t needed = rows * 56 + (rows / 97 + 1) * wideName.size() + 4 * longGenotype.size();
+    EXPECT_GE(list.keptBytes(), needed);
+    EXPECT_LT(list.keptBytes(), needed + (std::size_t(24) << 20));
+}
+
 TEST(LoadedContent, RecordEqualityAndHashing)
 {
     VariantList list;
@@ -140,38 +182,56 @@ TEST(LoadedContent, RecordEqualityAndHashing)
     EXPECT_NE(std::hash<LineLocation>()({3, 8}), std::hash<LineLocation>()({8, 3}));
 }
 
-// Each reader that keeps a record per line takes a file up to its bound and refuses one record more, with a
-// description that names the bound; the bound counts records kept, not the header or lines left out (a BED region that
-// ends before it starts).
+// Each reader that keeps records takes a file up to its bound and refuses what would pass it, with a description
+// that names the bound; the bound counts what is kept, not the header or lines left out (a BED region that ends
+// before it starts). BED counts regions; the chip and VCF readers count the memory their records keep, so a file
+// of one row block and one row more needs exactly what a read without bound kept, and is refused with a byte less.
 TEST(LoadedContent, ReadersRefuseRecordsPastTheirBound)
 {
     struct Case {
         const char* name;
-        std::function<LoadedContent(const std::filesystem::path&)> read;
+        std::function<LoadedContent(const std::filesystem::path&, std::size_t bound)> read;
         QByteArray head;
         QByteArray line;
     };
-    const Case cases[] = {
-        {"chip.txt", [](const auto& f) { return CSVGenotypeParser(3).read(f, noProgress, [] { return false; }); },
+    const Case variantCases[] = {
+        {"chip.txt",
+         [](const auto& f, std::size_t bound) {
+             return CSVGenotypeParser(bound).read(f, noProgress, [] { return false; });
+         },
          "# rsid\tchromosome\tposition\tgenotype\n", "rs1\t1\t1\tAA\n"},
-        {"calls.vcf", [](const auto& f) { return VCFParser(3).read(f, noProgress, [] { return false; }); },
+        {"calls.vcf",
+         [](const auto& f, std::size_t bound) { return VCFParser(bound).read(f, noProgress, [] { return false; }); },
          "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\n",
          "1\t5\t.\tA\tG\t50\tPASS\t.\tGT\t0/1\n"},
-        {"regions.bed", [](const auto& f) { return BEDParser(3).read(f, noProgress, [] { return false; }); },
-         "track name=x\nchr1\t9\t1\n", "1\t0\t1\n"},
     };
     test::TempDir dir;
-    for (const Case& c : cases) {
+    for (const Case& c : variantCases) {
         SCOPED_TRACE(c.name);
         const auto file = dir / c.name;
-        test::writeFile(file, (c.head + c.line.repeated(3)).toStdString());
-        EXPECT_EQ(c.read(file).summary().totalRecords, 3);
-        test::writeFile(file, (c.head + c.line.repeated(4)).toStdString());
+        test::writeFile(file, (c.head + c.line.repeated(65'537)).toStdString());
+        const LoadedContent whole = c.read(file, largestVariantBytes);
+        ASSERT_EQ(whole.summary().totalRecords, 65'537);
+        const std::size_t kept = std::get<VariantsContent>(whole.value).records->keptBytes();
+        EXPECT_EQ(c.read(file, kept).summary().totalRecords, 65'537);
         try {
-            c.read(file);
-            ADD_FAILURE() << "a record past the bound was kept";
+            c.read(file, kept - 1);
+            ADD_FAILURE() << "records past the bound were kept";
         } catch (const FileStreamingError& error) {
-            EXPECT_EQ(error.detail(), QStringLiteral("mehr als 3 Datensätze in einer Datei"));
+            EXPECT_EQ(error.detail(), QStringLiteral("zu viele Datensätze für eine Datei (mehr als %1 MiB im Speicher)")
+                                          .arg((kept - 1) >> 20));
         }
+    }
+
+    const auto bedFile = dir / "regions.bed";
+    const QByteArray bedHead = "track name=x\nchr1\t9\t1\n";
+    test::writeFile(bedFile, (bedHead + QByteArray("1\t0\t1\n").repeated(3)).toStdString());
+    EXPECT_EQ(BEDParser(3).read(bedFile, noProgress, [] { return false; }).summary().totalRecords, 3);
+    test::writeFile(bedFile, (bedHead + QByteArray("1\t0\t1\n").repeated(4)).toStdString());
+    try {
+        BEDParser(3).read(bedFile, noProgress, [] { return false; });
+        ADD_FAILURE() << "a region past the bound was kept";
+    } catch (const FileStreamingError& error) {
+        EXPECT_EQ(error.detail(), QStringLiteral("mehr als 3 Datensätze in einer Datei"));
     }
 }

@@ -363,7 +363,6 @@ namespace {
 std::shared_ptr<const VariantList> markers(int count)
 {
     auto list = std::make_shared<VariantList>();
-    list->reserve(std::size_t(count));
     std::string name;
     for (int i = 0; i < count; ++i) {
         name = "rs" + std::to_string(10'000'000 + i * 7);

@@ -54,7 +54,7 @@ TEST(BEDRegionBrowser, PagesFilterAndKeepTheSelectedRegion)
 {
     Localization::shared().setLanguage(AppLanguage::en);
     DetailViewState state;
-    BEDRegionBrowser browser(regions(250), state);
+    BEDRegionBrowser browser(std::make_shared<const BedContent>(regions(250)), state);
     auto* pages = browser.findChild<kit::PageSwitcher*>();
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->text(), QStringLiteral("1 / 3"));
@@ -95,7 +95,7 @@ TEST(BEDRegionBrowser, PagesFilterAndKeepTheSelectedRegion)
     // The filter and the selection are the pane's: a browser built again for the file starts there, and a
     // chromosome chip filters it from the first page.
     browser.table()->selectRow(1);
-    BEDRegionBrowser again(regions(250), state);
+    BEDRegionBrowser again(std::make_shared<const BedContent>(regions(250)), state);
     EXPECT_EQ(again.selectedBedId(), QStringLiteral("r2"));
     EXPECT_EQ(again.findChild<QLineEdit*>()->text(), QStringLiteral("chrx"));
     EXPECT_EQ(again.filteredCount(), 125u);

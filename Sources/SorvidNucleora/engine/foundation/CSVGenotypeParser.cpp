@@ -269,8 +269,7 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
     std::int64_t damagedLines = 0;
     // The header's cells and the rows of a generic table are kept as text, one string each.
     TableBudget budget(toQString(file.filename()));
-    auto records = std::make_shared<VariantList>(m_largestRecords);
-    bytetext::RowEstimate estimate(fileSize(file).value_or(0));
+    auto records = std::make_shared<VariantList>(m_largestBytes);
     std::vector<std::vector<QString>> rows;
     std::vector<QString> rawLines;
     std::vector<QString> comments; // the first shownComments comment lines
@@ -414,9 +413,6 @@ LoadedContent CSVGenotypeParser::read(const std::filesystem::path& file, const P
                 record.extraValue = *onTree;
             }
             records->append(record);
-            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
-                records->reserve(std::size_t(reserveRows),
-                                 records->textBytes() / records->size() * std::size_t(reserveRows));
             tally.add(record.chromosome);
             noCalls += record.isNoCall;
         },

@@ -17,9 +17,9 @@ namespace sorvid {
 
 class CSVGenotypeParser : public DNAContentReader {
 public:
-    /// largestRecords bounds the variant records of one file (see largestVariantRecords).
-    explicit CSVGenotypeParser(std::size_t largestRecords = largestVariantRecords)
-        : m_largestRecords(largestRecords)
+    /// largestBytes bounds the memory the variant records of one file keep (see largestVariantBytes).
+    explicit CSVGenotypeParser(std::size_t largestBytes = largestVariantBytes)
+        : m_largestBytes(largestBytes)
     {
     }
 
@@ -39,7 +39,7 @@ public:
     static char delimiterOf(std::string_view header);
 
 private:
-    std::size_t m_largestRecords;
+    std::size_t m_largestBytes;
 };
 
 } // namespace sorvid

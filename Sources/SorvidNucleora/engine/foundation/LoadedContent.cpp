@@ -15,15 +15,13 @@ const DatasetSummary& LoadedContent::summary() const
     return std::visit([](const auto& content) -> const DatasetSummary& { return content.summary; }, value);
 }
 
-void VariantList::reserve(std::size_t rows)
+void VariantList::keep(std::size_t bytes)
 {
-    reserve(rows, rows * 16);
-}
-
-void VariantList::reserve(std::size_t rows, std::size_t textBytes)
-{
-    m_rows.reserve(std::min(rows, m_largestRows));
-    m_arena.reserve(std::min<std::size_t>(textBytes, std::numeric_limits<std::uint32_t>::max()));
+    if (bytes > m_largestBytes - m_keptBytes)
+        throw FileStreamingError::invalidFormat(
+            QStringLiteral("zu viele Datensätze für eine Datei (mehr als %1 MiB im Speicher)")
+                .arg(qulonglong(m_largestBytes >> 20)));
+    m_keptBytes += bytes;
 }
 
 void VariantList::append(const Fields& fields)
@@ -36,83 +34,106 @@ void VariantList::append(const Fields& fields)
                                                fields.extraKey,
                                                fields.extraValue};
     std::size_t total = 0;
-    for (std::string_view s : slots)
-        total += s.size();
-    if (m_arena.size() + total > std::numeric_limits<std::uint32_t>::max())
-        throw FileStreamingError::invalidFormat(QStringLiteral("zu viele Daten für eine Datei"));
-    if (m_rows.size() >= m_largestRows)
-        throw FileStreamingError::invalidFormat(
-            QStringLiteral("mehr als %1 Datensätze in einer Datei").arg(qulonglong(m_largestRows)));
-    // Grow by doubling, but never past the bound: the last step would reserve up to twice what is allowed.
-    if (m_rows.size() == m_rows.capacity())
-        m_rows.reserve(std::min(std::max<std::size_t>(2 * m_rows.capacity(), 1024), m_largestRows));
-
-    Row row{};
-    row.position = fields.position;
-    row.offset = fields.location.offset;
-    row.length = fields.location.length;
-    row.text = std::uint32_t(m_arena.size());
-    row.quality = fields.quality.value_or(0.0);
     bool longText = false;
-    for (int i = 0; i < slotCount; ++i) {
-        longText = longText || slots[i].size() > std::numeric_limits<std::uint16_t>::max();
-        row.lengths[i] = std::uint16_t(slots[i].size());
-        m_arena.append(slots[i]);
+    for (std::string_view s : slots) {
+        total += s.size();
+        longText = longText || s.size() > std::numeric_limits<std::uint16_t>::max();
     }
-    if (longText) {
-        LongLengths lengths{m_rows.size(), {}};
-        for (int i = 0; i < slotCount; ++i)
-            lengths.lengths[i] = std::uint32_t(slots[i].size());
-        m_longLengths.push_back(lengths);
-    }
+
     // Files name few chromosomes; the last one used is almost always the next one.
     std::size_t chrom = m_chromosomes.size();
-    if (!m_rows.empty() && m_chromosomes[m_rows.back().chromosome] == fields.chromosome) {
-        chrom = m_rows.back().chromosome;
+    if (m_size > 0 && m_chromosomes[row(m_size - 1).chromosome] == fields.chromosome) {
+        chrom = row(m_size - 1).chromosome;
     } else {
         for (std::size_t i = 0; i < m_chromosomes.size(); ++i)
             if (m_chromosomes[i] == fields.chromosome) {
                 chrom = i;
                 break;
             }
-        if (chrom == m_chromosomes.size()) {
-            if (m_chromosomes.size() >= std::numeric_limits<std::uint16_t>::max())
-                throw FileStreamingError::invalidFormat(QStringLiteral("zu viele verschiedene Chromosomen"));
-            m_chromosomes.emplace_back(fields.chromosome);
-        }
     }
-    row.chromosome = std::uint16_t(chrom);
-    row.flags = std::uint8_t((fields.isNoCall ? noCallFlag : 0) | (fields.quality ? qualityFlag : 0)
-                             | (fields.filter ? filterFlag : 0) | (longText ? longTextFlag : 0));
-    m_rows.push_back(row);
-}
 
-std::uint32_t VariantList::slotLength(std::size_t index, int slot) const
-{
-    const Row& row = m_rows[index];
-    if (!(row.flags & longTextFlag))
-        return row.lengths[slot];
-    const auto found = std::lower_bound(m_longLengths.begin(), m_longLengths.end(), index,
-                                        [](const LongLengths& entry, std::size_t value) { return entry.row < value; });
-    return found->lengths[slot];
+    // Everything the row needs is counted against the bound before any of it is taken.
+    const bool newChromosome = chrom == m_chromosomes.size();
+    if (newChromosome && m_chromosomes.size() >= std::numeric_limits<std::uint16_t>::max())
+        throw FileStreamingError::invalidFormat(QStringLiteral("zu viele verschiedene Chromosomen"));
+    const bool newRowBlock = m_size == m_rowBlocks.size() * rowBlockRows;
+    const bool newTextBlock = !longText && (m_textBlocks.empty() || m_textUsed + total > textBlockBytes);
+    if (newTextBlock && m_textBlocks.size() > (std::numeric_limits<std::uint32_t>::max() >> textBlockBits))
+        throw FileStreamingError::invalidFormat(QStringLiteral("zu viele Daten für eine Datei"));
+    std::size_t needed = 0;
+    if (newChromosome)
+        needed += sizeof(std::string) + fields.chromosome.size();
+    if (newRowBlock)
+        needed += rowBlockRows * sizeof(Row);
+    if (newTextBlock)
+        needed += textBlockBytes;
+    if (longText)
+        needed += sizeof(LongTexts) + total;
+    keep(needed);
+
+    if (newChromosome)
+        m_chromosomes.emplace_back(fields.chromosome);
+    if (newRowBlock)
+        m_rowBlocks.push_back(std::make_unique_for_overwrite<Row[]>(rowBlockRows));
+
+    Row& added = m_rowBlocks.back()[m_size & (rowBlockRows - 1)];
+    added = Row{};
+    added.position = fields.position;
+    added.offset = fields.location.offset;
+    added.length = fields.location.length;
+    added.quality = fields.quality.value_or(0.0);
+    added.chromosome = std::uint16_t(chrom);
+    added.flags = std::uint8_t((fields.isNoCall ? noCallFlag : 0) | (fields.quality ? qualityFlag : 0)
+                               | (fields.filter ? filterFlag : 0) | (longText ? longTextFlag : 0));
+    if (longText) {
+        LongTexts& texts = m_longTexts.emplace_back();
+        texts.text.reserve(total);
+        for (int i = 0; i < slotCount; ++i) {
+            texts.lengths[i] = std::uint32_t(slots[i].size());
+            texts.text.append(slots[i]);
+        }
+        added.text = std::uint32_t(m_longTexts.size() - 1);
+    } else {
+        if (newTextBlock) {
+            m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(textBlockBytes));
+            m_textUsed = 0;
+        }
+        added.text = std::uint32_t(((m_textBlocks.size() - 1) << textBlockBits) | m_textUsed);
+        char* out = m_textBlocks.back().get() + m_textUsed;
+        for (int i = 0; i < slotCount; ++i) {
+            added.lengths[i] = std::uint16_t(slots[i].size());
+            std::copy(slots[i].begin(), slots[i].end(), out);
+            out += slots[i].size();
+        }
+        m_textUsed += total;
+    }
+    ++m_size;
 }
 
 std::string_view VariantList::text(std::size_t index, int slot) const
 {
-    std::size_t start = m_rows[index].text;
+    const Row& r = row(index);
+    if (r.flags & longTextFlag) {
+        const LongTexts& texts = m_longTexts[r.text];
+        std::size_t start = 0;
+        for (int i = 0; i < slot; ++i)
+            start += texts.lengths[i];
+        return std::string_view(texts.text).substr(start, texts.lengths[slot]);
+    }
+    const char* start = m_textBlocks[r.text >> textBlockBits].get() + (r.text & (textBlockBytes - 1));
     for (int i = 0; i < slot; ++i)
-        start += slotLength(index, i);
-    return std::string_view(m_arena).substr(start, slotLength(index, slot));
+        start += r.lengths[i];
+    return {start, r.lengths[slot]};
 }
 
 std::string_view VariantList::chromosome(std::size_t index) const
 {
-    return m_chromosomes[m_rows[index].chromosome];
+    return m_chromosomes[row(index).chromosome];
 }
 
 GenomicVariantRecord VariantList::operator[](std::size_t index) const
 {
-    const Row& row = m_rows[index];
+    const Row& row = this->row(index);
     GenomicVariantRecord record;
     record.id = std::int64_t(index);
     record.name = std::string(text(index, 0));
@@ -127,7 +148,7 @@ GenomicVariantRecord VariantList::operator[](std::size_t index) const
     if (row.flags & filterFlag)
         record.filter = std::string(text(index, 4));
     record.location = {row.offset, row.length};
-    if (slotLength(index, 5) > 0)
+    if (!text(index, 5).empty())
         record.extraFields.emplace(std::string(text(index, 5)), std::string(text(index, 6)));
     return record;
 }

@@ -4,7 +4,7 @@
 // it and is shared as std::shared_ptr<const LoadedContent>.
 //
 // Variant records are many (700,000 for a chip file, millions for a VCF), so VariantList keeps them as
-// compact rows with their texts in one arena and hands out GenomicVariantRecord values on demand.
+// compact rows with their texts in blocks and hands out GenomicVariantRecord values on demand.
 
 #include "engine/foundation/DataFolderModel.h"
 #include "engine/foundation/LineReader.h"
@@ -69,18 +69,22 @@ struct GenomicVariantRecord {
     bool operator==(const GenomicVariantRecord&) const = default;
 };
 
-/// The most variant records one file may hold. The largest real files hold far fewer: a whole-genome VCF
-/// some 5 million sites, the largest chips about 2.5 million markers. Past it the file is refused rather than
-/// kept: a compressed file of tiny lines inflates a hundredfold, and each record keeps a row of 56 bytes and
-/// its texts, so that without a bound a kit of a few tens of MB asks for many GB.
-constexpr std::size_t largestVariantRecords = 60'000'000;
+/// The most memory the variant records of one file may keep, rows and texts together. The largest real
+/// files keep far less: a whole-genome VCF of some 5 million sites about 400 MiB, the largest chips of
+/// about 2.5 million markers under 200 MiB. Past it the file is refused rather than kept: a compressed
+/// file of tiny lines inflates a hundredfold, and every record keeps a row of 56 bytes beside its texts, so
+/// that without a bound a kit of a few MB asks for gigabytes.
+constexpr std::size_t largestVariantBytes = std::size_t(768) << 20;
 
 /// The variant records of one file. Row i has id i. Append while reading, then share it read-only.
+///
+/// Rows and texts are kept in blocks that never move, so that the list grows without copying and without
+/// ever asking for twice what it holds.
 class VariantList {
 public:
-    /// largestRows is the most rows append takes before it refuses the file.
-    explicit VariantList(std::size_t largestRows = largestVariantRecords)
-        : m_largestRows(largestRows)
+    /// largestBytes is the most memory append lets the list keep before it refuses the file.
+    explicit VariantList(std::size_t largestBytes = largestVariantBytes)
+        : m_largestBytes(largestBytes)
     {
     }
 
@@ -100,26 +104,23 @@ public:
         std::string_view extraValue;
     };
 
-    void reserve(std::size_t rows);
-    /// Reserves rows and textBytes of text at once, when a reader can tell both.
-    void reserve(std::size_t rows, std::size_t textBytes);
-    /// Bytes of text held so far.
-    std::size_t textBytes() const { return m_arena.size(); }
-    /// Appends a row; throws FileStreamingError::invalidFormat when the texts outgrow the arena or the rows
-    /// would pass largestRows ("mehr als N Datensätze in einer Datei").
+    /// The memory the list keeps so far, in bytes: its blocks of rows and texts, whole, and its long texts.
+    std::size_t keptBytes() const { return m_keptBytes; }
+    /// Appends a row; throws FileStreamingError::invalidFormat when the row would take the list past
+    /// largestBytes ("zu viele Datensätze für eine Datei").
     void append(const Fields& fields);
 
-    std::size_t size() const { return m_rows.size(); }
-    bool empty() const { return m_rows.empty(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     GenomicVariantRecord operator[](std::size_t index) const;
 
     // Cheap access without building a record.
     std::string_view name(std::size_t index) const { return text(index, 0); }
     std::string_view chromosome(std::size_t index) const;
-    std::int64_t position(std::size_t index) const { return m_rows[index].position; }
+    std::int64_t position(std::size_t index) const { return row(index).position; }
     std::string_view genotype(std::size_t index) const { return text(index, 3); }
-    bool isNoCall(std::size_t index) const { return m_rows[index].flags & noCallFlag; }
-    LineLocation location(std::size_t index) const { return {m_rows[index].offset, m_rows[index].length}; }
+    bool isNoCall(std::size_t index) const { return row(index).flags & noCallFlag; }
+    LineLocation location(std::size_t index) const { return {row(index).offset, row(index).length}; }
 
 private:
     static constexpr std::uint8_t noCallFlag = 1, qualityFlag = 2, filterFlag = 4, longTextFlag = 8;
@@ -130,28 +131,39 @@ private:
         std::int64_t position;
         std::int64_t offset;
         double quality;
-        std::uint32_t text; // start in the arena
+        std::uint32_t text; // block and start of the texts (see textAt), or the index of the long texts
         std::int32_t length;
-        std::uint16_t lengths[slotCount]; // with longTextFlag, m_longLengths holds them instead
+        std::uint16_t lengths[slotCount];
         std::uint16_t chromosome; // index into m_chromosomes
         std::uint8_t flags;
     };
 
     static_assert(sizeof(Row) == 56, "rows stay compact");
 
-    struct LongLengths {
-        std::size_t row;
+    static constexpr int rowBlockBits = 16; // 65,536 rows, 3.5 MiB a block
+    static constexpr std::size_t rowBlockRows = std::size_t(1) << rowBlockBits;
+    static constexpr int textBlockBits = 24; // 16 MiB a block
+    static constexpr std::size_t textBlockBytes = std::size_t(1) << textBlockBits;
+
+    /// A row with a text longer than 65,535 bytes keeps its texts here, whole, instead of in a block.
+    struct LongTexts {
+        std::string text;
         std::uint32_t lengths[slotCount];
     };
 
+    const Row& row(std::size_t index) const { return m_rowBlocks[index >> rowBlockBits][index & (rowBlockRows - 1)]; }
     std::string_view text(std::size_t index, int slot) const;
-    std::uint32_t slotLength(std::size_t index, int slot) const;
+    /// Takes bytes more into the memory kept, or refuses the file.
+    void keep(std::size_t bytes);
 
-    std::size_t m_largestRows;
-    std::vector<Row> m_rows;
-    std::string m_arena;
+    std::size_t m_largestBytes;
+    std::size_t m_keptBytes = 0;
+    std::size_t m_size = 0;
+    std::vector<std::unique_ptr<Row[]>> m_rowBlocks;
+    std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    std::size_t m_textUsed = 0; // in the last text block
     std::vector<std::string> m_chromosomes;
-    std::vector<LongLengths> m_longLengths; // rows with a text longer than 65,535 bytes, in row order
+    std::vector<LongTexts> m_longTexts;
 };
 
 struct BEDRegionRecord {

@@ -127,8 +127,7 @@ bool VCFParser::decodeGenotype(std::string_view gt, std::string_view ref, std::s
 LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressFn& progress,
                               const CancelCheck& isCancelled) const
 {
-    auto records = std::make_shared<VariantList>(m_largestRecords);
-    bytetext::RowEstimate estimate(fileSize(file).value_or(0));
+    auto records = std::make_shared<VariantList>(m_largestBytes);
     bytetext::ChromosomeTally tally;
     std::optional<QString> fileFormat, reference, fileDate, source;
     std::int64_t contigLines = 0;
@@ -245,9 +244,6 @@ LoadedContent VCFParser::read(const std::filesystem::path& file, const ProgressF
             }
             record.location = location;
             records->append(record);
-            if (const std::int64_t reserveRows = estimate.note(location.offset, location.offset + location.length + 1))
-                records->reserve(std::size_t(reserveRows),
-                                 records->textBytes() / records->size() * std::size_t(reserveRows));
             tally.add(chrom);
             noCalls += record.isNoCall;
         });

@@ -17,9 +17,9 @@ namespace sorvid {
 
 class VCFParser : public DNAContentReader {
 public:
-    /// largestRecords bounds the variant records of one file (see largestVariantRecords).
-    explicit VCFParser(std::size_t largestRecords = largestVariantRecords)
-        : m_largestRecords(largestRecords)
+    /// largestBytes bounds the memory the variant records of one file keep (see largestVariantBytes).
+    explicit VCFParser(std::size_t largestBytes = largestVariantBytes)
+        : m_largestBytes(largestBytes)
     {
     }
 
@@ -42,7 +42,7 @@ public:
                                std::size_t limit = SIZE_MAX);
 
 private:
-    std::size_t m_largestRecords;
+    std::size_t m_largestBytes;
 };
 
 } // namespace sorvid

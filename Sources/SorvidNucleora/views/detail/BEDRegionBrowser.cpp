@@ -20,7 +20,7 @@
 
 namespace sorvid {
 
-/// The rows of the page shown; pointers into the browser's own copy of the regions.
+/// The rows of the page shown; pointers into the regions the browser shares with the loaded file.
 class BedPageModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -98,9 +98,9 @@ private:
     std::vector<const BEDRegionRecord*> m_rows;
 };
 
-BEDRegionBrowser::BEDRegionBrowser(const BedContent& content, DetailViewState& state, QWidget* parent)
+BEDRegionBrowser::BEDRegionBrowser(std::shared_ptr<const BedContent> content, DetailViewState& state, QWidget* parent)
     : QWidget(parent)
-    , m_content(content)
+    , m_content(std::move(content))
     , m_state(state)
 {
     using namespace kit;
@@ -180,7 +180,7 @@ void BEDRegionBrowser::setCurrentPage(std::int64_t page)
 
 void BEDRegionBrowser::refresh()
 {
-    const auto kept = browsing::filterBed(m_content.regions, m_state.selectedChromosome, m_state.searchText);
+    const auto kept = browsing::filterBed(m_content->regions, m_state.selectedChromosome, m_state.searchText);
     const auto page = browsing::page(std::int64_t(kept.size()), m_state.currentPage, browsing::bedPageSize);
     m_shownPage = page.shown;
     m_filteredCount = kept.size();
@@ -201,7 +201,7 @@ void BEDRegionBrowser::showDetails()
 {
     const BEDRegionRecord* selected = nullptr;
     if (m_state.selectedBedId)
-        for (const auto& region : m_content.regions)
+        for (const auto& region : m_content->regions)
             if (region.id == *m_state.selectedBedId) {
                 selected = &region;
                 break;

@@ -26,8 +26,9 @@ class BedPageModel;
 class BEDRegionBrowser : public QWidget {
     Q_OBJECT
 public:
-    /// state: the pane's, read and written as the user filters, pages and selects; it outlives the browser.
-    BEDRegionBrowser(const BedContent& content, DetailViewState& state, QWidget* parent = nullptr);
+    /// content is shared with the loaded file, never copied: a BED may hold millions of regions. state: the
+    /// pane's, read and written as the user filters, pages and selects; it outlives the browser.
+    BEDRegionBrowser(std::shared_ptr<const BedContent> content, DetailViewState& state, QWidget* parent = nullptr);
 
     /// A chromosome chip of the summary was pressed: filter by key ("ALL" lifts it) from page 1.
     void chooseChromosome(const QString& key);
@@ -44,7 +45,7 @@ private:
     void refresh();
     void showDetails();
 
-    BedContent m_content;
+    std::shared_ptr<const BedContent> m_content;
     DetailViewState& m_state;
     std::int64_t m_shownPage = 1;
     std::size_t m_filteredCount = 0;

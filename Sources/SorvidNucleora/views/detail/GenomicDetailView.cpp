@@ -312,7 +312,7 @@ QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)
                                                 defaultLifter(), m_state);
                 sections->addWidget(m_variants);
             } else if constexpr (std::is_same_v<Case, BedContent>) {
-                m_bed = new BEDRegionBrowser(value, m_state);
+                m_bed = new BEDRegionBrowser(std::shared_ptr<const BedContent>(content, &value), m_state);
                 sections->addWidget(m_bed);
                 sections->addWidget(new FieldExplanationsCard(file));
             } else if constexpr (std::is_same_v<Case, FastaContent>) {
