@@ -218,7 +218,10 @@ Metadata metadata(const fs::path& bundle)
     };
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw invalid();
-    const auto values = BundleInfo::parse(file.readAll());
+    const QByteArray plist = file.read(BundleInfo::largestPlistBytes + 1);
+    if (plist.size() > BundleInfo::largestPlistBytes)
+        throw invalid();
+    const auto values = BundleInfo::parse(plist);
     if (!values)
         throw invalid();
     const auto get = [&](const char* key) -> std::optional<QString> {
@@ -496,7 +499,10 @@ int run(const QStringList& argv)
             throw std::runtime_error(("The install plan " + arguments.plan.string()
                                       + " could not be read: " + file.errorString().toStdString())
                                          .c_str());
-        plan = InstallPlan::decode(file.readAll());
+        const QByteArray bytes = file.read(largestInstallRecordBytes + 1);
+        if (bytes.size() > largestInstallRecordBytes)
+            throw std::runtime_error(("The install plan " + arguments.plan.string() + " is too large").c_str());
+        plan = InstallPlan::decode(bytes);
         checkPlaces(arguments, plan);
     } catch (const std::exception& error) {
         reportLine(describe(error));

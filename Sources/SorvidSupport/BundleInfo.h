@@ -12,6 +12,9 @@
 
 namespace sorvid::BundleInfo {
 
+/// Largest Info.plist read: far more than any holds (some kilobytes).
+constexpr qint64 largestPlistBytes = 1 << 20;
+
 /// The text values of the top-level dictionary, or none when the bytes are no XML property list with a
 /// dictionary at its top.
 std::optional<std::map<QString, QString>> parse(const QByteArray& plist);

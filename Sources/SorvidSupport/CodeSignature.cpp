@@ -28,8 +28,12 @@ constexpr const char* sealFolder = "Contents/CodeSignature";
 constexpr const char* manifestName = "Manifest.json";
 constexpr const char* signatureName = "Manifest.sig";
 constexpr const char* certificateName = "Certificate.json";
-/// Seal files larger than this are damaged, not read.
-constexpr qint64 largestSealFile = 64 << 20;
+/// Seal files larger than these are damaged, not read. Largest manifest: a path and a digest, some 150 bytes, for each
+/// of 100,000 files of a bundle. It is parsed only after its signature is checked, with the key of the certificate.
+constexpr qint64 largestManifest = 16 << 20;
+/// Largest certificate or signature read: a key, a team and a signature are some hundred bytes. The
+/// certificate is parsed before anything is checked, so that its bound alone keeps what the parse builds small.
+constexpr qint64 largestSealNote = 64 << 10;
 constexpr const char* certificateTag = "sorvid-signing-certificate\n";
 
 struct FileEntry {
@@ -114,12 +118,15 @@ Entries scan(const fs::path& bundle)
     return entries;
 }
 
-std::optional<QByteArray> readSealFile(const fs::path& file)
+std::optional<QByteArray> readSealFile(const fs::path& file, qint64 largest)
 {
     QFile handle(QString::fromStdString(file.string()));
-    if (!handle.open(QIODevice::ReadOnly) || handle.size() > largestSealFile)
+    if (!handle.open(QIODevice::ReadOnly) || handle.size() > largest)
         return std::nullopt;
-    return handle.readAll();
+    QByteArray bytes = handle.read(largest + 1);
+    if (bytes.size() > largest)
+        return std::nullopt;
+    return bytes;
 }
 
 QJsonObject jsonObject(const QByteArray& bytes)
@@ -216,9 +223,9 @@ Seal checkSeal(const fs::path& bundle)
     std::error_code error;
     if (!fs::exists(folder / manifestName, error))
         throw Failure::invalid(QStringLiteral("The code is not signed at all."));
-    const auto manifest = readSealFile(folder / manifestName);
-    const auto signatureText = readSealFile(folder / signatureName);
-    const auto certificateText = readSealFile(folder / certificateName);
+    const auto manifest = readSealFile(folder / manifestName, largestManifest);
+    const auto signatureText = readSealFile(folder / signatureName, largestSealNote);
+    const auto certificateText = readSealFile(folder / certificateName, largestSealNote);
     if (!manifest || !signatureText || !certificateText)
         throw Failure::invalid(QStringLiteral("The code signature is damaged."));
 

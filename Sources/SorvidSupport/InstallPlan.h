@@ -12,6 +12,9 @@
 
 namespace sorvid {
 
+/// Largest install plan or status read: each is a few paths and identifiers, well below a kilobyte.
+constexpr qint64 largestInstallRecordBytes = 64 << 10;
+
 struct InstallPlan {
     QString dmgPath;
     QString targetAppPath;

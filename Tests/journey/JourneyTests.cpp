@@ -46,35 +46,32 @@ bool canIsolateNetwork()
     return test::runTool(QStringLiteral("unshare"), {QStringLiteral("-rn"), QStringLiteral("true")}, 10s).exitCode == 0;
 }
 
-/// An X server of the test's own on the first free display number.
+/// An X server of the test's own, on a display number the server itself finds free and reports once it
+/// takes connections: choosing the number here raced with other servers starting at the same moment.
 class XServer {
 public:
     bool start()
     {
-        for (int display = 90; display < 190; ++display) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-            if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_process.start(QStringLiteral("Xvfb"),
-                            {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_process.waitForStarted(10000))
-                return false;
-            QElapsedTimer clock;
-            clock.start();
-            while (m_process.state() == QProcess::Running && clock.elapsed() < 10000) {
-                if (QFile::exists(socket)) {
-                    m_display = QStringLiteral(":%1").arg(display);
-                    return true;
-                }
-                QThread::msleep(pollInterval.count());
-            }
-            // Another server took the number meanwhile: the next one.
-            m_process.kill();
-            m_process.waitForFinished();
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        if (!m_process.waitForStarted(10000))
+            return false;
+        QByteArray reported;
+        QElapsedTimer clock;
+        clock.start();
+        while (!reported.contains('\n') && m_process.state() == QProcess::Running && clock.elapsed() < 10000) {
+            m_process.waitForReadyRead(int(pollInterval.count()));
+            reported += m_process.readAllStandardOutput();
         }
-        return false;
+        bool isNumber = false;
+        const int display = reported.trimmed().toInt(&isNumber);
+        if (!reported.contains('\n') || !isNumber || m_process.state() != QProcess::Running)
+            return false;
+        m_display = QStringLiteral(":%1").arg(display);
+        return true;
     }
     ~XServer()
     {

@@ -306,11 +306,25 @@ std::vector<Target> genealogyTargets()
                        .storedAt = [] { return storedFolder() / "settings.ini"; },
                        .run =
                            [](const fs::path& file) {
-                               Settings settings(file);
-                               for (const QString& key : settings.keys())
-                                   (void)settings.value(key).toString();
-                               (void)settings.text(QStringLiteral("sorvid_language"));
-                               (void)settings.flag(QStringLiteral("sorvid_flag"));
+                               {
+                                   Settings settings(file);
+                                   for (const QString& key : settings.keys())
+                                       (void)settings.value(key).toString();
+                                   (void)settings.text(QStringLiteral("sorvid_language"));
+                                   (void)settings.flag(QStringLiteral("sorvid_flag"));
+                               }
+                               // A file too large to be settings is moved whole to the first free kept name,
+                               // the last one there: put back, it must be byte for byte the input.
+                               if (fs::exists(file))
+                                   return;
+                               for (int copy = 20; copy >= 1; --copy) {
+                                   fs::path kept = file;
+                                   kept += copy == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(copy);
+                                   if (fs::exists(kept)) {
+                                       fs::rename(kept, file);
+                                       return;
+                                   }
+                               }
                            }});
     // The index is a cache: a damaged one may be deleted and started anew, but never crash its reader.
     targets.push_back(

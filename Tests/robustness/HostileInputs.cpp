@@ -1,6 +1,7 @@
 #include "HostileInputs.h"
 
 #include "ReferencePackages.h"
+#include "SorvidSupport/CodeSignature.h"
 #include "engine/bigy/BigYMatchParser.h"
 #include "engine/coordinates/CoordinatesFixtures.h"
 #include "engine/coordinates/CytobandStore.h"
@@ -13,18 +14,25 @@
 #include "engine/foundation/CSVGenotypeParser.h"
 #include "engine/foundation/SimpleCSV.h"
 #include "engine/foundation/VCFParser.h"
+#include "engine/genealogy/GedcomStore.h"
 #include "engine/genealogy/GedcomTree.h"
 #include "engine/haplogroups/AncientDNAStore.h"
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/FTDNATreeStore.h"
 #include "engine/haplogroups/YHaplogroupClassifier.h"
+#include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/haplogroups/YSTR.h"
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
+#include "engine/painter/PainterStore.h"
 #include "engine/painter/SegmentImport.h"
+#include "engine/population/AlleleFrequencyStore.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/settings/Settings.h"
 #include "platform/tasks/Error.h"
+#include "state/bigy/MatchNotesStore.h"
+#include "state/genealogy/PersonProfileStore.h"
 #include "support/TestDeflate.h"
 #include "support/TestZip.h"
 
@@ -109,6 +117,31 @@ QByteArray chipLines(int count, std::uint32_t seed)
 
 // ---- The scan --------------------------------------------------------------------------------------------
 
+/// zip (as test::makeZip writes it, ending in a plain end record without comment) with a ZIP64 end record
+/// that announces 5 entries and a directory of 200 bytes, and a plain end record that refers to it for
+/// every figure but where the directory begins: the ZIP reader walks the whole directory all the same.
+QByteArray withLyingZip64End(const QByteArray& zip)
+{
+    const auto u16 = [](std::uint64_t v) {
+        const char bytes[2] = {char(v), char(v >> 8)};
+        return QByteArray(bytes, 2);
+    };
+    const auto u32 = [&](std::uint64_t v) { return u16(v & 0xffff) + u16(v >> 16); };
+    const auto u64 = [&](std::uint64_t v) { return u32(v & 0xffffffff) + u32(v >> 32); };
+    const QByteArray end = zip.right(22);
+    const auto field = [&](int at) {
+        return std::uint32_t(std::uint8_t(end[at])) | std::uint32_t(std::uint8_t(end[at + 1])) << 8
+             | std::uint32_t(std::uint8_t(end[at + 2])) << 16 | std::uint32_t(std::uint8_t(end[at + 3])) << 24;
+    };
+    const std::uint32_t directoryAt = field(16);
+    QByteArray out = zip.chopped(22);
+    const std::uint64_t recordAt = std::uint64_t(out.size());
+    out += "PK\x06\x06" + u64(44) + u16(45) + u16(45) + u32(0) + u32(0) + u64(5) + u64(5) + u64(200) + u64(directoryAt);
+    out += "PK\x06\x07" + u32(0) + u64(recordAt) + u32(1);
+    return out + "PK\x05\x06" + u16(0) + u16(0) + u16(0xffff) + u16(0xffff) + u32(0xffffffff) + u32(directoryAt)
+         + u16(0);
+}
+
 /// "name: detail" of every listed entry, one a line.
 std::string listing(const std::vector<DNAFileSummary>& files)
 {
@@ -175,6 +208,42 @@ std::vector<HostileCase> scanCases()
                          },
                      .run = [](const fs::path& folder) { return refusedTwice(folder, "more than 10000 entries"); },
                      .refused = false});
+    cases.push_back(
+        {.name = "scan-zip-lying-directory",
+         .attack = "a ZIP of 12,000 entries, the first one unsafe, whose ZIP64 end record announces 5 and 200 "
+                   "bytes, unpacked with a bound of 100 entries (before: the whole directory read for it, 3 million "
+                   "entries in 9 seconds and 481 MiB)",
+         .write =
+             [](const fs::path& folder) {
+                 std::vector<test::ZipFixtureEntry> entries{{"../outside.txt", "x", false}};
+                 for (int i = 1; i < 12'000; ++i)
+                     entries.push_back({"k" + std::to_string(i) + ".txt", {}, false});
+                 write(folder / "many.zip", withLyingZip64End(test::makeZip(entries)));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 // The directory's span, not the records' figures, is weighed before the ZIP reader walks it.
+                 try {
+                     ArchiveExtractor::extract(folder / "many.zip", {.largestEntries = 100}, nullptr);
+                 } catch (const Error& error) {
+                     if (!error.description().contains(QLatin1String("more than 100 entries")))
+                         wrong("refused for another reason: " + error.description().toStdString());
+                     throw;
+                 }
+                 return std::string("unpacked");
+             }});
+    cases.push_back(
+        {.name = "scan-zip-long-name",
+         .attack = "a ZIP whose one entry has a name part of 300 bytes (before: a write error naming the cache, and "
+                   "the archive read again at every scan: 5.8 seconds for one of 540 MB)",
+         .write =
+             [](const fs::path& folder) {
+                 fs::create_directories(folder / "data");
+                 write(folder / "data" / "kit.zip",
+                       test::makeZip({{"kit/" + std::string(300, 'a') + ".txt", chipLines(10, 3)}}));
+             },
+         .run = [](const fs::path& folder) { return refusedTwice(folder, "name is too long to unpack"); },
+         .refused = false});
     cases.push_back({.name = "scan-budget",
                      .attack = "three archives of 3 MiB each, with a budget of 7 MiB for the scan",
                      .write =
@@ -686,6 +755,26 @@ std::vector<HostileCase> importCases()
                      [&] { FTDNATreeStore::shared().importFile(folder / "tree.json", FTDNATree::Kind::y, 1 << 20); },
                      "read back");
              }});
+    cases.push_back(
+        {.name = "ftdna-large-compact-file",
+         .attack = "an installed FamilyTreeDNA compact file of 120 MiB, read at the start (before: below the bound "
+                   "of 512 MiB, a tree of some nine times its size; one of 162 MB took the window to 1.5 GiB)",
+         .write =
+             [](const fs::path&) {
+                 QByteArray text;
+                 text.reserve(qsizetype(121) << 20);
+                 for (int i = 0; text.size() < (qsizetype(120) << 20); ++i) {
+                     const QByteArray id = QByteArray::number(i);
+                     text += "N" + id + "\t" + QByteArray::number(i == 0 ? -1 : (i - 1) / 3) + "\t0\tV" + id + "a V"
+                           + id + "b V" + id + "c V" + id + "d\t\t\n";
+                 }
+                 writeFileAtomically(FTDNATreeStore::fileURL(FTDNATree::Kind::y), text);
+             },
+         .run =
+             [](const fs::path&) {
+                 return std::to_string(FTDNATreeStore::shared().tree(FTDNATree::Kind::y)->branches.size())
+                      + " branches";
+             }});
     cases.push_back({.name = "ancient-large-catalogue",
                      .attack = "an ancient-sample annotation table whose compact file passes the bound of 1 MiB",
                      .write =
@@ -729,6 +818,272 @@ std::vector<HostileCase> importCases()
                                  "read back");
                              return outcome;
                          }});
+    // A text of CR line ends was split by looking for the next LF at every line: some 23 seconds for a
+    // gzip of 16 KB. Each reference table split as it inflates meets it.
+    const QByteArray vcfHead = "##fileformat=VCFv4.2\r#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\r";
+    const auto carriageReturns = [vcfHead](const fs::path& file) {
+        write(file, gzipMember(vcfHead + QByteArray(16 << 20, '\r')));
+    };
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> readers{
+        {"frequencies", [](const fs::path& file) { AlleleFrequencyStore::shared().importFile(file); }},
+        {"clinvar", [](const fs::path& file) { ClinVarStore::shared().importFile(file, GenomeBuild::grch37); }},
+        {"ybrowse", [](const fs::path& file) { YSNPPositionStore::shared().install(file); }},
+        {"gwas", [](const fs::path& file) { GWASCatalogStore::shared().importFile(file); }}};
+    for (const auto& [reader, import] : readers) {
+        // The GWAS Catalog table comes plain, the others as gzip.
+        const bool plain = reader == "gwas";
+        cases.push_back({.name = reader + "-carriage-returns",
+                         .attack = "a reference table of 16 MiB of empty lines ended by a CR alone"
+                                 + std::string(plain ? "" : ", as a gzip of 16 KB") + " (before: some 23 seconds)",
+                         .write =
+                             [carriageReturns, vcfHead, plain](const fs::path& folder) {
+                                 if (plain)
+                                     write(folder / "table.tsv", vcfHead + QByteArray(16 << 20, '\r'));
+                                 else
+                                     carriageReturns(folder / "table.vcf.gz");
+                             },
+                         .run =
+                             [import, plain](const fs::path& folder) {
+                                 import(folder / (plain ? "table.tsv" : "table.vcf.gz"));
+                                 return std::string("installed");
+                             },
+                         .largestSeconds = 4});
+    }
+    return cases;
+}
+
+// ---- Stored documents ------------------------------------------------------------------------------------
+
+/// head, then piece(0), piece(1) and on, then tail: bytes in all at most, as many pieces as fit.
+QByteArray documentOf(const QByteArray& head, const std::function<QByteArray(int)>& piece, const QByteArray& tail,
+                      qsizetype bytes)
+{
+    QByteArray text;
+    text.reserve(bytes);
+    text += head;
+    for (int i = 0;; ++i) {
+        const QByteArray next = piece(i);
+        if (text.size() + next.size() + tail.size() > bytes)
+            break;
+        text += next;
+    }
+    return text + tail;
+}
+
+/// Members "0":value, "1":value and on (numbered in base 36), each after a comma but the first.
+std::function<QByteArray(int)> numberedMembers(const QByteArray& value)
+{
+    return [value](int i) { return (i ? ",\"" : "\"") + QByteArray::number(i, 36) + "\":" + value; };
+}
+
+/// The bytes of a sound JSON document padded with blanks to one byte past largest.
+QByteArray pastBound(const QByteArray& document, std::int64_t largest)
+{
+    return document + QByteArray(qsizetype(largest) + 1 - document.size(), ' ');
+}
+
+/// Opens a store of the file and edits it: the store must have refused the file, said so, and kept it byte
+/// for byte through the edit. Throws its report as the refusal.
+template <typename Store>
+std::string refusedDocument(const fs::path& file, const std::function<void(Store&)>& edit)
+{
+    const QByteArray before = readAll(file);
+    Store store(file);
+    edit(store);
+    if (!store.isFileDamaged() || !store.error())
+        wrong("the document was taken without a word");
+    if (readAll(file) != before)
+        wrong("the refused document was saved over");
+    throw Error(*store.error());
+}
+
+/// How many entries a store of the file holds, or its report as the refusal.
+template <typename Store, typename Entries>
+std::string storedEntries(const fs::path& file, Entries entries, const std::string& what)
+{
+    Store store(file);
+    if (store.error())
+        throw Error(*store.error());
+    return std::to_string(entries(store).size()) + " " + what;
+}
+
+std::vector<HostileCase> documentCases()
+{
+    std::vector<HostileCase> cases;
+    const QByteArray notesHead = "{\"format\":2,\"notes\":{";
+    cases.push_back(
+        {.name = "notes-large-file",
+         .attack = "match notes one byte past their bound of 8 MiB (before: read up to 256 MiB; 256 MiB of "
+                   "the smallest notes ended out of memory after 8 seconds)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "match-notes.json",
+                       pastBound("{\"format\":2,\"notes\":{\"k|A\":\"x\"}}", MatchNotesFile::largestFileBytes));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedDocument<MatchNotesStore>(folder / "match-notes.json", [](MatchNotesStore& store) {
+                     store.setNote(QStringLiteral("new"), QStringLiteral("k|B"));
+                 });
+             }});
+    cases.push_back({.name = "notes-many-notes",
+                     .attack = "match notes of 8 MiB of the smallest notes, some 770,000 of them",
+                     .write =
+                         [notesHead](const fs::path& folder) {
+                             write(folder / "match-notes.json", documentOf(notesHead, numberedMembers("\"x\""), "}}",
+                                                                           MatchNotesFile::largestFileBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return storedEntries<MatchNotesStore>(
+                                 folder / "match-notes.json",
+                                 [](const MatchNotesStore& store) -> const auto& { return store.notes(); }, "notes");
+                         },
+                     .refused = false,
+                     .largestPeakMiB = 512});
+    cases.push_back(
+        {.name = "profiles-large-file",
+         .attack = "person profiles one byte past their bound of 4 MiB (before: read up to 256 MiB; 256 MiB "
+                   "of empty profiles aborted the program out of memory after 9 seconds)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "people.json",
+                       pastBound("{\"anna\":{\"displayName\":\"Anna\"}}", PersonProfilesFile::largestFileBytes));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedDocument<PersonProfileStore>(folder / "people.json", [](PersonProfileStore& store) {
+                     store.setProfile(QStringLiteral("jan"), {QStringLiteral("Jan")});
+                 });
+             }});
+    cases.push_back({.name = "profiles-many-profiles",
+                     .attack = "person profiles of 4 MiB, some 300,000 of one unknown member each",
+                     .write =
+                         [](const fs::path& folder) {
+                             write(folder / "people.json", documentOf("{", numberedMembers("{\"\":0}"), "}",
+                                                                      PersonProfilesFile::largestFileBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             return storedEntries<PersonProfileStore>(
+                                 folder / "people.json",
+                                 [](const PersonProfileStore& store) -> const auto& { return store.profiles(); },
+                                 "profiles");
+                         },
+                     .refused = false,
+                     .largestPeakMiB = 512});
+    const QByteArray mapHead = "{\"ancestors\":[],\"segments\":[";
+    // An empty object costs a parse no more than a number; one member makes it a container of its own.
+    const auto smallObjects = [](int i) { return QByteArray(i ? ",{\"\":0}" : "{\"\":0}"); };
+    cases.push_back({.name = "painter-large-map",
+                     .attack = "a painter map one byte past its bound of 64 MiB (before: read up to 256 MiB)",
+                     .write =
+                         [mapHead](const fs::path& folder) {
+                             write(folder / "map.json", pastBound(mapHead + "]}", ChromosomePainter::largestMapBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             (void)ChromosomePainter::loadFile(folder / "map.json");
+                             return std::string("read");
+                         }});
+    cases.push_back({.name = "painter-many-values",
+                     .attack =
+                         "a painter map of 64 MiB of segments of one unknown member, 9.6 million of them (before: 256 "
+                         "MiB of empty segments aborted the program out of memory after 8 seconds)",
+                     .write =
+                         [mapHead, smallObjects](const fs::path& folder) {
+                             write(folder / "map.json",
+                                   documentOf(mapHead, smallObjects, "]}", ChromosomePainter::largestMapBytes));
+                         },
+                     .run =
+                         [](const fs::path& folder) {
+                             (void)ChromosomePainter::loadFile(folder / "map.json");
+                             return std::string("read");
+                         },
+                     .largestPeakMiB = 512});
+    cases.push_back(
+        {.name = "painter-most-values",
+         .attack = "a painter map of 2.5 million segments of one unknown member: as many values as its bound "
+                   "lets the parse see",
+         .write =
+             [mapHead, smallObjects](const fs::path& folder) {
+                 write(folder / "map.json",
+                       documentOf(mapHead, smallObjects, "]}", 3 + 2 * ChromosomePainter::largestMapValues));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 (void)ChromosomePainter::loadFile(folder / "map.json");
+                 return std::string("read");
+             }});
+    cases.push_back({.name = "family-tree-stored-lines",
+                     .attack = "a stored family tree at its bound of 128 MiB, of one person and lines the reader skips",
+                     .write =
+                         [](const fs::path&) {
+                             write(GedcomStore::fileURL(), documentOf(
+                                                               "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Weber/\n",
+                                                               [](int) { return QByteArray("1 _X\n"); }, "0 TRLR\n",
+                                                               TreeLimits{}.largestFileBytes));
+                         },
+                     .run =
+                         [](const fs::path&) {
+                             const auto tree = GedcomStore::loadStored();
+                             return std::to_string(tree ? tree->individuals.size() : 0) + " individuals";
+                         },
+                     .refused = false});
+    cases.push_back(
+        {.name = "seal-large-certificate",
+         .attack = "a bundle whose code signature certificate, parsed before anything is checked, is 64 MiB of "
+                   "one-member objects (before: read and parsed, it aborted the program out of memory "
+                   "at 1.9 GB after 5 seconds)",
+         .write =
+             [smallObjects](const fs::path& folder) {
+                 const fs::path seal = folder / "Sorvid Nucleora.app" / "Contents" / "CodeSignature";
+                 fs::create_directories(seal);
+                 write(seal / "Manifest.json", "{}");
+                 write(seal / "Manifest.sig", "AAAA");
+                 write(seal / "Certificate.json", documentOf("[", smallObjects, "]", qsizetype(64) << 20));
+             },
+         .run =
+             [](const fs::path& folder) {
+                 try {
+                     (void)CodeSignature::validate(folder / "Sorvid Nucleora.app", std::nullopt, std::nullopt);
+                 } catch (const CodeSignature::Failure& failure) {
+                     throw Error(failure.description());
+                 }
+                 return std::string("valid");
+             }});
+    const auto shortestKeys = [](int i) { return QByteArray::number(i, 36) + "=\n"; };
+    const auto settingsOutcome = [](const fs::path& file) {
+        Settings settings(file);
+        return std::to_string(settings.keys().size()) + " keys"
+             + (settings.damage() ? ", " + settings.damage()->toStdString() : "");
+    };
+    cases.push_back({.name = "settings-large-file",
+                     .attack = "a settings file of 1 MiB and a byte of the shortest keys, past its bound (before: "
+                               "read up to 16 MiB; 16 MiB of them took 630 MiB and 3.6 seconds)",
+                     .write =
+                         [shortestKeys](const fs::path& folder) {
+                             write(folder / "settings.ini",
+                                   documentOf("[General]\n", shortestKeys, "", 1 << 20) + QByteArray(16, '\n'));
+                         },
+                     .run =
+                         [settingsOutcome](const fs::path& folder) {
+                             const std::string outcome = settingsOutcome(folder / "settings.ini");
+                             if (outcome.rfind("0 keys, ", 0) != 0 || !fs::exists(folder / "settings.ini.damaged"))
+                                 wrong("the large settings file was not moved aside: " + outcome);
+                             return outcome;
+                         },
+                     .refused = false});
+    cases.push_back(
+        {.name = "settings-many-keys",
+         .attack = "a settings file of 1 MiB of the shortest keys",
+         .write =
+             [shortestKeys](const fs::path& folder) {
+                 write(folder / "settings.ini", documentOf("[General]\n", shortestKeys, "", 1 << 20));
+             },
+         .run = [settingsOutcome](const fs::path& folder) { return settingsOutcome(folder / "settings.ini"); },
+         .refused = false,
+         .largestPeakMiB = 256});
     return cases;
 }
 
@@ -751,7 +1106,7 @@ double peakMiB()
 std::vector<HostileCase> hostileCases()
 {
     std::vector<HostileCase> cases = scanCases();
-    for (auto more : {treeCases(), tableCases(), recordCases(), importCases()})
+    for (auto more : {treeCases(), tableCases(), recordCases(), importCases(), documentCases()})
         cases.insert(cases.end(), more.begin(), more.end());
     return cases;
 }

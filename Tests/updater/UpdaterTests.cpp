@@ -342,6 +342,16 @@ TEST_F(Updater, BadCommandLinesAndPlansStopBeforeAnything)
     EXPECT_FALSE(fs::exists(statusFile));
     EXPECT_TRUE(launched().isEmpty());
 
+    // A sound plan padded past the bound is refused before it is parsed.
+    test::writeBytes(planFile, plan().encode() + QByteArray(largestInstallRecordBytes, ' '));
+    const auto large = test::runTool(QStringLiteral(SORVID_UPDATER_PROGRAM),
+                                     {QStringLiteral("--parent-pid"), QString::number(endedProcess()),
+                                      QStringLiteral("--plan"), QString::fromStdString(planFile.string())});
+    EXPECT_EQ(large.exitCode, 1);
+    EXPECT_TRUE(large.err.endsWith(" is too large\n")) << large.err.toStdString();
+    EXPECT_FALSE(fs::exists(statusFile));
+    EXPECT_TRUE(launched().isEmpty());
+
     const auto bad = test::runTool(QStringLiteral(SORVID_UPDATER_PROGRAM),
                                    {QStringLiteral("--plan"), QString::fromStdString(planFile.string()),
                                     QStringLiteral("--parent-pid"), QStringLiteral("1")});

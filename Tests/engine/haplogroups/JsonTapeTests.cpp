@@ -1,5 +1,5 @@
 #include "engine/foundation/FileStreamingError.h"
-#include "engine/haplogroups/JsonScanner.h"
+#include "engine/foundation/JsonScanner.h"
 #include "engine/haplogroups/JsonTape.h"
 
 #include <gtest/gtest.h>

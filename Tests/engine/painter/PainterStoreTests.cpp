@@ -234,6 +234,21 @@ TEST(PainterStore, ReadsNullOptionalsAndRefusesDamagedDocuments)
     }
 }
 
+// Values are counted before the parse builds them (two ancestors of five values, segments of eleven and
+// nine, three containers around them), so that a map of a million "{}" is refused at its size.
+TEST(PainterStore, RefusesAMapOfMoreValuesThanItsBoundBeforeTheParse)
+{
+    const QByteArray bytes = ChromosomePainter::encode(sampleDocument());
+    EXPECT_EQ(ChromosomePainter::decode(bytes, 33), ChromosomePainter::decode(bytes));
+    try {
+        ChromosomePainter::decode(bytes, 32);
+        ADD_FAILURE() << "a map past its bound of values was read";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("Mehr als 32 Werte")))
+            << error.description().toStdString();
+    }
+}
+
 TEST(PainterStore, AFailedSaveLeavesTheFileAndAnnouncesNothing)
 {
     const PainterFolder folder;

@@ -34,6 +34,21 @@ TEST(AtomicFile, ReplacesWholeOrReportsTheFailure)
     EXPECT_THROW(readWholeFile(dir / "notes.json"), Error);
 }
 
+// The bound of a document's kind holds both ways: what its reader would refuse is never written over it, and
+// a read stops at the bound also where the size cannot be told beforehand (a device, a pipe).
+TEST(AtomicFile, NeitherWritesNorReadsPastTheBound)
+{
+    test::TempDir dir;
+    const auto file = dir / "map.json";
+    writeFileAtomically(file, "old", 8);
+    EXPECT_THROW(writeFileAtomically(file, "123456789", 8), Error);
+    EXPECT_EQ(readWholeFile(file, 8), QByteArray("old"));
+    writeFileAtomically(file, "123456789");
+    EXPECT_THROW(readWholeFile(file, 8), Error);
+    EXPECT_EQ(readWholeFile(file, 9), QByteArray("123456789"));
+    EXPECT_THROW(readWholeFile("/dev/zero", 1 << 16), Error);
+}
+
 // A write cut short (a full disk; here a file-size limit, which binds every user) must fail and leave the
 // old file whole, never rename a cut file into place.
 TEST(AtomicFile, AShortWriteFailsAndKeepsTheOldFile)

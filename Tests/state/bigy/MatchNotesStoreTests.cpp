@@ -37,6 +37,33 @@ TEST(MatchNotesStore, SavesOnlyOnEditsAndKeepsTextsExactly)
     EXPECT_FALSE(store.error());
 }
 
+TEST(MatchNotesStore, NeitherReadsNorWritesAFilePastItsBound)
+{
+    const TempDir dir;
+    const auto path = dir / "match-notes.json";
+    constexpr std::int64_t largest = 64;
+    {
+        // An edit that would pass the bound stays in memory and is said; the file stays as it was.
+        MatchNotesStore store(path, largest);
+        store.setNote(QStringLiteral("short"), QStringLiteral("k|A"));
+        const QByteArray saved = readFile(path);
+        store.setNote(QString(largest, u'x'), QStringLiteral("k|B"));
+        ASSERT_TRUE(store.error());
+        EXPECT_TRUE(store.error()->startsWith(QStringLiteral("Cannot save match-notes.json")))
+            << store.error()->toStdString();
+        EXPECT_EQ(readFile(path), saved);
+        EXPECT_EQ(store.note(QStringLiteral("k|B")), QString(largest, u'x'));
+    }
+    // A file past the bound is refused before it is read, and never saved over.
+    const std::string large = "{\"k|A\":\"" + std::string(largest, 'x') + "\"}";
+    writeFile(path, large);
+    MatchNotesStore store(path, largest);
+    EXPECT_TRUE(store.isFileDamaged());
+    EXPECT_TRUE(store.notes().empty());
+    store.setNote(QStringLiteral("new"), QStringLiteral("k|C"));
+    EXPECT_EQ(readFile(path), QByteArray::fromStdString(large));
+}
+
 TEST(MatchNotesStore, ADamagedFileIsReportedAndNeverSavedOver)
 {
     for (const char* damaged : {"[\"a\"]", "{\"k\": 3}", "{not json"}) {

@@ -1,3 +1,4 @@
+#include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/genealogy/GedcomStore.h"
 #include "platform/settings/Settings.h"
@@ -116,6 +117,27 @@ QStringList buttonTexts(const QList<QPushButton*>& buttons)
 }
 
 } // namespace
+
+// A stored tree that no longer reads (here nested past the reader's bound) is said on the card, not taken
+// for no tree at all, so that the import offered beside it is not mistaken for a first one.
+TEST_F(PeopleViewsTest, TheLinkCardSaysThatTheStoredTreeDoesNotRead)
+{
+    std::string nested = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<database xmlns=\"http://gramps-project.org/xml/1.7.1/\">\n";
+    for (int i = 0; i < 100; ++i)
+        nested += "<a>";
+    writeFile(GedcomStore::fileURL(), nested);
+    GedcomModel model;
+    QWidget host;
+    auto* card = new GedcomLinkCard(model, &host);
+    card->setPerson(QStringLiteral("karl"), {});
+    host.show();
+    ASSERT_TRUE(waitUntil([&] { return !model.busy(); }));
+    ASSERT_TRUE(model.error());
+    EXPECT_FALSE(model.tree());
+    EXPECT_TRUE(texts(card).contains(localizedFailure(*model.error()))) << texts(card).join(u'|').toStdString();
+    EXPECT_TRUE(card->importButton()->isVisible());
+}
 
 TEST_F(PeopleViewsTest, TheLinkCardSearchesLinksAndListsTheLinesCarriers)
 {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -25,6 +26,10 @@ struct Contents {
 
     bool operator==(const Contents&) const = default;
 };
+
+/// Largest notes file read or written. Notes are typed by hand, a few lines on some of a kit's matches: ten
+/// thousand notes of 400 characters are some 5 MB.
+constexpr std::int64_t largestFileBytes = std::int64_t(8) << 20;
 
 /// Today's key of the note on match in the list of kit.
 QString key(const QString& kit, const QString& match);

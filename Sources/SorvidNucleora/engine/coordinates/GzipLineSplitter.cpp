@@ -98,37 +98,48 @@ void GzipLineSplitter::emit(std::string_view line)
 
 void GzipLineSplitter::split(std::string_view bytes)
 {
-    while (!bytes.empty()) {
+    // The next LF is looked for once and kept while the lines before it end at a CR alone: looking for it
+    // again at every line walked a text of CR line ends to the end of the piece once per line.
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;
+    std::size_t feedAt = 0;
+    bool knowFeed = false;
+    while (at < size) {
         if (m_afterCarriageReturn) {
             m_afterCarriageReturn = false;
-            if (bytes.front() == '\n') {
-                bytes.remove_prefix(1);
+            if (data[at] == '\n') {
+                ++at;
                 continue;
             }
         }
-        const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
-        const std::size_t feedAt = feed ? std::size_t(static_cast<const char*>(feed) - bytes.data()) : bytes.size();
-        const void* carriage = std::memchr(bytes.data(), '\r', feedAt);
-        const std::size_t length = carriage ? std::size_t(static_cast<const char*>(carriage) - bytes.data()) : feedAt;
-        if (length == bytes.size()) {
-            if (m_pending.size() + bytes.size() > maximumLineBytes)
+        if (!knowFeed || feedAt < at) {
+            const void* feed = std::memchr(data + at, '\n', size - at);
+            feedAt = feed ? std::size_t(static_cast<const char*>(feed) - data) : size;
+            knowFeed = true;
+        }
+        const void* carriage = std::memchr(data + at, '\r', feedAt - at);
+        const std::size_t end = carriage ? std::size_t(static_cast<const char*>(carriage) - data) : feedAt;
+        const std::string_view line(data + at, end - at);
+        if (end == size) {
+            if (m_pending.size() + line.size() > maximumLineBytes)
                 throw lineTooLong();
-            m_pending.append(bytes);
+            m_pending.append(line);
             return;
         }
         if (m_pending.empty()) {
-            if (length > maximumLineBytes)
+            if (line.size() > maximumLineBytes)
                 throw lineTooLong();
-            emit(bytes.substr(0, length));
+            emit(line);
         } else {
-            if (m_pending.size() + length > maximumLineBytes)
+            if (m_pending.size() + line.size() > maximumLineBytes)
                 throw lineTooLong();
-            m_pending.append(bytes.substr(0, length));
+            m_pending.append(line);
             emit(m_pending);
             m_pending.clear();
         }
-        m_afterCarriageReturn = bytes[length] == '\r';
-        bytes.remove_prefix(length + 1);
+        m_afterCarriageReturn = data[end] == '\r';
+        at = end + 1;
     }
 }
 

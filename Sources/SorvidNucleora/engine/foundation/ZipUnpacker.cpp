@@ -46,6 +46,22 @@ Failure unsafeEntry(const ZipEntry& entry)
         QStringLiteral("The archive holds an entry that would be written outside its folder: %1").arg(name));
 }
 
+/// The longest entry name unpacked, in bytes, and the longest part of it between two slashes: the name the
+/// directory bound above allows for, and the longest file name Linux file systems take (NAME_MAX). A longer
+/// name could not be written, and the archive would fail again at every scan instead of once.
+constexpr std::size_t largestEntryNameBytes = 1024;
+constexpr std::size_t largestNamePartBytes = 255;
+/// How much of such a name the refusal shows.
+constexpr qsizetype shownNameCharacters = 40;
+
+bool nameIsTooLong(const fs::path& relative)
+{
+    if (relative.native().size() > largestEntryNameBytes)
+        return true;
+    return std::any_of(relative.begin(), relative.end(),
+                       [](const fs::path& part) { return part.native().size() > largestNamePartBytes; });
+}
+
 /// The entry's place below folder, or the failure that refuses the whole archive.
 fs::path placeOf(const ZipEntry& entry, const fs::path& folder)
 {
@@ -54,6 +70,12 @@ fs::path placeOf(const ZipEntry& entry, const fs::path& folder)
     const std::optional<fs::path> relative = safeRelativePath(entry.name);
     if (!relative)
         throw unsafeEntry(entry);
+    if (nameIsTooLong(*relative)) {
+        const QString name = decodeUtf8(entry.name);
+        throw Failure::unreadable(
+            QStringLiteral("The archive holds an entry whose name is too long to unpack: %1")
+                .arg(name.size() > shownNameCharacters ? name.left(shownNameCharacters) + QChar(0x2026) : name));
+    }
     return folder / *relative;
 }
 
@@ -80,9 +102,9 @@ void makeFolders(const fs::path& folder, const fs::path& target)
     }
 }
 
-/// The end record of the archive's directory: the entries and the directory's size it announces (its
-/// ZIP64 form where the plain one says so); nullopt where it cannot be found, which the ZIP reader then
-/// reports.
+/// What the end of the archive says of its directory: the most entries and the largest size announced by
+/// its end record and ZIP64 end record, and at least the span from where the directory is said to begin to
+/// the end record; nullopt where no end record can be found, which the ZIP reader then reports.
 struct DirectoryEnd {
     std::uint64_t entries = 0;
     std::uint64_t bytes = 0;
@@ -102,18 +124,31 @@ std::optional<DirectoryEnd> directoryEnd(const fs::path& archive, std::int64_t a
     }
     for (std::size_t at = tail.size() >= 22 ? tail.size() - 22 : 0; at + 22 <= tail.size(); --at) {
         if (le::u32(&tail[at]) == 0x06054b50) {
-            DirectoryEnd end{le::u16(&tail[at + 10]), le::u32(&tail[at + 12])};
-            if ((end.entries == 0xffff || end.bytes == 0xffffffff) && at >= 20
-                && le::u32(&tail[at - 20]) == 0x07064b50) {
-                // The ZIP64 end record lies where its locator says; read its counts there.
-                const std::uint64_t offset = le::u64(&tail[at - 20 + 8]);
+            const std::uint64_t entries = le::u16(&tail[at + 10]);
+            const std::uint64_t bytes = le::u32(&tail[at + 12]);
+            const std::uint64_t offset = le::u32(&tail[at + 16]);
+            DirectoryEnd end{entries, bytes};
+            std::uint64_t start = offset;
+            std::uint64_t endAt = std::uint64_t(archiveBytes - length) + at;
+            const bool marked = entries == 0xffff || bytes == 0xffffffff || offset == 0xffffffff;
+            if (marked && at >= 20 && le::u32(&tail[at - 20]) == 0x07064b50) {
+                // The ZIP64 end record lies where its locator says. The ZIP reader may go by either record
+                // and walks the directory from where it is said to begin, whatever its announced size: the
+                // larger figure of the two records is weighed, a plain figure at its ZIP64 mark standing for
+                // nothing, and so is the span up to the ZIP64 record.
+                const std::uint64_t at64 = le::u64(&tail[at - 20 + 8]);
                 unsigned char record[56];
                 std::ifstream in(archive, std::ios::binary);
-                in.seekg(std::streamoff(offset));
+                in.seekg(std::streamoff(at64));
                 if (!in.read(reinterpret_cast<char*>(record), sizeof record) || le::u32(record) != 0x06064b50)
                     return std::nullopt;
-                end = {le::u64(record + 32), le::u64(record + 40)};
+                end.entries = std::max(entries == 0xffff ? 0 : entries, le::u64(record + 32));
+                end.bytes = std::max(bytes == 0xffffffff ? 0 : bytes, le::u64(record + 40));
+                start = offset == 0xffffffff ? le::u64(record + 48) : std::min(offset, le::u64(record + 48));
+                endAt = at64;
             }
+            if (start < endAt)
+                end.bytes = std::max(end.bytes, endAt - start);
             return end;
         }
         if (at == 0)

@@ -30,11 +30,11 @@ GedcomTree importFile(const std::filesystem::path& file)
 
 std::optional<GedcomTree> loadStored()
 {
-    try {
-        return GedcomTree::load(fileURL());
-    } catch (const Error&) {
+    const TreeLimits limits;
+    const auto bytes = readWholeFile(fileURL(), limits.largestFileBytes);
+    if (!bytes)
         return std::nullopt;
-    }
+    return GedcomTree::fromBytes(*bytes, limits);
 }
 
 void remove()

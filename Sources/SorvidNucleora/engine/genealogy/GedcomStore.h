@@ -18,8 +18,9 @@ std::filesystem::path fileURL();
 /// copy atomically. Throws the read, reader or write error; the stored copy is then untouched.
 GedcomTree importFile(const std::filesystem::path& file);
 
-/// The stored tree; nullopt when there is none or it cannot be read. A stored tree without individuals
-/// is returned as it is.
+/// The stored tree; nullopt when there is none. Throws the read or reader error for a stored copy that
+/// cannot be read (damaged, or past TreeLimits), which must then be reported, not taken for no tree. A
+/// stored tree without individuals is returned as it is.
 std::optional<GedcomTree> loadStored();
 
 /// Deletes the stored copy; a missing one is no failure. Throws Error when it cannot be deleted.

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 
 namespace sorvid {
@@ -30,6 +31,10 @@ namespace PersonProfilesFile {
 
 /// Owner name to profile, in code-point order of the names.
 using Profiles = std::map<QString, PersonProfile>;
+
+/// Largest profiles file read or written. A profile is a name, a relation, a year and notes, typed for each
+/// person of the family's folder: a thousand people with a page of notes each are some 3 MB.
+constexpr std::int64_t largestFileBytes = std::int64_t(4) << 20;
 
 /// Throws Error ("Die Personendatei ist beschädigt.") for anything but an object of profile objects whose
 /// fields are texts; an unknown sex text reads as unknown.

@@ -5,9 +5,9 @@
 
 #include "engine/coordinates/ReferenceDownload.h"
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/JsonScanner.h"
 #include "engine/haplogroups/FTDNATree.h"
 #include "engine/haplogroups/FTDNATreeText.h"
-#include "engine/haplogroups/JsonScanner.h"
 
 #include <QString>
 

@@ -22,9 +22,11 @@ namespace sorvid {
 class FTDNATreeStore {
 public:
     /// Largest document downloaded or imported, and largest compact file read, in bytes. The Y tree's
-    /// document is some 130 MB; its compact file a fraction of that.
+    /// document is some 130 MB; its compact file a fraction of that. The tree read from a compact file
+    /// takes some nine times its size in memory, so that its bound is the tree's: 64 MiB hold it near
+    /// 600 MiB, where 512 MiB let a compact file of 120 MiB take 1.1 GiB.
     static constexpr std::int64_t maximumDocumentBytes = std::int64_t(1) << 30;
-    static constexpr std::int64_t maximumFileBytes = std::int64_t(512) << 20;
+    static constexpr std::int64_t maximumFileBytes = std::int64_t(64) << 20;
 
     static FTDNATreeStore& shared();
 

@@ -1,7 +1,7 @@
 #include "engine/haplogroups/JsonTape.h"
 
 #include "engine/foundation/FileStreamingError.h"
-#include "engine/haplogroups/JsonScanner.h"
+#include "engine/foundation/JsonScanner.h"
 
 #include <limits>
 

@@ -1,6 +1,8 @@
 #include "engine/painter/PainterDocument.h"
 
 #include "engine/content/Localization.h"
+#include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/JsonScanner.h"
 #include "platform/tasks/Error.h"
 #include "platform/text/Format.h"
 
@@ -327,8 +329,13 @@ QByteArray encode(const ChromosomeMapDocument& document)
     return json.take();
 }
 
-ChromosomeMapDocument decode(const QByteArray& bytes)
+ChromosomeMapDocument decode(const QByteArray& bytes, std::int64_t largestValues)
 {
+    try {
+        requireJsonValues(std::string_view(bytes.constData(), std::size_t(bytes.size())), largestValues);
+    } catch (const FileStreamingError& error) {
+        throw Damaged(error.detail());
+    }
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)

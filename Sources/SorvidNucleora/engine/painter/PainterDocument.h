@@ -73,11 +73,19 @@ constexpr int paletteSize = 12;
 /// (only a hand-edited file holds one), so no index ever falls outside the palette.
 int paletteSlot(std::int64_t colorIndex);
 
+/// Largest map read or written. A segment is written in some 200 bytes: this holds some 300,000 segments,
+/// the lists of every match of a kit at several services imported into one map.
+constexpr std::int64_t largestMapBytes = std::int64_t(64) << 20;
+/// Most JSON values of a map read: a segment is twelve of them, so a map of the largest size holds some
+/// four million. The count keeps a map of "{}" (two bytes each, some hundred in memory) far below a gigabyte.
+constexpr std::int64_t largestMapValues = 5'000'000;
+
 /// The file bytes. Throws Error when a centiMorgan value is not finite (JSON cannot hold it).
 QByteArray encode(const ChromosomeMapDocument& document);
 /// Throws Error naming what is wrong when the bytes are not a painter document: not JSON, a required key
-/// missing, a value of the wrong type, a UUID or side that does not read. Unknown keys are ignored.
-ChromosomeMapDocument decode(const QByteArray& bytes);
+/// missing, a value of the wrong type, a UUID or side that does not read, more than largestValues values
+/// (counted before they are parsed). Unknown keys are ignored.
+ChromosomeMapDocument decode(const QByteArray& bytes, std::int64_t largestValues = largestMapValues);
 
 } // namespace ChromosomePainter
 } // namespace sorvid

@@ -183,7 +183,7 @@ private:
             lock.unlock();
             std::optional<QString> failure;
             try {
-                writeFileAtomically(write.path, encode(*write.document));
+                writeFileAtomically(write.path, encode(*write.document), largestMapBytes);
             } catch (...) {
                 failure = failureFrom(std::current_exception()).message;
             }
@@ -275,7 +275,7 @@ std::optional<ChromosomeMapDocument> loadFile(const std::filesystem::path& file)
             throw Error(shared->second);
     }
     waitForBackgroundSaves();
-    const auto bytes = readWholeFile(file);
+    const auto bytes = readWholeFile(file, largestMapBytes);
     if (!bytes)
         return std::nullopt;
     return decode(*bytes);
@@ -285,7 +285,7 @@ void save(const ChromosomeMapDocument& document, const QString& owner)
 {
     const std::filesystem::path path = adoptedURL(owner);
     waitForBackgroundSaves();
-    writeFileAtomically(path, encode(document));
+    writeFileAtomically(path, encode(document), largestMapBytes);
     announceSaved(path);
 }
 

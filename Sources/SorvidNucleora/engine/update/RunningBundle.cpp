@@ -10,13 +10,6 @@ namespace sorvid {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-/// Far more than any Info.plist holds.
-constexpr std::int64_t longestPlist = 1 << 20;
-
-} // namespace
-
 std::optional<fs::path> runningBundle()
 {
     const QString executable = QCoreApplication::applicationFilePath();
@@ -36,7 +29,7 @@ AppIdentity readAppIdentity(const fs::path& bundle)
 {
     std::optional<QByteArray> bytes;
     try {
-        bytes = readWholeFile(BundleInfo::plistFile(bundle), longestPlist);
+        bytes = readWholeFile(BundleInfo::plistFile(bundle), BundleInfo::largestPlistBytes);
     } catch (const std::exception&) {
         return {};
     }

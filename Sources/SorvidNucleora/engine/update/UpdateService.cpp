@@ -2,6 +2,7 @@
 
 #include "SorvidSupport/CodeSignature.h"
 #include "SorvidSupport/Crypto.h"
+#include "SorvidSupport/InstallPlan.h"
 #include "SorvidSupport/TrustSettings.h"
 #include "engine/update/UpdateVersion.h"
 #include "platform/files/AtomicFile.h"
@@ -37,7 +38,6 @@ constexpr auto imageIdleTimeout = 120s;
 /// Time a stopped updater has to go before it is killed.
 constexpr auto updaterGrace = 1s;
 constexpr std::int64_t longestLog = 64 << 10;
-constexpr std::int64_t longestStatus = 64 << 10;
 
 const char* const imageName = "update.iso";
 const char* const planName = "install-plan.json";
@@ -370,7 +370,7 @@ std::optional<InstallStatus> UpdateService::consumeStatus()
     const fs::path file = statusURL();
     std::optional<QByteArray> bytes;
     try {
-        bytes = readWholeFile(file, longestStatus);
+        bytes = readWholeFile(file, largestInstallRecordBytes);
     } catch (const std::exception&) {
     }
     std::error_code ignored;

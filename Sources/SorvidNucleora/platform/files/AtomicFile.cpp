@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -152,8 +153,12 @@ void StagedFile::commit()
     }
 }
 
-void writeFileAtomically(const fs::path& path, const QByteArray& bytes)
+void writeFileAtomically(const fs::path& path, const QByteArray& bytes, std::int64_t largestBytes)
 {
+    if (bytes.size() > largestBytes)
+        throw Error(QStringLiteral("Cannot save %1: the file would be larger than %2 MB, more than it may hold")
+                        .arg(toQString(path.filename()))
+                        .arg(largestBytes >> 20));
     StagedFile(path, bytes).commit();
 }
 
@@ -165,9 +170,23 @@ std::optional<QByteArray> readWholeFile(const fs::path& path, std::int64_t maxBy
     QFile file(toQString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot read %1: %2").arg(toQString(path.filename()), file.errorString()));
+    const auto tooLarge = [&] {
+        return Error(QStringLiteral("Cannot read %1: the file is too large").arg(toQString(path.filename())));
+    };
     if (file.size() > maxBytes)
-        throw Error(QStringLiteral("Cannot read %1: the file is too large").arg(toQString(path.filename())));
-    QByteArray bytes = file.readAll();
+        throw tooLarge();
+    // Read no further than the bound: a pipe or a device reports no size, and a file may grow while it is read.
+    constexpr qint64 chunkBytes = 1 << 20;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()));
+    for (;;) {
+        const QByteArray chunk = file.read(std::min<qint64>(chunkBytes, maxBytes - bytes.size()) + 1);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > maxBytes)
+            throw tooLarge();
+    }
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("Cannot read %1: %2").arg(toQString(path.filename()), file.errorString()));
     return bytes;

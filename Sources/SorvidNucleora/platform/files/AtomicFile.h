@@ -5,14 +5,18 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace sorvid {
 
 /// Writes bytes to a temporary file beside path, flushes it to disk and renames it over path. Throws
-/// Error (with the system's reason) on any failure; the old file is then untouched.
-void writeFileAtomically(const std::filesystem::path& path, const QByteArray& bytes);
+/// Error (with the system's reason) on any failure; the old file is then untouched. Bytes past largestBytes,
+/// the most the file's own reader takes, are refused before anything is written: they could not be read again.
+void writeFileAtomically(const std::filesystem::path& path, const QByteArray& bytes,
+                         std::int64_t largestBytes = std::numeric_limits<std::int64_t>::max());
 
 /// A file written whole and flushed to disk beside its target, but not yet in its place, so that several
 /// files can be written first and then renamed together. commit() renames it over the target; a file that

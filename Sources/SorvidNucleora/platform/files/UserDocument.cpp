@@ -6,8 +6,9 @@
 
 namespace sorvid {
 
-UserDocument::UserDocument(std::filesystem::path path)
+UserDocument::UserDocument(std::filesystem::path path, std::int64_t largestBytes)
     : m_path(std::move(path))
+    , m_largestBytes(largestBytes)
 {
 }
 
@@ -25,7 +26,7 @@ std::filesystem::path UserDocument::inSupportFolder(const std::string& name)
 void UserDocument::load(const std::function<void(const QByteArray& bytes)>& decode)
 {
     try {
-        if (const auto bytes = readWholeFile(m_path))
+        if (const auto bytes = readWholeFile(m_path, m_largestBytes))
             decode(*bytes);
     } catch (const Error& error) {
         m_damaged = true;
@@ -40,7 +41,7 @@ void UserDocument::save(const QByteArray& bytes, const QString& damagedMessage)
         return;
     }
     try {
-        writeFileAtomically(m_path, bytes);
+        writeFileAtomically(m_path, bytes, m_largestBytes);
         m_error.reset();
     } catch (const Error& error) {
         m_error = error.description();

@@ -14,8 +14,10 @@ namespace {
 
 /// Copies kept of damaged settings files at most; past them a damaged file is still reported.
 constexpr int mostDamagedCopies = 20;
-/// A settings file is a few kilobytes; a larger one is read only as far as this.
-constexpr std::int64_t largestChecked = 16 << 20;
+/// A settings file holds the language, the data folder, window frames and a few choices: some kilobytes. A
+/// larger one is moved aside unread. The store makes some forty times a file's size of its keys: 16 MiB of
+/// the shortest keys took 630 MiB.
+constexpr std::int64_t largestChecked = 1 << 20;
 
 struct Inspection {
     std::optional<QString> damage;

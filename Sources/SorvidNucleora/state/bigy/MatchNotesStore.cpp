@@ -16,8 +16,8 @@ std::filesystem::path MatchNotesStore::fileURL()
     return UserDocument::inSupportFolder("match-notes.json");
 }
 
-MatchNotesStore::MatchNotesStore(std::filesystem::path path)
-    : m_document(std::move(path))
+MatchNotesStore::MatchNotesStore(std::filesystem::path path, std::int64_t largestBytes)
+    : m_document(std::move(path), largestBytes)
 {
     m_document.load([this](const QByteArray& bytes) { m_contents = MatchNotesFile::decode(bytes); });
 }

@@ -2,10 +2,10 @@
 // MatchNotesStore holds the user's notes on Big Y matches in memory and in "match-notes.json" in the
 // support folder. It writes the file atomically on every edit that changes a note, and only then.
 //
-// A missing file is an empty store. A file that exists but cannot be read or decoded is reported and left
-// alone: the store then keeps edits in memory only and says so, and never saves over the damaged file
-// until the user deletes all notes. Failed saves and deletions are reported through error(). Lives on the
-// main thread; changed() fires after every change of the notes or of the error.
+// A missing file is an empty store. A file that exists but cannot be read or decoded, or is larger than
+// MatchNotesFile::largestFileBytes, is reported and left alone: the store then keeps edits in memory only and says so,
+// and never saves over the damaged file until the user deletes all notes. Failed saves and deletions are reported
+// through error(). Lives on the main thread; changed() fires after every change of the notes or of the error.
 //
 // Notes of an earlier version whose key can name more than one pair (see MatchNotesFile) are moved to
 // today's key when a list first shows their match, and only when no other list of the data folder can
@@ -31,8 +31,8 @@ public:
     /// The store of the support folder's file, loaded on first use.
     static MatchNotesStore& shared();
 
-    /// A store of the file at path, loaded at once.
-    explicit MatchNotesStore(std::filesystem::path path);
+    /// A store of the file at path, loaded at once; largestBytes is lowered by tests.
+    explicit MatchNotesStore(std::filesystem::path path, std::int64_t largestBytes = MatchNotesFile::largestFileBytes);
 
     /// The support folder's "match-notes.json"; creates the folder, never the file.
     static std::filesystem::path fileURL();

@@ -16,6 +16,9 @@ GedcomModel::GedcomModel()
                  [this](const Outcome<std::optional<GedcomTree>>& outcome) {
                      if (outcome.ok() && outcome.value()) {
                          m_tree = std::make_shared<const GedcomTree>(*outcome.value());
+                     } else if (!outcome.ok() && !outcome.cancelled()) {
+                         // A stored tree that no longer reads is said, not shown as no tree at all.
+                         m_error = outcome.failure().message;
                      }
                      Q_EMIT changed();
                  });

@@ -24,7 +24,8 @@ public:
 
     /// None while there is no tree (also while the stored copy is still being read).
     std::shared_ptr<const GedcomTree> tree() const { return m_tree; }
-    /// The description of the last failed import or deletion; none after a success.
+    /// The description of the stored copy that could not be read, or of the last failed import or deletion;
+    /// none after a success.
     const std::optional<QString>& error() const { return m_error; }
     /// True while the stored copy is read or a file is imported.
     bool busy() const { return m_load.running() || m_import.running(); }

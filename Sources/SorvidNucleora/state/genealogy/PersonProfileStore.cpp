@@ -15,8 +15,8 @@ std::filesystem::path PersonProfileStore::fileURL()
     return UserDocument::inSupportFolder("people.json");
 }
 
-PersonProfileStore::PersonProfileStore(std::filesystem::path path)
-    : m_document(std::move(path))
+PersonProfileStore::PersonProfileStore(std::filesystem::path path, std::int64_t largestBytes)
+    : m_document(std::move(path), largestBytes)
 {
     m_document.load([this](const QByteArray& bytes) { m_profiles = PersonProfilesFile::decode(bytes); });
 }

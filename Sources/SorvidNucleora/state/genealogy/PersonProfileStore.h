@@ -2,9 +2,10 @@
 // PersonProfileStore: the one store of the person profiles, in memory and in "people.json" in the
 // support folder, on the main thread. Every change that alters a profile writes the file atomically.
 //
-// A missing file is an empty store. A file that exists but cannot be read or decoded is reported and left
-// alone: edits then stay in memory only, and the damaged file is never saved over. Failed saves are
-// reported through error(); changed() fires after every change of a profile or of the error.
+// A missing file is an empty store. A file that exists but cannot be read or decoded, or is larger than
+// PersonProfilesFile::largestFileBytes, is reported and left alone: edits then stay in memory only, and the damaged
+// file is never saved over. Failed saves are reported through error(); changed() fires after every change of a profile
+// or of the error.
 
 #include "engine/genealogy/PersonProfile.h"
 #include "platform/files/UserDocument.h"
@@ -23,8 +24,9 @@ public:
     /// The store of the support folder's file, loaded on first use.
     static PersonProfileStore& shared();
 
-    /// A store of the file at path, loaded at once.
-    explicit PersonProfileStore(std::filesystem::path path);
+    /// A store of the file at path, loaded at once; largestBytes is lowered by tests.
+    explicit PersonProfileStore(std::filesystem::path path,
+                                std::int64_t largestBytes = PersonProfilesFile::largestFileBytes);
 
     /// The support folder's "people.json"; creates the folder, never the file.
     static std::filesystem::path fileURL();

@@ -1,8 +1,9 @@
 #pragma once
-// JsonScanner: the one JSON lexer of the haplogroup engines. It reads a whole document token by token and
-// checks the grammar as it goes (commas, colons, nesting, strings, numbers, UTF-8), keeping nothing but the
-// stack of open containers. JsonTape builds its arrays from these tokens; the FamilyTreeDNA tree reader
-// walks a 130 MB document with it without holding a parse of the whole.
+// JsonScanner: the one JSON lexer of the engines. It reads a whole document token by token and checks the
+// grammar as it goes (commas, colons, nesting, strings, numbers, UTF-8), keeping nothing but the stack of
+// open containers. JsonTape builds its arrays from these tokens; the FamilyTreeDNA tree reader walks a
+// 130 MB document with it without holding a parse of the whole; requireJsonValues counts a stored document's
+// values before a general JSON reader builds them.
 //
 // Strings are byte ranges of the caller's buffer, decoded on request; the buffer must outlive the scanner.
 
@@ -71,5 +72,12 @@ private:
     bool m_escaped = false;
     double m_number = 0;
 };
+
+/// Throws FileStreamingError::invalidFormat "Mehr als N Werte in einem JSON-Dokument." as soon as document
+/// holds more than largest values (objects, arrays, strings, numbers, booleans and nulls; member names are
+/// not counted), and the scanner's syntax error where it is no JSON. QJsonDocument spends some sixteen bytes
+/// on a value and a hundred more on every object or array, "{}" of two bytes among them: this bounds what it
+/// makes of a document before it is called.
+void requireJsonValues(std::string_view document, std::int64_t largest);
 
 } // namespace sorvid

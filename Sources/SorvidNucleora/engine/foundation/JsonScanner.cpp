@@ -1,4 +1,4 @@
-#include "engine/haplogroups/JsonScanner.h"
+#include "engine/foundation/JsonScanner.h"
 
 #include "engine/foundation/ByteText.h"
 #include "engine/foundation/FileStreamingError.h"
@@ -305,6 +305,20 @@ void JsonScanner::decode(std::string_view raw, bool escaped, std::string& out)
         }
         default: out.push_back(e); // '"', '\\' and '/'
         }
+    }
+}
+
+void requireJsonValues(std::string_view document, std::int64_t largest)
+{
+    JsonScanner scanner(document);
+    std::int64_t values = 0;
+    for (JsonScanner::Token token = scanner.next(); token != JsonScanner::Token::end; token = scanner.next()) {
+        if (token == JsonScanner::Token::key || token == JsonScanner::Token::endObject
+            || token == JsonScanner::Token::endArray)
+            continue;
+        if (++values > largest)
+            throw FileStreamingError::invalidFormat(
+                QStringLiteral("Mehr als %1 Werte in einem JSON-Dokument.").arg(largest));
     }
 }
 
