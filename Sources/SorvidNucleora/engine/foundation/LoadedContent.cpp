@@ -18,9 +18,7 @@ const DatasetSummary& LoadedContent::summary() const
 void VariantList::keep(std::size_t bytes)
 {
     if (bytes > m_largestBytes - m_keptBytes)
-        throw FileStreamingError::invalidFormat(
-            QStringLiteral("zu viele Datensätze für eine Datei (mehr als %1 MiB im Speicher)")
-                .arg(qulonglong(m_largestBytes >> 20)));
+        throw FileStreamingError::keptTooMuch(m_largestBytes);
     m_keptBytes += bytes;
 }
 
