@@ -13,6 +13,7 @@
 #include "platform/tasks/Cancellation.h"
 #include "platform/text/Format.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/FocusRingPixels.h"
 #include "support/MainWindowFixture.h"
 #include "support/QuietWindows.h"
 #include "support/TestSupport.h"
@@ -187,6 +188,30 @@ TEST_F(ComparisonPaneTest, ComparesTwoChipFilesAndExportsThemWithDecimalPoints)
     ASSERT_TRUE(menu->alert());
     EXPECT_FALSE(menu->alert()->text().isEmpty());
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(ComparisonPaneTest, ThePaneShowsThatTabHasBroughtTheKeyboardToItAndThePageKeysScrollIt)
+{
+    compare("anna_chip.csv", "ben_chip.csv");
+    ASSERT_TRUE(test::waitUntil([&] { return pane()->shownStatus() == ComparisonView::Status::done; }));
+    window->resize(1080, 640);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // From the last control before the pane, as Tab goes from the header's buttons.
+    window->fileList()->table()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(test::accentOnEdges(pane()), 0);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != pane(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pane());
+    QApplication::processEvents();
+    EXPECT_GT(test::accentOnEdges(pane()), 100);
+    pane()->verticalScrollBar()->setValue(0);
+    QTest::keyClick(pane(), Qt::Key_PageDown);
+    EXPECT_GT(pane()->verticalScrollBar()->value(), 0);
+    QTest::keyClick(pane(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(test::accentOnEdges(pane()), 0);
 }
 
 // A chip file cut in mid-record is compared without its cut record, and its card says so in the window's

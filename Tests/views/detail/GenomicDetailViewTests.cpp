@@ -5,6 +5,7 @@
 #include "engine/intake/FileScanner.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/FocusRingPixels.h"
 #include "support/TestSupport.h"
 #include "support/TestZip.h"
 #include "views/content/FileGuideView.h"
@@ -170,17 +171,7 @@ TEST_F(DetailPaneTest, ThePaneShowsThatTabHasBroughtTheKeyboardToItAndThePageKey
     pane->show();
     QApplication::setActiveWindow(pane.get());
     QApplication::processEvents();
-    // The pixels of the accent colour along the pane's left and right edges, where a ring of focus is drawn.
-    const auto accentOnEdge = [&] {
-        const QImage image = pane->grab().toImage();
-        const QColor accent = kit::Theme::current().accent();
-        int count = 0;
-        for (int y = 8; y < image.height() - 8; ++y)
-            for (int x : {1, pane->width() - 2})
-                if (QColor(image.pixel(x, y)) == accent)
-                    ++count;
-        return count;
-    };
+    const auto accentOnEdge = [&] { return test::accentOnEdges(pane.get()); };
     EXPECT_EQ(accentOnEdge(), 0);
     pane->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();

@@ -14,11 +14,14 @@
 #include "views/genealogy/UploadExportSheet.h"
 #include "views/kit/Text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -284,6 +287,44 @@ TEST_F(PeopleViewsTest, ThePersonsWindowEditsAndStoresTheChosenPersonsProfile)
     QTest::mouseClick(view.reportButton(), Qt::LeftButton);
     EXPECT_EQ(analyzer.reportOwner(), QStringLiteral("Anna"));
     EXPECT_EQ(PersonProfileStore(dir / "people.json").profile(QStringLiteral("Anna")).relation, QStringLiteral("Oma"));
+}
+
+TEST_F(PeopleViewsTest, TabInThePersonsWindowGoesFromControlToControlAndPageDownStillScrollsTheProfile)
+{
+    writeFile(dir / "data" / "karl" / "karl_raw.txt", chip(50));
+    Settings settings(dir / "settings.ini");
+    DNAFileAnalyzer analyzer(settings);
+    PersonProfileStore profiles(dir / "people.json");
+    GedcomModel model;
+    PersonsView view(analyzer, profiles, model);
+    view.resize(900, 500);
+    view.show();
+    scan(analyzer);
+    view.personList()->setCurrentRow(0);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.personList()->setFocus(Qt::TabFocusReason);
+    // Once round the window and on: the profile's scroll area shows no focus, so it is no stop of its own.
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        stops << QString::fromLatin1(focused->metaObject()->className()) + QLatin1Char(' ') + focused->objectName();
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focused), nullptr) << i;
+    }
+    EXPECT_EQ(stops.first(), QStringLiteral("QLineEdit personName")) << stops.join(u',').toStdString();
+    // The keys of a page still move the profile, from a field in it.
+    QScrollBar* bar = nullptr;
+    for (QWidget* w = view.nameField(); w && !bar; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            bar = area->verticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    view.nameField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.nameField(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
 }
 
 TEST_F(PeopleViewsTest, TheTreeCheckRatesLinkedPairsAndForgetsVerdictsOfAnotherTreeOrLink)

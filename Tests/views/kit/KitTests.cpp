@@ -1,10 +1,13 @@
 #include "engine/content/Localization.h"
+#include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
+#include "support/TestSupport.h"
 #include "views/kit/AppWindows.h"
 #include "views/kit/Browsing.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Controls.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/FoldingGrid.h"
 #include "views/kit/Form.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -602,4 +607,30 @@ TEST(Kit, AGridAnswersTheHeightOfAWidthWithTheColumnsOfThatWidth)
         QCoreApplication::processEvents();
     EXPECT_EQ(grid->columns(), 2);
     EXPECT_EQ(pane.heightForWidth(340), asked);
+}
+
+TEST(FileChooser, OpensWhereTheLastFileWasChosenAndNeverInTheWorkingDirectory)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "a.txt", "x");
+    QWidget owner;
+    owner.show();
+    ASSERT_NE(QDir::currentPath(), QDir::homePath());
+    // The first start is the home folder, unless a file was chosen earlier in the process; never the
+    // working directory, which a person did not choose.
+    QFileDialog* first = chooseExistingFile(&owner, QStringLiteral("Import"), {}, [](const std::filesystem::path&) {});
+    EXPECT_NE(first->directory().absolutePath(), QDir::currentPath());
+    first->reject();
+
+    std::filesystem::path chosen;
+    QFileDialog* open = chooseExistingFile(&owner, QStringLiteral("Import"), {},
+                                           [&](const std::filesystem::path& file) { chosen = file; });
+    Q_EMIT open->fileSelected(toQString(dir / "a.txt"));
+    EXPECT_EQ(chosen, dir / "a.txt");
+    open->reject();
+    // The save chooser follows, its suggested name in that folder.
+    QFileDialog* save = chooseSaveFile(&owner, QStringLiteral("b.pdf"), {}, [](const std::filesystem::path&) {});
+    EXPECT_EQ(save->directory().absolutePath(), toQString(dir.path()));
+    EXPECT_EQ(save->selectedFiles().value(0), toQString(dir / "b.pdf"));
+    save->reject();
 }

@@ -47,8 +47,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -292,6 +294,22 @@ TEST_F(MainWindowTest, MenusToolbarAndShortcutsOpenTheirWindows)
     ASSERT_TRUE(
         test::waitUntil([&] { return !analyzer->isLoading() && analyzer->dataDirectory() == dir / "data/anna"; }));
     EXPECT_EQ(analyzer->overview().files.size(), 3u);
+}
+
+TEST_F(MainWindowTest, TheOpenButtonsChooserStartsInTheDataFolderShown)
+{
+    // The working directory of the process is somewhere else: the chooser must not start there.
+    ASSERT_NE(std::filesystem::current_path(), data());
+    QString startedIn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        startedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    window->action(QStringLiteral("open"))->trigger();
+    EXPECT_EQ(startedIn, QString::fromStdString(data().string()));
+    EXPECT_EQ(analyzer->dataDirectory(), data()); // cancelled: the folder stays
 }
 
 TEST_F(MainWindowTest, EveryToolbarButtonAndMenuItemOpensItsOwnWindow)
@@ -746,6 +764,30 @@ TEST_F(FileTableUseTest, TabLeavesTheTableTheArrowsChooseAFileAndEnterLoadsIt)
     ASSERT_TRUE(analyzer->compareTarget());
     EXPECT_EQ(analyzer->compareTarget()->name, QStringLiteral("c.csv"));
     analyzer->endComparison();
+}
+
+TEST_F(FileTableUseTest, AFigureColumnTakesTheRoomOfItsHeaderWordAndMakesRoomForTheArrowOnlyWhenSortedByIt)
+{
+    test::writeFile(data() / "Anna/AncestryDNA.txt", chip(30));
+    open(1);
+    window->resize(1500, 800);
+    Localization::shared().setLanguage(AppLanguage::de);
+    QApplication::processEvents();
+    QHeaderView* header = window->fileList()->table()->horizontalHeader();
+    ASSERT_FALSE(header->isSectionHidden(FileTable::time));
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int word = header->fontMetrics().horizontalAdvance(t("time")); // "Uhrzeit" over "00:18"
+    const int unsorted = header->sectionSize(FileTable::time);
+    EXPECT_LE(unsorted, 70);
+    EXPECT_GE(unsorted, word + 2 * margin);
+
+    // Sorted by time, the arrow stands beside the whole word.
+    const QPoint time(header->sectionViewportPosition(FileTable::time) + unsorted / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, time);
+    QApplication::processEvents();
+    ASSERT_EQ(header->sortIndicatorSection(), int(FileTable::time));
+    EXPECT_GE(header->sectionSize(FileTable::time), unsorted + header->height() / 2);
+    Localization::shared().setLanguage(AppLanguage::en);
 }
 
 TEST(FileTable, NarrowWidthsGiveUpTimeThenProvider)

@@ -5,6 +5,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/FocusRingPixels.h"
 #include "support/QuietWindows.h"
 #include "support/TestSupport.h"
 #include "views/content/FileGuideView.h"
@@ -23,12 +24,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +343,34 @@ TEST_F(ShellWindowsTest, RefreshWithoutAFolderTakesTheStartUpFolderAndShowsIt)
     ::unsetenv("SORVID_DATA_DIRECTORY");
 }
 
+TEST_F(ShellWindowsTest, TheFolderChooserOfSettingsStartsInTheChosenFolderElseAtHome)
+{
+    test::TempDir data;
+    m_windows.settings(m_analyzer);
+    auto* settings = content<SettingsView>(QStringLiteral("settings"));
+    QPushButton* choose = nullptr;
+    for (auto* button : settings->findChildren<QPushButton*>())
+        if (button->text() == t("chooseFolder"))
+            choose = button;
+    ASSERT_NE(choose, nullptr);
+    const auto startedIn = [&] {
+        QString folder;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QTest::mouseClick(choose, Qt::LeftButton);
+        return folder;
+    };
+    ASSERT_FALSE(m_analyzer.dataDirectory());
+    EXPECT_EQ(startedIn(), QDir::homePath());
+    m_analyzer.load(data.path());
+    ASSERT_TRUE(test::waitUntil([&] { return !m_analyzer.isLoading(); }));
+    EXPECT_EQ(startedIn(), toQString(data.path()));
+}
+
 TEST(SettingsView, TheLastCheckIsWrittenInTheLanguageOfTheWindow)
 {
     const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7));
@@ -394,6 +426,31 @@ TEST_F(ShellWindowsTest, TabInSettingsGoesFromControlToControlAndPageDownStillSc
     bar->setValue(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(ShellWindowsTest, TheScrollAreasOfHelpPrivacyAndReferenceDataShowThatTabHasBroughtTheKeyboardThere)
+{
+    // Help and privacy hold little or nothing else that Tab reaches: the stop at the text is how the keys
+    // scroll it, and the frameless area shows it by the ring over its edge, as the detail pane does.
+    const std::vector<std::pair<QString, std::function<void()>>> cases{
+        {QStringLiteral("help"), [&] { m_windows.help(); }},
+        {QStringLiteral("privacy"), [&] { m_windows.privacy(m_analyzer); }},
+        {QStringLiteral("refdata"), [&] { m_windows.referenceData(); }},
+    };
+    for (const auto& [id, open] : cases) {
+        open();
+        QWidget* window = kit::AppWindows::window(id);
+        ASSERT_NE(window, nullptr) << id.toStdString();
+        activate(window);
+        auto* area = window->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr) << id.toStdString();
+        EXPECT_EQ(test::accentOnEdges(area), 0) << id.toStdString();
+        for (int i = 0; i < 60 && QApplication::focusWidget() != area; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), area) << id.toStdString();
+        EXPECT_GT(test::accentOnEdges(area), 100) << id.toStdString();
+        kit::AppWindows::close(id);
+    }
 }
 
 TEST_F(ShellWindowsTest, TheTourTextStandsInTheMiddleOfTheWindowAtEveryWidth)

@@ -16,6 +16,7 @@
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/FlowLayout.h"
+#include "views/kit/FocusRing.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/PDFExport.h"
@@ -73,6 +74,9 @@ ComparisonView::ComparisonView(DNAFileAnalyzer& analyzer, QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // As the detail pane it stands for: Tab stops here so that the page keys scroll the result, and the
+    // frameless pane shows that it has the keyboard by a ring over its edge.
+    new FocusRing(this);
     auto* content = new QWidget;
     content->setLayout(m_column);
     setWidget(content);

@@ -4,6 +4,7 @@
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/FocusRing.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
@@ -67,6 +68,8 @@ QScrollArea* scrolling(QWidget* list)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    // Tab stops at the text so that the page keys scroll it; frameless, it shows the stop by a ring.
+    new kit::FocusRing(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     return scroll;

@@ -152,6 +152,9 @@ PersonsView::PersonsView(DNAFileAnalyzer& analyzer, PersonProfileStore& profiles
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every part of the profile holds a control that Tab reaches and the page scrolls to; the scroll area
+    // itself would be a stop that shows nothing. The page keys reach it from the field that has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(detail);
     m_pages->addWidget(kit::column({kit::stretch(), m_empty, kit::stretch()}, 0, kit::margins(40)));
     m_pages->addWidget(scroll);

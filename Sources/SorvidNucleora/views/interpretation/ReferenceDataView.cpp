@@ -13,6 +13,7 @@
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
 #include "views/kit/FileChooser.h"
+#include "views/kit/FocusRing.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/Text.h"
@@ -101,6 +102,8 @@ ReferenceDataView::ReferenceDataView(Settings& settings, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(stack);
+    // Tab stops at the text so that the page keys scroll it; frameless, it shows the stop by a ring.
+    new FocusRing(scroll);
 
     setLayout(vbox({row({icon, grow(title), m_ok}, 8), grow(scroll)}, stackSpacing, margins(outerMargin)));
     setMinimumSize(620, 600);

@@ -5,8 +5,12 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace sorvid::kit {
 
@@ -98,6 +102,46 @@ private:
 
 } // namespace
 
+namespace {
+
+/// Qt sizes every section of a sortable header with room for the sort arrow, though only the sorted one
+/// shows it: a short figure under a long word ("Uhrzeit" over "00:18") then holds its column wide while the
+/// names beside it are shortened. Here a section makes that room only while the table is sorted by it; the
+/// sections that fit their contents grow when it becomes so.
+class SortHeader : public QHeaderView {
+public:
+    explicit SortHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        const bool sized = model() && model()->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid();
+        if (sized || !isSortIndicatorShown() || logicalIndex == sortIndicatorSection())
+            return size;
+        size.rwidth() = std::max(0, size.width() - arrowRoom());
+        return size;
+    }
+
+private:
+    /// The width the style adds to a section for its sort arrow.
+    int arrowRoom() const
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.text = QStringLiteral("M");
+        option.sortIndicator = QStyleOptionHeader::None;
+        const int plain = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width() - plain;
+    }
+};
+
+} // namespace
+
 void tipShortenedTexts(QAbstractItemView* view)
 {
     new ShortenedTextTips(view);
@@ -151,6 +195,7 @@ SortableTable::SortableTable(QWidget* parent)
     : QTableView(parent)
     , m_proxy(new NaturalSortProxy(this))
 {
+    setHorizontalHeader(new SortHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(true);

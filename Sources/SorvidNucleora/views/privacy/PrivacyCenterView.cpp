@@ -11,6 +11,7 @@
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Cards.h"
+#include "views/kit/FocusRing.h"
 #include "views/kit/Icons.h"
 #include "views/kit/Layout.h"
 #include "views/kit/PathText.h"
@@ -126,6 +127,8 @@ PrivacyCenterView::PrivacyCenterView(DNAFileAnalyzer& analyzer, std::unique_ptr<
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(stack);
+    // Tab stops at the text so that the page keys scroll it; frameless, it shows the stop by a ring.
+    new FocusRing(scroll);
 
     setLayout(vbox({row({icon, grow(title), m_ok}, rowSpacing), grow(scroll)}, stackSpacing, margins(outerMargin)));
     setMinimumSize(smallestSize);

@@ -1,15 +1,17 @@
 #include "views/shell/ImportDialog.h"
 
 #include "engine/content/Localization.h"
+#include "platform/folders/AppFolders.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace sorvid {
 
-ImportDialog::ImportDialog(QWidget* parent)
-    : QFileDialog(parent, t("chooseFolder"))
+ImportDialog::ImportDialog(QWidget* parent, const std::optional<std::filesystem::path>& dataFolder)
+    : QFileDialog(parent, t("chooseFolder"), dataFolder ? toQString(*dataFolder) : QDir::homePath())
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     // Several rows at once, folders among them.
@@ -37,9 +39,9 @@ void ImportDialog::accept()
     QDialog::accept();
 }
 
-QList<QUrl> chooseFolderOrFiles(QWidget* parent)
+QList<QUrl> chooseFolderOrFiles(QWidget* parent, const std::optional<std::filesystem::path>& dataFolder)
 {
-    ImportDialog dialog(parent);
+    ImportDialog dialog(parent, dataFolder);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosen();

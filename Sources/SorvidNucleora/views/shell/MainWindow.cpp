@@ -165,7 +165,7 @@ MainWindow::MainWindow(DNAFileAnalyzer& analyzer, UpdateController& updates, QWi
     , m_detail(new DetailPane(analyzer))
     , m_split(new SharedSplit)
     , m_dropHighlight(nullptr)
-    , m_chooser(chooseFolderOrFiles)
+    , m_chooser([this](QWidget* owner) { return chooseFolderOrFiles(owner, m_analyzer.dataDirectory()); })
 {
     setObjectName(QStringLiteral("window.main"));
     // The application's name is a name, not a text to translate.

@@ -25,6 +25,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPushButton>
@@ -175,8 +176,9 @@ void SettingsView::chooseFolder()
     QFileDialog dialog(window());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (const auto& folder = m_analyzer.dataDirectory())
-        dialog.setDirectory(toQString(*folder));
+    // In the folder already chosen, else at home: the process's working directory means nothing to a person.
+    const auto& folder = m_analyzer.dataDirectory();
+    dialog.setDirectory(folder ? toQString(*folder) : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_analyzer.load(toPath(dialog.selectedFiles().constFirst()));
