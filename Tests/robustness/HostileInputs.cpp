@@ -233,7 +233,7 @@ std::vector<HostileCase> scanCases()
                  try {
                      ArchiveExtractor::extract(folder / "many.zip", {.largestEntries = 100}, nullptr);
                  } catch (const Error& error) {
-                     if (!error.description().contains(QLatin1String("more than 100 entries")))
+                     if (!error.description().contains(QLatin1String("larger than 100 entries may take")))
                          wrong("refused for another reason: " + error.description().toStdString());
                      throw;
                  }

@@ -78,6 +78,10 @@ TEST(FailureText, TranslatesKnownDescriptions)
          QStringLiteral("Das Archiv enthält mehr als 10.000 Einträge; es wird nicht entpackt.")},
         {QStringLiteral("The archive holds more than 10000 entries; it is not unpacked."), AppLanguage::en,
          QStringLiteral("The archive holds more than 10,000 entries; it is not unpacked.")},
+        {QStringLiteral("The archive's directory is larger than 10000 entries may take; it is not unpacked."),
+         AppLanguage::de,
+         QStringLiteral("Das Inhaltsverzeichnis des Archivs ist größer, als 10.000 Einträge beanspruchen dürfen; es "
+                        "wird nicht entpackt.")},
         {QStringLiteral("Der Server hat 2.5 Sekunden lang nichts gesendet."), AppLanguage::de,
          QStringLiteral("Der Server hat 2,5 Sekunden lang nichts gesendet.")},
         {QStringLiteral("The download ended after 1549 of 200000 bytes."), AppLanguage::fr,

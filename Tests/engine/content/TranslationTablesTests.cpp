@@ -48,7 +48,7 @@ struct Expectation {
 const Expectation expectations[] = {
     {"base", 118, 118, {}},
     {"additional", 122, 122, {}},
-    {"comparison", 168, 104, {QStringLiteral("de"), QStringLiteral("en")}},
+    {"comparison", 169, 105, {QStringLiteral("de"), QStringLiteral("en")}},
     {"features", 260, 260, {}},
     {"workflow", 40, 40, {}},
     {"round4", 323, 323, {}},
@@ -177,7 +177,7 @@ TEST(TranslationTables, EachTableHasItsKeysAndLanguages)
         }
         EXPECT_EQ(withAllFour, expected.withAllFour);
     }
-    EXPECT_EQ(keysOfTheSixTables, 1031);
+    EXPECT_EQ(keysOfTheSixTables, 1032);
 }
 
 TEST(TranslationTables, NoKeyStandsInTwoTables)

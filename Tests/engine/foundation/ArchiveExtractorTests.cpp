@@ -454,6 +454,14 @@ TEST_F(ArchiveExtractorTest, RefusalsAreRememberedUntilTheArchiveChanges)
               AE::Failure::Kind::tooLarge);
     EXPECT_EQ(description, QStringLiteral("The archive holds more than 2 entries; it is not unpacked."));
     EXPECT_TRUE(holdsOnlyItsNote(AE::cacheFolder(zip)));
+    // Two entries are allowed, but their names fill more directory than two entries may take: the
+    // refusal names the directory, not a count the archive does not exceed.
+    const auto wide = dir / "wide.zip";
+    test::writeBytes(wide, test::makeZip({{std::string(1400, 'a'), "a"}, {std::string(1400, 'b'), "b"}}));
+    EXPECT_EQ(failureKind([&] { AE::extract(wide, {.largestEntries = 2}, nullptr); }, &description),
+              AE::Failure::Kind::tooLarge);
+    EXPECT_EQ(description,
+              QStringLiteral("The archive's directory is larger than 2 entries may take; it is not unpacked."));
 
     // A ZIP that announces more than the ratio allows writes nothing.
     const auto claims = dir / "claims.zip";

@@ -2,10 +2,12 @@
 #include "engine/foundation/ContentReaders.h"
 #include "engine/foundation/FileStreamingError.h"
 #include "engine/haplogroups/MtFixtures.h"
+#include "engine/intake/FileScanner.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "support/FocusRingPixels.h"
 #include "support/TestSupport.h"
+#include "support/TestZip.h"
 #include "views/content/FileGuideView.h"
 #include "views/content/GlossaryViews.h"
 #include "views/content/NextStepsCard.h"
@@ -484,6 +486,57 @@ TEST_F(DetailPaneTest, TechnicalDetailsOpenOnClickAndStayOpenForTheNextFile)
     ASSERT_TRUE(test::waitUntil([&] { return pane->loadSlot() == GenomicDetailView::LoadSlot::content; }));
     ASSERT_NE(pane->summaryCard()->technicalDetails(), nullptr);
     EXPECT_TRUE(pane->summaryCard()->technicalDetails()->isExpanded());
+}
+
+TEST(DetailPaneArchive, ARefusedArchiveSaysWhyInItsGuideAndOffersNoLoad)
+{
+    // The scan refuses a ZIP whose entry name is too long to write and lists the archive with the reason.
+    test::TempDir dir;
+    test::writeBytes(dir / "Peter" / "kit.zip",
+                     test::makeZip({{"kit/" + std::string(300, 'a') + ".txt", "rs1\t1\t100\tAA\n"}}));
+    Settings settings(dir / "settings.ini");
+    DNAFileAnalyzer analyzer(settings);
+    Localization::shared().setLanguage(AppLanguage::en);
+    analyzer.load(dir.path());
+    ASSERT_TRUE(test::waitUntil([&] { return analyzer.overview().files.size() == 1; }));
+    const DNAFileSummary archive = analyzer.overview().files.front();
+    ASSERT_EQ(archive.explanationKey, QStringLiteral("archive.failed"));
+    analyzer.select(archive.url);
+    GenomicDetailView pane(archive, analyzer);
+    pane.resize(800, 1200);
+    pane.show();
+    ASSERT_NE(pane.guide(), nullptr);
+
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (const QLabel* label : pane.findChildren<QLabel*>())
+            if (label->isVisibleTo(&pane))
+                texts << label->text();
+        for (const QPushButton* button : pane.findChildren<QPushButton*>())
+            if (button->isVisibleTo(&pane))
+                texts << button->text();
+        return texts.join(u'\n');
+    };
+    const std::pair<AppLanguage, QString> languages[] = {
+        {AppLanguage::en, QStringLiteral("The archive holds an entry whose name is too long to unpack: kit/aaa")},
+        {AppLanguage::de,
+         QStringLiteral("Das Archiv enthält einen Eintrag, dessen Name zum Entpacken zu lang ist: kit/aaa")},
+    };
+    for (const auto& [language, begins] : languages) {
+        Localization::shared().setLanguage(language);
+        const QString reason = FileScanner::archiveReason(archive, language).value_or(QString());
+        EXPECT_TRUE(reason.startsWith(begins)) << reason.toStdString();
+        // The guide says what the list says, and nothing of a table that could be loaded.
+        EXPECT_EQ(pane.guide()->answerTexts(), QStringList{reason + u'\n' + t("archive.failed")});
+        const QString shown = shownTexts();
+        EXPECT_TRUE(shown.contains(reason)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(t("loadFile"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(GuideContent::answers(GuideTopic::unknown, language).value(1)))
+            << shown.toStdString();
+    }
+    EXPECT_EQ(pane.loadSection(), nullptr);
+    EXPECT_EQ(pane.findChild<QPushButton*>(QStringLiteral("loadFile")), nullptr);
+    Localization::shared().setLanguage(AppLanguage::en);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/haplogroups/AncientFixtures.h"
 #include "engine/haplogroups/MtFixtures.h"
 #include "platform/tasks/TaskPool.h"
+#include "platform/text/Format.h"
 #include "state/reference/ReferenceItems.h"
 #include "support/FileSummaries.h"
 #include "support/TestSupport.h"
@@ -324,6 +325,51 @@ TEST_F(EnglishTexts, CardPlacesASequenceFileAndRefusesOneThatCoversTooLittle)
     ASSERT_TRUE(test::waitUntil([&] { return card.state() == MtHaplogroupCard::State::error; }));
     EXPECT_EQ(card.error(), QStringLiteral("Ungültiges Dateiformat: Die Sequenz ließ sich nicht an der "
                                            "mtDNA-Referenz (rCRS) ausrichten."));
+}
+
+TEST_F(EnglishTexts, ASequenceThatDiffersAlmostEverywhereIsShownRedWithABoundedNumberOfChips)
+{
+    SORVID_REQUIRE_MT_DATA();
+    const PhyloTreeMT& tree = PhyloTreeMT::shared();
+    // The rCRS with every base but a stretch of 24 in 400 replaced: it still aligns, and differs from the
+    // reference at thousands of positions (before: a chip for each of them, twice; 463 MiB for the window
+    // with a file of 9,000 such differences).
+    std::string sequence = tree.rcrs;
+    for (std::size_t i = 0; i < sequence.size(); ++i)
+        if (i % 400 >= 24)
+            sequence[i] = "CGTA"[std::string_view("ACGT").find(sequence[i]) % 4];
+    const test::TempDir dir;
+    const fs::path file = dir / "Anna_mtDNA.fasta";
+    test::writeFile(file, ">Anna mtDNA\n" + sequence + "\n");
+
+    MtHaplogroupCard card(fastaFile(file), true);
+    card.show();
+    ASSERT_TRUE(test::waitUntil([&] { return card.state() == MtHaplogroupCard::State::result; }));
+    const MtHaplogroupResult& result = *card.result();
+    ASSERT_GT(result.profile.mutations.size(), 5'000u);
+    ASSERT_GT(result.best.extra.size(), 5'000u);
+    // Never a confident placement: the classifier's own quality says that the differences are not explained.
+    EXPECT_EQ(MtHaplogroupResultView::qualityTint(result.best.quality), kit::Tint::red) << result.best.quality;
+
+    std::size_t privateChips = 0;
+    std::size_t allChips = 0;
+    for (const auto& [text, tint] : chips(&card)) {
+        privateChips += tint == kit::Tint::purple;
+        allChips += tint == kit::Tint::secondary;
+    }
+    EXPECT_EQ(privateChips, MtHaplogroupResultView::largestChipsShown);
+    // With the lineage but its last step, which is drawn in the accent colour, and the coverage.
+    EXPECT_EQ(allChips, MtHaplogroupResultView::largestChipsShown + result.lineage.size());
+    ASSERT_NE(card.resultView(), nullptr);
+    const QStringList texts = shownTexts(card.resultView());
+    for (const std::size_t count : {result.best.extra.size(), result.profile.mutations.size()}) {
+        const QString rest = formatText(
+            t("hg.mt.more"), {static_cast<unsigned long>(count - MtHaplogroupResultView::largestChipsShown)});
+        EXPECT_TRUE(texts.contains(rest)) << rest.toStdString();
+    }
+    // The heading still counts every difference.
+    EXPECT_TRUE(texts.contains(
+        formatText(t("hg.mt.allMutations"), {static_cast<unsigned long>(result.profile.mutations.size())})));
 }
 
 TEST_F(EnglishTexts, CardShowsAncientSamplesOfTheLineageAndRunsAgainWhenTheCatalogueGoes)

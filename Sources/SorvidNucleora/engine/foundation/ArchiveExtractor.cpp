@@ -127,6 +127,13 @@ Failure Failure::tooManyEntries(std::int64_t largest)
                    QStringLiteral("The archive holds more than %1 entries; it is not unpacked.").arg(largest));
 }
 
+Failure Failure::directoryTooLarge(std::int64_t largest)
+{
+    return Failure(
+        Kind::tooLarge,
+        QStringLiteral("The archive's directory is larger than %1 entries may take; it is not unpacked.").arg(largest));
+}
+
 Failure Failure::inflatesTooFar(std::int64_t ratio)
 {
     return Failure(

@@ -28,6 +28,9 @@ public:
     static Failure tooLarge();
     /// "The archive holds more than N entries; it is not unpacked."
     static Failure tooManyEntries(std::int64_t largest);
+    /// "The archive's directory is larger than N entries may take; it is not unpacked.": fewer entries
+    /// announced, yet more directory bytes than that many entries can fill.
+    static Failure directoryTooLarge(std::int64_t largest);
     /// "The archive unpacks to more than N times its own size; it is not unpacked."
     static Failure inflatesTooFar(std::int64_t ratio);
     /// "The archives of this folder together unpack to more than this scan may write; this one is left

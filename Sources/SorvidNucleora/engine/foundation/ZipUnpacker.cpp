@@ -164,10 +164,12 @@ void checkDirectory(const fs::path& archive, const fs::path& folder, const Limit
     std::int64_t announced = 0;
     std::int64_t entries = 0;
     // The ZIP reader holds the whole directory once it is open: its announced size is weighed first.
-    if (const std::optional<DirectoryEnd> end = directoryEnd(archive, archiveBytes))
-        if (end->entries > std::uint64_t(limits.largestEntries)
-            || end->bytes > std::uint64_t(limits.largestEntries) * largestDirectoryEntryBytes)
+    if (const std::optional<DirectoryEnd> end = directoryEnd(archive, archiveBytes)) {
+        if (end->entries > std::uint64_t(limits.largestEntries))
             throw Failure::tooManyEntries(limits.largestEntries);
+        if (end->bytes > std::uint64_t(limits.largestEntries) * largestDirectoryEntryBytes)
+            throw Failure::directoryTooLarge(limits.largestEntries);
+    }
     try {
         ZipReader reader(archive);
         while (const std::optional<ZipEntry> entry = reader.nextEntry()) {

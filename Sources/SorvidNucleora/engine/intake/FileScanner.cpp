@@ -225,11 +225,18 @@ QStringList relativeFolders(const fs::path& file, const std::optional<fs::path>&
     return {rootName};
 }
 
-QString localizedDetail(const DNAFileSummary& file, AppLanguage language)
+std::optional<QString> archiveReason(const DNAFileSummary& file, AppLanguage language)
 {
     if (file.archiveURL != file.url || !file.detail.startsWith(archiveDetailPrefix))
-        return file.detail;
-    return archiveDetailPrefix + localizedFailure(file.detail.mid(archiveDetailPrefix.size()), language);
+        return std::nullopt;
+    return localizedFailure(file.detail.mid(archiveDetailPrefix.size()), language);
+}
+
+QString localizedDetail(const DNAFileSummary& file, AppLanguage language)
+{
+    if (const std::optional<QString> reason = archiveReason(file, language))
+        return archiveDetailPrefix + *reason;
+    return file.detail;
 }
 
 TextKeys textKeys(DNAFileKind kind)

@@ -50,6 +50,10 @@ std::vector<DNAFileSummary> archiveSummaries(const std::filesystem::path& archiv
 /// name is "data" in any case.
 QStringList relativeFolders(const std::filesystem::path& file, const std::optional<std::filesystem::path>& root);
 
+/// For an archive listed by itself, why it is not unpacked or offers nothing, translated into language;
+/// nullopt for every other file. Such an entry has no content that could be loaded.
+std::optional<QString> archiveReason(const DNAFileSummary& file, AppLanguage language);
+
 /// The detail text as a person reads it in language: the reason of an archive listed by itself (why it
 /// is not unpacked or offers nothing) translated; any other detail as it stands.
 QString localizedDetail(const DNAFileSummary& file, AppLanguage language);

@@ -1,6 +1,7 @@
 #include "views/content/FileGuideView.h"
 
 #include "engine/content/GuideContent.h"
+#include "engine/intake/FileScanner.h"
 #include "platform/settings/Settings.h"
 #include "views/kit/Cards.h"
 #include "views/kit/Disclosure.h"
@@ -47,6 +48,7 @@ QWidget* header()
 
 FileGuideView::FileGuideView(const DNAFileSummary& file, QWidget* parent)
     : QWidget(parent)
+    , m_file(file)
     , m_topic(GuideTopic::topic(file))
     , m_group(new kit::DisclosureGroup(header(), new QWidget))
 {
@@ -85,9 +87,19 @@ bool FileGuideView::isExpanded() const
     return m_group->isExpanded();
 }
 
+QStringList FileGuideView::answerTexts() const
+{
+    const AppLanguage language = Localization::shared().language();
+    // An archive listed by itself has no content: the answers of its kind would offer a load that cannot
+    // work. It gets one answer, saying what the file list says of it and what the person can do.
+    if (const std::optional<QString> reason = FileScanner::archiveReason(m_file, language))
+        return {*reason + QLatin1Char('\n') + t(m_file.explanationKey)};
+    return GuideContent::answers(m_topic, language);
+}
+
 QWidget* FileGuideView::answers() const
 {
-    const QStringList texts = GuideContent::answers(m_topic, Localization::shared().language());
+    const QStringList texts = answerTexts();
     auto* list = new QWidget;
     auto* rows = kit::vbox({}, 12, QMargins(0, 10, 0, 0));
     list->setLayout(rows);

@@ -3,6 +3,7 @@
 #include "engine/content/FailureText.h"
 #include "engine/content/Localization.h"
 #include "engine/intake/CompareCategory.h"
+#include "engine/intake/FileScanner.h"
 #include "engine/intake/GuideTopic.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
 #include "state/bigy/MatchNotesStore.h"
@@ -287,9 +288,18 @@ void GenomicDetailView::refreshLoadSection()
         m_shownContent = m_analyzer.loadedContent();
         m_loadWidget = contentSections(m_shownContent);
         break;
-    case LoadSlot::prompt: m_loadWidget = new LoadPrompt(m_file, [this, file] { m_analyzer.loadFile(file); }); break;
+    case LoadSlot::prompt:
+        // An archive listed by itself has nothing to load; its header and guide say why.
+        if (FileScanner::archiveReason(m_file, Localization::shared().language()))
+            m_loadWidget = nullptr;
+        else
+            m_loadWidget = new LoadPrompt(m_file, [this, file] { m_analyzer.loadFile(file); });
+        break;
     }
-    m_loadSlotLayout->addWidget(m_loadWidget);
+    if (m_loadWidget)
+        m_loadSlotLayout->addWidget(m_loadWidget);
+    // An empty slot is hidden, so that it adds no spacing of the column.
+    m_loadSlotLayout->parentWidget()->setVisible(m_loadWidget != nullptr);
 }
 
 QWidget* GenomicDetailView::contentSections(const LoadedContentPtr& content)

@@ -38,16 +38,22 @@ Label* heading(const QString& text)
     return (new Label(text, TextStyle::subheadline))->bold()->wrap();
 }
 
-/// One chip per text, in order, wrapping like words.
+/// One chip per text, in order, wrapping like words; past MtHaplogroupResultView::largestChipsShown, the
+/// count of the rest in place of their chips.
 QWidget* chipFlow(const std::vector<std::string>& texts, Tint tint)
 {
     auto* host = new QWidget;
     auto* flow = new FlowLayout(chipSpacing, chipSpacing, host);
     flow->setContentsMargins(0, 0, 0, 0);
     QStringList names;
-    for (const std::string& text : texts) {
-        names << QString::fromStdString(text);
+    const std::size_t shown = std::min(texts.size(), MtHaplogroupResultView::largestChipsShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        names << QString::fromStdString(texts[i]);
         flow->addWidget(new TagChip(names.back(), tint));
+    }
+    if (shown < texts.size()) {
+        names << formatText(t("hg.mt.more"), {static_cast<unsigned long>(texts.size() - shown)});
+        flow->addWidget((new Label(names.back(), TextStyle::caption))->secondary());
     }
     host->setAccessibleName(names.join(QStringLiteral(", ")));
     return host;

@@ -33,6 +33,11 @@ public:
     static constexpr double fairQuality = 0.8;
     /// A profile covering at most this many positions is a partial sequence.
     static constexpr std::size_t partialSequenceLimit = 16'000;
+    /// The most chips one list of mutations shows; the rest are counted. A complete sequence of the most
+    /// distant lineages differs from the rCRS at about a hundred positions; a file that differs at
+    /// thousands is no mtDNA sequence of a person (its quality stays near 50 %), and a chip each would
+    /// cost hundreds of MiB.
+    static constexpr std::size_t largestChipsShown = 150;
     /// Missing mutations named in a row of the next best haplogroups.
     static constexpr std::size_t missingShownPerAlternative = 6;
 
