@@ -54,7 +54,7 @@ const Expectation expectations[] = {
     {"round4", 323, 323, {}},
     {"frnl", 64, 0, {QStringLiteral("fr"), QStringLiteral("nl")}},
     // Not looked up by key: localizedFailure() matches descriptions against it.
-    {"failures", 262, 262, {}},
+    {"failures", 263, 263, {}},
 };
 
 std::optional<QJsonObject> loadTable(const char* name)
