@@ -225,7 +225,8 @@ TEST(GenotypeLoader, FileOfTinyLinesRefusedPastTheBoundOfKeptBytes)
             ADD_FAILURE() << "a file past the bound was loaded";
         } catch (const FileStreamingError& error) {
             EXPECT_EQ(error.kind(), FileStreamingError::Kind::invalidFormat);
-            EXPECT_EQ(error.detail(), QStringLiteral("zu viele Datensätze für eine Datei (mehr als 1 MiB im Speicher)"));
+            EXPECT_EQ(error.detail(),
+                      QStringLiteral("zu viele Datensätze für eine Datei (mehr als 1 MiB im Speicher)"));
             EXPECT_EQ(localizedFailure(error.description(), AppLanguage::en),
                       QStringLiteral("Invalid file format: too many records for one file (more than 1 MiB in memory)"));
         }

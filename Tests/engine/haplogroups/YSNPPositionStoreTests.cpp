@@ -79,8 +79,9 @@ TEST(YSNPPositionStoreDecode, AListKeepingMoreThanTheBoundIsRefused)
     const QByteArray list = test::ybrowseList(50'000);
     for (const QByteArray& bytes : {list, test::gzipped(list)}) {
         EXPECT_EQ(YSNPPositionStore::decode(bytes, YSNPPositionStore::maximumTextBytes, 2 << 20).size(), 50'000u);
-        EXPECT_EQ(failureOf([&] { YSNPPositionStore::decode(bytes, YSNPPositionStore::maximumTextBytes, 1 << 20); }),
-                  QStringLiteral("Ungültiges Dateiformat: zu viele Datensätze für eine Datei (mehr als 1 MiB im Speicher)"));
+        EXPECT_EQ(
+            failureOf([&] { YSNPPositionStore::decode(bytes, YSNPPositionStore::maximumTextBytes, 1 << 20); }),
+            QStringLiteral("Ungültiges Dateiformat: zu viele Datensätze für eine Datei (mehr als 1 MiB im Speicher)"));
     }
 }
 
