@@ -29,6 +29,8 @@
 #include "engine/haplogroups/YHaplogroupClassifier.h"
 #include "engine/haplogroups/YSNPPositionStore.h"
 #include "engine/haplogroups/YSTR.h"
+#include "engine/haplogroups/YTreeFixtures.h"
+#include "engine/haplogroups/YTreeStore.h"
 #include "engine/intake/FileScanner.h"
 #include "engine/interpretation/ClinVarStore.h"
 #include "engine/interpretation/GWASCatalogStore.h"
@@ -760,6 +762,22 @@ std::string refusedImport(const fs::path& installed, Import&& import, const std:
 std::vector<HostileCase> importCases()
 {
     std::vector<HostileCase> cases;
+    cases.push_back(
+        {.name = "ytree-many-values",
+         .attack = "a YFull tree of 60 MiB whose root holds 31 million numbers among its children (before: refused "
+                   "as incomplete only after the walk, 1,170 MiB, 3.1 s)",
+         .write =
+             [](const fs::path& folder) {
+                 write(folder / "good.json", test::yfullDocument(QStringLiteral("\"id\":\"\""), 200));
+                 YTreeStore::shared().importTree(folder / "good.json");
+                 write(folder / "tree.json",
+                       "{\"id\":\"\",\"children\":[" + QByteArray("0,").repeated(31'000'000) + "0]}");
+             },
+         .run =
+             [](const fs::path& folder) {
+                 return refusedImport(
+                     YTreeStore::fileURL(), [&] { YTreeStore::shared().importTree(folder / "tree.json"); }, "Werte");
+             }});
     cases.push_back(
         {.name = "gwas-large-extract",
          .attack = "a GWAS Catalog ZIP whose extract passes the bound of 1 MiB (the one found: 22 MB to 1.1 GB)",

@@ -144,6 +144,9 @@ TEST(YTree, YFullRefusesSmallTreesOtherTopLevelsAndBrokenJSON)
     EXPECT_EQ(detailOf([] { YTree::yfull("[{}]"); }), QStringLiteral("Unerwartetes Format des YFull-Baums."));
     const QByteArray good = yfullDocument({}, 101);
     EXPECT_NO_THROW(YTree::yfull(good));
+    // The root, its children array and three values for each of the 100 children: counted before the walk.
+    EXPECT_NO_THROW(YTree::yfull(good, 302));
+    EXPECT_EQ(detailOf([&] { YTree::yfull(good, 301); }), QStringLiteral("Mehr als 301 Werte in einem JSON-Dokument."));
     for (const QByteArray& broken : {good.left(good.size() - 1), good + "x", QByteArray("{\"id\":\"a\",}"),
                                      QByteArray("{\"id\":01}"), QByteArray("{\"id\":\"a\xff\"}"),
                                      QByteArray("{\"id\":\"a\nb\"}"), QByteArray(""), QByteArray("{\"id\" \"a\"}")})

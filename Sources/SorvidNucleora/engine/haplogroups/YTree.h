@@ -82,9 +82,15 @@ public:
     /// The embedded backbone of the major branches, built once on first use.
     static const YTree& backbone();
 
+    /// The most JSON values a YFull document may hold. Today's tree of some 15 MB holds well under a million;
+    /// the walk keeps some 28 bytes a value, so a document of tiny values ("0,") past this bound would
+    /// ask for gigabytes before its shape could be judged.
+    static constexpr std::int64_t largestYFullValues = 8'000'000;
+
     /// A YFull tree JSON document. Throws FileStreamingError::invalidFormat ("Unerwartetes Format des
-    /// YFull-Baums.", "Der YFull-Baum ist leer oder unvollständig.", or the JSON reader's message).
-    static YTree yfull(const QByteArray& bytes);
+    /// YFull-Baums.", "Der YFull-Baum ist leer oder unvollständig.", "Mehr als N Werte in einem
+    /// JSON-Dokument." past largestValues, or the JSON reader's message).
+    static YTree yfull(const QByteArray& bytes, std::int64_t largestValues = largestYFullValues);
 
     /// A backbone text: one node a line, fields name, parent index and space-separated SNP names, separated
     /// by tabs. Lines with fewer than three fields are skipped; a parent that is empty or no number makes a

@@ -1,6 +1,7 @@
 // The builders of a YTree: the YFull JSON document, the backbone text and the committed branch list.
 
 #include "engine/foundation/FileStreamingError.h"
+#include "engine/foundation/JsonScanner.h"
 #include "engine/haplogroups/JsonTape.h"
 #include "engine/haplogroups/YTree.h"
 #include "platform/text/Numbers.h"
@@ -98,9 +99,11 @@ void addYFullSNPs(YTreeBuilder& builder, std::string_view text)
 
 } // namespace
 
-YTree YTree::yfull(const QByteArray& bytes)
+YTree YTree::yfull(const QByteArray& bytes, std::int64_t largestValues)
 {
-    const JsonTape tape(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::string_view document(bytes.constData(), std::size_t(bytes.size()));
+    requireJsonValues(document, largestValues);
+    const JsonTape tape(document);
     if (tape.type(JsonTape::root) != JsonTape::Type::object)
         throw FileStreamingError::invalidFormat(QStringLiteral("Unerwartetes Format des YFull-Baums."));
 

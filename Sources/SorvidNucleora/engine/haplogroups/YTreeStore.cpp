@@ -17,8 +17,9 @@ namespace {
 const char* const installedFileName = "yfull_current_tree.json";
 // The YFull team's public repository, on the host of the reference table that serves raw files.
 const char* const publicTreePath = "/YFullTeam/YTree/master/current_tree.json";
-// A tree is about 15 MB; this leaves room for years of growth and refuses a runaway file.
-constexpr std::int64_t maximumTreeBytes = std::int64_t(512) << 20;
+// A tree is about 15 MB; this leaves room for years of growth and refuses a runaway file, which is read
+// whole before its values are counted.
+constexpr std::int64_t maximumTreeBytes = std::int64_t(64) << 20;
 } // namespace
 
 YTreeStore& YTreeStore::shared()
