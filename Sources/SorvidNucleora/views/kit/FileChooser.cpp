@@ -89,4 +89,9 @@ QFileDialog* chooseExistingFiles(QWidget* owner, const QString& title, const QSt
     return dialog;
 }
 
+QString dataFolderChooserStart(const std::optional<std::filesystem::path>& dataFolder)
+{
+    return dataFolder ? toQString(*dataFolder) : QDir::homePath();
+}
+
 } // namespace sorvid::kit

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QFileDialog;
@@ -27,5 +28,9 @@ QFileDialog* chooseSaveFile(QWidget* owner, const QString& suggestedName, const 
 /// The same for one or more files at once; chosen runs once with the picked files in the chooser's order.
 QFileDialog* chooseExistingFiles(QWidget* owner, const QString& title, const QStringList& nameFilters,
                                  std::function<void(const std::vector<std::filesystem::path>&)> chosen);
+
+/// Where a chooser of the data folder opens: in the folder already chosen, else at home; never in the
+/// working directory of the process, which means nothing to a person.
+QString dataFolderChooserStart(const std::optional<std::filesystem::path>& dataFolder);
 
 } // namespace sorvid::kit

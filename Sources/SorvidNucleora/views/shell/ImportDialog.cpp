@@ -2,8 +2,8 @@
 
 #include "engine/content/Localization.h"
 #include "platform/folders/AppFolders.h"
+#include "views/kit/FileChooser.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace sorvid {
 
 ImportDialog::ImportDialog(QWidget* parent, const std::optional<std::filesystem::path>& dataFolder)
-    : QFileDialog(parent, t("chooseFolder"), dataFolder ? toQString(*dataFolder) : QDir::homePath())
+    : QFileDialog(parent, t("chooseFolder"), kit::dataFolderChooserStart(dataFolder))
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     // Several rows at once, folders among them.

@@ -11,6 +11,7 @@
 #include "views/kit/AppWindows.h"
 #include "views/kit/Buttons.h"
 #include "views/kit/Controls.h"
+#include "views/kit/FileChooser.h"
 #include "views/kit/FlowLayout.h"
 #include "views/kit/Form.h"
 #include "views/kit/Icons.h"
@@ -25,7 +26,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPushButton>
@@ -176,9 +176,7 @@ void SettingsView::chooseFolder()
     QFileDialog dialog(window());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    // In the folder already chosen, else at home: the process's working directory means nothing to a person.
-    const auto& folder = m_analyzer.dataDirectory();
-    dialog.setDirectory(folder ? toQString(*folder) : QDir::homePath());
+    dialog.setDirectory(kit::dataFolderChooserStart(m_analyzer.dataDirectory()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_analyzer.load(toPath(dialog.selectedFiles().constFirst()));
