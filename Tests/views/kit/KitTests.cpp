@@ -467,19 +467,28 @@ TEST(SortKeys, AClickReversesTheDecidingColumnOrPutsAnotherFirstInAscendingOrder
     EXPECT_EQ(click({}, 'a'), (std::vector<Key>{{'a', true}}));
 }
 
-TEST(Kit, NarrowedPaneGivesTheGridsExtraRowsTheirHeight)
+namespace {
+/// A pane holding a grid of four tiles (four to a row at 700 px, two at 340) above a stretch.
+AdaptiveGrid* paneOfFourTiles(QWidget& pane, std::vector<QWidget*>& tiles)
 {
-    // Four tiles in one row at 700 px, in two rows at 340: the pane's layout must give the grid the height
-    // of its rows at the new width, or the tiles' texts are squeezed to slivers.
-    QWidget pane;
     auto* grid = new AdaptiveGrid(150, 10);
-    std::vector<QWidget*> tiles;
     for (int i = 0; i < 4; ++i)
         tiles.push_back(new StatTile(QStringLiteral("Gemeinsame Marker"), QStringLiteral("612.004")));
     grid->setWidgets(tiles);
     auto* layout = new QVBoxLayout(&pane);
     layout->addWidget(grid);
     layout->addStretch();
+    return grid;
+}
+} // namespace
+
+TEST(Kit, NarrowedPaneGivesTheGridsExtraRowsTheirHeight)
+{
+    // Four tiles in one row at 700 px, in two rows at 340: the pane's layout must give the grid the height
+    // of its rows at the new width, or the tiles' texts are squeezed to slivers.
+    QWidget pane;
+    std::vector<QWidget*> tiles;
+    AdaptiveGrid* grid = paneOfFourTiles(pane, tiles);
     pane.show();
     // The pane takes the height its layout asks at each width, as a window or a scroll area does.
     for (const int width : {700, 340}) {
@@ -589,14 +598,8 @@ TEST(Kit, AGridAnswersTheHeightOfAWidthWithTheColumnsOfThatWidth)
     // answer must already count the rows that width gives, or the height a pane gets depends on the order
     // in which the layouts run.
     QWidget pane;
-    auto* grid = new AdaptiveGrid(150, 10);
     std::vector<QWidget*> tiles;
-    for (int i = 0; i < 4; ++i)
-        tiles.push_back(new StatTile(QStringLiteral("Gemeinsame Marker"), QStringLiteral("612.004")));
-    grid->setWidgets(tiles);
-    auto* layout = new QVBoxLayout(&pane);
-    layout->addWidget(grid);
-    layout->addStretch();
+    AdaptiveGrid* grid = paneOfFourTiles(pane, tiles);
     pane.resize(700, 400);
     pane.show();
     QCoreApplication::processEvents();

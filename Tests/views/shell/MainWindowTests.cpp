@@ -13,6 +13,7 @@
 #include "state/detail/DetailRules.h"
 #include "state/update/FakeUpdateBackend.h"
 #include "state/update/UpdateController.h"
+#include "support/FileDialogs.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "views/detail/GenomicDetailView.h"
@@ -300,14 +301,8 @@ TEST_F(MainWindowTest, TheOpenButtonsChooserStartsInTheDataFolderShown)
 {
     // The working directory of the process is somewhere else: the chooser must not start there.
     ASSERT_NE(std::filesystem::current_path(), data());
-    QString startedIn;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        startedIn = dialog->directory().absolutePath();
-        dialog->reject();
-    });
-    window->action(QStringLiteral("open"))->trigger();
+    const QString startedIn =
+        test::folderTheChooserOpensIn<ImportDialog>([&] { window->action(QStringLiteral("open"))->trigger(); });
     EXPECT_EQ(startedIn, QString::fromStdString(data().string()));
     EXPECT_EQ(analyzer->dataDirectory(), data()); // cancelled: the folder stays
 }

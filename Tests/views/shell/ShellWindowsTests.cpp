@@ -5,6 +5,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/settings/Settings.h"
 #include "state/analyzer/DNAFileAnalyzer.h"
+#include "support/FileDialogs.h"
 #include "support/FocusRingPixels.h"
 #include "support/QuietWindows.h"
 #include "support/TestSupport.h"
@@ -354,15 +355,7 @@ TEST_F(ShellWindowsTest, TheFolderChooserOfSettingsStartsInTheChosenFolderElseAt
             choose = button;
     ASSERT_NE(choose, nullptr);
     const auto startedIn = [&] {
-        QString folder;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            folder = dialog->directory().absolutePath();
-            dialog->reject();
-        });
-        QTest::mouseClick(choose, Qt::LeftButton);
-        return folder;
+        return test::folderTheChooserOpensIn([&] { QTest::mouseClick(choose, Qt::LeftButton); });
     };
     ASSERT_FALSE(m_analyzer.dataDirectory());
     EXPECT_EQ(startedIn(), QDir::homePath());
